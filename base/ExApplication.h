@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+// Application-wide state that the platform's application object kept and Qt does not:
+// the title shown on message boxes and the request to terminate.
+
+void ExSetApplicationTitle(const QString &title);
+QString ExApplicationTitle();
+
+// Asks the application to end: modal loops that check it close at once, and the
+// start-up creates no further window.
+void ExApplicationTerminate();
+bool ExApplicationTerminated();
+void ExResetApplicationTerminated();  // for tests that start the program more than once
+
+// The application's own exception display: a box titled with the application
+// title, the message with a full stop added when it does not end with one, and OK.
+void ExShowApplicationException(const std::exception &e);
+
+// The message of any exception as the user sees it.
+QString ExExceptionMessage(const std::exception &e);

@@ -1,0 +1,205 @@
+#include "ExDatabaseLaz.h"
+
+#include "ExDatabaseError.h"
+#include "ExApplication.h"
+
+TExDatabaseLaz::TExDatabaseLaz(QObject *owner)
+    : TExDatabase(owner), m_connector(std::make_unique<TExIBConnection>())
+{
+    m_connector->OnLog = [this](TDBEventType type, const QString &message) {
+        Log(DBEventName(type) + QStringLiteral(" - ") + message);
+    };
+    m_connector->BeforeConnect = [this](QObject *sender) { if (BeforeConnect) BeforeConnect(sender); };
+    m_connector->AfterConnect = [this](QObject *sender) { if (AfterConnect) AfterConnect(sender); };
+    m_connector->BeforeDisconnect = [this](QObject *sender) { if (BeforeDisconnect) BeforeDisconnect(sender); };
+    m_connector->AfterDisconnect = [this](QObject *sender) { if (AfterDisconnect) AfterDisconnect(sender); };
+    ApplyTransactionParams();
+    ApplyLogEvents();
+}
+
+TExDatabaseLaz::~TExDatabaseLaz()
+{
+    CloseInDestructor();
+}
+
+QString TExDatabaseLaz::ConnectionString(const QString &serverName, int port, const QString &databaseName)
+{
+    QString text;
+    if (!serverName.isEmpty()) {
+        text = serverName;
+        if (port > 0)
+            text += QLatin1Char('/') + QString::number(port);
+        text += QLatin1Char(':');
+    }
+    return text + databaseName;
+}
+
+QString TExDatabaseLaz::ConnectAdvice()
+{
+    return QStringLiteral("Para correto funcionamento o caminho do banco de dados não pode conter acentos ou "
+                          "caracteres especiais. Verifique os dados de conexão e tente novamente.");
+}
+
+void TExDatabaseLaz::DoConnect()
+{
+    if (m_connector->Connected())
+        return;
+    try {
+        if (m_connectorType != QLatin1String("ExFirebird"))
+            throw EDatabaseError(QStringLiteral("Tipo de conector desconhecido: %1").arg(m_connectorType));
+        if (m_serverPort != DefaultPort && !m_serverName.isEmpty()) {
+            m_connector->SetDatabaseName(ConnectionString(m_serverName, m_serverPort, m_databaseName));
+        } else {
+            m_connector->SetHostName(m_serverName);
+            if (m_serverPort > 0)
+                m_connector->Params().insert(QStringLiteral("Port"), QString::number(m_serverPort));
+            else
+                m_connector->Params().remove(QStringLiteral("Port"));
+            m_connector->SetDatabaseName(m_databaseName);
+        }
+        Log(QStringLiteral("Open"));
+        m_connector->Open();
+    } catch (const std::exception &e) {
+        const QString text = ExExceptionMessage(e) + QStringLiteral("\n\r\n\r") + ConnectAdvice();
+        if (const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e))
+            throw EIBDatabaseError(text, ib->GDSErrorCode(), ib->SQLCode());
+        throw EDatabaseError(text);
+    }
+}
+
+void TExDatabaseLaz::DoDisconnect()
+{
+    if (!m_connector->Connected())
+        return;
+    Log(QStringLiteral("Close"));
+    try {
+        m_connector->Close();
+    } catch (const std::exception &) {
+        Log(QStringLiteral("ForceClose"));
+        m_connector->ForceClose();
+    }
+}
+
+void TExDatabaseLaz::DoStartTransaction()
+{
+    TExIBTransaction &transaction = m_connector->Transaction();
+    if (transaction.Active())
+        return;
+    Log(QStringLiteral("StartTransaction"));
+    transaction.StartTransaction();
+}
+
+void TExDatabaseLaz::DoCommit()
+{
+    TExIBTransaction &transaction = m_connector->Transaction();
+    if (!transaction.Active())
+        return;
+    m_connector->LogEvent(detCommit, QString());
+    if (CommitRetain())
+        transaction.CommitRetaining();
+    else
+        transaction.Commit();
+}
+
+void TExDatabaseLaz::DoRollback()
+{
+    TExIBTransaction &transaction = m_connector->Transaction();
+    if (!transaction.Active())
+        return;
+    m_connector->LogEvent(detRollBack, QString());
+    if (CommitRetain())
+        transaction.RollbackRetaining();
+    else
+        transaction.Rollback();
+}
+
+void TExDatabaseLaz::DoSetTransIsoLevel(TExTransIsoLevel v)
+{
+    if (v == m_isoLevel)
+        return;
+    if (v > extilRepeatableRead)
+        throw EDatabaseError(QStringLiteral("Nível de isolamento de transação não suportado."));
+    m_isoLevel = v;
+    ApplyTransactionParams();
+}
+
+void TExDatabaseLaz::ApplyTransactionParams()
+{
+    if (m_isoLevel == extilRepeatableRead)
+        m_connector->Transaction().SetParams({QStringLiteral("concurrency"), QStringLiteral("nowait")});
+    else
+        m_connector->Transaction().SetParams(
+            {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")});
+}
+
+void TExDatabaseLaz::DoSetLogActive(bool value)
+{
+    if (value == LogActive())
+        return;
+    TExDatabase::DoSetLogActive(value);
+    ApplyLogEvents();
+}
+
+void TExDatabaseLaz::SetLogEvents(TDBEventTypes v)
+{
+    if (v == m_logEvents)
+        return;
+    m_logEvents = v;
+    ApplyLogEvents();
+}
+
+void TExDatabaseLaz::ApplyLogEvents()
+{
+    m_connector->SetLogEvents(LogActive() ? m_logEvents : TDBEventTypes());
+}
+
+std::unique_ptr<TExIBStatement> TExDatabaseLaz::CreateStatement(const QString &sql)
+{
+    auto statement = std::make_unique<TExIBStatement>(*m_connector, this);
+    statement->SetSQL(sql);
+    return statement;
+}
+
+void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const std::function<void()> &execute)
+{
+    try {
+        CheckConnected();
+        DoStartTransaction();
+        const bool isWrite = prepare();
+        if (isWrite && TransCount() == 0) {
+            // A write outside any counted transaction is made durable at once, so a
+            // later unrelated rollback cannot undo what was reported as saved.
+            BeginTrans();
+            try {
+                execute();
+                CommitTrans();
+            } catch (...) {
+                try {
+                    RollbackTrans();
+                } catch (const std::exception &rollbackError) {
+                    Log(QStringLiteral("RollbackTrans: ") + ExExceptionMessage(rollbackError));
+                }
+                throw;
+            }
+        } else {
+            execute();
+        }
+    } catch (const std::exception &e) {
+        HandleDatabaseError(e);
+        throw;
+    }
+}
+
+void TExDatabaseLaz::HandleDatabaseError(const std::exception &e)
+{
+    Log(QStringLiteral("HandleDatabaseError: ") + ExExceptionMessage(e));
+    const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e);
+    if (!ib || !ib->IsNetworkError())
+        return;
+    m_connector->ForceClose();
+    try {
+        CheckConnected();
+    } catch (const std::exception &reconnectError) {
+        Log(QStringLiteral("HandleDatabaseError: ") + ExExceptionMessage(reconnectError));
+    }
+}

@@ -1,0 +1,103 @@
+#include "ExFirebirdApi.h"
+
+#include "ExDatabaseError.h"
+
+#include <ibase.h>
+
+namespace ExFb {
+
+Firebird::IMaster *Master()
+{
+    static Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    return master;
+}
+
+Firebird::IUtil *Util()
+{
+    return Master()->getUtilInterface();
+}
+
+Firebird::IProvider *Provider()
+{
+    static Firebird::IProvider *provider = Master()->getDispatcher();
+    return provider;
+}
+
+QString StatusText(Firebird::IStatus *status)
+{
+    char buffer[4096];
+    buffer[0] = 0;
+    Util()->formatStatus(buffer, sizeof(buffer) - 1, status);
+    QString text = QString::fromUtf8(buffer);
+    if (text.contains(QChar::ReplacementCharacter))
+        text = QString::fromLatin1(buffer);
+    return text.trimmed();
+}
+
+void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status)
+{
+    const intptr_t *errors = status->getErrors();
+    qint64 gdsCode = 0;
+    for (const intptr_t *p = errors; *p != isc_arg_end; p += 2) {
+        if (*p == isc_arg_gds) {
+            gdsCode = static_cast<qint64>(p[1]);
+            break;
+        }
+    }
+    const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(errors)));
+    throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\n%3").arg(source, operation, StatusText(status)), gdsCode,
+                           sqlCode);
+}
+
+XpbBuilder::XpbBuilder(unsigned kind)
+{
+    Status status;
+    m_builder = Util()->getXpbBuilder(&status, kind, nullptr, 0);
+}
+
+XpbBuilder::~XpbBuilder()
+{
+    if (m_builder)
+        m_builder->dispose();
+}
+
+void XpbBuilder::Tag(unsigned char tag)
+{
+    Status status;
+    m_builder->insertTag(&status, tag);
+}
+
+void XpbBuilder::Int(unsigned char tag, int value)
+{
+    Status status;
+    m_builder->insertInt(&status, tag, value);
+}
+
+void XpbBuilder::String(unsigned char tag, const QByteArray &value)
+{
+    Status status;
+    m_builder->insertBytes(&status, tag, value.constData(), static_cast<unsigned>(value.size()));
+}
+
+const unsigned char *XpbBuilder::Buffer()
+{
+    Status status;
+    return m_builder->getBuffer(&status);
+}
+
+unsigned XpbBuilder::Length()
+{
+    Status status;
+    return m_builder->getBufferLength(&status);
+}
+
+void Shutdown()
+{
+    Status status;
+    try {
+        Provider()->shutdown(&status, 0, fb_shutrsn_app_stopped);
+    } catch (const Firebird::FbException &) {
+    }
+}
+
+} // namespace ExFb

@@ -1,0 +1,178 @@
+#include "ExIBConnection.h"
+
+#include "ExDatabaseError.h"
+#include "ExFirebirdApi.h"
+#include "ExIBStatement.h"
+
+TExIBConnection::TExIBConnection(QObject *owner) : QObject(owner), m_transaction(*this)
+{
+    m_transaction.BeforeEnd = [this] { CloseCursors(); };
+}
+
+TExIBConnection::~TExIBConnection()
+{
+    try {
+        Close();
+    } catch (const std::exception &) {
+        ForceClose();
+    }
+    for (TExIBStatement *statement : std::as_const(m_statements))
+        statement->m_connection = nullptr;
+}
+
+QString TExIBConnection::AttachString() const
+{
+    QString text;
+    if (!m_hostName.isEmpty()) {
+        text = m_hostName;
+        const QString port = m_params.value(QStringLiteral("Port"));
+        if (!port.isEmpty())
+            text += QLatin1Char('/') + port;
+        text += QLatin1Char(':');
+    }
+    return text + m_databaseName;
+}
+
+void TExIBConnection::Open()
+{
+    if (m_attachment)
+        return;
+    if (BeforeConnect)
+        BeforeConnect(this);
+    ExFb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    if (!m_userName.isEmpty())
+        dpb.String(isc_dpb_user_name, m_userName.toUtf8());
+    if (!m_password.isEmpty())
+        dpb.String(isc_dpb_password, m_password.toUtf8());
+    if (!m_charSet.isEmpty())
+        dpb.String(isc_dpb_lc_ctype, m_charSet.toUtf8());
+    if (!m_role.isEmpty())
+        dpb.String(isc_dpb_sql_role_name, m_role.toUtf8());
+    ExFb::Status status;
+    try {
+        m_attachment = ExFb::Provider()->attachDatabase(&status, AttachString().toUtf8().constData(), dpb.Length(),
+                                                        dpb.Buffer());
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
+    }
+    if (AfterConnect)
+        AfterConnect(this);
+}
+
+void TExIBConnection::Close()
+{
+    if (!m_attachment)
+        return;
+    if (BeforeDisconnect)
+        BeforeDisconnect(this);
+    ReleaseStatements();
+    if (m_transaction.Active())
+        m_transaction.Rollback();
+    ExFb::Status status;
+    try {
+        m_attachment->detach(&status);
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
+    }
+    m_attachment = nullptr;
+    if (AfterDisconnect)
+        AfterDisconnect(this);
+}
+
+void TExIBConnection::ForceClose()
+{
+    if (!m_attachment)
+        return;
+    ReleaseStatements();
+    m_transaction.Forget();
+    ExFb::Status status;
+    try {
+        m_attachment->detach(&status);
+    } catch (const Firebird::FbException &) {
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+    if (AfterDisconnect)
+        AfterDisconnect(this);
+}
+
+int TExIBConnection::CharSetBytesPerChar() const
+{
+    return CharSetNameBytesPerChar(m_charSet);
+}
+
+void TExIBConnection::LogEvent(TDBEventType type, const QString &message)
+{
+    if (OnLog && (m_logEvents & type))
+        OnLog(type, message);
+}
+
+void TExIBConnection::CloseCursors()
+{
+    for (TExIBStatement *statement : std::as_const(m_statements))
+        statement->CloseCursor();
+}
+
+void TExIBConnection::ReleaseStatements()
+{
+    for (TExIBStatement *statement : std::as_const(m_statements))
+        statement->ReleaseHandles();
+}
+
+void TExIBConnection::CreateDatabase(const QString &path, const QString &userName, const QString &password,
+                                     const QString &charSet, int pageSize)
+{
+    ExFb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
+    dpb.String(isc_dpb_user_name, userName.toUtf8());
+    dpb.String(isc_dpb_password, password.toUtf8());
+    dpb.String(isc_dpb_set_db_charset, charSet.toUtf8());
+    dpb.Int(isc_dpb_sql_dialect, 3);
+    dpb.Int(isc_dpb_page_size, pageSize);
+    ExFb::Status status;
+    try {
+        Firebird::IAttachment *attachment =
+            ExFb::Provider()->createDatabase(&status, path.toUtf8().constData(), dpb.Length(), dpb.Buffer());
+        attachment->detach(&status);
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(QStringLiteral("TExIBConnection"), QStringLiteral("CreateDatabase"), e.getStatus());
+    }
+}
+
+int CharSetNameBytesPerChar(const QString &name)
+{
+    QString key;
+    for (QChar c : name)
+        if (c.isLetterOrNumber())
+            key += c.toLower();
+    if (key.isEmpty())
+        throw EDatabaseError(QStringLiteral("Não é possível definir a quantidade de bytes por caractere de um charset vazio."));
+    if (key == QLatin1String("utf8"))
+        return 4;
+    if (key == QLatin1String("iso88591"))
+        return 1;
+    throw EDatabaseError(QStringLiteral("Não foi definido a quantidade de bytes por caractere do charset %1.").arg(name));
+}
+
+int CharSetCodeBytesPerChar(int code, const QString &connectionCharSet)
+{
+    switch (code) {
+    case 0:   // NONE
+    case 1:   // OCTETS
+    case 2:   // ASCII
+    case 21:  // ISO8859_1
+        return 1;
+    case 3:   // UNICODE_FSS
+        return 3;
+    case 4:   // UTF8
+        return 4;
+    case 4117:  // ISO8859_1 in the connection's character set
+        return CharSetNameBytesPerChar(connectionCharSet);
+    default:
+        throw EDatabaseError(QStringLiteral("Não foi definido a quantidade de bytes por caractere do charset %1.").arg(code));
+    }
+}
+
+int TextColumnSize(int size, int charSetCode, const QString &connectionCharSet)
+{
+    return size / CharSetCodeBytesPerChar(charSetCode, connectionCharSet) * CharSetNameBytesPerChar(connectionCharSet);
+}

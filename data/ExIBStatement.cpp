@@ -1,0 +1,623 @@
+#include "ExIBStatement.h"
+
+#include "ExDatabaseError.h"
+#include "ExFirebirdApi.h"
+#include "ExIBConnection.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kJulianDayOfIscDateZero = 2400001;  // 1858-11-17
+constexpr unsigned kBlobSegment = 32 * 1024;
+
+int CharSetIdOf(const QString &charSet)
+{
+    QString key;
+    for (QChar c : charSet)
+        if (c.isLetterOrNumber())
+            key += c.toLower();
+    if (key == QLatin1String("utf8"))
+        return 4;
+    if (key == QLatin1String("iso88591"))
+        return 21;
+    return 0;
+}
+
+// The first n code points of s.
+QString LeftCodePoints(const QString &s, int n)
+{
+    qsizetype i = 0;
+    for (int count = 0; i < s.size() && count < n; ++count)
+        i += (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+    return s.left(i);
+}
+
+qint64 Pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+template <typename T> T ReadAt(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof(T));
+    return value;
+}
+
+template <typename T> void WriteAt(char *data, T value)
+{
+    std::memcpy(data, &value, sizeof(T));
+}
+
+bool IsSelectType(unsigned type)
+{
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+}
+
+} // namespace
+
+TExIBStatement::TExIBStatement(TExIBConnection &connection, TExStatementHost *host)
+    : m_connection(&connection), m_host(host)
+{
+    m_connection->Register(this);
+}
+
+TExIBStatement::~TExIBStatement()
+{
+    if (m_connection) {
+        ReleaseHandles();
+        m_connection->Unregister(this);
+    }
+}
+
+void TExIBStatement::SetSQL(const QString &sql)
+{
+    if (sql == m_sql)
+        return;
+    ReleaseHandles();
+    m_sql = sql;
+    m_parsed = m_paramCheck ? ParseSQLParams(sql) : TExParsedSQL{sql, {}};
+    m_params = QVector<TExValue>(m_parsed.Names.size());
+}
+
+void TExIBStatement::SetParamCheck(bool value)
+{
+    if (value == m_paramCheck)
+        return;
+    m_paramCheck = value;
+    const QString sql = m_sql;
+    m_sql.clear();
+    SetSQL(sql);
+}
+
+void TExIBStatement::CheckConnection() const
+{
+    if (!m_connection || !m_connection->Connected())
+        throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
+}
+
+void TExIBStatement::Prepare()
+{
+    if (m_statement)
+        return;
+    CheckConnection();
+    TExIBTransaction &transaction = m_connection->Transaction();
+    if (!transaction.Active())
+        transaction.StartTransaction();
+    const QString text = m_paramCheck ? m_parsed.Text : m_sql;
+    m_connection->LogEvent(detPrepare, m_sql);
+    if (m_paramCheck && text != m_sql)
+        m_connection->LogEvent(detActualSQL, text);
+    const QByteArray bytes = CharSetIdOf(m_connection->CharSet()) == 21 ? text.toLatin1() : text.toUtf8();
+    ExFb::Status status;
+    try {
+        m_statement = m_connection->Attachment()->prepare(&status, transaction.Handle(),
+                                                          static_cast<unsigned>(bytes.size()), bytes.constData(),
+                                                          SQL_DIALECT_V6,
+                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_statement->getType(&status);
+        m_inMeta = m_statement->getInputMetadata(&status);
+        m_outMeta = m_statement->getOutputMetadata(&status);
+        const int inputs = static_cast<int>(m_inMeta->getCount(&status));
+        if (m_paramCheck && inputs != m_parsed.Names.size())
+            throw EDatabaseError(QStringLiteral("O número de parâmetros do comando (%1) não confere com o do banco de dados (%2).")
+                                     .arg(m_parsed.Names.size())
+                                     .arg(inputs));
+        if (!m_paramCheck && m_params.size() != inputs)
+            m_params = QVector<TExValue>(inputs);
+        DescribeOutput();
+    } catch (const Firebird::FbException &e) {
+        ReleaseHandles();
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Prepare"), e.getStatus());
+    } catch (...) {
+        ReleaseHandles();
+        throw;
+    }
+}
+
+void TExIBStatement::DescribeOutput()
+{
+    ExFb::Status status;
+    const unsigned count = m_outMeta->getCount(&status);
+    m_columns.resize(static_cast<int>(count));
+    const QString charSet = m_connection->CharSet();
+    for (unsigned i = 0; i < count; ++i) {
+        TExIBColumn &c = m_columns[static_cast<int>(i)];
+        c.Name = QString::fromUtf8(m_outMeta->getField(&status, i));
+        c.Alias = QString::fromUtf8(m_outMeta->getAlias(&status, i));
+        c.Relation = QString::fromUtf8(m_outMeta->getRelation(&status, i));
+        c.SqlType = m_outMeta->getType(&status, i) & ~1u;
+        c.SubType = m_outMeta->getSubType(&status, i);
+        c.Scale = -m_outMeta->getScale(&status, i);
+        c.Length = static_cast<int>(m_outMeta->getLength(&status, i));
+        c.CharSetCode = static_cast<int>(m_outMeta->getCharSet(&status, i));
+        c.Nullable = m_outMeta->isNullable(&status, i);
+        c.Offset = m_outMeta->getOffset(&status, i);
+        c.NullOffset = m_outMeta->getNullOffset(&status, i);
+        c.Size = 0;
+        switch (c.SqlType) {
+        case SQL_TEXT:
+        case SQL_VARYING: {
+            const bool octets = c.CharSetCode == 1;
+            c.DataType = c.SqlType == SQL_TEXT ? (octets ? TExFieldType::ftBytes : TExFieldType::ftFixedChar)
+                                               : (octets ? TExFieldType::ftVarBytes : TExFieldType::ftString);
+            c.Size = TextColumnSize(c.Length, c.CharSetCode, charSet);
+            break;
+        }
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            if (c.Scale == 0)
+                c.DataType = c.SqlType == SQL_SHORT  ? TExFieldType::ftSmallint
+                             : c.SqlType == SQL_LONG ? TExFieldType::ftInteger
+                                                     : TExFieldType::ftLargeint;
+            else
+                c.DataType = c.Scale <= Currency::Decimals ? TExFieldType::ftBCD : TExFieldType::ftFloat;
+            if (c.DataType == TExFieldType::ftBCD)
+                c.Size = c.Scale;
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: c.DataType = TExFieldType::ftFloat; break;
+        case SQL_TYPE_DATE: c.DataType = TExFieldType::ftDate; break;
+        case SQL_TYPE_TIME: c.DataType = TExFieldType::ftTime; break;
+        case SQL_TIMESTAMP: c.DataType = TExFieldType::ftDateTime; break;
+        case SQL_BOOLEAN: c.DataType = TExFieldType::ftBoolean; break;
+        case SQL_BLOB: c.DataType = c.SubType == 1 ? TExFieldType::ftMemo : TExFieldType::ftBlob; break;
+        default: c.DataType = TExFieldType::ftUnknown; break;
+        }
+    }
+    m_row = QByteArray(static_cast<qsizetype>(m_outMeta->getMessageLength(&status)), '\0');
+}
+
+int TExIBStatement::ParamCount()
+{
+    return m_params.size();
+}
+
+QString TExIBStatement::ParamName(int index)
+{
+    return index < m_parsed.Names.size() ? m_parsed.Names[index] : QString();
+}
+
+int TExIBStatement::ParamIndex(const QString &name)
+{
+    for (int i = 0; i < m_parsed.Names.size(); ++i)
+        if (m_parsed.Names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TExValue TExIBStatement::Param(int index)
+{
+    return m_params.value(index);
+}
+
+void TExIBStatement::SetParam(int index, const TExValue &value)
+{
+    if (index < 0 || index >= m_params.size())
+        throw EDatabaseError(QStringLiteral("Índice de parâmetro inválido: %1").arg(index));
+    m_params[index] = value;
+}
+
+void TExIBStatement::SetParamByName(const QString &name, const TExValue &value)
+{
+    bool found = false;
+    for (int i = 0; i < m_parsed.Names.size(); ++i) {
+        if (m_parsed.Names[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_params[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw EDatabaseError(QStringLiteral("Parâmetro não encontrado: %1").arg(name));
+}
+
+void TExIBStatement::ClearParams()
+{
+    for (TExValue &v : m_params)
+        v = TExValue();
+}
+
+bool TExIBStatement::IsSelect()
+{
+    Prepare();
+    return IsSelectType(m_type);
+}
+
+void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &buffer)
+{
+    meta = nullptr;
+    buffer.clear();
+    ExFb::Status status;
+    const unsigned count = m_inMeta->getCount(&status);
+    if (count == 0)
+        return;
+    const int charSetId = CharSetIdOf(m_connection->CharSet());
+    auto encode = [charSetId](const QString &s) { return charSetId == 21 ? s.toLatin1() : s.toUtf8(); };
+
+    Firebird::IMetadataBuilder *builder = m_inMeta->getBuilder(&status);
+    QVector<QByteArray> texts(static_cast<int>(count));
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            const TExValue &v = m_params[static_cast<int>(i)];
+            const unsigned original = m_inMeta->getType(&status, i) & ~1u;
+            if (v.IsNull()) {
+                builder->setType(&status, i, (original == SQL_NULL ? SQL_VARYING : original) | 1u);
+                continue;
+            }
+            if (original == SQL_BLOB) {
+                builder->setType(&status, i, SQL_BLOB | 1u);
+                continue;
+            }
+            auto setType = [&](unsigned type, unsigned length, int scale = 0) {
+                builder->setType(&status, i, type | 1u);
+                builder->setLength(&status, i, length);
+                builder->setScale(&status, i, scale);
+            };
+            const auto &value = v.Value();
+            if (const auto *s = std::get_if<QString>(&value)) {
+                texts[static_cast<int>(i)] = encode(*s);
+                setType(SQL_VARYING, static_cast<unsigned>(texts[static_cast<int>(i)].size()));
+                builder->setCharSet(&status, i, static_cast<unsigned>(charSetId));
+            } else if (const auto *b = std::get_if<QByteArray>(&value)) {
+                texts[static_cast<int>(i)] = *b;
+                setType(SQL_VARYING, static_cast<unsigned>(b->size()));
+                builder->setCharSet(&status, i, 1);
+            } else if (std::holds_alternative<qint64>(value)) {
+                setType(SQL_INT64, 8);
+            } else if (std::holds_alternative<Currency>(value)) {
+                setType(SQL_INT64, 8, -Currency::Decimals);
+            } else if (std::holds_alternative<double>(value)) {
+                setType(SQL_DOUBLE, 8);
+            } else if (std::holds_alternative<QDate>(value)) {
+                setType(SQL_TYPE_DATE, 4);
+            } else if (std::holds_alternative<QTime>(value)) {
+                setType(SQL_TYPE_TIME, 4);
+            } else if (std::holds_alternative<QDateTime>(value)) {
+                setType(SQL_TIMESTAMP, 8);
+            } else if (std::holds_alternative<bool>(value)) {
+                if (original == SQL_BOOLEAN)
+                    setType(SQL_BOOLEAN, 1);
+                else
+                    setType(SQL_SHORT, 2);
+            }
+        }
+        meta = builder->getMetadata(&status);
+        builder->release();
+    } catch (...) {
+        builder->release();
+        throw;
+    }
+
+    buffer = QByteArray(static_cast<qsizetype>(meta->getMessageLength(&status)), '\0');
+    char *base = buffer.data();
+    for (unsigned i = 0; i < count; ++i) {
+        const TExValue &v = m_params[static_cast<int>(i)];
+        WriteAt<short>(base + meta->getNullOffset(&status, i), v.IsNull() ? -1 : 0);
+        if (v.IsNull())
+            continue;
+        char *data = base + meta->getOffset(&status, i);
+        const auto &value = v.Value();
+        if ((m_inMeta->getType(&status, i) & ~1u) == SQL_BLOB) {
+            const QByteArray bytes = v.Holds<QByteArray>() ? v.Get<QByteArray>() : encode(v.AsString());
+            WriteBlob(bytes, data);
+        } else if (std::holds_alternative<QString>(value) || std::holds_alternative<QByteArray>(value)) {
+            const QByteArray &bytes = texts[static_cast<int>(i)];
+            WriteAt<unsigned short>(data, static_cast<unsigned short>(bytes.size()));
+            std::memcpy(data + 2, bytes.constData(), static_cast<size_t>(bytes.size()));
+        } else if (const auto *n = std::get_if<qint64>(&value)) {
+            WriteAt<qint64>(data, *n);
+        } else if (const auto *c = std::get_if<Currency>(&value)) {
+            WriteAt<qint64>(data, c->Raw());
+        } else if (const auto *d = std::get_if<double>(&value)) {
+            WriteAt<double>(data, *d);
+        } else if (const auto *date = std::get_if<QDate>(&value)) {
+            WriteAt<ISC_DATE>(data, static_cast<ISC_DATE>(date->toJulianDay() - kJulianDayOfIscDateZero));
+        } else if (const auto *time = std::get_if<QTime>(&value)) {
+            WriteAt<ISC_TIME>(data, static_cast<ISC_TIME>(time->msecsSinceStartOfDay()) * 10);
+        } else if (const auto *dt = std::get_if<QDateTime>(&value)) {
+            ISC_TIMESTAMP ts;
+            ts.timestamp_date = static_cast<ISC_DATE>(dt->date().toJulianDay() - kJulianDayOfIscDateZero);
+            ts.timestamp_time = static_cast<ISC_TIME>(dt->time().msecsSinceStartOfDay()) * 10;
+            WriteAt<ISC_TIMESTAMP>(data, ts);
+        } else if (const auto *flag = std::get_if<bool>(&value)) {
+            if ((meta->getType(&status, i) & ~1u) == SQL_BOOLEAN)
+                WriteAt<unsigned char>(data, *flag ? 1 : 0);
+            else
+                WriteAt<short>(data, *flag ? 1 : 0);
+        }
+    }
+}
+
+void TExIBStatement::WriteBlob(const QByteArray &bytes, void *quad)
+{
+    ExFb::Status status;
+    Firebird::IBlob *blob = m_connection->Attachment()->createBlob(&status, m_connection->Transaction().Handle(),
+                                                                   static_cast<ISC_QUAD *>(quad), 0, nullptr);
+    try {
+        for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
+            const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
+            blob->putSegment(&status, chunk, bytes.constData() + pos);
+        }
+        blob->close(&status);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+}
+
+QByteArray TExIBStatement::ReadBlob(const void *quad)
+{
+    ExFb::Status status;
+    ISC_QUAD id;
+    std::memcpy(&id, quad, sizeof(id));
+    Firebird::IBlob *blob =
+        m_connection->Attachment()->openBlob(&status, m_connection->Transaction().Handle(), &id, 0, nullptr);
+    QByteArray bytes;
+    try {
+        char chunk[kBlobSegment];
+        for (;;) {
+            unsigned got = 0;
+            const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(chunk, got);
+        }
+        blob->close(&status);
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    return bytes;
+}
+
+void TExIBStatement::Run(bool open)
+{
+    auto prepare = [this] {
+        Prepare();
+        return !IsSelectType(m_type);
+    };
+    auto execute = [this, open] {
+        ExFb::Status status;
+        Firebird::IMessageMetadata *inMeta = nullptr;
+        QByteArray input;
+        try {
+            BuildInput(inMeta, input);
+            m_connection->LogEvent(detExecute, m_sql);
+            if (m_connection->LogEvents() & detParamValue) {
+                for (int i = 0; i < m_params.size(); ++i)
+                    m_connection->LogEvent(detParamValue,
+                                           QStringLiteral("%1 = %2").arg(ParamName(i), m_params[i].AsString()));
+            }
+            Firebird::ITransaction *transaction = m_connection->Transaction().Handle();
+            if (IsSelectType(m_type)) {
+                m_cursor = m_statement->openCursor(&status, transaction, inMeta, input.data(), m_outMeta, 0);
+                m_active = true;
+                m_rowsAffected = 0;
+                Next();
+                if (!open)
+                    CloseCursor();
+            } else {
+                const bool returnsRow = !m_columns.isEmpty();
+                m_statement->execute(&status, transaction, inMeta, input.data(), returnsRow ? m_outMeta : nullptr,
+                                     returnsRow ? m_row.data() : nullptr);
+                m_rowsAffected = static_cast<qint64>(m_statement->getAffectedRecords(&status));
+                m_active = returnsRow;
+                m_eof = !returnsRow;
+            }
+        } catch (const Firebird::FbException &e) {
+            if (inMeta)
+                inMeta->release();
+            m_active = false;
+            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus());
+        } catch (...) {
+            if (inMeta)
+                inMeta->release();
+            throw;
+        }
+        if (inMeta)
+            inMeta->release();
+    };
+
+    Close();
+    if (m_host) {
+        m_host->RunStatement(prepare, execute);
+    } else {
+        CheckConnection();
+        prepare();
+        execute();
+    }
+}
+
+void TExIBStatement::Execute()
+{
+    Run(false);
+}
+
+void TExIBStatement::Open()
+{
+    Run(true);
+}
+
+void TExIBStatement::Next()
+{
+    if (!m_cursor) {
+        m_eof = true;
+        return;
+    }
+    ExFb::Status status;
+    try {
+        m_eof = m_cursor->fetchNext(&status, m_row.data()) != Firebird::IStatus::RESULT_OK;
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Fetch"), e.getStatus());
+    }
+}
+
+void TExIBStatement::Close()
+{
+    CloseCursor();
+}
+
+void TExIBStatement::CloseCursor()
+{
+    if (m_cursor) {
+        ExFb::Status status;
+        try {
+            m_cursor->close(&status);
+        } catch (const Firebird::FbException &) {
+            m_cursor->release();
+        }
+        m_cursor = nullptr;
+    }
+    m_active = false;
+    m_eof = true;
+}
+
+void TExIBStatement::ReleaseHandles()
+{
+    CloseCursor();
+    ExFb::Status status;
+    if (m_statement) {
+        try {
+            m_statement->free(&status);
+        } catch (const Firebird::FbException &) {
+            m_statement->release();
+        }
+        m_statement = nullptr;
+    }
+    if (m_inMeta) {
+        m_inMeta->release();
+        m_inMeta = nullptr;
+    }
+    if (m_outMeta) {
+        m_outMeta->release();
+        m_outMeta = nullptr;
+    }
+    m_columns.clear();
+    m_type = 0;
+}
+
+int TExIBStatement::FieldCount()
+{
+    return m_columns.size();
+}
+
+const TExIBColumn &TExIBStatement::Column(int index)
+{
+    if (index < 0 || index >= m_columns.size())
+        throw EDatabaseError(QStringLiteral("Índice de campo inválido: %1").arg(index));
+    return m_columns[index];
+}
+
+int TExIBStatement::FieldIndex(const QString &name)
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].Alias.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+TExValue TExIBStatement::Field(int index)
+{
+    const TExIBColumn &c = Column(index);
+    if (!m_active || m_eof)
+        throw EDatabaseError(QStringLiteral("Não há registro corrente."));
+    return Decode(c, m_row.constData());
+}
+
+TExValue TExIBStatement::FieldByName(const QString &name)
+{
+    const int index = FieldIndex(name);
+    if (index < 0)
+        throw EDatabaseError(QStringLiteral("Campo não encontrado: %1").arg(name));
+    return Field(index);
+}
+
+TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
+{
+    if (ReadAt<short>(row + c.NullOffset) != 0)
+        return TExValue();
+    const char *data = row + c.Offset;
+    const bool latin1 = CharSetIdOf(m_connection->CharSet()) == 21;
+    auto decode = [latin1](const char *p, int n) {
+        return latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
+    };
+    switch (c.SqlType) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        int length = c.Length;
+        if (c.SqlType == SQL_VARYING) {
+            length = ReadAt<unsigned short>(data);
+            data += 2;
+        }
+        if (c.CharSetCode == 1)
+            return QByteArray(data, length);
+        QString text = decode(data, length);
+        if (c.SqlType == SQL_TEXT) {
+            // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
+            const int characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, m_connection->CharSet());
+            text = LeftCodePoints(text, characters);
+        }
+        return text;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const qint64 n = c.SqlType == SQL_SHORT  ? ReadAt<short>(data)
+                         : c.SqlType == SQL_LONG ? ReadAt<ISC_LONG>(data)
+                                                 : ReadAt<ISC_INT64>(data);
+        if (c.Scale == 0)
+            return n;
+        if (c.Scale <= Currency::Decimals)
+            return Currency::FromScaled(n, c.Scale);
+        return static_cast<double>(static_cast<long double>(n) / Pow10(std::min(c.Scale, 18)));
+    }
+    case SQL_FLOAT: return static_cast<double>(ReadAt<float>(data));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return ReadAt<double>(data);
+    case SQL_TYPE_DATE: return QDate::fromJulianDay(ReadAt<ISC_DATE>(data) + kJulianDayOfIscDateZero);
+    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ReadAt<ISC_TIME>(data) / 10));
+    case SQL_TIMESTAMP: {
+        const auto ts = ReadAt<ISC_TIMESTAMP>(data);
+        return QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfIscDateZero),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+    }
+    case SQL_BOOLEAN: return ReadAt<unsigned char>(data) != 0;
+    case SQL_BLOB: {
+        try {
+            const QByteArray bytes = ReadBlob(data);
+            if (c.SubType == 1)
+                return decode(bytes.constData(), static_cast<int>(bytes.size()));
+            return bytes;
+        } catch (const Firebird::FbException &e) {
+            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Blob"), e.getStatus());
+        }
+    }
+    default: return TExValue();
+    }
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ExSQLParamParser.h"
+#include "ExValue.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace Firebird {
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}
+class TExIBConnection;
+
+// A result column as the engine describes it.
+struct TExIBColumn
+{
+    QString Name;      // the column's own name
+    QString Alias;     // the name in the select list; what fields are called
+    QString Relation;  // the table, when the column comes from one
+    TExFieldType DataType = TExFieldType::ftUnknown;
+    int Scale = 0;     // decimals of a scaled integer (0..18)
+    int Length = 0;    // bytes in the engine's message
+    int CharSetCode = 0;
+    int Size = 0;      // text: characters x bytes per character of the connection; BCD: decimals
+    bool Nullable = true;
+    unsigned SqlType = 0;
+    int SubType = 0;
+    unsigned Offset = 0;
+    unsigned NullOffset = 0;
+};
+
+// Runs one execution for a statement: the host decides about the transaction
+// (start on demand, commit a write made outside any counted transaction) and
+// handles engine errors before they reach the caller. Prepare returns whether the
+// statement may write (anything but a SELECT).
+class TExStatementHost
+{
+public:
+    virtual ~TExStatementHost() = default;
+    virtual void RunStatement(const std::function<bool()> &prepare, const std::function<void()> &execute) = 0;
+};
+
+// One SQL statement on a connection: named parameters, execution, a result set
+// read forward row by row, and the engine's count of rows affected.
+class TExIBStatement
+{
+public:
+    explicit TExIBStatement(TExIBConnection &connection, TExStatementHost *host = nullptr);
+    ~TExIBStatement();
+    TExIBStatement(const TExIBStatement &) = delete;
+    TExIBStatement &operator=(const TExIBStatement &) = delete;
+
+    QString SQL() const { return m_sql; }
+    void SetSQL(const QString &sql);
+    // Named parameters are taken from the text only while set (off for scripts whose
+    // PSQL refers to variables as ":name").
+    bool ParamCheck() const { return m_paramCheck; }
+    void SetParamCheck(bool value);
+
+    void Prepare();
+    bool Prepared() const { return m_statement != nullptr; }
+
+    int ParamCount();
+    QString ParamName(int index);
+    // Index of the first position of the name, ignoring case; -1 when missing.
+    int ParamIndex(const QString &name);
+    TExValue Param(int index);
+    void SetParam(int index, const TExValue &value);
+    // Sets every position the name fills; raises when the name is missing.
+    void SetParamByName(const QString &name, const TExValue &value);
+    void ClearParams();
+
+    // Runs a statement; one that returns a row (EXECUTE PROCEDURE, RETURNING)
+    // leaves it as the current row.
+    void Execute();
+    // Opens the result set on its first row.
+    void Open();
+    bool Active() const { return m_active; }
+    bool Eof() const { return m_eof; }
+    void Next();
+    void Close();
+
+    int FieldCount();
+    const TExIBColumn &Column(int index);
+    int FieldIndex(const QString &name);  // by alias, ignoring case; -1 when missing
+    TExValue Field(int index);
+    TExValue FieldByName(const QString &name);
+
+    // Rows inserted, updated and deleted by the last execution.
+    qint64 RowsAffected() const { return m_rowsAffected; }
+    // True for SELECT statements (which change nothing).
+    bool IsSelect();
+
+private:
+    friend class TExIBConnection;
+    void CloseCursor();
+    void ReleaseHandles();
+    void CheckConnection() const;
+    void Run(bool open);
+    void BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &buffer);
+    void DescribeOutput();
+    void WriteBlob(const QByteArray &bytes, void *quad);
+    QByteArray ReadBlob(const void *quad);
+    TExValue Decode(const TExIBColumn &column, const char *data);
+
+    TExIBConnection *m_connection;
+    TExStatementHost *m_host;
+    QString m_sql;
+    bool m_paramCheck = true;
+    TExParsedSQL m_parsed;
+    QVector<TExValue> m_params;
+
+    Firebird::IStatement *m_statement = nullptr;
+    unsigned m_type = 0;
+    Firebird::IMessageMetadata *m_inMeta = nullptr;   // the engine's description of the input
+    Firebird::IMessageMetadata *m_outMeta = nullptr;
+    Firebird::IResultSet *m_cursor = nullptr;
+    QVector<TExIBColumn> m_columns;
+    QByteArray m_row;
+    bool m_active = false;
+    bool m_eof = true;
+    qint64 m_rowsAffected = 0;
+};

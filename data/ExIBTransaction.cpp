@@ -1,0 +1,94 @@
+#include "ExIBTransaction.h"
+
+#include "ExDatabaseError.h"
+#include "ExFirebirdApi.h"
+#include "ExIBConnection.h"
+
+namespace {
+
+unsigned char TpbTag(const QString &name)
+{
+    static const struct { const char *Name; unsigned char Tag; } kTags[] = {
+        {"consistency", isc_tpb_consistency}, {"concurrency", isc_tpb_concurrency},
+        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version}, {"wait", isc_tpb_wait},
+        {"nowait", isc_tpb_nowait}, {"read", isc_tpb_read}, {"write", isc_tpb_write},
+    };
+    const QString key = name.trimmed().toLower().remove(QStringLiteral("isc_tpb_"));
+    for (const auto &t : kTags)
+        if (key == QLatin1String(t.Name))
+            return t.Tag;
+    throw EDatabaseError(QStringLiteral("Parâmetro de transação desconhecido: %1").arg(name));
+}
+
+} // namespace
+
+TExIBTransaction::TExIBTransaction(TExIBConnection &connection) : m_connection(connection) {}
+
+TExIBTransaction::~TExIBTransaction()
+{
+    if (m_handle) {
+        ExFb::Status status;
+        try {
+            m_handle->rollback(&status);
+        } catch (const Firebird::FbException &) {
+            m_handle->release();
+        }
+        m_handle = nullptr;
+    }
+}
+
+void TExIBTransaction::StartTransaction()
+{
+    if (m_handle)
+        throw EDatabaseError(QStringLiteral("A transação já está ativa."));
+    Firebird::IAttachment *attachment = m_connection.Attachment();
+    if (!attachment)
+        throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
+    ExFb::XpbBuilder tpb(Firebird::IXpbBuilder::TPB);
+    for (const QString &param : m_params)
+        tpb.Tag(TpbTag(param));
+    ExFb::Status status;
+    try {
+        m_handle = attachment->startTransaction(&status, tpb.Length(), tpb.Buffer());
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(m_connection.SourceName(), QStringLiteral("StartTransaction"), e.getStatus());
+    }
+}
+
+void TExIBTransaction::End(bool commit, bool retaining)
+{
+    if (!m_handle)
+        return;
+    if (!retaining && BeforeEnd)
+        BeforeEnd();
+    ExFb::Status status;
+    try {
+        if (commit && retaining)
+            m_handle->commitRetaining(&status);
+        else if (commit)
+            m_handle->commit(&status);
+        else if (retaining)
+            m_handle->rollbackRetaining(&status);
+        else
+            m_handle->rollback(&status);
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(m_connection.SourceName(), commit ? QStringLiteral("Commit") : QStringLiteral("Rollback"),
+                          e.getStatus());
+    }
+    if (!retaining)
+        m_handle = nullptr;  // commit and rollback release the interface
+}
+
+void TExIBTransaction::Commit() { End(true, false); }
+void TExIBTransaction::CommitRetaining() { End(true, true); }
+void TExIBTransaction::Rollback() { End(false, false); }
+void TExIBTransaction::RollbackRetaining() { End(false, true); }
+
+void TExIBTransaction::Forget()
+{
+    if (m_handle) {
+        m_handle->release();
+        m_handle = nullptr;
+    }
+}

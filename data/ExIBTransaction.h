@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+namespace Firebird {
+class ITransaction;
+}
+class TExIBConnection;
+
+// The connection's one engine transaction, started from a parameter list such as
+// "read_committed", "rec_version", "nowait".
+class TExIBTransaction
+{
+public:
+    explicit TExIBTransaction(TExIBConnection &connection);
+    ~TExIBTransaction();
+    TExIBTransaction(const TExIBTransaction &) = delete;
+    TExIBTransaction &operator=(const TExIBTransaction &) = delete;
+
+    QStringList Params() const { return m_params; }
+    void SetParams(const QStringList &params) { m_params = params; }
+
+    bool Active() const { return m_handle != nullptr; }
+    Firebird::ITransaction *Handle() const { return m_handle; }
+
+    void StartTransaction();
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+
+    // Drops the handle without talking to the engine (the attachment is gone).
+    void Forget();
+
+    // Called before a hard commit or rollback ends the transaction, so that open
+    // cursors can be closed first.
+    std::function<void()> BeforeEnd;
+
+private:
+    void End(bool commit, bool retaining);
+
+    TExIBConnection &m_connection;
+    QStringList m_params;
+    Firebird::ITransaction *m_handle = nullptr;
+};

@@ -1,0 +1,86 @@
+#include "ExApplication.h"
+#include "ExDatabaseLaz.h"
+#include "ExException.h"
+#include "MessageBoxRecorder.h"
+#include "TestDatabase.h"
+#include "uDM.h"
+#include "uMainBlock.h"
+
+namespace {
+
+// Runs the start-up in this process and frees the data module afterwards.
+struct StartupRun
+{
+    int ExitCode;
+    bool Connected;
+    bool Terminated;
+};
+
+StartupRun RunStartup()
+{
+    ExResetApplicationTerminated();
+    StartupRun run;
+    run.ExitCode = RunMainBlock();
+    run.Connected = DM && DM->Database()->Connected();
+    run.Terminated = ExApplicationTerminated();
+    delete DM;
+    ExResetApplicationTerminated();
+    return run;
+}
+
+} // namespace
+
+TEST(Startup, MissingDatabaseShowsOneBoxAndEndsTheProgram)
+{
+    TestProgramDir dir;
+    MessageBoxRecorder boxes;
+    const StartupRun run = RunStartup();
+
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    const TExMessageBoxRequest &box = boxes.Requests().first();
+    EXPECT_EQ(box.Caption, "Corvalind Zelpar");
+    EXPECT_EQ(box.DlgType, mtError);
+    EXPECT_EQ(box.Buttons, TMsgDlgButtons(mbOK));
+    EXPECT_TRUE(box.Text.contains("Dados.fdb")) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.endsWith(TExDatabaseLaz::ConnectAdvice()));  // ends with its own full stop
+    EXPECT_FALSE(box.Text.endsWith(".."));
+    EXPECT_TRUE(run.Terminated);
+    EXPECT_FALSE(run.Connected);
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_EQ(DM, nullptr);
+}
+
+TEST(Startup, ExistingDatabaseOpensWithoutAnyBox)
+{
+    TestProgramDir dir;
+    CreateTestDatabase(dir.File("Dados.fdb"));
+    MessageBoxRecorder boxes;
+    const StartupRun run = RunStartup();
+
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+    EXPECT_TRUE(run.Connected);
+    EXPECT_FALSE(run.Terminated);
+    EXPECT_EQ(run.ExitCode, 0);
+}
+
+TEST(Startup, ApplicationExceptionDisplayAddsAFullStopOnlyWhenMissing)
+{
+    const struct
+    {
+        const char *Message;
+        const char *Shown;
+    } cases[] = {
+        {"Falhou", "Falhou."},
+        {"Falhou.", "Falhou."},
+        {"Código 12", "Código 12."},
+        {"", "."},
+    };
+    ExSetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    for (const auto &c : cases) {
+        MessageBoxRecorder boxes;
+        ExShowApplicationException(Exception(QString::fromUtf8(c.Message)));
+        ASSERT_EQ(boxes.Requests().size(), 1);
+        EXPECT_EQ(boxes.Requests().first().Text, QString::fromUtf8(c.Shown));
+        EXPECT_EQ(boxes.Requests().first().Caption, "Corvalind Zelpar");
+    }
+}

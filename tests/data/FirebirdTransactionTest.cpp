@@ -1,0 +1,152 @@
+#include "ExDatabaseError.h"
+#include "ExTransGuard.h"
+#include "TestDatabase.h"
+
+namespace {
+
+qint64 CountRows(TExDatabaseLaz &db)
+{
+    return Scalar(db, "select count(*) from w").AsLargeInt();
+}
+
+} // namespace
+
+class FirebirdTransaction : public DatabaseTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        db->SetCommitRetain(GetParam());
+        Exec(*db, "create table w (id integer not null primary key)");
+    }
+};
+
+TEST_P(FirebirdTransaction, WriteOutsideATransactionSurvivesALaterRollbackAndReconnect)
+{
+    Exec(*db, "insert into w values (1)");
+    {
+        TExTransGuard guard(*db);
+        Exec(*db, "insert into w values (2)");
+    }  // rolled back
+    EXPECT_EQ(CountRows(*db), 1);
+
+    db->Close();
+    db->Open();
+    EXPECT_EQ(CountRows(*db), 1);
+
+    auto other = NewTestConnection(DatabasePath());
+    EXPECT_EQ(CountRows(*other), 1);
+}
+
+TEST_P(FirebirdTransaction, FailedWriteOutsideATransactionIsRolledBackAndLeavesNoCount)
+{
+    Exec(*db, "insert into w values (1)");
+    EXPECT_THROW(Exec(*db, "insert into w values (1)"), EIBDatabaseError);
+    EXPECT_EQ(db->TransCount(), 0);
+    EXPECT_FALSE(db->CancelPending());
+    Exec(*db, "insert into w values (2)");
+    EXPECT_EQ(CountRows(*db), 2);
+}
+
+TEST_P(FirebirdTransaction, InnerRollbackUndoesTheWholeUnitOfWork)
+{
+    try {
+        TExTransGuard outer(*db);
+        Exec(*db, "insert into w values (1)");
+        {
+            TExTransGuard inner(*db);
+            Exec(*db, "insert into w values (2)");
+        }
+        outer.Commit();
+        FAIL() << "the outer commit must fail";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "A transação não pode ser confirmada porque um cancelamento foi iniciado.");
+    }
+    EXPECT_EQ(db->TransCount(), 0);
+    EXPECT_EQ(CountRows(*db), 0);
+}
+
+TEST_P(FirebirdTransaction, CommitRetainKeepsTheEngineTransactionAndOpenCursors)
+{
+    const bool retain = GetParam();
+    for (int i = 1; i <= 3; ++i)
+        Exec(*db, "insert into w values (:id)", {i});
+    auto cursor = Exec(*db, "select id from w order by id");
+    ASSERT_FALSE(cursor->Eof());
+
+    TExTransGuard guard(*db);
+    Exec(*db, "insert into w values (10)");
+    guard.Commit();
+
+    EXPECT_EQ(db->Connection().Transaction().Active(), retain);
+    if (retain) {
+        cursor->Next();
+        ASSERT_FALSE(cursor->Eof());
+        EXPECT_EQ(cursor->Field(0).AsLargeInt(), 2);
+    } else {
+        EXPECT_FALSE(cursor->Active());  // a hard commit ends the cursor's transaction
+    }
+    auto other = NewTestConnection(DatabasePath());
+    EXPECT_EQ(CountRows(*other), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(RetainingAndHard, FirebirdTransaction, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Retaining" : "Hard"; });
+
+using FirebirdRecovery = DatabaseTest;
+
+TEST_F(FirebirdRecovery, NetworkErrorReopensTheConnectionOnlyOutsideATransaction)
+{
+    const EIBDatabaseError lost("connection lost", 335544721, -902);
+    db->HandleDatabaseError(lost);
+    EXPECT_TRUE(db->Connected());
+    EXPECT_NE(db->Connection().Attachment(), nullptr);
+    EXPECT_EQ(Scalar(*db, "select 1 from rdb$database").AsLargeInt(), 1);
+
+    db->BeginTrans();
+    db->HandleDatabaseError(lost);
+    EXPECT_FALSE(db->Connected());
+    db->RollbackTrans();
+    EXPECT_EQ(db->TransCount(), 0);
+
+    const EIBDatabaseError other("other", 335544665, -803);
+    db->Open();
+    db->HandleDatabaseError(other);
+    EXPECT_TRUE(db->Connected());
+}
+
+TEST_F(FirebirdRecovery, IsolationLevelsSetTheTransactionParameters)
+{
+    EXPECT_EQ(db->Connection().Transaction().Params(), (QStringList{"read_committed", "rec_version", "nowait"}));
+    db->Close();
+    db->SetTransIsoLevel(extilRepeatableRead);
+    EXPECT_EQ(db->Connection().Transaction().Params(), (QStringList{"concurrency", "nowait"}));
+    try {
+        db->SetTransIsoLevel(extilDirtyRead);
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "Nível de isolamento de transação não suportado.");
+    }
+    db->Open();
+    EXPECT_EQ(Scalar(*db, "select 1 from rdb$database").AsLargeInt(), 1);
+}
+
+TEST_F(FirebirdRecovery, LogHoldsEventsOnlyWhileActiveAndNeverThePassword)
+{
+    db->SetPassword("segredo-123");
+    Exec(*db, "select 'antes' from rdb$database");
+    EXPECT_FALSE(m_dir.ReadFile("Database.log").contains("antes"));
+
+    db->SetLogActive(true);
+    Exec(*db, "select cast(:valor as varchar(20)) from rdb$database", {"parametro-secreto"});
+    db->Close();
+    db->Open();
+    const QString log = m_dir.ReadFile("Database.log");
+    EXPECT_TRUE(log.contains("Database - Prepare - select cast(:valor as varchar(20)) from rdb$database")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Database - Execute - select cast(:valor"));
+    EXPECT_TRUE(log.contains("Database - Open"));
+    EXPECT_TRUE(log.contains("Database - Close"));
+    EXPECT_FALSE(log.contains("parametro-secreto"));
+    EXPECT_FALSE(log.contains("segredo-123"));
+}

@@ -1,0 +1,76 @@
+#include "TestDatabase.h"
+
+#include "ExFirebirdApi.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// Ends the embedded engine once every test has run.
+class FirebirdEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { ExFb::Shutdown(); }
+};
+
+const auto *const g_environment = ::testing::AddGlobalTestEnvironment(new FirebirdEnvironment);
+
+QString TemplatePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("template.fdb"));
+        TExIBConnection::CreateDatabase(p, QStringLiteral("SYSDBA"), QString());
+        return p;
+    }();
+    return path;
+}
+
+} // namespace
+
+void CreateTestDatabase(const QString &path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(TemplatePath(), path))
+        throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+std::unique_ptr<TExDatabaseLaz> NewTestConnection(const QString &path, bool commitRetain)
+{
+    auto db = std::make_unique<TExDatabaseLaz>();
+    db->setObjectName(QStringLiteral("Database"));
+    db->SetDatabaseName(path);
+    db->SetUserName(QStringLiteral("SYSDBA"));
+    db->SetCharSet(QStringLiteral("UTF8"));
+    db->SetCommitRetain(commitRetain);
+    return db;
+}
+
+std::unique_ptr<TExIBStatement> Exec(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &params)
+{
+    auto statement = db.CreateStatement(sql);
+    for (int i = 0; i < params.size(); ++i)
+        statement->SetParam(i, params[i]);
+    statement->Open();
+    return statement;
+}
+
+TExValue Scalar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &params)
+{
+    auto statement = Exec(db, sql, params);
+    return statement->Eof() ? TExValue() : statement->Field(0);
+}
+
+void DatabaseTest::SetUp()
+{
+    CreateTestDatabase(DatabasePath());
+    db = NewTestConnection(DatabasePath());
+    db->Open();
+}
+
+void DatabaseTest::TearDown()
+{
+    db.reset();
+}

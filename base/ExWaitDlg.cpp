@@ -1,0 +1,280 @@
+#include "ExWaitDlg.h"
+
+#include "ExBusy.h"
+#include "ExSeams.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QPointer>
+#include <QThread>
+
+namespace {
+
+constexpr int kMargin = 15;
+constexpr int kMinWidth = 300;
+// QDialog has no Cancel result of its own beside Rejected; this one marks Cancel.
+constexpr int kCanceledResult = QDialog::Rejected + 2;
+
+QRect WorkArea()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize TextSize(const QLabel *label, int maxWidth)
+{
+    const QRect r = QFontMetrics(label->font())
+                        .boundingRect(QRect(0, 0, std::max(maxWidth, 1), 1 << 20),
+                                      Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
+    return r.size();
+}
+
+} // namespace
+
+// The wait window: closes only through Hide (OK) or Cancel, Esc clicks Cancel.
+class TExWaitForm : public QDialog
+{
+public:
+    explicit TExWaitForm(TExWaitDlg &owner)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+    {
+        setWindowTitle(QStringLiteral("Aguarde..."));
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        m_owner.FormShown();
+    }
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (result() != QDialog::Accepted && result() != kCanceledResult) {
+            event->ignore();
+            return;
+        }
+        event->accept();  // not QDialog::closeEvent, which would reject()
+        m_owner.FormClosed(result() == kCanceledResult);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            if (m_owner.m_cancelVisible)
+                m_owner.CancelClick();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+    void reject() override {}  // only Cancel ends the wait
+
+private:
+    TExWaitDlg &m_owner;
+};
+
+TExWaitDlg::TExWaitDlg(QObject *owner)
+    : QObject(owner), m_form(std::make_unique<TExWaitForm>(*this))
+{
+    m_label = new QLabel(QStringLiteral("Processando os dados..."), m_form.get());
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    m_cancel = new QPushButton(QStringLiteral("&Cancelar"), m_form.get());
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+    m_progress = new QProgressBar(m_form.get());
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+}
+
+TExWaitDlg::~TExWaitDlg()
+{
+    Hide();
+}
+
+QDialog *TExWaitDlg::Form() const
+{
+    return m_form.get();
+}
+
+void TExWaitDlg::Show()
+{
+    if (m_canceled)
+        return;
+    if (!m_form->isVisible()) {
+        m_form->setResult(0);
+        m_form->show();
+    }
+    ProcessMessages();
+    if (!m_cursorSet) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursorSet = true;
+    }
+}
+
+void TExWaitDlg::ShowMsg(const QString &text)
+{
+    SetMsg(text);
+    Show();
+}
+
+void TExWaitDlg::Hide()
+{
+    m_form->setResult(QDialog::Accepted);
+    m_form->close();
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
+void TExWaitDlg::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+    QThread::yieldCurrentThread();
+}
+
+bool TExWaitDlg::Showing() const
+{
+    return m_form->isVisible();
+}
+
+void TExWaitDlg::SetProgressBar(bool v)
+{
+    if (v == m_progressVisible)
+        return;
+    m_progressVisible = v;
+    m_progress->setVisible(v);
+    Layout();
+}
+
+void TExWaitDlg::SetCancelButton(bool v)
+{
+    if (v == m_cancelVisible)
+        return;
+    m_cancelVisible = v;
+    m_cancel->setVisible(v);
+    Layout();
+}
+
+QFont TExWaitDlg::Font() const
+{
+    return m_label->font();
+}
+
+void TExWaitDlg::SetFont(const QFont &font)
+{
+    m_label->setFont(font);
+    Layout();
+}
+
+QString TExWaitDlg::Msg() const
+{
+    return m_label->text();
+}
+
+void TExWaitDlg::SetMsg(const QString &text)
+{
+    if (text == m_label->text())
+        return;
+    m_label->setText(text);
+    Layout();
+}
+
+QString TExWaitDlg::Title() const
+{
+    return m_form->windowTitle();
+}
+
+void TExWaitDlg::SetTitle(const QString &text)
+{
+    if (text != m_form->windowTitle())
+        m_form->setWindowTitle(text);
+}
+
+void TExWaitDlg::SetWidth(int v)
+{
+    if (v == m_width)
+        return;
+    m_width = v;
+    Layout();
+}
+
+void TExWaitDlg::Layout()
+{
+    const QRect work = WorkArea();
+    m_label->move(kMargin, kMargin);
+    int clientWidth;
+    if (m_width <= 0) {
+        const int maxWidth = work.width() * 8 / 10 - m_label->x() - kMargin;
+        m_label->resize(TextSize(m_label, maxWidth));
+        clientWidth = m_label->x() + m_label->width() + kMargin;
+        if (clientWidth < kMinWidth) {
+            clientWidth = kMinWidth;
+            m_label->resize(clientWidth - m_label->x() - kMargin, m_label->height());
+        }
+    } else {
+        clientWidth = m_width;
+        const QSize text = TextSize(m_label, clientWidth - m_label->x() - kMargin);
+        m_label->resize(clientWidth - m_label->x() - kMargin, text.height());
+    }
+    int y = m_label->y() + m_label->height() + kMargin;
+    if (m_progressVisible) {
+        m_progress->setGeometry(m_label->x(), y, m_label->width(), m_progress->sizeHint().height());
+        y = m_progress->y() + m_progress->height() + kMargin;
+    }
+    if (m_cancelVisible) {
+        const QSize button = m_cancel->sizeHint().expandedTo(QSize(75, 25));
+        m_cancel->setGeometry(clientWidth - button.width() - kMargin, y, button.width(), button.height());
+        y = m_cancel->y() + m_cancel->height() + kMargin;
+    }
+    m_form->setFixedSize(clientWidth, y);
+    m_form->move(work.x() + (work.width() - clientWidth) / 2, work.y() + (work.height() - y) / 2);
+    QCoreApplication::processEvents();
+}
+
+void TExWaitDlg::FormShown()
+{
+    m_busy = std::make_unique<TExBusyGuard>();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != m_form.get() && w->isEnabled() && w->isVisible()) {
+            w->setEnabled(false);
+            m_disabled << w;
+        }
+    }
+    Layout();
+}
+
+void TExWaitDlg::FormClosed(bool canceled)
+{
+    m_canceled = canceled;
+    for (const QPointer<QWidget> &w : std::as_const(m_disabled))
+        if (w)
+            w->setEnabled(true);
+    m_disabled.clear();
+    m_busy.reset();
+}
+
+void TExWaitDlg::CancelClick()
+{
+    bool cancel = true;
+    if (m_confirmCancel) {
+        TExMessageBoxRequest request;
+        request.Text = QStringLiteral("Deseja cancelar esta operação?");
+        request.DlgType = mtConfirmation;
+        request.Buttons = TMsgDlgButtons(mbYes) | mbNo;
+        cancel = ExShowMessageBox(request) == mrYes;
+    }
+    if (OnCancel)
+        OnCancel(this, cancel);
+    if (cancel) {
+        m_form->setResult(kCanceledResult);
+        m_form->close();
+    }
+}

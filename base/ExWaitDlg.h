@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QProgressBar;
+class TExWaitForm;
+
+// A small window with a message, and optionally a moving progress bar and a Cancel
+// button, shown while long work runs on the GUI thread. The other windows stay
+// disabled meanwhile; the work calls ProcessMessages (or ShowMsg) between steps.
+class TExWaitDlg : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TExWaitDlg(QObject *owner = nullptr);
+    ~TExWaitDlg() override;
+
+    void Show();
+    void ShowMsg(const QString &text);
+    void Hide();
+    void ProcessMessages();
+    bool Showing() const;
+
+    bool Canceled() const { return m_canceled; }
+    bool ConfirmCancel() const { return m_confirmCancel; }
+    void SetConfirmCancel(bool v) { m_confirmCancel = v; }
+    bool ProgressBar() const { return m_progressVisible; }
+    void SetProgressBar(bool v);
+    bool CancelButton() const { return m_cancelVisible; }
+    void SetCancelButton(bool v);
+    QFont Font() const;
+    void SetFont(const QFont &font);
+    QString Msg() const;
+    void SetMsg(const QString &text);
+    QString Title() const;
+    void SetTitle(const QString &text);
+    int Width() const { return m_width; }
+    void SetWidth(int v);
+
+    // Called by Cancel before the window closes; may clear the flag to keep going.
+    std::function<void(QObject *sender, bool &cancel)> OnCancel;
+
+    // The window and its parts, for layout checks.
+    QDialog *Form() const;
+    QLabel *Label() const { return m_label; }
+    QPushButton *CancelButtonWidget() const { return m_cancel; }
+    QProgressBar *ProgressBarWidget() const { return m_progress; }
+
+private:
+    friend class TExWaitForm;
+    void Layout();
+    void CancelClick();
+    void FormShown();
+    void FormClosed(bool canceled);
+
+    std::unique_ptr<TExWaitForm> m_form;
+    QLabel *m_label;
+    QPushButton *m_cancel;
+    QProgressBar *m_progress;
+    QList<QPointer<QWidget>> m_disabled;
+    bool m_cursorSet = false;
+    bool m_canceled = false;
+    bool m_confirmCancel = true;
+    bool m_progressVisible = false;
+    bool m_cancelVisible = false;
+    int m_width = 0;
+    std::unique_ptr<class TExBusyGuard> m_busy;
+};

@@ -1,0 +1,121 @@
+#include "ExBackupFirebird.h"
+
+#include "ExDatabase.h"
+#include "ExDatabaseError.h"
+#include "ExFirebirdApi.h"
+#include "ExWaitDlg.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <ibase.h>
+
+namespace {
+
+const QString kSource = QStringLiteral("TExBackupFirebird");
+
+// Closes the service attachment on every path.
+struct ServiceHandle
+{
+    Firebird::IService *Handle = nullptr;
+    ~ServiceHandle()
+    {
+        if (!Handle)
+            return;
+        ExFb::Status status;
+        try {
+            Handle->detach(&status);
+        } catch (const Firebird::FbException &) {
+            Handle->release();
+        }
+    }
+};
+
+} // namespace
+
+TExBackupFirebird::TExBackupFirebird() : m_wait(std::make_unique<TExWaitDlg>())
+{
+    m_wait->SetMsg(QStringLiteral("Backup em andamento."));
+}
+
+TExBackupFirebird::~TExBackupFirebird() = default;
+
+void TExBackupFirebird::SetMsg(const QString &text)
+{
+    m_wait->SetMsg(text);
+}
+
+QString TExBackupFirebird::ServiceName(const QString &serverName, int serverPort)
+{
+    const QString service = QStringLiteral("service_mgr");
+    if (serverPort > 0 && !serverName.isEmpty())
+        return serverName + QLatin1Char('/') + QString::number(serverPort) + QLatin1Char(':') + service;
+    return service;
+}
+
+void TExBackupFirebird::Backup()
+{
+    m_wait->Show();
+    struct HideOnExit
+    {
+        TExWaitDlg &Wait;
+        ~HideOnExit() { Wait.Hide(); }
+    } hide{*m_wait};
+    Run();
+}
+
+void TExBackupFirebird::Run()
+{
+    if (!m_database)
+        throw EDatabaseError(QStringLiteral("O banco de dados não foi definido."));
+
+    // The file is made first, for the owner only, so the backup never exists with
+    // wider permissions; the engine writes into it.
+    QFile target(m_backupFile);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo de backup \"%1\": %2")
+                                 .arg(m_backupFile, target.errorString()));
+    target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    target.close();
+
+    ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
+    attach.String(isc_spb_user_name, m_database->UserName().toUtf8());
+    if (!m_database->Password().isEmpty())
+        attach.String(isc_spb_password, m_database->Password().toUtf8());
+
+    ExFb::XpbBuilder start(Firebird::IXpbBuilder::SPB_START);
+    start.Tag(isc_action_svc_backup);
+    start.String(isc_spb_dbname, m_database->DatabaseName().toUtf8());
+    start.String(isc_spb_bkp_file, m_backupFile.toUtf8());
+    if (m_verbose)
+        start.Tag(isc_spb_verbose);
+    if (!m_database->Role().isEmpty())
+        start.String(isc_spb_sql_role_name, m_database->Role().toUtf8());
+
+    QCoreApplication::processEvents();
+    ExFb::Status status;
+    ServiceHandle service;
+    try {
+        const QByteArray name = ServiceName(m_database->ServerName(), m_database->ServerPort()).toUtf8();
+        service.Handle = ExFb::Provider()->attachServiceManager(&status, name.constData(), attach.Length(),
+                                                                attach.Buffer());
+        service.Handle->start(&status, start.Length(), start.Buffer());
+
+        // Read the service's output line by line until it reports no more: that is
+        // when the backup has finished. Each line keeps the wait window alive.
+        const unsigned char items[] = {isc_info_svc_line};
+        char buffer[16 * 1024];
+        for (;;) {
+            service.Handle->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer),
+                                  reinterpret_cast<unsigned char *>(buffer));
+            if (static_cast<unsigned char>(buffer[0]) != isc_info_svc_line)
+                break;
+            const auto length = static_cast<int>(isc_portable_integer(reinterpret_cast<ISC_UCHAR *>(buffer + 1), 2));
+            if (length == 0)
+                break;
+            m_wait->ProcessMessages();
+        }
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(kSource, QStringLiteral("Backup"), e.getStatus());
+    }
+}

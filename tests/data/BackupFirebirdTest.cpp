@@ -1,0 +1,104 @@
+#include "ExBackupFirebird.h"
+#include "ExDatabaseError.h"
+#include "ExFirebirdApi.h"
+#include "ExTransGuard.h"
+#include "ExWaitDlg.h"
+#include "TestDatabase.h"
+
+#include <QFileInfo>
+#include <ibase.h>
+
+namespace {
+
+// Restores a backup through the services interface, so a test can read what it holds.
+void Restore(const QString &backup, const QString &database)
+{
+    ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
+    attach.String(isc_spb_user_name, "SYSDBA");
+    ExFb::XpbBuilder start(Firebird::IXpbBuilder::SPB_START);
+    start.Tag(isc_action_svc_restore);
+    start.String(isc_spb_bkp_file, backup.toUtf8());
+    start.String(isc_spb_dbname, database.toUtf8());
+    start.Int(isc_spb_options, isc_spb_res_create);
+    ExFb::Status status;
+    Firebird::IService *service = ExFb::Provider()->attachServiceManager(&status, "service_mgr", attach.Length(),
+                                                                          attach.Buffer());
+    service->start(&status, start.Length(), start.Buffer());
+    const unsigned char items[] = {isc_info_svc_line};
+    unsigned char buffer[4096];
+    do {
+        service->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer), buffer);
+    } while (buffer[0] == isc_info_svc_line && isc_portable_integer(buffer + 1, 2) > 0);
+    service->detach(&status);
+}
+
+} // namespace
+
+class BackupFirebird : public DatabaseTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(BackupFirebird, BackupWhileATransactionIsOpenHoldsCommittedRowsOnlyAndIsPrivate)
+{
+    Exec(*db, "create table b (id integer not null primary key, nome varchar(30))");
+    Exec(*db, "insert into b values (1, 'Ação')");
+    TExTransGuard pending(*db);
+    Exec(*db, "insert into b values (2, 'pendente')");
+
+    const QString file = m_dir.File("Dados - 2026.12.12 - 10.00.00.000.zuv");
+    TExBackupFirebird backup;
+    backup.SetDatabase(db.get());
+    backup.SetBackupFile(file);
+    backup.SetVerbose(GetParam());
+    backup.Backup();
+    EXPECT_FALSE(backup.WaitDlg().Showing());
+
+    const QFileInfo info(file);
+    ASSERT_TRUE(info.exists());
+    EXPECT_GT(info.size(), 0);
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+
+    const QString restored = m_dir.File("restaurado.fdb");
+    Restore(file, restored);
+    auto copy = NewTestConnection(restored);
+    EXPECT_EQ(Scalar(*copy, "select count(*) from b").AsLargeInt(), 1);
+    EXPECT_EQ(Scalar(*copy, "select nome from b").AsString(), "Ação");
+}
+
+INSTANTIATE_TEST_SUITE_P(VerboseAndQuiet, BackupFirebird, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "Verbose" : "Quiet"; });
+
+TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
+{
+    TestProgramDir dir;
+    TExBackupFirebird backup;
+    backup.SetBackupFile(dir.File("x.zuv"));
+    try {
+        backup.Backup();
+        FAIL();
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "O banco de dados não foi definido.");
+    }
+
+    auto db = NewTestConnection(dir.File("nao-existe.fdb"));
+    backup.SetDatabase(db.get());
+    backup.SetBackupFile(dir.File("sem-pasta/x.zuv"));
+    EXPECT_THROW(backup.Backup(), EDatabaseError);
+
+    backup.SetBackupFile(dir.File("x.zuv"));
+    try {
+        backup.Backup();
+        FAIL();
+    } catch (const EIBDatabaseError &e) {
+        EXPECT_TRUE(e.Message().contains("nao-existe.fdb")) << e.Message().toStdString();
+    }
+    EXPECT_FALSE(backup.WaitDlg().Showing());
+}
+
+TEST(BackupFirebirdErrors, ServiceNameIsLocalWithoutAServer)
+{
+    EXPECT_EQ(TExBackupFirebird::ServiceName("", 2817), "service_mgr");
+    EXPECT_EQ(TExBackupFirebird::ServiceName("srv", 0), "service_mgr");
+    EXPECT_EQ(TExBackupFirebird::ServiceName("srv", 3050), "srv/3050:service_mgr");
+}

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "QtPrinters.h"
+
 // A temporary program folder with its "Config" sub-folder, in force while the
 // object lives.
 class TestProgramDir

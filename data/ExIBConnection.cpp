@@ -138,12 +138,24 @@ void TExIBConnection::CreateDatabase(const QString &path, const QString &userNam
     }
 }
 
-int CharSetNameBytesPerChar(const QString &name)
+QString CharSetKey(const QString &name)
 {
     QString key;
     for (QChar c : name)
         if (c.isLetterOrNumber())
             key += c.toLower();
+    return key;
+}
+
+int CharSetId(const QString &name)
+{
+    const QString key = CharSetKey(name);
+    return key == QLatin1String("utf8") ? 4 : key == QLatin1String("iso88591") ? 21 : 0;
+}
+
+int CharSetNameBytesPerChar(const QString &name)
+{
+    const QString key = CharSetKey(name);
     if (key.isEmpty())
         throw EDatabaseError(QStringLiteral("Não é possível definir a quantidade de bytes por caractere de um charset vazio."));
     if (key == QLatin1String("utf8"))

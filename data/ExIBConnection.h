@@ -85,6 +85,10 @@ private:
     QSet<TExIBStatement *> m_statements;
 };
 
+// A character-set name reduced to its lower-case letters and digits ("UTF-8" is "utf8").
+QString CharSetKey(const QString &name);
+// The engine's code of a character-set name: 4 UTF8, 21 ISO8859_1, 0 for any other.
+int CharSetId(const QString &name);
 // Bytes per character of a character-set name: only its letters and digits count,
 // without case ("UTF-8" is "utf8"); unknown and empty names raise.
 int CharSetNameBytesPerChar(const QString &name);

@@ -11,19 +11,6 @@ namespace {
 constexpr int kJulianDayOfIscDateZero = 2400001;  // 1858-11-17
 constexpr unsigned kBlobSegment = 32 * 1024;
 
-int CharSetIdOf(const QString &charSet)
-{
-    QString key;
-    for (QChar c : charSet)
-        if (c.isLetterOrNumber())
-            key += c.toLower();
-    if (key == QLatin1String("utf8"))
-        return 4;
-    if (key == QLatin1String("iso88591"))
-        return 21;
-    return 0;
-}
-
 // The first n code points of s.
 QString LeftCodePoints(const QString &s, int n)
 {
@@ -112,7 +99,7 @@ void TExIBStatement::Prepare()
     m_connection->LogEvent(detPrepare, m_sql);
     if (m_paramCheck && text != m_sql)
         m_connection->LogEvent(detActualSQL, text);
-    const QByteArray bytes = CharSetIdOf(m_connection->CharSet()) == 21 ? text.toLatin1() : text.toUtf8();
+    const QByteArray bytes = CharSetId(m_connection->CharSet()) == 21 ? text.toLatin1() : text.toUtf8();
     ExFb::Status status;
     try {
         m_statement = m_connection->Attachment()->prepare(&status, transaction.Handle(),
@@ -257,7 +244,7 @@ void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &b
     const unsigned count = m_inMeta->getCount(&status);
     if (count == 0)
         return;
-    const int charSetId = CharSetIdOf(m_connection->CharSet());
+    const int charSetId = CharSetId(m_connection->CharSet());
     auto encode = [charSetId](const QString &s) { return charSetId == 21 ? s.toLatin1() : s.toUtf8(); };
 
     Firebird::IMetadataBuilder *builder = m_inMeta->getBuilder(&status);
@@ -563,7 +550,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
     if (ReadAt<short>(row + c.NullOffset) != 0)
         return TExValue();
     const char *data = row + c.Offset;
-    const bool latin1 = CharSetIdOf(m_connection->CharSet()) == 21;
+    const bool latin1 = CharSetId(m_connection->CharSet()) == 21;
     auto decode = [latin1](const char *p, int n) {
         return latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     };

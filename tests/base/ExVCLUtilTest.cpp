@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -23,22 +24,30 @@ public:
     using TFormSingle::TFormSingle;
 };
 
-TEST(ExVCLUtil, CenterFormCentresOnTheWorkAreaBesideALeftPanel)
+TEST(ExVCLUtil, CenterFormCentresOnTheWorkAreaAndClipsToIt)
 {
-    WorkAreaOverride area(QRect(60, 0, 964, 768));
-    QDialog form;
-    form.resize(200, 100);
-    CenterForm(&form);
-    EXPECT_EQ(form.frameGeometry(), QRect(442, 334, 200, 100));
+    const struct { const char *name; QRect area; QSize size; QRect expected; } cases[] = {
+        {"BesideALeftPanel", QRect(60, 0, 964, 768), QSize(200, 100), QRect(442, 334, 200, 100)},
+        {"LargerThanTheWorkArea", QRect(10, 20, 300, 200), QSize(500, 400), QRect(10, 20, 300, 200)},
+    };
+    for (const auto &c : cases) {
+        WorkAreaOverride area(c.area);
+        QDialog form;
+        form.resize(c.size);
+        CenterForm(&form);
+        EXPECT_EQ(form.frameGeometry(), c.expected) << c.name;
+    }
 }
 
-TEST(ExVCLUtil, CenterFormClipsAWindowLargerThanTheWorkArea)
+TEST(ExVCLUtil, RestoreApplicationOnlyWhenMinimisedLeavesANormalWindowAlone)
 {
-    WorkAreaOverride area(QRect(10, 20, 300, 200));
-    QDialog form;
-    form.resize(500, 400);
-    CenterForm(&form);
-    EXPECT_EQ(form.frameGeometry(), QRect(10, 20, 300, 200));
+    QMainWindow main;
+    main.showMinimized();
+    RestoreApplication(true);
+    EXPECT_FALSE(main.isMinimized());
+    main.showMaximized();
+    RestoreApplication(true);
+    EXPECT_TRUE(main.isMaximized());
 }
 
 TEST(ExVCLUtil, FindOrCreateFormReusesTheExactClassAndRestoresIt)

@@ -1,4 +1,5 @@
 #include "ExFirebirdApi.h"
+#include "ExTranslation.h"
 #include "uMainBlock.h"
 
 #include <QApplication>
@@ -8,7 +9,8 @@ int main(int argc, char *argv[])
     int exitCode;
     {
         QApplication app(argc, argv);
-        exitCode = RunMainBlock();
+        // Library texts in Portuguese before any window exists.
+        exitCode = ExInitLibraryTranslations() ? RunMainBlock() : 1;
     }
     // The application object took the data module and its connection with it.
     ExFb::Shutdown();

@@ -1,5 +1,6 @@
 #include "ExApplication.h"
 
+#include "ExDialogs.h"
 #include "ExException.h"
 #include "ExSeams.h"
 
@@ -50,7 +51,7 @@ void ExShowApplicationException(const std::exception &e)
         text += QLatin1Char('.');
     TExMessageBoxRequest request;
     request.Caption = ExApplicationTitle();
-    request.Text = text;
+    request.Text = MsgDlgText(text);
     request.DlgType = mtError;
     request.Buttons = mbOK;
     ExShowMessageBox(request);

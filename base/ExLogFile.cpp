@@ -1,6 +1,8 @@
 #include "ExLogFile.h"
 
 #include "ExException.h"
+#include "ExSeams.h"
+#include "ExString.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -30,12 +32,8 @@ QStringList TExLogFile::FormatEntry(const QString &timeStamp, const QString &tex
 
 void TExLogFile::WriteLog(const QObject *sender, const QString &message, bool raiseError)
 {
-    const QString path = SenderPath(sender);
-    QString text = path;
-    if (!path.isEmpty() && !message.isEmpty())
-        text += QStringLiteral(" - ");
-    text += message;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    const QString text = StrConcatSep(SenderPath(sender), QStringLiteral(" - "), message);
+    const QString stamp = ExNow().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 
     QByteArray bytes;
     for (const QString &line : FormatEntry(stamp, text))

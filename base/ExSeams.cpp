@@ -1,80 +1,80 @@
 #include "ExSeams.h"
 
+#include "ExException.h"
+
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 
 namespace {
 
-TExMessageBoxFunc &MessageBoxSeam()
+template <typename F> F &Seam()
 {
-    static TExMessageBoxFunc seam;
+    static F seam;
     return seam;
-}
-
-struct ButtonInfo
-{
-    TMsgDlgBtn Kind;
-    QMessageBox::StandardButton Standard;
-    TModalResult Result;
-};
-
-constexpr ButtonInfo kButtons[] = {
-    {mbYes, QMessageBox::Yes, mrYes},
-    {mbNo, QMessageBox::No, mrNo},
-    {mbOK, QMessageBox::Ok, mrOk},
-    {mbCancel, QMessageBox::Cancel, mrCancel},
-    {mbAbort, QMessageBox::Abort, mrAbort},
-    {mbRetry, QMessageBox::Retry, mrRetry},
-    {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    {mbAll, QMessageBox::YesToAll, mrYes},
-    {mbNoToAll, QMessageBox::NoToAll, mrNo},
-    {mbYesToAll, QMessageBox::YesToAll, mrYes},
-    {mbHelp, QMessageBox::Help, mrNone},
-    {mbClose, QMessageBox::Close, mrCancel},
-};
-
-QMessageBox::Icon IconOf(TMsgDlgType type)
-{
-    switch (type) {
-    case mtWarning: return QMessageBox::Warning;
-    case mtError: return QMessageBox::Critical;
-    case mtInformation: return QMessageBox::Information;
-    case mtConfirmation: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
-    }
 }
 
 } // namespace
 
+int ExShowMessageBox(TExMessageBoxRequest &request)
+{
+    const auto &seam = Seam<TExMessageBoxFunc>();
+    return seam ? seam(request) : ExRealMessageBox(request);
+}
+
 int ExShowMessageBox(const TExMessageBoxRequest &request)
 {
-    const auto &seam = MessageBoxSeam();
-    return seam ? seam(request) : ExRealMessageBox(request);
+    TExMessageBoxRequest copy = request;
+    return ExShowMessageBox(copy);
 }
 
 TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func)
 {
-    return std::exchange(MessageBoxSeam(), std::move(func));
+    return std::exchange(Seam<TExMessageBoxFunc>(), std::move(func));
 }
 
-int ExRealMessageBox(const TExMessageBoxRequest &request)
+QDateTime ExNow()
 {
-    QMessageBox box(IconOf(request.DlgType),
-                    request.Caption.isEmpty() ? QApplication::applicationDisplayName() : request.Caption,
-                    request.Text);
-    for (const auto &info : kButtons) {
-        if (!(request.Buttons & info.Kind))
-            continue;
-        QPushButton *button = box.addButton(info.Standard);
-        if (info.Kind == request.DefaultButton)
-            box.setDefaultButton(button);
+    const auto &seam = Seam<TExClockFunc>();
+    return seam ? seam() : QDateTime::currentDateTime();
+}
+
+TExClockFunc ExSetClockSeam(TExClockFunc func)
+{
+    return std::exchange(Seam<TExClockFunc>(), std::move(func));
+}
+
+QRect ExWorkArea()
+{
+    const auto &seam = Seam<TExWorkAreaFunc>();
+    return seam ? seam() : ExRealWorkArea();
+}
+
+TExWorkAreaFunc ExSetWorkAreaSeam(TExWorkAreaFunc func)
+{
+    return std::exchange(Seam<TExWorkAreaFunc>(), std::move(func));
+}
+
+QRect ExRealWorkArea()
+{
+    QScreen *screen = nullptr;
+    if (const QWidget *active = QApplication::activeWindow())
+        screen = active->screen();
+    if (!screen) {
+        for (const QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->inherits("QMainWindow")) {
+                screen = w->screen();
+                break;
+            }
+        }
     }
-    box.exec();
-    QAbstractButton *clicked = box.clickedButton();
-    for (const auto &info : kButtons) {
-        if ((request.Buttons & info.Kind) && clicked == box.button(info.Standard))
-            return info.Result;
-    }
-    return mrCancel;
+    if (!screen)
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        throw Exception(QStringLiteral("Não foi possível obter a área de trabalho da tela."));
+    return screen->availableGeometry();
 }

@@ -2,6 +2,8 @@
 
 #include "ExDialogTypes.h"
 
+#include <QDateTime>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -15,16 +17,44 @@ struct TExMessageBoxRequest
     TMsgDlgType DlgType = mtInformation;
     TMsgDlgButtons Buttons = mbOK;
     TMsgDlgBtn DefaultButton = TMsgDlgBtn(0);  // 0: the platform's default
+
+    // Placement on the work area per axis: 1 near edge + Margin, 3 far edge - size -
+    // Margin, any other value centred; both 0: the platform places the box.
+    int HorzPos = 0;
+    int VertPos = 0;
+    int Margin = 0;
+
+    // A check box under the text when ShowCheckBox is set. Checked is its
+    // state before the box and, after it, the state the person left. With
+    // CheckRequire every OK button is enabled only while the box is ticked.
+    bool ShowCheckBox = false;
+    QString CheckCaption;
+    bool Checked = false;
+    bool CheckRequire = false;
 };
 
-using TExMessageBoxFunc = std::function<int(const TExMessageBoxRequest &)>;
+// A seam may change the request's Checked to answer the check box.
+using TExMessageBoxFunc = std::function<int(TExMessageBoxRequest &)>;
 
 // Shows a message box through the installed seam and returns its modal result.
+int ExShowMessageBox(TExMessageBoxRequest &request);
 int ExShowMessageBox(const TExMessageBoxRequest &request);
 
 // Installs a replacement (an empty function restores the real box); returns the
 // previous one.
 TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func);
 
-// The real box, on QMessageBox.
-int ExRealMessageBox(const TExMessageBoxRequest &request);
+// The real box, on QMessageBox (ExMessageBox.cpp).
+int ExRealMessageBox(TExMessageBoxRequest &request);
+
+// The clock: local date and time now.
+using TExClockFunc = std::function<QDateTime()>;
+QDateTime ExNow();
+TExClockFunc ExSetClockSeam(TExClockFunc func);
+
+// The work area (the desktop without panels) of the screen that holds the active
+// window, else the main window, else the mouse cursor.
+using TExWorkAreaFunc = std::function<QRect()>;
+QRect ExWorkArea();
+TExWorkAreaFunc ExSetWorkAreaSeam(TExWorkAreaFunc func);
+QRect ExRealWorkArea();

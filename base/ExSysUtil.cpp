@@ -1,8 +1,23 @@
 #include "ExSysUtil.h"
 
-#include <QCoreApplication>
+#include "ExException.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QScreen>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +37,49 @@ QString NamePart(const QString &fileName)
 {
     const qsizetype cut = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
     return fileName.mid(cut + 1);
+}
+
+const QString kInvalidFileNameChars = QStringLiteral("\"*/:<>?\\|");
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Qt::KeyboardModifiers &HeldModifiers()
+{
+    static Qt::KeyboardModifiers held;
+    return held;
+}
+
+Qt::KeyboardModifier ModifierOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift: return Qt::ShiftModifier;
+    case Qt::Key_Control: return Qt::ControlModifier;
+    case Qt::Key_Alt: return Qt::AltModifier;
+    default: return Qt::NoModifier;
+    }
+}
+
+void SendKey(QEvent::Type type, int key)
+{
+    if (key == -1)
+        return;
+    const Qt::KeyboardModifier modifier = ModifierOf(key);
+    if (modifier != Qt::NoModifier) {
+        HeldModifiers().setFlag(modifier, type == QEvent::KeyPress);
+        return;
+    }
+    QWidget *target = QApplication::focusWidget();
+    if (!target)
+        return;
+    Qt::KeyboardModifiers modifiers = HeldModifiers();
+    // Qt spells Shift+Tab as its own key.
+    if (key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier))
+        key = Qt::Key_Backtab;
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -50,4 +108,146 @@ QString AppFile(const QString &fileName)
 void SetAppDirOverride(const QString &dir)
 {
     AppDirOverride() = dir;
+}
+
+QString TempDir()
+{
+    // Private to this process: nobody else can plant a file or link in it.
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zelpar-XXXXXX"));
+    if (!dir.isValid())
+        throw Exception(QStringLiteral("Não foi possível criar a pasta temporária: %1").arg(dir.errorString()));
+    return WithDelimiter(dir.path());
+}
+
+QString TempFile(const QString &fileName)
+{
+    return TempDir() + fileName;
+}
+
+QString UniqueTempFileName(const QString &ext)
+{
+    const QString trimmed = ext.trimmed();
+    const QString suffix = trimmed.isEmpty() ? QString() : QLatin1Char('.') + trimmed;
+    const QString dir = TempDir();
+    for (int n = 0;; ++n) {
+        const QString name = dir + QStringLiteral("TMP") + QString::number(n) + suffix;
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (!QFileInfo::exists(name))
+            throw Exception(QStringLiteral("Não foi possível criar o arquivo temporário \"%1\": %2")
+                                .arg(name, file.errorString()));
+    }
+}
+
+QString UniqueTempFile()
+{
+    return UniqueTempFileName(QStringLiteral("TMP"));
+}
+
+QString RemoveInvalidFileNameChars(const QString &s)
+{
+    QString result;
+    for (const QChar c : s) {
+        if (!kInvalidFileNameChars.contains(c))
+            result.append(c);
+    }
+    return result;
+}
+
+bool IsValidFileName(const QString &s)
+{
+    return !s.trimmed().isEmpty() && RemoveInvalidFileNameChars(s) == s;
+}
+
+void DeleteFileChecked(const QString &fileName, bool raiseOnError)
+{
+    if (::unlink(QFile::encodeName(fileName).constData()) == 0 || !raiseOnError)
+        return;
+    throw Exception(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
+                        .arg(fileName, SystemErrorText(errno)));
+}
+
+QString OSVersionText(bool /*withServicePack*/)
+{
+    // Linux has no service packs; the kernel's "6.1.0-13-amd64" gives "6.1.0".
+    QStringList parts;
+    const QStringList fields = QSysInfo::kernelVersion().split(QRegularExpression(QStringLiteral("[.-]")));
+    for (const QString &field : fields) {
+        bool ok = false;
+        field.toUInt(&ok);
+        if (!ok || parts.size() == 3)
+            break;
+        parts << field;
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+QString OSName()
+{
+    QString name = QSysInfo::kernelType();
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+QString OSUserName()
+{
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    const int error = ::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found);
+    if (found)
+        return QString::fromLocal8Bit(entry.pw_name).left(255);
+    const QString fromEnvironment = qEnvironmentVariable("USER");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment.left(255);
+    throw Exception(QStringLiteral("Não foi possível obter o nome do usuário: %1")
+                        .arg(SystemErrorText(error ? error : ENOENT)));
+}
+
+int ScreenColorDepth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
+
+QUuid NewGUID()
+{
+    return QUuid::createUuid();
+}
+
+QString NewGUIDText()
+{
+    return GUIDToText(NewGUID());
+}
+
+QString GUIDToText(const QUuid &guid)
+{
+    return guid.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString GUIDToBase64(const QUuid &guid)
+{
+    // The first three groups are little-endian in a GUID's memory.
+    QByteArray bytes = guid.toRfc4122();
+    std::reverse(bytes.begin(), bytes.begin() + 4);
+    std::reverse(bytes.begin() + 4, bytes.begin() + 6);
+    std::reverse(bytes.begin() + 6, bytes.begin() + 8);
+    return QString::fromLatin1(bytes.toBase64(QByteArray::OmitTrailingEquals));
+}
+
+QString NewGUIDBase64()
+{
+    return GUIDToBase64(NewGUID());
+}
+
+void SimulateKeyDown(int key)
+{
+    SendKey(QEvent::KeyPress, key);
+}
+
+void SimulateKeyUp(int key)
+{
+    SendKey(QEvent::KeyRelease, key);
 }

@@ -1,0 +1,149 @@
+#include "ExMessageBox.h"
+
+#include "ExSeams.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+struct ButtonInfo
+{
+    TMsgDlgBtn Kind;
+    const char *Caption;  // UTF-8
+    QMessageBox::ButtonRole Role;
+    TModalResult Result;
+};
+
+// In the order the boxes show them.
+constexpr ButtonInfo kButtons[] = {
+    {mbYes, "&Sim", QMessageBox::YesRole, mrYes},
+    {mbNo, "&Não", QMessageBox::NoRole, mrNo},
+    {mbOK, "&OK", QMessageBox::AcceptRole, mrOk},
+    {mbCancel, "&Cancelar", QMessageBox::RejectRole, mrCancel},
+    {mbAbort, "Abortar", QMessageBox::RejectRole, mrAbort},
+    {mbRetry, "&Tentar novamente", QMessageBox::AcceptRole, mrRetry},
+    {mbIgnore, "&Ignorar", QMessageBox::AcceptRole, mrIgnore},
+    {mbAll, "&Todos", QMessageBox::YesRole, mrAll},
+    {mbNoToAll, "Não para todos", QMessageBox::NoRole, mrNoToAll},
+    {mbYesToAll, "Sim para &todos", QMessageBox::YesRole, mrYesToAll},
+    {mbHelp, "&Ajuda", QMessageBox::HelpRole, mrNone},
+    {mbClose, "&Fechar", QMessageBox::RejectRole, mrClose},
+};
+
+const ButtonInfo *InfoOf(TMsgDlgBtn kind)
+{
+    for (const auto &info : kButtons) {
+        if (info.Kind == kind)
+            return &info;
+    }
+    return nullptr;
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int Place(int nearEdge, int extent, int size, int mode, int margin)
+{
+    switch (mode) {
+    case 1: return nearEdge + margin;
+    case 3: return nearEdge + extent - size - margin;
+    default: return nearEdge + (extent - size) / 2;
+    }
+}
+
+} // namespace
+
+QString MsgDlgButtonCaption(TMsgDlgBtn kind)
+{
+    const ButtonInfo *info = InfoOf(kind);
+    return info ? QString::fromUtf8(info->Caption) : QString();
+}
+
+QString MsgDlgTypeCaption(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Aviso");
+    case mtError: return QStringLiteral("Erro");
+    case mtInformation: return QStringLiteral("Informação");
+    case mtConfirmation: return QStringLiteral("Confirmação");
+    default: return QApplication::applicationDisplayName();
+    }
+}
+
+TModalResult MsgDlgButtonResult(TMsgDlgBtn kind)
+{
+    const ButtonInfo *info = InfoOf(kind);
+    return info ? info->Result : mrNone;
+}
+
+QPoint MsgDlgPlacement(const QRect &workArea, const QSize &size, int horzPos, int vertPos, int margin)
+{
+    return QPoint(Place(workArea.left(), workArea.width(), size.width(), horzPos, margin),
+                  Place(workArea.top(), workArea.height(), size.height(), vertPos, margin));
+}
+
+int ExRealMessageBox(TExMessageBoxRequest &request)
+{
+    QMessageBox box(IconOf(request.DlgType),
+                    request.Caption.isEmpty() ? MsgDlgTypeCaption(request.DlgType) : request.Caption,
+                    request.Text, QMessageBox::NoButton, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+
+    QList<QPair<QPushButton *, const ButtonInfo *>> buttons;
+    QList<QPushButton *> okButtons;
+    for (const auto &info : kButtons) {
+        if (!(request.Buttons & info.Kind))
+            continue;
+        QPushButton *button = box.addButton(QString::fromUtf8(info.Caption), info.Role);
+        buttons.append({button, &info});
+        if (info.Result == mrOk)
+            okButtons << button;
+        if (info.Kind == request.DefaultButton)
+            box.setDefaultButton(button);
+    }
+
+    QCheckBox *check = nullptr;
+    if (request.ShowCheckBox) {
+        check = new QCheckBox(request.CheckCaption);
+        check->setChecked(request.Checked);
+        box.setCheckBox(check);
+        if (request.CheckRequire) {
+            const auto enableOk = [check, okButtons] {
+                for (QPushButton *button : okButtons)
+                    button->setEnabled(check->isChecked());
+            };
+            enableOk();
+            QObject::connect(check, &QCheckBox::toggled, &box, enableOk);
+        }
+    }
+
+    if (request.HorzPos != 0 || request.VertPos != 0) {
+        // The box knows its final size only once shown.
+        QTimer::singleShot(0, &box, [&box, &request] {
+            box.move(MsgDlgPlacement(ExWorkArea(), box.frameGeometry().size(), request.HorzPos,
+                                     request.VertPos, request.Margin));
+        });
+    }
+
+    box.exec();
+    if (check)
+        request.Checked = check->isChecked();
+    const QAbstractButton *clicked = box.clickedButton();
+    for (const auto &[button, info] : buttons) {
+        if (button == clicked)
+            return info->Result;
+    }
+    return mrCancel;
+}

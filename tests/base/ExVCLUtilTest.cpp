@@ -1,0 +1,109 @@
+#include "ExVCLUtil.h"
+#include "SeamOverrides.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class TFormSingle : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TFormSingle(QWidget *owner = nullptr) : QWidget(owner) {}
+};
+
+class TFormSingleChild : public TFormSingle
+{
+    Q_OBJECT
+public:
+    using TFormSingle::TFormSingle;
+};
+
+TEST(ExVCLUtil, CenterFormCentresOnTheWorkAreaAndClipsToIt)
+{
+    const struct { const char *name; QRect area; QSize size; QRect expected; } cases[] = {
+        {"BesideALeftPanel", QRect(60, 0, 964, 768), QSize(200, 100), QRect(442, 334, 200, 100)},
+        {"LargerThanTheWorkArea", QRect(10, 20, 300, 200), QSize(500, 400), QRect(10, 20, 300, 200)},
+    };
+    for (const auto &c : cases) {
+        WorkAreaOverride area(c.area);
+        QDialog form;
+        form.resize(c.size);
+        CenterForm(&form);
+        EXPECT_EQ(form.frameGeometry(), c.expected) << c.name;
+    }
+}
+
+TEST(ExVCLUtil, RestoreApplicationOnlyWhenMinimisedLeavesANormalWindowAlone)
+{
+    QMainWindow main;
+    main.showMinimized();
+    RestoreApplication(true);
+    EXPECT_FALSE(main.isMinimized());
+    main.showMaximized();
+    RestoreApplication(true);
+    EXPECT_TRUE(main.isMaximized());
+}
+
+TEST(ExVCLUtil, FindOrCreateFormReusesTheExactClassAndRestoresIt)
+{
+    TFormSingleChild other;  // a descendant is not the class asked for
+    other.show();
+    TFormSingle *first = FindOrCreateForm<TFormSingle>();
+    ASSERT_NE(first, &other);
+    first->showMinimized();
+    TFormSingle *second = FindOrCreateForm<TFormSingle>();
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(second->isMinimized());
+    delete first;
+    EXPECT_FALSE(IsFormAlive(first));
+    EXPECT_FALSE(IsFormAlive(nullptr));
+    EXPECT_TRUE(IsFormAlive(&other));
+}
+
+TEST(ExVCLUtil, CloseAllFormsExceptClosesAndFreesTheOthers)
+{
+    QWidget keep;
+    keep.show();
+    auto *visible = new QWidget;
+    visible->show();
+    auto *hidden = new QWidget;
+    struct Refusing : QDialog
+    {
+        void closeEvent(QCloseEvent *e) override { e->ignore(); }
+    };
+    auto *refusing = new Refusing;  // one that refuses to close is freed all the same
+    refusing->show();
+    QPointer<QWidget> v(visible), h(hidden), r(refusing);
+
+    CloseAllFormsExcept({&keep});
+
+    EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(h.isNull());
+    EXPECT_TRUE(r.isNull());
+    EXPECT_TRUE(keep.isVisible());
+}
+
+TEST(ExVCLUtil, SafeSetFocusSelectsAnEditAndIgnoresWhatCannotTakeIt)
+{
+    QWidget form;
+    auto *edit = new QLineEdit("texto", &form);
+    auto *disabled = new QLineEdit(&form);
+    disabled->setEnabled(false);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    SafeSetFocus(nullptr);
+    SafeSetFocus(disabled);
+    SafeSetFocus(edit);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), "texto");
+}
+
+#include "ExVCLUtilTest.moc"

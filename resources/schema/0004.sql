@@ -43,7 +43,7 @@ BEGIN
     ELSE
       N = ROUND(AValue / Fator);
 
-    /* N counts units of 10^-Escala; bring it to units of 10^-Casas. */
+    /* N counts units of the Escala-th decimal place; bring it to the Casas-th. */
     Divisor = 1;
     I = Casas;
     WHILE (I < Escala) DO

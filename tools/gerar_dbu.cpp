@@ -1,0 +1,78 @@
+// Builds the schema update file from the numbered scripts: each file "NNNN.sql"
+// brings the database to version NNNN; its first line "-- <description>" names it,
+// the rest is the script, statements ended by "^".
+#include "BinBufWriter.h"
+#include "ExDBUpdateKey.h"
+#include "ExException.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <cstdio>
+
+namespace {
+
+struct Item
+{
+    QString Description;
+    QString Script;
+};
+
+constexpr int kMaxDescription = 100;
+
+Item ReadScript(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível ler %1: %2").arg(path, file.errorString()));
+    const QString text = QString::fromUtf8(file.readAll());
+    const qsizetype eol = text.indexOf(QLatin1Char('\n'));
+    const QString first = text.left(eol < 0 ? text.size() : eol).trimmed();
+    if (!first.startsWith(QLatin1String("-- ")))
+        throw Exception(QStringLiteral("%1: a primeira linha deve ser \"-- <descrição>\".").arg(path));
+    Item item{first.mid(3).trimmed(), eol < 0 ? QString() : text.mid(eol + 1)};
+    if (item.Description.isEmpty() || item.Description.size() > kMaxDescription)
+        throw Exception(QStringLiteral("%1: descrição vazia ou com mais de %2 caracteres.").arg(path).arg(kMaxDescription));
+    return item;
+}
+
+int VersionOf(const QString &path)
+{
+    bool ok = false;
+    const int version = QFileInfo(path).completeBaseName().toInt(&ok);
+    if (!ok || version <= 0)
+        throw Exception(QStringLiteral("%1: o nome deve ser o número da versão.").arg(path));
+    return version;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 4) {
+        std::fprintf(stderr, "uso: zelpar-gerar-dbu <Zelpar.dbu> <chave interna> <NNNN.sql>...\n");
+        return 2;
+    }
+    try {
+        const QString appKey = QStringLiteral("zelpar") + args[2];
+        QMap<int, Item> items;
+        for (const QString &path : args.mid(3)) {
+            const int version = VersionOf(path);
+            if (items.contains(version))
+                throw Exception(QStringLiteral("Versão repetida: %1").arg(version));
+            items.insert(version, ReadScript(path));
+        }
+        TBinBufWriter writer(DBUpdateFields());
+        for (auto it = items.cbegin(); it != items.cend(); ++it)
+            writer.AddRecord({it.key(), it->Description, it->Script,
+                              DBUpdateKey(it.key(), it->Description, it->Script, appKey)});
+        writer.SaveToFile(args[1]);
+    } catch (const Exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "ExShell.h"
 
+#include "ExDialogs.h"
 #include "ExException.h"
 
 #include <QDesktopServices>
@@ -62,7 +63,7 @@ void ShellExec(const QString &operation, const QString &fileName, const QString 
     const auto &seam = ShellSeam();
     const QString error = seam ? seam(request) : ExRealShell(request);
     if (!error.isEmpty())
-        throw Exception(QStringLiteral("Não foi possível acessar o arquivo.\r%1.\r\r%2").arg(error, fileName));
+        RaiseErrorFmt(QStringLiteral("Não foi possível acessar o arquivo.\r%1.\r\r%2"), error, fileName);
 }
 
 void ShellOpen(const QString &fileName)

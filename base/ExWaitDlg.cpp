@@ -1,7 +1,8 @@
 #include "ExWaitDlg.h"
 
 #include "ExBusy.h"
-#include "ExSeams.h"
+#include "ExDialogs.h"
+#include "ExVCLUtil.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QPointer>
 #include <QThread>
 
@@ -21,20 +21,6 @@ constexpr int kMargin = 15;
 constexpr int kMinWidth = 300;
 // QDialog has no Cancel result of its own beside Rejected; this one marks Cancel.
 constexpr int kCanceledResult = QDialog::Rejected + 2;
-
-QRect WorkArea()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-QSize TextSize(const QLabel *label, int maxWidth)
-{
-    const QRect r = QFontMetrics(label->font())
-                        .boundingRect(QRect(0, 0, std::max(maxWidth, 1), 1 << 20),
-                                      Qt::TextWordWrap | Qt::TextExpandTabs, label->text());
-    return r.size();
-}
 
 } // namespace
 
@@ -208,12 +194,12 @@ void TExWaitDlg::SetWidth(int v)
 
 void TExWaitDlg::Layout()
 {
-    const QRect work = WorkArea();
+    const QRect work = GetWorkArea();
     m_label->move(kMargin, kMargin);
     int clientWidth;
     if (m_width <= 0) {
         const int maxWidth = work.width() * 8 / 10 - m_label->x() - kMargin;
-        m_label->resize(TextSize(m_label, maxWidth));
+        SizeToText(m_label, maxWidth);
         clientWidth = m_label->x() + m_label->width() + kMargin;
         if (clientWidth < kMinWidth) {
             clientWidth = kMinWidth;
@@ -221,8 +207,7 @@ void TExWaitDlg::Layout()
         }
     } else {
         clientWidth = m_width;
-        const QSize text = TextSize(m_label, clientWidth - m_label->x() - kMargin);
-        m_label->resize(clientWidth - m_label->x() - kMargin, text.height());
+        SizeToText(m_label, clientWidth - m_label->x() - kMargin);
     }
     int y = m_label->y() + m_label->height() + kMargin;
     if (m_progressVisible) {
@@ -235,7 +220,7 @@ void TExWaitDlg::Layout()
         y = m_cancel->y() + m_cancel->height() + kMargin;
     }
     m_form->setFixedSize(clientWidth, y);
-    m_form->move(work.x() + (work.width() - clientWidth) / 2, work.y() + (work.height() - y) / 2);
+    CenterForm(m_form.get());
     QCoreApplication::processEvents();
 }
 
@@ -264,13 +249,8 @@ void TExWaitDlg::FormClosed(bool canceled)
 void TExWaitDlg::CancelClick()
 {
     bool cancel = true;
-    if (m_confirmCancel) {
-        TExMessageBoxRequest request;
-        request.Text = QStringLiteral("Deseja cancelar esta operação?");
-        request.DlgType = mtConfirmation;
-        request.Buttons = TMsgDlgButtons(mbYes) | mbNo;
-        cancel = ExShowMessageBox(request) == mrYes;
-    }
+    if (m_confirmCancel)
+        cancel = Confirm(QStringLiteral("Deseja cancelar esta operação?"));
     if (OnCancel)
         OnCancel(this, cancel);
     if (cancel) {

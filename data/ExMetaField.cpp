@@ -1,6 +1,7 @@
 #include "ExMetaField.h"
 
 #include "ExException.h"
+#include "ExString.h"
 
 QString TExMetaFieldItems::Item(int index) const
 {
@@ -51,7 +52,7 @@ QString TExCustomMetaField::TextToValue(const QString &text) const
             if (m_items->GetName(i).compare(text, Qt::CaseInsensitive) == 0)
                 return m_items->GetValue(i);
     }
-    return FilterFieldChars(text, m_validChars, m_ignoreChars);
+    return StrFilterUTF8(text, m_validChars, m_ignoreChars);
 }
 
 void TExCustomMetaField::Assign(const TExCustomMetaField &source)
@@ -92,18 +93,4 @@ void TExMetaField::Assign(const TExCustomMetaField &source)
         m_maxValue = field->m_maxValue;
         m_modified = field->m_modified;
     }
-}
-
-QString FilterFieldChars(const QString &text, const QString &validChars, const QString &ignoreChars)
-{
-    if (validChars.isEmpty() && ignoreChars.isEmpty())
-        return text;
-    QString result;
-    result.reserve(text.size());
-    for (const char32_t c : text.toUcs4()) {
-        const QString ch = QString::fromUcs4(&c, 1);
-        if ((validChars.isEmpty() || validChars.contains(ch)) && (ignoreChars.isEmpty() || !ignoreChars.contains(ch)))
-            result += ch;
-    }
-    return result;
 }

@@ -134,6 +134,3 @@ private:
     long double m_maxValue = 0;
     bool m_modified = false;
 };
-
-// Characters kept by a field's rules: all of ValidChars (when set) and none of IgnoreChars.
-QString FilterFieldChars(const QString &text, const QString &validChars, const QString &ignoreChars);

@@ -1,5 +1,7 @@
 #include "ExSeams.h"
 
+#include <QDialog>
+
 #include "ExException.h"
 
 #include <QApplication>
@@ -77,4 +79,23 @@ QRect ExRealWorkArea()
     if (!screen)
         throw Exception(QStringLiteral("Não foi possível obter a área de trabalho da tela."));
     return screen->availableGeometry();
+}
+
+namespace {
+TExModalFunc &ModalSeam()
+{
+    static TExModalFunc seam;
+    return seam;
+}
+} // namespace
+
+int ExExecModal(QDialog &dialog)
+{
+    const auto &seam = ModalSeam();
+    return seam ? seam(dialog) : dialog.exec();
+}
+
+TExModalFunc ExSetModalSeam(TExModalFunc func)
+{
+    return std::exchange(ModalSeam(), std::move(func));
 }

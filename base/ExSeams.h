@@ -58,3 +58,10 @@ using TExWorkAreaFunc = std::function<QRect()>;
 QRect ExWorkArea();
 TExWorkAreaFunc ExSetWorkAreaSeam(TExWorkAreaFunc func);
 QRect ExRealWorkArea();
+
+class QDialog;
+// Runs a window modally and returns its result. Tests install their own to look at
+// the window and answer it without a person.
+using TExModalFunc = std::function<int(QDialog &)>;
+int ExExecModal(QDialog &dialog);
+TExModalFunc ExSetModalSeam(TExModalFunc func);

@@ -1,14 +1,17 @@
 #include "ExFirebirdApi.h"
+#include "ExQtApplication.h"
+#include "uConfigLocal.h"
+#include "uErro.h"
 #include "uMainBlock.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
     int exitCode;
     {
-        QApplication app(argc, argv);
+        TExApplication app(argc, argv);
+        TErro erro;  // the application's exception handler while the program runs
         exitCode = RunMainBlock();
+        LiberarConfigLocal();
     }
     // The application object took the data module and its connection with it.
     ExFb::Shutdown();

@@ -1,6 +1,7 @@
 #include "ExValidate.h"
 
 #include "ExException.h"
+#include "ExFormat.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -31,17 +32,6 @@ bool IsAtomByte(char c)
 {
     static const QByteArray specials("!#$%&'*+-=?^_{|}~`");
     return IsAsciiAlnum(c) || specials.contains(c) || static_cast<quint8>(c) >= 128;
-}
-
-QString FormatCPFMask(const QString &d)
-{
-    return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9, 2);
-}
-
-QString FormatCNPJMask(const QString &d)
-{
-    return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/')
-           + d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
 }
 
 } // namespace
@@ -80,7 +70,7 @@ QChar CheckDigitMod11Base9(const QString &digits)
 bool IsValidCPF(const QString &s)
 {
     const QString d = OnlyDigits(s);
-    if (d.size() != 11 || AllSame(d) || (s != d && s != FormatCPFMask(d)))
+    if (d.size() != 11 || AllSame(d) || (s != d && s != FormatCPF(d)))
         return false;
     return d[9] == CheckDigitMod11(d.left(9), 2, 11) && d[10] == CheckDigitMod11(d.left(10), 2, 11);
 }
@@ -88,7 +78,7 @@ bool IsValidCPF(const QString &s)
 bool IsValidCNPJ(const QString &s)
 {
     const QString d = OnlyDigits(s);
-    if (d.size() != 14 || AllSame(d) || d.mid(8, 4).toInt() < 1 || (s != d && s != FormatCNPJMask(d)))
+    if (d.size() != 14 || AllSame(d) || d.mid(8, 4).toInt() < 1 || (s != d && s != FormatCNPJ(d)))
         return false;
     return d[12] == CheckDigitMod11Base9(d.left(12)) && d[13] == CheckDigitMod11Base9(d.left(13));
 }

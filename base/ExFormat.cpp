@@ -20,14 +20,9 @@ std::array<quint32, 256> MakeCrcTable()
 }
 
 // The digits of s, in order.
-QString OnlyDigits(const QString &s)
+QString OnlyDigits(QString s)
 {
-    QString digits;
-    for (const QChar c : s) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    }
-    return digits;
+    return s.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
 }
 
 // The text padded with blanks (left or right) to width, or width question marks

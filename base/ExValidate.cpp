@@ -8,14 +8,10 @@
 
 namespace {
 
-QString OnlyDigits(const QString &s)
+// The digits of s, in order.
+QString OnlyDigits(QString s)
 {
-    QString digits;
-    for (const QChar c : s) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    }
-    return digits;
+    return s.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
 }
 
 bool AllSame(const QString &d)

@@ -36,6 +36,7 @@ QString FitWidth(const QString &text, quint8 width, bool padLeft)
     return padLeft ? text.rightJustified(width, QLatin1Char(' ')) : text.leftJustified(width, QLatin1Char(' '));
 }
 
+// The given pieces of d, with the separators between them in turn.
 QString Pieces(const QString &d, std::initializer_list<std::pair<int, int>> parts, const QString &separators)
 {
     QString out;

@@ -1,16 +1,22 @@
 #include "ExFirebirdApi.h"
+#include "ExQtApplication.h"
 #include "ExTranslation.h"
+#include "uConfigLocal.h"
+#include "uErro.h"
 #include "uMainBlock.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    int exitCode;
+    int exitCode = 1;
     {
-        QApplication app(argc, argv);
-        // Library texts in Portuguese before any window exists.
-        exitCode = ExInitLibraryTranslations() ? RunMainBlock() : 1;
+        TExApplication app(argc, argv);
+        // Library texts in Portuguese before any window exists, then the handler
+        // that shows every error nothing else caught.
+        if (ExInitLibraryTranslations()) {
+            TErro erro;
+            exitCode = RunMainBlock();
+            LiberarConfigLocal();
+        }
     }
     // The application object took the data module and its connection with it.
     ExFb::Shutdown();

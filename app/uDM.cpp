@@ -3,6 +3,7 @@
 #include "ExApplication.h"
 #include "ExDatabaseLaz.h"
 #include "ExException.h"
+#include "ExInstalacao.h"
 #include "ExSysUtil.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,10 @@ TDM *DM = nullptr;
 
 namespace {
 
-// Connection parameters of the program's database.
+// Connection parameters of the program's database; user, password and port are
+// installation settings.
 const QString kDatabaseFile = QStringLiteral("Dados.fdb");
-const QString kDatabaseUser = QStringLiteral("SYSDBA");
-const QString kDatabasePassword = QStringLiteral("quinbolex");
 const QString kDatabaseCharSet = QStringLiteral("UTF8");
-constexpr int kDatabasePort = 2817;
 
 } // namespace
 
@@ -26,7 +25,6 @@ TDM::TDM(QObject *owner) : QObject(owner), m_database(new TExDatabaseLaz(this))
     m_database->setObjectName(QStringLiteral("Database"));
     m_database->SetConnectorType(QStringLiteral("ExFirebird"));
     m_database->SetCommitRetain(true);
-    m_database->SetServerPort(kDatabasePort);
     m_database->SetLogEvents(detPrepare | detExecute | detCommit | detRollBack);
     DataModuleCreate(this);
 }
@@ -41,8 +39,9 @@ void TDM::DataModuleCreate(QObject * /*sender*/)
 {
     try {
         m_database->SetDatabaseName(AppFile(kDatabaseFile));
-        m_database->SetUserName(kDatabaseUser);
-        m_database->SetPassword(kDatabasePassword);
+        m_database->SetServerPort(Instalacao().BancoDadosPorta());
+        m_database->SetUserName(Instalacao().BancoDadosUsuario());
+        m_database->SetPassword(Instalacao().BancoDadosSenha());
         m_database->SetCharSet(kDatabaseCharSet);
         m_database->Open();
     } catch (const Exception &e) {

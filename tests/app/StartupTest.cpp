@@ -1,10 +1,13 @@
 #include "ExApplication.h"
 #include "ExDatabaseLaz.h"
 #include "ExException.h"
+#include "ExInstalacao.h"
 #include "MessageBoxRecorder.h"
 #include "TestDatabase.h"
 #include "uDM.h"
 #include "uMainBlock.h"
+
+#include <QFile>
 
 namespace {
 
@@ -83,4 +86,26 @@ TEST(Startup, ApplicationExceptionDisplayAddsAFullStopOnlyWhenMissing)
         EXPECT_EQ(boxes.Requests().first().Text, QString::fromUtf8(c.Shown));
         EXPECT_EQ(boxes.Requests().first().Caption, "Corvalind Zelpar");
     }
+}
+
+TEST(Startup, InstallationSettingsGiveTheConnectionValues)
+{
+    TestProgramDir dir;
+    CreateTestDatabase(dir.File("Dados.fdb"));
+    {
+        QFile file(dir.File("Config/Instalacao.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Instalacao]\nBancoDadosPorta=3050\n");
+    }
+    RecarregarInstalacao();
+    MessageBoxRecorder boxes;
+    ExResetApplicationTerminated();
+    RunMainBlock();
+    ASSERT_NE(DM, nullptr);
+    EXPECT_EQ(DM->Database()->ServerPort(), 3050);
+    EXPECT_EQ(DM->Database()->UserName(), "SYSDBA");
+    EXPECT_EQ(DM->Database()->Password(), "quinbolex");
+    EXPECT_TRUE(DM->Database()->Connected());
+    delete DM;
+    RecarregarInstalacao();
 }

@@ -1,5 +1,8 @@
 #include "ExCurrency.h"
 #include "ExException.h"
+#include "LocaleScope.h"
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -40,4 +43,90 @@ TEST(Currency, ToStringUsesPointAndDropsTrailingZeros)
     EXPECT_EQ(Currency::FromRaw(1).ToString(), "0.0001");
     EXPECT_EQ(Currency::FromRaw(-5000).ToString(), "-0.5");
     EXPECT_EQ(Currency::FromRaw(std::numeric_limits<qint64>::min()).ToString(), "-922337203685477.5808");
+}
+
+namespace {
+
+struct ParseCase
+{
+    const char *Text;
+    bool Valid;
+    qint64 Raw;
+};
+
+} // namespace
+
+class CurrencyUnderLocale : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(CurrencyUnderLocale, RegionalTextParsesStraightIntoTheFixedPointValue)
+{
+    LocaleScope locale(GetParam());
+    const ParseCase cases[] = {
+        {"1.234,56", true, 12345600},
+        {"1234,56", true, 12345600},
+        {" -0,5 ", true, -5000},
+        {"+3", true, 30000},
+        {"0,00005", true, 0},        // tie to even
+        {"0,00015", true, 2},        // tie to even
+        {"0,000150001", true, 2},
+        {"0,00025000000000000000001", true, 3},  // a far digit breaks the tie
+        {"12,", true, 120000},
+        {",5", true, 5000},
+        {"922.337.203.685.477,5807", true, std::numeric_limits<qint64>::max()},
+        {"922337203685477,5808", false, 0},
+        {"1.23,4", false, 0},
+        {"12.34", false, 0},         // the thousands separator needs groups of three
+        {"1,2,3", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"1e5", false, 0},
+        {"12.5", false, 0},
+    };
+    for (const auto &c : cases) {
+        const auto value = Currency::TryParseRegional(QString::fromUtf8(c.Text));
+        ASSERT_EQ(value.has_value(), c.Valid) << c.Text;
+        if (c.Valid) {
+            EXPECT_EQ(value->Raw(), c.Raw) << c.Text;
+        }
+    }
+}
+
+TEST_P(CurrencyUnderLocale, PointTextAndLongDoubleConversions)
+{
+    LocaleScope locale(GetParam());
+    EXPECT_EQ(Currency::TryParse(u"12.5")->Raw(), 125000);
+    EXPECT_FALSE(Currency::TryParse(u"12,5").has_value());
+    EXPECT_EQ(Currency::FromLongDouble(2.675L).Raw(), 26750);
+    EXPECT_EQ(Currency::FromLongDouble(0.00005L).Raw(), 0);  // half to even at four decimals
+    EXPECT_EQ(Currency::FromLongDouble(-1.23456L).Raw(), -12346);
+    EXPECT_THROW(Currency::FromLongDouble(1e30L), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(NAN), Exception);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CurrencyUnderLocale, ::testing::ValuesIn(kTestLocales));
+
+TEST(Currency, ArithmeticIsExactAndRaisesOutsideTheRange)
+{
+    const Currency a = Currency::FromScaled(1050, 2);  // 10.50
+    const Currency b = Currency::FromScaled(3, 0);
+    EXPECT_EQ((a + b).Raw(), 135000);
+    EXPECT_EQ((a - b).Raw(), 75000);
+    EXPECT_EQ((a * b).Raw(), 315000);
+    EXPECT_EQ((a * 3).Raw(), 315000);
+    EXPECT_EQ((a / b).Raw(), 35000);
+    EXPECT_EQ((Currency::FromInt(1) / Currency::FromInt(3)).Raw(), 3333);
+    EXPECT_EQ((Currency::FromInt(2) / Currency::FromInt(3)).Raw(), 6667);
+    EXPECT_EQ((Currency::FromRaw(5) * Currency::FromRaw(5000)).Raw(), 2);  // 0.00025 -> 0.0002 (even)
+    EXPECT_EQ((Currency::FromInt(-1) / Currency::FromInt(-4)).Raw(), 2500);
+
+    const Currency max = Currency::FromRaw(std::numeric_limits<qint64>::max());
+    const Currency min = Currency::FromRaw(std::numeric_limits<qint64>::min());
+    EXPECT_THROW(max + Currency::FromRaw(1), Exception);
+    EXPECT_THROW(min - Currency::FromRaw(1), Exception);
+    EXPECT_THROW(-min, Exception);
+    EXPECT_THROW(max * b, Exception);
+    EXPECT_THROW(max * 2, Exception);
+    EXPECT_THROW(a / Currency(), Exception);
 }

@@ -1,10 +1,11 @@
-#include <QApplication>
+#include "ExQtApplication.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TExApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,110 @@
+#include "uErro.h"
+
+#include "ExApplication.h"
+#include "ExException.h"
+#include "ExGuard.h"
+#include "ExSeams.h"
+
+namespace {
+
+struct TTraducao
+{
+    const char *Origem;
+    const char *Mensagem;
+};
+
+// Engine texts replaced as a whole, tried in this order.
+const TTraducao kTraducoes[] = {
+    {"unavailable database",
+     "O serviço de banco de dados não está disponível.\rVerifique se o Firebird está instalado e ativo."},
+    {"Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
+     "O nome do usuário ou a senha de conexão com o banco de dados não confere."},
+    {"Unable to complete network request to host",
+     "O serviço de banco de dados não está respondendo.\rVerifique o servidor e as conexões de rede."},
+    {"connection lost to database",
+     "Perda de conexão com o banco de dados.\rVerifique o servidor e as conexões de rede."},
+};
+
+struct TChaveEstrangeira
+{
+    const char *Restricao;
+    const char *Tabela1;
+    const char *Tabela2;
+};
+
+const TChaveEstrangeira kChavesEstrangeiras[] = {
+    {"FK_PEDIDO_CLIENTE", "Clientes", "Pedidos"},
+};
+
+const char *const sViolacaoFK = "violation of FOREIGN KEY constraint \"%1\"";
+const char *const sTradFK = "Operação cancelada porque existe vínculo entre \"%1\" e \"%2\".";
+
+// The binding's technical prefix, pointless to the user once the text is translated.
+const char *const sPrefixo = "TExIBConnection : Execute : \r\n";
+
+// The message layer's line breaks: CR, CRLF and LFCR become the "\n" that Qt draws.
+QString QtLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+TErro::TErro()
+{
+    ExSetApplicationExceptionHandler([this](QObject *sender, std::exception &e) { Handler(sender, e); });
+}
+
+TErro::~TErro()
+{
+    ExSetApplicationExceptionHandler(nullptr);
+}
+
+bool TErro::Traduzir(Exception &e)
+{
+    QString copia = e.Message();
+    bool traduzida = false;
+    for (const TTraducao &t : kTraducoes) {
+        if (copia.contains(QString::fromUtf8(t.Origem))) {
+            copia = QString::fromUtf8(t.Mensagem);
+            traduzida = true;
+            break;
+        }
+    }
+    if (!traduzida) {
+        for (const TChaveEstrangeira &fk : kChavesEstrangeiras) {
+            const QString padrao = QString::fromUtf8(sViolacaoFK).arg(QString::fromUtf8(fk.Restricao));
+            const qsizetype p = copia.indexOf(padrao);
+            if (p >= 0) {
+                copia = copia.left(p)
+                        + QString::fromUtf8(sTradFK).arg(QString::fromUtf8(fk.Tabela1), QString::fromUtf8(fk.Tabela2));
+                traduzida = true;
+                break;
+            }
+        }
+    }
+    if (!traduzida)
+        return false;
+    copia.remove(QString::fromUtf8(sPrefixo));
+    e.SetMessage(copia);
+    return true;
+}
+
+void TErro::Handler(QObject * /*sender*/, std::exception &e)
+{
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
+    if (auto *ex = dynamic_cast<Exception *>(&e))
+        Traduzir(*ex);
+    QString texto = ExExceptionMessage(e);
+    if (!texto.isEmpty() && texto.back().unicode() > '.')
+        texto += QLatin1Char('.');
+    TExMessageBoxRequest request;
+    request.Text = QtLineBreaks(texto);
+    request.DlgType = mtError;
+    request.Buttons = mbOK;
+    ExShowMessageBox(request);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <exception>
+
+class Exception;
+
+// The program's handler of exceptions that nothing else caught: puts known database
+// engine texts in Portuguese, rewrites the foreign-key violation users meet, ends the
+// text with a full stop and shows it in an error box. While it lives it is the
+// application's exception handler.
+class TErro
+{
+public:
+    TErro();
+    ~TErro();
+    TErro(const TErro &) = delete;
+    TErro &operator=(const TErro &) = delete;
+
+    void Handler(QObject *sender, std::exception &e);
+
+    // Replaces the message of a known engine error; true when it did.
+    static bool Traduzir(Exception &e);
+};

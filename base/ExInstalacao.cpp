@@ -1,0 +1,71 @@
+#include "ExInstalacao.h"
+
+#include "ExIniFile.h"
+#include "ExSysUtil.h"
+
+#include <memory>
+
+namespace {
+
+const QString kSection = QStringLiteral("Instalacao");
+
+// Built-in values. The numbers are kept as numbers so that no key text sits in the
+// program file.
+constexpr qint64 kChaveCriptografia = 582039174;
+constexpr int kBancoDadosPorta = 2817;
+
+QString FileName()
+{
+    return AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Instalacao.ini"));
+}
+
+struct TCache
+{
+    QString FileName;
+    std::unique_ptr<TExInstalacao> Settings;
+};
+
+TCache &Cache()
+{
+    static TCache cache;
+    return cache;
+}
+
+} // namespace
+
+TExInstalacao::TExInstalacao()
+{
+    const TExIniFile ini(FileName());
+    m_bancoDadosUsuario = ini.ReadString(kSection, QStringLiteral("BancoDadosUsuario"), QStringLiteral("SYSDBA"));
+    m_bancoDadosSenha = ini.ReadString(kSection, QStringLiteral("BancoDadosSenha"), QStringLiteral("quinbolex"));
+    m_bancoDadosPorta = ini.ReadInteger(kSection, QStringLiteral("BancoDadosPorta"), kBancoDadosPorta);
+    m_senhaPadrao = ini.ReadString(kSection, QStringLiteral("SenhaPadrao"), QString::number(80697));
+    bool ok = false;
+    m_chaveCriptografia = ini.ReadString(kSection, QStringLiteral("ChaveCriptografia"), QString()).toLongLong(&ok);
+    if (!ok)
+        m_chaveCriptografia = kChaveCriptografia;
+    m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
+                                    QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
+    m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), QStringLiteral("Kq7vT2pW9xZ4mR8c"));
+}
+
+qint64 TExInstalacao::ChaveCriptografiaPadrao()
+{
+    return kChaveCriptografia;
+}
+
+const TExInstalacao &Instalacao()
+{
+    TCache &cache = Cache();
+    const QString fileName = FileName();
+    if (!cache.Settings || cache.FileName != fileName) {
+        cache.Settings = std::make_unique<TExInstalacao>();
+        cache.FileName = fileName;
+    }
+    return *cache.Settings;
+}
+
+void RecarregarInstalacao()
+{
+    Cache().Settings.reset();
+}

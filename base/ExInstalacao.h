@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// The installation settings: values an installation may replace through the optional
+// file "Config/Instalacao.ini" (section "Instalacao"), each with a built-in default.
+// They are secrets or close to it: never log or show them.
+class TExInstalacao
+{
+public:
+    // Reads "Config/Instalacao.ini" of the program folder (a missing file or key gives
+    // the built-in value).
+    TExInstalacao();
+
+    QString BancoDadosUsuario() const { return m_bancoDadosUsuario; }
+    QString BancoDadosSenha() const { return m_bancoDadosSenha; }
+    int BancoDadosPorta() const { return m_bancoDadosPorta; }
+    // The login password while none has been set.
+    QString SenhaPadrao() const { return m_senhaPadrao; }
+    // The text scrambler's default key; the same number is the salt of the row hash
+    // of the per-database settings.
+    qint64 ChaveCriptografia() const { return m_chaveCriptografia; }
+    // The 32 hexadecimal digits that mark a settings row to be signed anew.
+    QString MarcadorHash() const { return m_marcadorHash; }
+    // The key from which the exchange-file password and the update-file key are made.
+    QString ChaveInterna() const { return m_chaveInterna; }
+
+    // The scrambler key built into the program: the texts enciphered inside the
+    // program itself are deciphered with it, whatever an installation sets.
+    static qint64 ChaveCriptografiaPadrao();
+
+private:
+    QString m_bancoDadosUsuario;
+    QString m_bancoDadosSenha;
+    int m_bancoDadosPorta;
+    QString m_senhaPadrao;
+    qint64 m_chaveCriptografia;
+    QString m_marcadorHash;
+    QString m_chaveInterna;
+};
+
+// The installation settings of the current program folder, read on first use and
+// again when the program folder changes.
+const TExInstalacao &Instalacao();
+// Reads the file again on the next use (after it changed).
+void RecarregarInstalacao();

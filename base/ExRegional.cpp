@@ -1,0 +1,7 @@
+#include "ExRegional.h"
+
+const TExFormatSettings &RegionalFormat()
+{
+    static const TExFormatSettings settings;
+    return settings;
+}

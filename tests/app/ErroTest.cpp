@@ -1,0 +1,138 @@
+#include "ExDatabaseError.h"
+#include "ExException.h"
+#include "ExGuard.h"
+#include "MessageBoxRecorder.h"
+#include "TestDatabase.h"
+#include "uErro.h"
+
+namespace {
+
+// What the handler shows for this exception.
+template <typename E>
+QList<TExMessageBoxRequest> Shown(const E &e)
+{
+    MessageBoxRecorder boxes;
+    TErro erro;
+    ExGuard([&] { throw e; });
+    return boxes.Requests();
+}
+
+QString ShownText(const QString &message)
+{
+    MessageBoxRecorder boxes;
+    TErro erro;
+    ExGuard([&] { throw Exception(message); });
+    return boxes.Requests().size() == 1 ? boxes.Requests().first().Text
+                                        : QStringLiteral("(%1 caixas)").arg(boxes.Requests().size());
+}
+
+const QString kPrefixo = QStringLiteral("TExIBConnection : Execute : \r\n");
+
+} // namespace
+
+TEST(TErro, KnownEngineTextsBecomePortugueseWithoutThePrefix)
+{
+    const struct
+    {
+        QString Message;
+        const char *Shown;
+    } cases[] = {
+        {kPrefixo + "unavailable database",
+         "O serviço de banco de dados não está disponível.\nVerifique se o Firebird está instalado e ativo."},
+        {kPrefixo + "Your user name and password are not defined. Ask your database administrator to set up a "
+                    "Firebird login.",
+         "O nome do usuário ou a senha de conexão com o banco de dados não confere."},
+        {"Unable to complete network request to host \"srv\".\r\nFailed to establish a connection.",
+         "O serviço de banco de dados não está respondendo.\nVerifique o servidor e as conexões de rede."},
+        {kPrefixo + "Error reading data from the connection.\r\nconnection lost to database",
+         "Perda de conexão com o banco de dados.\nVerifique o servidor e as conexões de rede."},
+        // The first row found wins, whatever comes later in the text.
+        {"connection lost to database; unavailable database",
+         "O serviço de banco de dados não está disponível.\nVerifique se o Firebird está instalado e ativo."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShownText(c.Message), QString::fromUtf8(c.Shown)) << c.Message.toStdString();
+}
+
+TEST(TErro, UntranslatedMessagesKeepTheirTextAndGetOneFullStop)
+{
+    const struct
+    {
+        const char *Message;
+        const char *Shown;
+    } cases[] = {
+        {"Falhou.", "Falhou."},
+        {"Código 12", "Código 12."},
+        {"Confirma?", "Confirma?."},
+        {"Atenção!", "Atenção!"},
+        {"(fim)", "(fim)"},
+        {"Linha\r", "Linha\n"},
+        {"Valor: ", "Valor: "},
+        {"Não é possível continuar: ", "Não é possível continuar: "},
+        {"Ação", "Ação."},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShownText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
+
+    // An untranslated engine message keeps the binding's prefix.
+    EXPECT_EQ(ShownText(kPrefixo + "arithmetic exception"), "TExIBConnection : Execute : \narithmetic exception.");
+}
+
+TEST(TErro, ShowsAnErrorBoxWithOkAndNothingForTheSilentAbort)
+{
+    const auto boxes = Shown(Exception("Falhou"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().DlgType, mtError);
+    EXPECT_EQ(boxes.first().Buttons, TMsgDlgButtons(mbOK));
+    EXPECT_TRUE(Shown(EAbort()).isEmpty());
+
+    // Exceptions of other libraries are shown too.
+    const auto other = Shown(std::runtime_error("falha externa"));
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_EQ(other.first().Text, "falha externa.");
+}
+
+using TErroBanco = DatabaseTest;
+
+TEST_F(TErroBanco, ForeignKeyViolationOfAnOrderBecomesTheLinkMessage)
+{
+    Exec(*db, "create table Cliente (Id integer not null primary key)");
+    Exec(*db, "create table Pedido (Id integer not null primary key, Cliente_Id integer,"
+              " constraint FK_PEDIDO_CLIENTE foreign key (Cliente_Id) references Cliente (Id))");
+    Exec(*db, "insert into Cliente values (1)");
+    Exec(*db, "insert into Pedido values (10, 1)");
+
+    for (const char *sql : {"insert into Pedido values (11, 99)", "delete from Cliente where Id = 1"}) {
+        MessageBoxRecorder boxes;
+        TErro erro;
+        QString raw;
+        ExGuard([&] {
+            try {
+                Exec(*db, QString::fromUtf8(sql));
+            } catch (const EIBDatabaseError &e) {
+                raw = e.Message();
+                throw;
+            }
+        });
+        EXPECT_TRUE(raw.startsWith(kPrefixo)) << raw.toStdString();
+        EXPECT_TRUE(raw.contains("violation of FOREIGN KEY constraint \"FK_PEDIDO_CLIENTE\"")) << raw.toStdString();
+        ASSERT_EQ(boxes.Requests().size(), 1) << sql;
+        EXPECT_EQ(boxes.Requests().first().Text,
+                  "Operação cancelada porque existe vínculo entre \"Clientes\" e \"Pedidos\".")
+            << sql;
+    }
+}
+
+TEST_F(TErroBanco, OtherConstraintsAreNotRewritten)
+{
+    Exec(*db, "create table Grupo (Id integer not null primary key)");
+    Exec(*db, "create table Produto (Id integer not null primary key, Grupo_Id integer,"
+              " constraint FK_PRODUTO_GRUPO foreign key (Grupo_Id) references Grupo (Id))");
+    MessageBoxRecorder boxes;
+    TErro erro;
+    ExGuard([&] { Exec(*db, "insert into Produto values (1, 5)"); });
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_TRUE(boxes.Requests().first().Text.startsWith("TExIBConnection : Execute : \nviolation of FOREIGN KEY"))
+        << boxes.Requests().first().Text.toStdString();
+}

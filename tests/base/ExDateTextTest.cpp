@@ -1,0 +1,111 @@
+#include "ExConvertError.h"
+#include "ExDateText.h"
+#include "LocaleScope.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Today is 15 June 2026 for every test here.
+class DateEntry : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override { m_previous = ExSetTodaySeam([] { return QDate(2026, 6, 15); }); }
+    void TearDown() override { ExSetTodaySeam(m_previous); }
+
+    TExTodayFunc m_previous;
+};
+
+template <typename Fn>
+QString ErrorOf(Fn fn)
+{
+    try {
+        fn();
+    } catch (const EConvertError &e) {
+        return e.Message();
+    }
+    return QStringLiteral("(sem erro)");
+}
+
+} // namespace
+
+TEST_P(DateEntry, DigitsTakeTheMissingPartsFromToday)
+{
+    LocaleScope locale(GetParam());
+    const struct
+    {
+        const char *Text;
+        QDate Date;
+    } cases[] = {
+        {"7", QDate(2026, 6, 7)},         {"07", QDate(2026, 6, 7)},
+        {"0703", QDate(2026, 3, 7)},      {"070325", QDate(2025, 3, 7)},
+        {"070380", QDate(1980, 3, 7)},    {"070376", QDate(1976, 3, 7)},
+        {"070375", QDate(2075, 3, 7)},    {"07032025", QDate(2025, 3, 7)},
+        {"07/03/2025", QDate(2025, 3, 7)}, {"7/3/25", QDate(2025, 3, 7)},
+        {"7/3", QDate(2026, 3, 7)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StrToDateEntry(QString::fromUtf8(c.Text)), c.Date) << c.Text;
+
+    EXPECT_EQ(ErrorOf([] { StrToDateEntry("310225"); }), "\"310225\" não é uma data válida");
+    EXPECT_EQ(ErrorOf([] { StrToDateEntry("31"); }), "\"31\" não é uma data válida");  // June has 30
+    EXPECT_EQ(ErrorOf([] { StrToDateEntry("123"); }), "\"123\" não é uma data válida");
+    EXPECT_EQ(ErrorOf([] { StrToDateEntry(""); }), "\"\" não é uma data válida");
+    EXPECT_EQ(ErrorOf([] { StrToDateEntry("2025-03-07"); }), "\"2025-03-07\" não é uma data válida");
+}
+
+TEST_P(DateEntry, TimesAndDateTimes)
+{
+    LocaleScope locale(GetParam());
+    EXPECT_EQ(StrToTimeEntry("9"), QTime(9, 0));
+    EXPECT_EQ(StrToTimeEntry("0930"), QTime(9, 30));
+    EXPECT_EQ(StrToTimeEntry("093015"), QTime(9, 30, 15));
+    EXPECT_EQ(StrToTimeEntry("9:30"), QTime(9, 30));
+    EXPECT_EQ(StrToTimeEntry("09:30:15"), QTime(9, 30, 15));
+    EXPECT_EQ(ErrorOf([] { StrToTimeEntry("2460"); }), "\"2460\" não é um horário válido");
+    EXPECT_EQ(ErrorOf([] { StrToTimeEntry("930"); }), "\"930\" não é um horário válido");
+
+    EXPECT_EQ(StrToDateTimeEntry("07032025 0930"), QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
+    EXPECT_EQ(StrToDateTimeEntry("07032025"), QDateTime(QDate(2025, 3, 7), QTime(0, 0)));
+    EXPECT_EQ(ErrorOf([] { StrToDateTimeEntry("07032025 2460"); }),
+              "\"07032025 2460\" não é uma data e hora válidas");
+    EXPECT_EQ(ErrorOf([] { StrToDateTimeEntry("320325 10"); }), "\"320325 10\" não é uma data e hora válidas");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, DateEntry, ::testing::ValuesIn(kTestLocales));
+
+TEST(ExDateText, HourMinuteAndTimeZoneTexts)
+{
+    EXPECT_EQ(HourMinuteToMinutes("0130"), 90);
+    EXPECT_EQ(HourMinuteToMinutes("1:30"), 90);
+    EXPECT_EQ(HourMinuteToMinutes("2"), 120);
+    EXPECT_EQ(HourMinuteToMinutes("10000"), 6000);
+    EXPECT_EQ(HourMinuteToMinutes("1:30:59"), 90);
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("130"); }), "'130' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes(""); }), "'' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("1h"); }), "'1h' não é um tempo válido.");
+
+    EXPECT_EQ(MinutesToHourMinute(90), "01:30");
+    EXPECT_EQ(MinutesToHourMinute(1500), "25:00");
+    EXPECT_EQ(TimeZoneToMinutes("-0300"), -180);
+    EXPECT_EQ(TimeZoneToMinutes("+05:30"), 330);
+    EXPECT_EQ(TimeZoneToMinutes("0200"), 120);
+    EXPECT_EQ(ErrorOf([] { TimeZoneToMinutes("-3x"); }), "'-3x' não é um fuso horário válido.");
+    EXPECT_EQ(MinutesToTimeZone(-180), "-03:00");
+    EXPECT_EQ(MinutesToTimeZone(0), "+00:00");
+    EXPECT_EQ(MinutesToTimeZoneFmt("hhnn", 330), "+0530");
+    EXPECT_EQ(SecondsToMSec(65535), 65535000U);
+}
+
+TEST(ExDateText, SqlLiteralsDoNotFollowTheLocale)
+{
+    for (const char *name : kTestLocales) {
+        LocaleScope locale(name);
+        EXPECT_EQ(DateToSQL(QDate(2025, 3, 7), false), "2025-03-07");
+        EXPECT_EQ(DateToSQL(QDate(2025, 3, 7), true), "'2025-03-07'");
+        EXPECT_EQ(TimeToSQL(QTime(21, 5, 9), true), "'21:05:09'");
+        EXPECT_EQ(FloatToSQL(1234.5), "1234.5");
+        EXPECT_EQ(FloatToSQL(-0.1), "-0.1");
+        EXPECT_EQ(FloatToSQL(1e20), "1E20");
+    }
+}

@@ -46,12 +46,17 @@ TExInstalacao::TExInstalacao()
         m_chaveCriptografia = kChaveCriptografia;
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
-    m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), QStringLiteral("Kq7vT2pW9xZ4mR8c"));
+    m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()
 {
     return kChaveCriptografia;
+}
+
+QString TExInstalacao::ChaveInternaPadrao()
+{
+    return QStringLiteral("Kq7vT2pW9xZ4mR8c");
 }
 
 const TExInstalacao &Instalacao()

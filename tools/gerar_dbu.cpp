@@ -3,6 +3,7 @@
 // the rest is the script, statements ended by "^".
 #include "BinBufWriter.h"
 #include "ExDBUpdateKey.h"
+#include "ExInstalacao.h"
 #include "ExException.h"
 
 #include <QCoreApplication>
@@ -52,14 +53,15 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4) {
-        std::fprintf(stderr, "uso: zelpar-gerar-dbu <Zelpar.dbu> <chave interna> <NNNN.sql>...\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "uso: zelpar-gerar-dbu <Zelpar.dbu> <NNNN.sql>...\n");
         return 2;
     }
     try {
-        const QString appKey = QStringLiteral("zelpar") + args[2];
+        // Signed with the key built into the program.
+        const QString appKey = DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao());
         QMap<int, Item> items;
-        for (const QString &path : args.mid(3)) {
+        for (const QString &path : args.mid(2)) {
             const int version = VersionOf(path);
             if (items.contains(version))
                 throw Exception(QStringLiteral("Versão repetida: %1").arg(version));

@@ -2,6 +2,7 @@
 #include "ExDBUpdateItems.h"
 #include "ExDBUpdateKey.h"
 #include "ExException.h"
+#include "ExInstalacao.h"
 #include "TestProgramDir.h"
 
 #include <QFile>
@@ -10,7 +11,7 @@
 
 namespace {
 
-const QString kAppKey = QStringLiteral(ZELPAR_APP_KEY);
+const QString kAppKey = DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao());
 
 QString WriteFile(const TestProgramDir &dir, const QString &name, const QByteArray &bytes)
 {

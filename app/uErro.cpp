@@ -1,6 +1,7 @@
 #include "uErro.h"
 
 #include "ExApplication.h"
+#include "ExDialogs.h"
 #include "ExException.h"
 #include "ExGuard.h"
 #include "ExSeams.h"
@@ -41,15 +42,6 @@ const char *const sTradFK = "Operação cancelada porque existe vínculo entre \
 
 // The binding's technical prefix, pointless to the user once the text is translated.
 const char *const sPrefixo = "TExIBConnection : Execute : \r\n";
-
-// The message layer's line breaks: CR, CRLF and LFCR become the "\n" that Qt draws.
-QString QtLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 } // namespace
 
@@ -103,7 +95,7 @@ void TErro::Handler(QObject * /*sender*/, std::exception &e)
     if (!texto.isEmpty() && texto.back().unicode() > '.')
         texto += QLatin1Char('.');
     TExMessageBoxRequest request;
-    request.Text = QtLineBreaks(texto);
+    request.Text = MsgDlgText(texto);
     request.DlgType = mtError;
     request.Buttons = mbOK;
     ExShowMessageBox(request);

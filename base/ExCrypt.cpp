@@ -1,6 +1,7 @@
 #include "ExCrypt.h"
 
 #include "ExInstalacao.h"
+#include "ExString.h"
 
 #include <utility>
 
@@ -17,37 +18,6 @@ qint64 Rotate(qint64 low, qint64 high, qint64 value, qint64 shift)
     if (shift >= 0)
         return (shift + value - low) % n + low;
     return high - (high - value - shift) % n;
-}
-
-// Two upper-case hexadecimal digits per byte.
-QString BytesToHex(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
-
-// One byte per pair of hexadecimal digits, up to the first pair that is not one; a
-// trailing odd digit is ignored.
-QByteArray HexToBytes(const QString &hex)
-{
-    QByteArray bytes;
-    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
-        auto hexDigit = [](QChar c) {
-            const char a = c.toLatin1();
-            if (a >= '0' && a <= '9')
-                return a - '0';
-            if (a >= 'A' && a <= 'F')
-                return a - 'A' + 10;
-            if (a >= 'a' && a <= 'f')
-                return a - 'a' + 10;
-            return -1;
-        };
-        const int h = hexDigit(hex[i]);
-        const int l = hexDigit(hex[i + 1]);
-        if (h < 0 || l < 0)
-            break;
-        bytes.append(static_cast<char>(h * 16 + l));
-    }
-    return bytes;
 }
 
 } // namespace
@@ -137,7 +107,7 @@ QByteArray CryptDefaultKey()
 
 QString EncipherToHex(const QString &text)
 {
-    return BytesToHex(TExCrypt::EncipherText(text.toUtf8(), CryptDefaultKey()));
+    return StrToHex(TExCrypt::EncipherText(text.toUtf8(), CryptDefaultKey()));
 }
 
 QString DecipherFromHex(const QString &hex)
@@ -147,5 +117,5 @@ QString DecipherFromHex(const QString &hex)
 
 QString DecipherFromHexKey(const QString &hex, const QByteArray &key)
 {
-    return QString::fromUtf8(TExCrypt::DecipherText(HexToBytes(hex), key));
+    return QString::fromUtf8(TExCrypt::DecipherText(HexToStr(hex), key));
 }

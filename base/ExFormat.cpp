@@ -1,4 +1,5 @@
 #include "ExFormat.h"
+#include "ExString.h"
 
 #include "ExFormatDateTime.h"
 #include "ExFormatFloat.h"
@@ -17,12 +18,6 @@ std::array<quint32, 256> MakeCrcTable()
         table[n] = c;
     }
     return table;
-}
-
-// The digits of s, in order.
-QString OnlyDigits(QString s)
-{
-    return s.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
 }
 
 // The text padded with blanks (left or right) to width, or width question marks
@@ -73,19 +68,19 @@ qint32 StrCrc32(const QString &text)
 
 QString FormatCPF(const QString &s)
 {
-    const QString d = OnlyDigits(s);
+    const QString d = StrOnlyDigits(s);
     return d.size() == 11 ? Pieces(d, {{0, 3}, {3, 3}, {6, 3}, {9, 2}}, QStringLiteral("..-")) : s;
 }
 
 QString FormatCNPJ(const QString &s)
 {
-    const QString d = OnlyDigits(s);
+    const QString d = StrOnlyDigits(s);
     return d.size() == 14 ? Pieces(d, {{0, 2}, {2, 3}, {5, 3}, {8, 4}, {12, 2}}, QStringLiteral("../-")) : s;
 }
 
 QString FormatCPFCNPJ(const QString &s)
 {
-    const qsizetype n = OnlyDigits(s).size();
+    const qsizetype n = StrOnlyDigits(s).size();
     if (n == 11)
         return FormatCPF(s);
     if (n == 14)
@@ -95,14 +90,14 @@ QString FormatCPFCNPJ(const QString &s)
 
 QString FormatCEP(const QString &s)
 {
-    const QString d = OnlyDigits(s);
+    const QString d = StrOnlyDigits(s);
     return d.size() == 8 ? Pieces(d, {{0, 5}, {5, 3}}, QStringLiteral("-")) : s;
 }
 
 QString FormatPhone(const QString &s)
 {
     const QString r = s.toUpper().trimmed();
-    const QString d = OnlyDigits(r);
+    const QString d = StrOnlyDigits(r);
     const qsizetype n = d.size();
     static const QStringList services = {QStringLiteral("0300"), QStringLiteral("0500"), QStringLiteral("0800"),
                                          QStringLiteral("0900")};

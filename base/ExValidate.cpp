@@ -1,4 +1,5 @@
 #include "ExValidate.h"
+#include "ExString.h"
 
 #include "ExException.h"
 #include "ExFormat.h"
@@ -7,12 +8,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The digits of s, in order.
-QString OnlyDigits(QString s)
-{
-    return s.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
-}
 
 bool AllSame(const QString &d)
 {
@@ -65,7 +60,7 @@ QChar CheckDigitMod11Base9(const QString &digits)
 
 bool IsValidCPF(const QString &s)
 {
-    const QString d = OnlyDigits(s);
+    const QString d = StrOnlyDigits(s);
     if (d.size() != 11 || AllSame(d) || (s != d && s != FormatCPF(d)))
         return false;
     return d[9] == CheckDigitMod11(d.left(9), 2, 11) && d[10] == CheckDigitMod11(d.left(10), 2, 11);
@@ -73,7 +68,7 @@ bool IsValidCPF(const QString &s)
 
 bool IsValidCNPJ(const QString &s)
 {
-    const QString d = OnlyDigits(s);
+    const QString d = StrOnlyDigits(s);
     if (d.size() != 14 || AllSame(d) || d.mid(8, 4).toInt() < 1 || (s != d && s != FormatCNPJ(d)))
         return false;
     return d[12] == CheckDigitMod11Base9(d.left(12)) && d[13] == CheckDigitMod11Base9(d.left(13));

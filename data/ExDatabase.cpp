@@ -1,6 +1,7 @@
 #include "ExDatabase.h"
 
 #include "ExDatabaseError.h"
+#include "ExQuery.h"
 #include "ExLogFile.h"
 #include "ExSysUtil.h"
 
@@ -76,6 +77,12 @@ void TExDatabase::RollbackTrans()
         DoRollback();
         m_cancel = false;
     }
+}
+
+std::unique_ptr<TExQuery> TExDatabase::CreateQuery()
+{
+    throw EDatabaseError(QStringLiteral("Método não implementado: %1.CreateQuery").arg(
+        QString::fromLatin1(metaObject()->className())));
 }
 
 void TExDatabase::CheckConnected()

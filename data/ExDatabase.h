@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class TExQuery;
 
 enum TExTransIsoLevel : quint8 { extilReadCommitted = 0, extilRepeatableRead = 1, extilDirtyRead = 2 };
 
@@ -58,6 +61,9 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+
+    // A new statement on this connection, owned by the caller.
+    virtual std::unique_ptr<TExQuery> CreateQuery();
 
     virtual void CheckConnected();
     void CheckInTransaction();

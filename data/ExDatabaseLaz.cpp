@@ -2,6 +2,7 @@
 
 #include "ExDatabaseError.h"
 #include "ExApplication.h"
+#include "ExLazQuery.h"
 
 TExDatabaseLaz::TExDatabaseLaz(QObject *owner)
     : TExDatabase(owner), m_connector(std::make_unique<TExIBConnection>())
@@ -158,6 +159,13 @@ std::unique_ptr<TExIBStatement> TExDatabaseLaz::CreateStatement(const QString &s
     auto statement = std::make_unique<TExIBStatement>(*m_connector, this);
     statement->SetSQL(sql);
     return statement;
+}
+
+std::unique_ptr<TExQuery> TExDatabaseLaz::CreateQuery()
+{
+    auto query = std::make_unique<TExLazQuery>();
+    query->SetDatabase(this);
+    return query;
 }
 
 void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const std::function<void()> &execute)

@@ -31,6 +31,8 @@ public:
     // write made outside any counted transaction at once, and passes engine errors
     // through HandleDatabaseError.
     std::unique_ptr<TExIBStatement> CreateStatement(const QString &sql = QString());
+    // A TExLazQuery on this connection.
+    std::unique_ptr<TExQuery> CreateQuery() override;
 
     // Logs the error; after a network or lost-connection error closes the connector
     // with force and reconnects when no transaction is counted.

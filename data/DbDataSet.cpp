@@ -1,0 +1,766 @@
+#include "DbDataSet.h"
+
+#include "DbDataSource.h"
+#include "DbField.h"
+#include "ExException.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T> int Cmp(const T &a, const T &b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+bool IsEditing(TDataSetState s) { return s == dsEdit || s == dsInsert; }
+
+} // namespace
+
+int CompareFieldValues(const TExValue &a, const TExValue &b)
+{
+    if (a.IsNull() || b.IsNull())
+        return a.IsNull() == b.IsNull() ? 0 : (a.IsNull() ? -1 : 1);
+    if (a.Value().index() != b.Value().index()) {
+        if (a.Holds<QString>() || b.Holds<QString>())
+            return a.AsString().compare(b.AsString(), Qt::CaseInsensitive);
+        return Cmp(a.AsFloat(), b.AsFloat());
+    }
+    if (a.Holds<QString>()) {
+        const int c = a.Get<QString>().compare(b.Get<QString>(), Qt::CaseInsensitive);
+        return c != 0 ? c : a.Get<QString>().compare(b.Get<QString>());
+    }
+    if (a.Holds<qint64>()) return Cmp(a.Get<qint64>(), b.Get<qint64>());
+    if (a.Holds<double>()) return Cmp(a.Get<double>(), b.Get<double>());
+    if (a.Holds<Currency>()) return Cmp(a.Get<Currency>(), b.Get<Currency>());
+    if (a.Holds<QDate>()) return Cmp(a.Get<QDate>(), b.Get<QDate>());
+    if (a.Holds<QTime>()) return Cmp(a.Get<QTime>(), b.Get<QTime>());
+    if (a.Holds<QDateTime>()) return Cmp(a.Get<QDateTime>(), b.Get<QDateTime>());
+    if (a.Holds<bool>()) return Cmp(a.Get<bool>(), b.Get<bool>());
+    return Cmp(a.Get<QByteArray>(), b.Get<QByteArray>());
+}
+
+TDataSet::TDataSet(QObject *owner) : QObject(owner) {}
+
+TDataSet::~TDataSet()
+{
+    const QList<TDataSource *> sources = m_sources;
+    for (TDataSource *source : sources)
+        source->DataSetDestroyed();
+}
+
+TField *TDataSet::AddField(const QString &name, TExFieldType type, int size, TFieldKind kind)
+{
+    if (Active())
+        throw Exception(QStringLiteral("Não é possível incluir campos em um conjunto de dados aberto."));
+    auto field = std::make_unique<TField>(this, name, type, size, kind);
+    field->m_index = FieldCount();
+    m_hasCalcFields = m_hasCalcFields || kind == fkCalculated;
+    m_fields.push_back(std::move(field));
+    return m_fields.back().get();
+}
+
+TField *TDataSet::FindField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField *TDataSet::FieldByName(const QString &name) const
+{
+    TField *field = FindField(name);
+    if (!field)
+        throw Exception(QStringLiteral("Campo não encontrado: %1").arg(name));
+    return field;
+}
+
+QList<TField *> TDataSet::GetFieldList(const QString &names) const
+{
+    QList<TField *> list;
+    for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            list.append(FieldByName(name.trimmed()));
+    return list;
+}
+
+void TDataSet::CreateFields()
+{
+    // Fields survive close and open while their column stays, so display settings
+    // that windows give them after the first open are kept.
+    std::vector<std::unique_ptr<TField>> kept;
+    for (auto &f : m_fields) {
+        const int def = m_fieldDefs.IndexOf(f->FieldName());
+        if (f->m_default && def < 0)
+            continue;
+        if (def >= 0 && f->IsData())
+            f->Redefine(m_fieldDefs[def].DataType, m_fieldDefs[def].Size);
+        kept.push_back(std::move(f));
+    }
+    m_fields = std::move(kept);
+    for (int i = 0; i < m_fieldDefs.Count(); ++i) {
+        const TFieldDef &def = m_fieldDefs[i];
+        if (FindField(def.Name))
+            continue;
+        auto field = std::make_unique<TField>(this, def.Name, def.DataType, def.Size);
+        field->SetRequired(def.Required);
+        field->m_default = true;
+        m_fields.push_back(std::move(field));
+    }
+    m_hasCalcFields = false;
+    for (int i = 0; i < FieldCount(); ++i) {
+        m_fields[static_cast<size_t>(i)]->m_index = i;
+        m_hasCalcFields = m_hasCalcFields || m_fields[static_cast<size_t>(i)]->FieldKind() == fkCalculated;
+    }
+}
+
+void TDataSet::SetActive(bool value)
+{
+    if (value == Active())
+        return;
+    if (value) {
+        DoBeforeOpen();
+        OpenCursor();
+        SetState(dsBrowse);
+        DoAfterOpen();
+        DoAfterScroll();
+    } else {
+        DoBeforeClose();
+        m_editBuffer.clear();
+        SetState(dsInactive);
+        CloseCursor();
+        DoAfterClose();
+    }
+}
+
+void TDataSet::OpenCursor()
+{
+    try {
+        InternalInitFieldDefs();
+        CreateFields();
+        ClearRecords();
+        m_indexFields = GetFieldList(m_indexFieldNames);
+    } catch (...) {
+        CloseCursor();
+        throw;
+    }
+}
+
+void TDataSet::CloseCursor()
+{
+    ClearRecords();
+}
+
+void TDataSet::ClearRecords()
+{
+    m_view.clear();
+    m_records.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+}
+
+void TDataSet::AppendLoadedRecord(QVector<TExValue> &&values)
+{
+    auto record = std::make_unique<TExRecord>();
+    values.resize(FieldCount());
+    record->Values = std::move(values);
+    record->Bookmark = m_nextBookmark++;
+    m_records.push_back(std::move(record));
+}
+
+void TDataSet::FinishLoading()
+{
+    ApplyView(0);
+}
+
+void TDataSet::ApplyView(TBookmark keep)
+{
+    m_view.clear();
+    m_view.reserve(m_records.size());
+    for (auto &r : m_records)
+        if (Accepts(r.get()))
+            m_view.push_back(r.get());
+    if (!m_indexFields.isEmpty())
+        std::stable_sort(m_view.begin(), m_view.end(),
+                         [this](const TExRecord *a, const TExRecord *b) { return RecordLess(a, b); });
+    const int found = keep ? FindViewIndex(keep) : -1;
+    m_cursor = m_view.empty() ? -1 : std::max(found, 0);
+    m_bof = m_eof = m_view.empty();
+}
+
+bool TDataSet::Accepts(TExRecord *record)
+{
+    if (!m_filtered)
+        return true;
+    EnsureCalculated(*record);
+    const QVector<TExValue> *saved = m_tempRecord;
+    m_tempRecord = &record->Values;
+    try {
+        const bool accepted = FilterRecord();
+        m_tempRecord = saved;
+        return accepted;
+    } catch (...) {
+        m_tempRecord = saved;
+        throw;
+    }
+}
+
+bool TDataSet::FilterRecord()
+{
+    bool accept = true;
+    if (OnFilterRecord)
+        OnFilterRecord(this, accept);
+    return accept;
+}
+
+bool TDataSet::RecordLess(const TExRecord *a, const TExRecord *b) const
+{
+    for (const TField *f : m_indexFields) {
+        const int c = CompareFieldValues(a->Values[f->Index()], b->Values[f->Index()]);
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+int TDataSet::FindViewIndex(TBookmark bookmark) const
+{
+    for (size_t i = 0; i < m_view.size(); ++i)
+        if (m_view[i]->Bookmark == bookmark)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        throw Exception(QStringLiteral("Operação não permitida em um conjunto de dados fechado."));
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        throw Exception(QStringLiteral("Não é possível modificar um conjunto de dados somente leitura."));
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    m_modified = false;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField *field, int info)
+{
+    if (m_disableCount > 0 && event != deFocusControl)
+        return;
+    const QList<TDataSource *> sources = m_sources;
+    for (TDataSource *source : sources)
+        source->DataEvent(event, field, info);
+}
+
+void TDataSet::AddDataSource(TDataSource *source)
+{
+    if (!m_sources.contains(source))
+        m_sources.append(source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource *source)
+{
+    m_sources.removeAll(source);
+}
+
+void TDataSet::DisableControls()
+{
+    if (m_disableCount++ == 0)
+        m_disableState = m_state;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    if (m_state != m_disableState)
+        DataEvent(deUpdateState);
+    DataEvent(deDataSetChange);
+}
+
+// --- field values --------------------------------------------------------
+
+TExValue TDataSet::GetFieldValue(const TField &field)
+{
+    const int i = field.Index();
+    if (m_tempRecord)
+        return m_tempRecord->value(i);
+    switch (m_state) {
+    case dsCalcFields: return m_calcBuffer->value(i);
+    case dsEdit:
+    case dsInsert: return m_editBuffer.value(i);
+    case dsBrowse:
+        if (m_cursor < 0)
+            return TExValue();
+        if (field.FieldKind() == fkCalculated)
+            EnsureCalculated(*m_view[static_cast<size_t>(m_cursor)]);
+        return m_view[static_cast<size_t>(m_cursor)]->Values.value(i);
+    default: return TExValue();
+    }
+}
+
+void TDataSet::SetFieldValue(TField &field, const TExValue &value)
+{
+    const int i = field.Index();
+    if (m_state == dsCalcFields) {
+        (*m_calcBuffer)[i] = field.Coerce(value);
+        return;
+    }
+    if (!IsEditing(m_state))
+        throw Exception(QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
+    if (field.ReadOnly() || field.FieldKind() != fkData)
+        throw Exception(QStringLiteral("O campo '%1' não pode ser modificado.").arg(field.DisplayLabel()));
+    const TExValue coerced = field.Coerce(value);
+    const TExValue previous = m_editBuffer[i];
+    m_editBuffer[i] = coerced;
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(&field);
+        } catch (...) {
+            m_editBuffer[i] = previous;
+            throw;
+        }
+    }
+    m_modified = true;
+    if (m_hasCalcFields && m_autoCalcFields)
+        CalculateFields(m_editBuffer);
+    DataEvent(deFieldChange, &field);
+    if (field.OnChange)
+        field.OnChange(&field);
+}
+
+void TDataSet::CalculateFields(QVector<TExValue> &values)
+{
+    if (!m_hasCalcFields || !OnCalcFields)
+        return;
+    for (const auto &f : m_fields)
+        if (f->FieldKind() == fkCalculated)
+            values[f->Index()] = TExValue();
+    const TDataSetState saved = m_state;
+    QVector<TExValue> *savedBuffer = m_calcBuffer;
+    const QVector<TExValue> *savedTemp = m_tempRecord;
+    m_state = dsCalcFields;
+    m_calcBuffer = &values;
+    m_tempRecord = nullptr;
+    try {
+        OnCalcFields(this);
+    } catch (...) {
+        m_state = saved;
+        m_calcBuffer = savedBuffer;
+        m_tempRecord = savedTemp;
+        throw;
+    }
+    m_state = saved;
+    m_calcBuffer = savedBuffer;
+    m_tempRecord = savedTemp;
+}
+
+void TDataSet::EnsureCalculated(TExRecord &record)
+{
+    if (record.CalcValid || !m_hasCalcFields || !OnCalcFields)
+        return;
+    CalculateFields(record.Values);
+    record.CalcValid = true;
+}
+
+const QVector<TExValue> *TDataSet::RowValues(int row)
+{
+    if (m_state == dsInsert) {
+        if (row == m_insertPos)
+            return &m_editBuffer;
+        if (row > m_insertPos)
+            --row;
+    } else if (m_state == dsEdit && row == m_cursor) {
+        return &m_editBuffer;
+    }
+    if (row < 0 || row >= RecordCount())
+        return nullptr;
+    TExRecord &record = *m_view[static_cast<size_t>(row)];
+    EnsureCalculated(record);
+    return &record.Values;
+}
+
+TExValue TDataSet::RecordValue(int row, const TField *field)
+{
+    const QVector<TExValue> *values = RowValues(row);
+    return values ? values->value(field->Index()) : TExValue();
+}
+
+QString TDataSet::RecordDisplayText(int row, TField *field)
+{
+    const QVector<TExValue> *values = RowValues(row);
+    if (!values)
+        return QString();
+    const QVector<TExValue> *saved = m_tempRecord;
+    m_tempRecord = values;
+    try {
+        const QString text = field->DisplayText();
+        m_tempRecord = saved;
+        return text;
+    } catch (...) {
+        m_tempRecord = saved;
+        throw;
+    }
+}
+
+// --- cursor ----------------------------------------------------------------
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const int old = m_cursor;
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    DataEvent(deDataSetScroll, nullptr, m_cursor - old);
+    DoAfterScroll();
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    const int old = m_cursor;
+    m_cursor = RecordCount() - 1;
+    m_eof = true;
+    m_bof = m_view.empty();
+    DataEvent(deDataSetScroll, nullptr, m_cursor - old);
+    DoAfterScroll();
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckBrowseMode();
+    DoBeforeScroll();
+    if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
+        return 0;
+    const int old = m_cursor;
+    m_bof = m_eof = false;
+    int target = m_cursor + distance;
+    if (target >= RecordCount()) {
+        target = RecordCount() - 1;
+        m_eof = true;
+    }
+    if (target < 0) {
+        target = m_view.empty() ? -1 : 0;
+        m_bof = true;
+    }
+    if (m_view.empty())
+        m_bof = m_eof = true;
+    m_cursor = target;
+    if (target != old)
+        DataEvent(deDataSetScroll, nullptr, target - old);
+    DoAfterScroll();
+    return target - old;
+}
+
+int TDataSet::RecNo() const
+{
+    return m_cursor < 0 ? 0 : m_cursor + 1;
+}
+
+void TDataSet::SetRecNo(int value)
+{
+    CheckBrowseMode();
+    if (value < 1 || value > RecordCount() || value - 1 == m_cursor)
+        return;
+    ScrollTo(value - 1);
+}
+
+void TDataSet::ScrollTo(int index)
+{
+    DoBeforeScroll();
+    const int old = m_cursor;
+    m_cursor = index;
+    m_bof = m_eof = false;
+    DataEvent(deDataSetScroll, nullptr, index - old);
+    DoAfterScroll();
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    if (m_cursor < 0 || m_state == dsInsert || !Active())
+        return 0;
+    return m_view[static_cast<size_t>(m_cursor)]->Bookmark;
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark)
+{
+    CheckBrowseMode();
+    const int index = FindViewIndex(bookmark);
+    if (index < 0)
+        throw Exception(QStringLiteral("Registro não encontrado."));
+    ScrollTo(index);
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    return bookmark != 0 && FindViewIndex(bookmark) >= 0;
+}
+
+bool TDataSet::Locate(const QString &keyFields, const QList<TExValue> &keyValues, TLocateOptions options)
+{
+    CheckBrowseMode();
+    const QList<TField *> fields = GetFieldList(keyFields);
+    QList<TExValue> wanted;
+    for (int k = 0; k < fields.size(); ++k) {
+        try {
+            wanted.append(fields[k]->Coerce(keyValues.value(k)));
+        } catch (const Exception &) {
+            return false;  // a value the field cannot hold matches no row
+        }
+    }
+    const bool noCase = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        TExRecord &record = *m_view[i];
+        EnsureCalculated(record);
+        bool match = true;
+        for (int k = 0; k < fields.size() && match; ++k) {
+            const TExValue &have = record.Values[fields[k]->Index()];
+            const TExValue &want = wanted[k];
+            if ((noCase || partial) && fields[k]->IsText() && !want.IsNull() && !have.IsNull()) {
+                const Qt::CaseSensitivity cs = noCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = partial ? have.AsString().startsWith(want.AsString(), cs)
+                                : have.AsString().compare(want.AsString(), cs) == 0;
+            } else {
+                match = have == want;
+            }
+        }
+        if (match) {
+            if (static_cast<int>(i) != m_cursor)
+                ScrollTo(static_cast<int>(i));
+            else
+                m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- editing ---------------------------------------------------------------
+
+void TDataSet::Edit()
+{
+    if (IsEditing(m_state))
+        return;
+    CheckActive();
+    if (m_view.empty()) {
+        Insert();
+        return;
+    }
+    CheckBrowseMode();
+    CheckCanModify();
+    DoBeforeEdit();
+    m_editBuffer = m_view[static_cast<size_t>(m_cursor)]->Values;
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+    DoAfterEdit();
+}
+
+void TDataSet::Insert()
+{
+    BeginInsertAppend(false);
+}
+
+void TDataSet::Append()
+{
+    BeginInsertAppend(true);
+}
+
+void TDataSet::BeginInsertAppend(bool append)
+{
+    CheckActive();
+    CheckBrowseMode();
+    CheckCanModify();
+    DoBeforeInsert();
+    DoBeforeScroll();
+    m_insertPos = append || m_cursor < 0 ? RecordCount() : m_cursor;
+    m_editBuffer = QVector<TExValue>(FieldCount());
+    SetState(dsInsert);
+    try {
+        DoOnNewRecord();
+    } catch (...) {
+        m_editBuffer.clear();
+        SetState(dsBrowse);
+        Resync();
+        throw;
+    }
+    m_modified = false;
+    if (m_hasCalcFields && m_autoCalcFields)
+        CalculateFields(m_editBuffer);
+    m_bof = false;
+    m_eof = append;
+    DataEvent(deDataSetChange);
+    DoAfterInsert();
+    DoAfterScroll();
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (IsEditing(m_state))
+        DataEvent(deUpdateRecord);
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    if (!IsEditing(m_state))
+        return;
+    DataEvent(deCheckBrowseMode);
+    DoBeforePost();
+    InternalPost();
+    m_editBuffer.clear();
+    SetState(dsBrowse);
+    Resync();
+    DoAfterPost();
+}
+
+void TDataSet::InternalPost()
+{
+    if (m_state == dsInsert) {
+        auto record = std::make_unique<TExRecord>();
+        record->Values = m_editBuffer;
+        record->Bookmark = m_nextBookmark++;
+        TExRecord *raw = record.get();
+        // Natural order: before the row the insert was made at.
+        auto at = m_records.end();
+        if (m_insertPos < RecordCount()) {
+            const TExRecord *before = m_view[static_cast<size_t>(m_insertPos)];
+            at = std::find_if(m_records.begin(), m_records.end(), [before](const auto &r) { return r.get() == before; });
+        }
+        m_records.insert(at, std::move(record));
+        PlaceInView(raw, m_insertPos);
+    } else {
+        TExRecord *record = m_view[static_cast<size_t>(m_cursor)];
+        record->Values = m_editBuffer;
+        record->CalcValid = false;
+        if (!m_indexFields.isEmpty()) {
+            m_view.erase(m_view.begin() + m_cursor);
+            PlaceInView(record, m_cursor);
+        }
+    }
+}
+
+void TDataSet::PlaceInView(TExRecord *record, int preferred)
+{
+    int pos = std::clamp(preferred, 0, RecordCount());
+    if (!m_indexFields.isEmpty())
+        pos = static_cast<int>(std::upper_bound(m_view.begin(), m_view.end(), record,
+                                                [this](const TExRecord *a, const TExRecord *b) {
+                                                    return RecordLess(a, b);
+                                                }) -
+                               m_view.begin());
+    m_view.insert(m_view.begin() + pos, record);
+    m_cursor = pos;
+    m_bof = m_eof = false;
+}
+
+void TDataSet::Cancel()
+{
+    if (!IsEditing(m_state))
+        return;
+    DataEvent(deCheckBrowseMode);
+    DoBeforeCancel();
+    m_editBuffer.clear();
+    SetState(dsBrowse);
+    m_bof = m_eof = m_view.empty();
+    Resync();
+    DoAfterCancel();
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (m_state == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw Exception(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio."));
+    CheckCanModify();
+    DataEvent(deCheckBrowseMode);
+    DoBeforeDelete();
+    DoBeforeScroll();
+    InternalDelete();
+    m_editBuffer.clear();
+    SetState(dsBrowse);
+    Resync();
+    DoAfterDelete();
+    DoAfterScroll();
+}
+
+void TDataSet::InternalDelete()
+{
+    TExRecord *record = m_view[static_cast<size_t>(m_cursor)];
+    m_view.erase(m_view.begin() + m_cursor);
+    m_records.erase(std::find_if(m_records.begin(), m_records.end(),
+                                 [record](const auto &r) { return r.get() == record; }));
+    if (m_cursor >= RecordCount())
+        m_cursor = RecordCount() - 1;
+    m_bof = m_eof = m_view.empty();
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(deCheckBrowseMode);
+    if (IsEditing(m_state)) {
+        UpdateRecord();
+        if (m_modified)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    DoBeforeRefresh();
+    InternalRefresh();
+    Resync();
+    DoAfterRefresh();
+}
+
+void TDataSet::SetIndexFieldNames(const QString &names)
+{
+    if (names == m_indexFieldNames)
+        return;
+    if (!Active()) {
+        m_indexFieldNames = names;
+        return;
+    }
+    CheckBrowseMode();
+    m_indexFields = GetFieldList(names);
+    m_indexFieldNames = names;
+    ApplyView(GetBookmark());
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::SetFiltered(bool value)
+{
+    if (value == m_filtered)
+        return;
+    if (Active())
+        CheckBrowseMode();
+    m_filtered = value;
+    Refilter();
+}
+
+void TDataSet::Refilter()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    ApplyView(GetBookmark());
+    DataEvent(deDataSetChange);
+}

@@ -1,0 +1,155 @@
+#include "DbField.h"
+
+#include "DbDataSet.h"
+#include "DbFieldText.h"
+#include "ExException.h"
+
+TField::TField(TDataSet *dataSet, const QString &fieldName, TExFieldType dataType, int size, TFieldKind kind)
+    : m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(dataType), m_size(size), m_kind(kind)
+{
+    if (IsNumeric())
+        m_alignment = taRightJustify;
+}
+
+int TField::DisplayWidth() const
+{
+    if (m_displayWidth > 0)
+        return m_displayWidth;
+    if (IsText() && m_dataType != TExFieldType::ftMemo && m_size > 0)
+        return m_size;
+    return 10;
+}
+
+bool TField::IsNumeric() const
+{
+    switch (m_dataType) {
+    case TExFieldType::ftSmallint:
+    case TExFieldType::ftInteger:
+    case TExFieldType::ftLargeint:
+    case TExFieldType::ftBCD:
+    case TExFieldType::ftFloat: return true;
+    default: return false;
+    }
+}
+
+bool TField::IsDateTime() const
+{
+    return m_dataType == TExFieldType::ftDate || m_dataType == TExFieldType::ftTime ||
+           m_dataType == TExFieldType::ftDateTime;
+}
+
+bool TField::IsText() const
+{
+    return m_dataType == TExFieldType::ftString || m_dataType == TExFieldType::ftFixedChar ||
+           m_dataType == TExFieldType::ftMemo;
+}
+
+bool TField::IsBlob() const
+{
+    return m_dataType == TExFieldType::ftMemo || m_dataType == TExFieldType::ftBlob ||
+           m_dataType == TExFieldType::ftBytes || m_dataType == TExFieldType::ftVarBytes;
+}
+
+TExValue TField::Value() const
+{
+    return m_dataSet->GetFieldValue(*this);
+}
+
+void TField::SetValue(const TExValue &value)
+{
+    m_dataSet->SetFieldValue(*this, value);
+}
+
+void TField::ForceValue(const TExValue &value)
+{
+    const bool readOnly = m_readOnly;
+    m_readOnly = false;
+    try {
+        SetValue(value);
+    } catch (...) {
+        m_readOnly = readOnly;
+        throw;
+    }
+    m_readOnly = readOnly;
+}
+
+TExValue TField::Coerce(const TExValue &value) const
+{
+    if (value.IsNull())
+        return value;
+    switch (m_dataType) {
+    case TExFieldType::ftString:
+    case TExFieldType::ftFixedChar:
+    case TExFieldType::ftMemo:
+        return value.Holds<QString>() ? value : TExValue(value.AsString());
+    case TExFieldType::ftSmallint:
+    case TExFieldType::ftInteger:
+    case TExFieldType::ftLargeint:
+        return value.Holds<qint64>() ? value : TExValue(value.AsLargeInt());
+    case TExFieldType::ftBCD:
+        if (value.Holds<Currency>())
+            return value;
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.AsCurrency();
+    case TExFieldType::ftFloat:
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.Holds<double>() ? value : TExValue(value.AsFloat());
+    case TExFieldType::ftDate:
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.Holds<QDate>() ? value : TExValue(value.AsDateTime().date());
+    case TExFieldType::ftTime:
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.Holds<QTime>() ? value : TExValue(value.AsDateTime().time());
+    case TExFieldType::ftDateTime:
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.Holds<QDateTime>() ? value : TExValue(value.AsDateTime());
+    case TExFieldType::ftBoolean:
+        if (value.Holds<QString>())
+            return ParseFieldText(value.Get<QString>(), m_dataType);
+        return value.Holds<bool>() ? value : TExValue(value.AsBoolean());
+    case TExFieldType::ftBytes:
+    case TExFieldType::ftVarBytes:
+    case TExFieldType::ftBlob:
+        return value.Holds<QByteArray>() ? value : TExValue(value.AsBytes());
+    default: return value;
+    }
+}
+
+QString TField::FormatValue(const TExValue &value) const
+{
+    return FieldValueText(value, m_dataType, m_displayFormat);
+}
+
+QString TField::Text() const
+{
+    QString text = FieldValueText(Value(), m_dataType);
+    if (OnGetText)
+        OnGetText(const_cast<TField *>(this), text, false);
+    return text;
+}
+
+QString TField::DisplayText() const
+{
+    QString text = FormatValue(Value());
+    if (OnGetText)
+        OnGetText(const_cast<TField *>(this), text, true);
+    return text;
+}
+
+void TField::SetText(const QString &text)
+{
+    if (OnSetText)
+        OnSetText(this, text);
+    else
+        SetValue(ParseFieldText(text, m_dataType));
+}
+
+void TField::FocusControl()
+{
+    m_dataSet->DataEvent(deFocusControl, this);
+}

@@ -1,0 +1,457 @@
+#include "ExDataSet.h"
+
+#include "DbDataSource.h"
+#include "DbField.h"
+#include "ExDatabase.h"
+#include "ExException.h"
+#include "ExMasterLink.h"
+#include "ExQuery.h"
+#include "ExSQLParamParser.h"
+
+namespace {
+
+const QString kRowChanged = QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão.");
+
+QStringList SplitNames(const QString &names)
+{
+    QStringList list;
+    for (const QString &name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!name.trimmed().isEmpty())
+            list.append(name.trimmed());
+    return list;
+}
+
+} // namespace
+
+TExCustomDataSet::TExCustomDataSet(QObject *owner)
+    : TExCustomClientDataSet(owner), m_masterLink(std::make_unique<TExMasterLink>(*this))
+{
+}
+
+TExCustomDataSet::~TExCustomDataSet()
+{
+    // The link goes first so no master notification reaches a half-destroyed data set.
+    m_masterLink.reset();
+}
+
+TDataSource *TExCustomDataSet::MasterSource() const
+{
+    return m_masterLink->DataSource();
+}
+
+void TExCustomDataSet::SetMasterSource(TDataSource *source)
+{
+    m_masterLink->SetDataSource(source);
+}
+
+QString TExCustomDataSet::MasterFields() const
+{
+    return m_masterLink->FieldNames();
+}
+
+void TExCustomDataSet::SetMasterFields(const QString &names)
+{
+    m_masterLink->SetFieldNames(names);
+}
+
+void TExCustomDataSet::SetDetailFields(const QString &names)
+{
+    if (names == m_detailFields)
+        return;
+    m_detailFields = names;
+    if (Active())
+        MasterChanged();
+}
+
+void TExCustomDataSet::SetSelectSQL(const QString &sql)
+{
+    if (sql == m_selectSQL)
+        return;
+    m_selectSQL = sql;
+    if (sql.isEmpty()) {
+        m_params.Clear();
+        m_selectQuery.reset();
+        return;
+    }
+    for (const QString &name : ParseSQLParams(sql).Names)
+        if (!name.isEmpty())
+            m_params.AddParam(name);
+}
+
+void TExCustomDataSet::SetStatementSQL(QString &text, std::unique_ptr<TExQuery> &query, const QString &sql)
+{
+    if (sql == text)
+        return;
+    text = sql;
+    if (sql.isEmpty())
+        query.reset();
+}
+
+TExDatabase &TExCustomDataSet::CheckDatabase() const
+{
+    if (!m_database)
+        throw Exception(QStringLiteral("Propriedade não configurada: %1.Database").arg(Name()));
+    return *m_database;
+}
+
+TExQuery &TExCustomDataSet::PrepareStatement(std::unique_ptr<TExQuery> &query, const QString &sql, bool select)
+{
+    TExDatabase &db = CheckDatabase();
+    if (!query)
+        query = db.CreateQuery();
+    query->Close();
+    query->SetDatabase(&db);
+    query->SetParamCheck(m_paramCheck);
+    query->SetSQL(sql);
+    TExQueryVars<TExQueryParam> &params = query->Params();
+    for (int i = 0; i < params.Count(); ++i)
+        if (const TParam *p = m_params.FindParam(params[i].Name()))
+            params[i].SetValue(p->Value);
+    if (select) {
+        const QStringList details = SplitNames(m_detailFields);
+        const QStringList masters = m_masterLink->FieldList();
+        TDataSet *master = m_masterLink->DataSet();
+        for (int i = 0; master && i < std::min(details.size(), masters.size()); ++i)
+            if (TExQueryParam *p = query->FindParam(details[i]))
+                p->SetValue(master->FieldByName(masters[i])->Value());
+        return *query;
+    }
+    for (int i = 0; i < params.Count(); ++i) {
+        TExQueryParam &p = params[i];
+        const QString name = p.Name();
+        if (const TField *f = FindField(name)) {
+            p.SetValue(f->Value());
+        } else if (name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive)) {
+            if (const TField *nf = FindField(name.mid(4)))
+                p.SetValue(nf->Value());
+        } else if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            if (const TField *of = FindField(name.mid(4)))
+                p.SetValue(GetOldValue(of->Index()));
+        }
+    }
+    return *query;
+}
+
+// --- open and load ---------------------------------------------------------
+
+void TExCustomDataSet::DoBeforeOpen()
+{
+    if (!m_opening)
+        TExCustomClientDataSet::DoBeforeOpen();
+}
+
+void TExCustomDataSet::DoAfterOpen()
+{
+    if (!m_opening)
+        TExCustomClientDataSet::DoAfterOpen();
+}
+
+void TExCustomDataSet::DoBeforeClose()
+{
+    if (!m_opening)
+        TExCustomClientDataSet::DoBeforeClose();
+}
+
+void TExCustomDataSet::InternalInitFieldDefs()
+{
+    if (!m_opening && m_selectQuery && m_selectQuery->FieldCount() > 0)
+        BuildFieldDefs(*m_selectQuery);
+}
+
+void TExCustomDataSet::BuildFieldDefs(TExQuery &query)
+{
+    FieldDefs().Clear();
+    TExQueryVars<TExQueryField> &fields = query.Fields();
+    for (int i = 0; i < fields.Count(); ++i)
+        FieldDefs().Add(fields[i].Name(), fields[i].DataType(), fields[i].Size());
+}
+
+void TExCustomDataSet::SetActive(bool value)
+{
+    if (!value || Active()) {
+        TExCustomClientDataSet::SetActive(value);
+        return;
+    }
+    TExCustomClientDataSet::DoBeforeOpen();
+    CheckDatabase();
+    m_masterValues = MasterValues();
+    TExQuery &query = PrepareStatement(m_selectQuery, m_selectSQL, true);
+    query.Open();
+    DisableControls();
+    auto finish = [this, &query] {
+        m_opening = false;
+        EnableControls();
+        query.Close();
+    };
+    try {
+        BuildFieldDefs(query);
+        m_opening = true;
+        TExCustomClientDataSet::SetActive(true);
+        try {
+            LoadRows(query);
+        } catch (...) {
+            Close();
+            throw;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    TExCustomClientDataSet::DoAfterOpen();
+}
+
+void TExCustomDataSet::LoadRows(TExQuery &query)
+{
+    DisableControlEvents();
+    m_loading = true;
+    try {
+        struct Column
+        {
+            int Source;
+            TField *Field;
+            bool Convert;
+        };
+        QVector<Column> columns;
+        TExQueryVars<TExQueryField> &fields = query.Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+            if (TField *f = FindField(fields[i].Name()))
+                columns.append({i, f, f->DataType() != fields[i].DataType()});
+        const int fieldCount = FieldCount();
+        while (!query.Eof()) {
+            QVector<TExValue> values(fieldCount);
+            for (const Column &c : columns) {
+                TExValue v = fields[c.Source].Value();
+                values[c.Field->Index()] = c.Convert ? c.Field->Coerce(v) : std::move(v);
+            }
+            AppendLoadedRecord(std::move(values));
+            query.Next();
+        }
+        FinishLoading();
+    } catch (...) {
+        m_loading = false;
+        EnableControlEvents();
+        throw;
+    }
+    m_loading = false;
+    EnableControlEvents();
+}
+
+// --- write-through -----------------------------------------------------------
+
+void TExCustomDataSet::InternalPost()
+{
+    if (!m_loading)
+        ApplyUpdate(State() == dsInsert ? ukInsert : ukModify);
+    TExCustomClientDataSet::InternalPost();
+}
+
+void TExCustomDataSet::InternalDelete()
+{
+    if (!m_loading)
+        ApplyUpdate(ukDelete);
+    TExCustomClientDataSet::InternalDelete();
+}
+
+void TExCustomDataSet::ApplyUpdate(TUpdateKind kind)
+{
+    TExDatabase &db = CheckDatabase();
+    db.BeginTrans();
+    try {
+        if (BeforeUpdate)
+            BeforeUpdate(this, kind);
+        bool handled = false;
+        if (OnUpdate)
+            OnUpdate(this, kind, handled);
+        if (!handled) {
+            TExQuery &query = kind == ukInsert   ? PrepareStatement(m_insertQuery, m_insertSQL, false)
+                              : kind == ukModify ? PrepareStatement(m_modifyQuery, m_modifySQL, false)
+                                                 : PrepareStatement(m_deleteQuery, m_deleteSQL, false);
+            query.ExecSQL();
+            if (query.RowsAffected() == 0)
+                throw Exception(kRowChanged);
+        }
+        if (AfterUpdate)
+            AfterUpdate(this, kind);
+        db.CommitTrans();
+    } catch (...) {
+        try {
+            db.RollbackTrans();
+        } catch (const std::exception &e) {
+            db.Log(this, QStringLiteral("RollbackTrans: ") + QString::fromUtf8(e.what()));
+        }
+        throw;
+    }
+}
+
+// --- refresh -----------------------------------------------------------------
+
+void TExCustomDataSet::RefreshAll()
+{
+    RefreshWithMode(rmAll);
+}
+
+void TExCustomDataSet::RefreshRecord()
+{
+    RefreshWithMode(rmRecord);
+}
+
+void TExCustomDataSet::RefreshWithMode(TExRefreshMode mode)
+{
+    const TExRefreshMode saved = m_refreshMode;
+    m_refreshMode = mode;
+    try {
+        Refresh();
+    } catch (...) {
+        m_refreshMode = saved;
+        throw;
+    }
+    m_refreshMode = saved;
+}
+
+void TExCustomDataSet::DoBeforeRefresh()
+{
+    TDataSet *master = m_masterLink->DataSet();
+    if (m_masterLink->Active() && master && !master->IsEmpty())
+        CheckMasterRecord();
+    TExCustomClientDataSet::DoBeforeRefresh();
+    m_savedRecNo = RecNo();
+}
+
+void TExCustomDataSet::InternalRefresh()
+{
+    DisableControls();
+    try {
+        if (m_refreshMode == rmAll)
+            ResetData();
+        else if (!IsEmpty())
+            RefreshCurrentRecord();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    m_refreshPending = true;
+}
+
+void TExCustomDataSet::RefreshCurrentRecord()
+{
+    CheckDatabase();
+    TExQuery &query = PrepareStatement(m_refreshQuery, m_refreshSQL, false);
+    query.Open();
+    try {
+        if (query.Eof())
+            throw Exception(kRowChanged);
+        DisableControlEvents();
+        m_loading = true;
+        try {
+            Edit();
+            TExQueryVars<TExQueryField> &fields = query.Fields();
+            for (int i = 0; i < fields.Count(); ++i)
+                if (TField *f = FindField(fields[i].Name()))
+                    f->ForceValue(fields[i].Value());
+            Post();
+        } catch (...) {
+            Cancel();
+            m_loading = false;
+            EnableControlEvents();
+            throw;
+        }
+        m_loading = false;
+        EnableControlEvents();
+    } catch (...) {
+        query.Close();
+        throw;
+    }
+    query.Close();
+}
+
+void TExCustomDataSet::Resync()
+{
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        try {
+            if (m_savedRecNo > 0 && m_savedRecNo <= RecordCount())
+                SetRecNo(m_savedRecNo);
+        } catch (...) {
+            EnableControls();
+            throw;
+        }
+        EnableControls();
+    }
+    TExCustomClientDataSet::Resync();
+}
+
+// --- master/detail -------------------------------------------------------------
+
+QList<TExValue> TExCustomDataSet::MasterValues() const
+{
+    QList<TExValue> values;
+    TDataSet *master = m_masterLink->DataSet();
+    if (!m_masterLink->Active() || !master)
+        return values;
+    for (const QString &name : m_masterLink->FieldList())
+        values.append(master->FieldByName(name)->Value());
+    return values;
+}
+
+void TExCustomDataSet::MasterChanged()
+{
+    if (!Active() || !m_masterLink->Active() || m_checkingMaster || m_opening)
+        return;
+    m_checkingMaster = true;
+    try {
+        TDataSet *master = m_masterLink->DataSet();
+        if (master->State() == dsInsert || master->IsEmpty()) {
+            m_masterValues.clear();
+            if (!IsEmpty()) {
+                ResetData();
+                Resync();
+            }
+        } else {
+            const QList<TExValue> current = MasterValues();
+            if (current != m_masterValues) {
+                m_masterValues = current;
+                RefreshAll();
+            }
+        }
+    } catch (...) {
+        m_checkingMaster = false;
+        throw;
+    }
+    m_checkingMaster = false;
+}
+
+void TExCustomDataSet::CheckMasterRecord()
+{
+    if (!m_masterLink->Active())
+        return;
+    TDataSet *master = m_masterLink->DataSet();
+    if (master->State() == dsEdit || master->State() == dsInsert)
+        master->Post();
+    if (master->IsEmpty())
+        throw Exception(QStringLiteral("Falta o registro principal."));
+}
+
+void TExCustomDataSet::DoBeforeEdit()
+{
+    CheckMasterRecord();
+    TExCustomClientDataSet::DoBeforeEdit();
+}
+
+void TExCustomDataSet::DoBeforeInsert()
+{
+    CheckMasterRecord();
+    TExCustomClientDataSet::DoBeforeInsert();
+}
+
+void TExCustomDataSet::DoOnNewRecord()
+{
+    TDataSet *master = m_masterLink->DataSet();
+    if (m_masterLink->Active() && master) {
+        const QStringList details = SplitNames(m_detailFields);
+        const QStringList masters = m_masterLink->FieldList();
+        for (int i = 0; i < std::min(details.size(), masters.size()); ++i)
+            FieldByName(details[i])->ForceValue(master->FieldByName(masters[i])->Value());
+    }
+    TExCustomClientDataSet::DoOnNewRecord();
+}

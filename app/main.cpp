@@ -1,6 +1,7 @@
 #include "ExFirebirdApi.h"
 #include "ExQtApplication.h"
 #include "ExTranslation.h"
+#include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uErro.h"
 #include "uMainBlock.h"
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
         if (ExInitLibraryTranslations()) {
             TErro erro;
             exitCode = RunMainBlock();
+            LiberarConfigGlobal();
             LiberarConfigLocal();
         }
     }

@@ -153,3 +153,14 @@ void TField::FocusControl()
 {
     m_dataSet->DataEvent(deFocusControl, this);
 }
+
+void TField::SetValidationSuspended(bool suspended)
+{
+    if (suspended == m_validationSuspended)
+        return;
+    m_validationSuspended = suspended;
+    if (suspended)
+        m_suspendedValidate = std::exchange(OnValidate, nullptr);
+    else
+        OnValidate = std::exchange(m_suspendedValidate, nullptr);
+}

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "DbTypes.h"
+#include "ExFieldErrorTarget.h"
 #include "ExValue.h"
 
 #include <QString>
 
 // One column of a data set as code and controls see it: its description, its
 // display settings and the value of the data set's active row.
-class TField
+class TField : public IExFieldErrorTarget
 {
 public:
     TField(TDataSet *dataSet, const QString &fieldName, TExFieldType dataType, int size = 0,
@@ -80,7 +81,9 @@ public:
     QString FormatValue(const TExValue &value) const;
 
     // Asks the data-aware control of this field to take the focus.
-    void FocusControl();
+    void FocusControl() override;
+    // An error about the field focuses its control without validating it again.
+    void SetValidationSuspended(bool suspended) override;
 
     TFieldNotifyEvent OnChange;
     TFieldNotifyEvent OnValidate;
@@ -105,4 +108,6 @@ private:
     bool m_visible = true;
     bool m_required = false;
     bool m_readOnly = false;
+    TFieldNotifyEvent m_suspendedValidate;
+    bool m_validationSuspended = false;
 };

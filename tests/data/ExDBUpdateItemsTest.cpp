@@ -3,6 +3,7 @@
 #include "ExDBUpdateKey.h"
 #include "ExException.h"
 #include "ExInstalacao.h"
+#include "SchemaDatabase.h"
 #include "TestProgramDir.h"
 
 #include <QFile>
@@ -77,7 +78,7 @@ QString XmlRow(int version, const QString &description, const QString &script, q
 TEST(DBUpdateItems, ShippedFileHoldsTheSchemaVersionsInOrderWithValidKeys)
 {
     TExDBUpdateItems items;
-    items.LoadFromFile(QStringLiteral(ZELPAR_DBU_FILE));
+    items.LoadFromFile(ShippedUpdateFile());
     ASSERT_FALSE(items.IsEmpty());
     int expected = 1;
     for (items.First(); !items.Eof(); items.Next(), ++expected) {

@@ -11,6 +11,12 @@ class TExDBUpdateItems;
 // run with parameter parsing off (PSQL refers to its variables as ":name").
 void ApplyUpdateItems(TExDatabaseLaz &db, TExDBUpdateItems &items);
 
+// The update file the build writes into the program folder.
+QString ShippedUpdateFile();
+// Copies a database brought up to date with the shipped update file (made once per
+// executable) to path.
+void CreateSchemaDatabase(const QString &path);
+
 // A test on a fresh copy of a database brought up to date with the shipped
 // "Zelpar.dbu" (applied once per executable).
 class SchemaTest : public ::testing::Test

@@ -43,7 +43,7 @@ QString SchemaTemplate()
         auto db = NewTestConnection(p);
         db->Open();
         TExDBUpdateItems items;
-        items.LoadFromFile(QStringLiteral(ZELPAR_DBU_FILE));
+        items.LoadFromFile(ShippedUpdateFile());
         ApplyUpdateItems(*db, items);
         db->Close();
         return p;
@@ -53,11 +53,23 @@ QString SchemaTemplate()
 
 } // namespace
 
+QString ShippedUpdateFile()
+{
+    return QStringLiteral(ZELPAR_DBU_FILE);
+}
+
+void CreateSchemaDatabase(const QString &path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(SchemaTemplate(), path))
+        throw std::runtime_error("cannot copy the schema database");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void SchemaTest::SetUp()
 {
     const QString path = m_dir.File(QStringLiteral("Dados.fdb"));
-    ASSERT_TRUE(QFile::copy(SchemaTemplate(), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    CreateSchemaDatabase(path);
     db = NewTestConnection(path);
     db->Open();
 }

@@ -1,0 +1,170 @@
+#include "DataModuleFixture.h"
+#include "ExCrypt.h"
+#include "ExDatabaseError.h"
+#include "ExException.h"
+#include "ExInstalacao.h"
+#include "ExTransGuard.h"
+#include "LocaleScope.h"
+#include "uConfigGlobal.h"
+#include "uDM.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString LoadError()
+{
+    try {
+        ConfigGlobal();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class ConfigGlobalTest : public DataModuleTest
+{
+protected:
+    void Reload()
+    {
+        LiberarConfigGlobal();
+        ConfigGlobal();
+    }
+    QString Stored(const QString &name) { return Value("select Valor from Config where Nome = ?", {name}).AsString(); }
+    QString Hash(const QString &name) { return Value("select MD5 from Config where Nome = ?", {name}).AsString(); }
+};
+
+TEST_F(ConfigGlobalTest, EmptyTableGivesTheDefaultsAndCreatesASignedDeviceToken)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    EXPECT_EQ(c.Regiao(), 1);
+    EXPECT_EQ(c.Vendedor_Id(), 0);
+    EXPECT_EQ(c.PrecoVendaDec(), 2);
+    EXPECT_EQ(c.PercDesctoMax(), Currency::FromInt(100));
+    EXPECT_FALSE(c.ClienteCadastrar());
+    EXPECT_EQ(c.RegNome(), "");
+    EXPECT_TRUE(c.SenhaConfere(Instalacao().SenhaPadrao()));
+    EXPECT_FALSE(c.SenhaConfere("outra"));
+
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(c.TokenDispositivo()).hasMatch()) << c.TokenDispositivo().toStdString();
+    EXPECT_EQ(DecipherFromHex(Stored("TokenDispositivo")), c.TokenDispositivo());
+    EXPECT_EQ(Hash("TokenDispositivo"), TConfigGlobal::HashValor(Stored("TokenDispositivo")));
+    EXPECT_EQ(Value("select count(*) from Config").AsInteger(), 1);  // nothing else written
+
+    const QString token = c.TokenDispositivo();
+    Reload();
+    EXPECT_EQ(ConfigGlobal().TokenDispositivo(), token);
+}
+
+TEST_F(ConfigGlobalTest, WritesAreSignedAndSurviveAReload)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    c.SetReg("RegNome", "EMPRESA LTDA");
+    c.SetRegiao(2);
+    c.SetPercDesctoMax(Currency::FromRaw(125000));
+    c.SetPedidoAlterarData(true);
+    c.SetTokenEmpresa("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(Stored("PercDesctoMax"), "12.5");
+    EXPECT_EQ(Stored("PedidoAlterarData"), "-1");
+    EXPECT_EQ(Hash("RegNome"), TConfigGlobal::HashValor("EMPRESA LTDA"));
+
+    for (const char *locale : {"C", "pt_BR.UTF-8"}) {
+        LocaleScope scope(locale);
+        Reload();
+        TConfigGlobal &r = ConfigGlobal();
+        EXPECT_EQ(r.RegNome(), "EMPRESA LTDA");
+        EXPECT_EQ(r.Regiao(), 2);
+        EXPECT_EQ(r.PercDesctoMax(), Currency::FromRaw(125000)) << locale;
+        EXPECT_TRUE(r.PedidoAlterarData());
+        EXPECT_EQ(r.TokenEmpresa(), "0123456789abcdef0123456789abcdef");
+    }
+}
+
+TEST_F(ConfigGlobalTest, PasswordIsKeptOnlyAsASaltedHash)
+{
+    ConfigGlobal().SetSenha("Nova-Senha");
+    const QString stored = Stored("Senha");
+    EXPECT_TRUE(stored.startsWith("pbkdf2-sha256$")) << stored.toStdString();
+    EXPECT_FALSE(stored.contains("Nova-Senha"));
+    EXPECT_NE(DecipherFromHex(stored), "Nova-Senha");
+
+    Reload();
+    EXPECT_TRUE(ConfigGlobal().SenhaConfere("Nova-Senha"));
+    EXPECT_FALSE(ConfigGlobal().SenhaConfere(Instalacao().SenhaPadrao()));
+    EXPECT_FALSE(ConfigGlobal().SenhaConfere(""));
+
+    ConfigGlobal().SetSenha("Nova-Senha");
+    EXPECT_NE(Stored("Senha"), stored);  // a new salt each time
+}
+
+TEST_F(ConfigGlobalTest, RowEditedOutsideTheProgramIsRefusedOnEveryUse)
+{
+    ConfigGlobal().SetSenha("segredo");
+    LiberarConfigGlobal();
+    Sql("update Config set Valor = 'pbkdf2-sha256$1$00$00' where Nome = 'Senha'");
+
+    EXPECT_EQ(LoadError(), "Configuração inválida: Senha");
+    EXPECT_EQ(LoadError(), "Configuração inválida: Senha");  // no half-loaded store left behind
+}
+
+TEST_F(ConfigGlobalTest, MarkedRowIsAcceptedAndSignedAnew)
+{
+    Sql("insert into Config (Nome, Valor, MD5) values ('RegNome', 'IMPORTADA', ?)", {Instalacao().MarcadorHash()});
+    EXPECT_EQ(ConfigGlobal().RegNome(), "IMPORTADA");
+    EXPECT_EQ(Hash("RegNome"), TConfigGlobal::HashValor("IMPORTADA"));
+    Reload();
+    EXPECT_EQ(ConfigGlobal().RegNome(), "IMPORTADA");
+}
+
+TEST_F(ConfigGlobalTest, VersionIsWrittenOnlyOverTheExpectedOne)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    EXPECT_EQ(c.VersaoBancoDados(), 0);
+    c.SetVersaoBancoDados(0, 4);  // no row: inserted
+    EXPECT_EQ(c.VersaoBancoDados(), 4);
+    c.SetVersaoBancoDados(4, 5);
+    EXPECT_EQ(c.VersaoBancoDados(), 5);
+    EXPECT_EQ(Hash("VersaoBancoDados"), TConfigGlobal::HashValor("5"));
+
+    try {
+        c.SetVersaoBancoDados(3, 6);
+        FAIL() << "another stored version must be refused";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().startsWith("Ocorreu um erro de integridade na atualização.")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(c.VersaoBancoDados(), 5);
+
+    {  // inside an update's transaction the refusal rolls the update back
+        TExTransGuard update(*DM->Database());
+        Sql("create sequence SQ_Teste_Versao");
+        EXPECT_THROW(c.SetVersaoBancoDados(4, 6), Exception);
+    }
+    EXPECT_EQ(Value("select count(*) from rdb$generators where rdb$generator_name = 'SQ_TESTE_VERSAO'").AsInteger(), 0);
+}
+
+TEST_F(ConfigGlobalTest, DocumentNamesAndDisplayFormatsFollowTheSettings)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    EXPECT_EQ(c.NomeDocto("123.456.789-09"), "CPF");
+    EXPECT_EQ(c.NomeDocto("12.345.678/0001-95"), "CNPJ");
+    EXPECT_EQ(c.NomeDocto(""), "CPF/CNPJ");
+    c.SetPrecoVendaDec(0);
+    c.SetPrecoCustoDec(3);
+    EXPECT_EQ(c.FormatoPrecoVenda(), "#,##0");
+    EXPECT_EQ(c.FormatoPrecoCusto(), "#,##0.000");
+    EXPECT_EQ(c.FormatoPercentual(), "#,##0.00%");
+    c.SetRegiao(2);
+    EXPECT_EQ(c.NomeDocto("123.456.789-09"), "NIF");
+}
+
+TEST_F(ConfigGlobalTest, SalespersonIsReadFromPeople)
+{
+    Sql("insert into Pessoa (Id, Nome, Importado, UUID) values (7, 'VENDEDOR', 1, 'ABC')");
+    ConfigGlobal().SetVendedor_Id(7);
+    EXPECT_EQ(ConfigGlobal().VendedorNome(), "VENDEDOR");
+    EXPECT_EQ(ConfigGlobal().VendedorUUID(), "ABC");
+    Reload();
+    EXPECT_EQ(ConfigGlobal().VendedorNome(), "VENDEDOR");
+}

@@ -1,0 +1,123 @@
+#include "DataModuleFixture.h"
+#include "DbField.h"
+#include "ExDBClient.h"
+#include "ExDataSet.h"
+#include "ExDateText.h"
+#include "ExException.h"
+#include "ExQuery.h"
+#include "uDM.h"
+
+namespace {
+
+// An in-memory row with one integer and one date field, in insert state.
+std::unique_ptr<TExClientDataSet> Row()
+{
+    auto ds = std::make_unique<TExClientDataSet>();
+    ds->FieldDefs().Add("Ordem", TExFieldType::ftInteger);
+    ds->FieldDefs().Add("Data", TExFieldType::ftDate);
+    ds->Open();
+    ds->Append();
+    return ds;
+}
+
+QString ErrorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+using DataModuleServices = DataModuleTest;
+
+TEST_F(DataModuleServices, GeneratorsAndMaximumsGiveTheNextKeys)
+{
+    const qint64 first = DM->ProximoValor("SQ_Pessoa_Id");
+    EXPECT_EQ(DM->ProximoValor("SQ_Pessoa_Id"), first + 1);
+    EXPECT_EQ(ErrorOf([] { DM->ProximoValor("SQ_Pessoa_Id FROM RDB$DATABASE; --"); }),
+              "Nome inválido em comando SQL: SQ_Pessoa_Id FROM RDB$DATABASE; --");
+
+    auto ds = Row();
+    TField &ordem = *ds->FieldByName("Ordem");
+    DM->PreencherComMaximo(ordem, "Ordem", "Pessoa_Id = :Pessoa", "PessoaTelefone", {{"Pessoa", 1}});
+    EXPECT_EQ(ordem.AsInteger(), 1);  // no row yet
+
+    Sql("insert into Pessoa (Id, Nome, Importado) values (1, 'A', 2)");
+    Sql("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 7, '1')");
+    Sql("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 3, '2')");
+    ordem.Clear();
+    DM->PreencherComMaximo(ordem, "Ordem", "Pessoa_Id = :Pessoa", "PessoaTelefone", {{"Pessoa", 1}});
+    EXPECT_EQ(ordem.AsInteger(), 8);
+    DM->PreencherComMaximo(ordem, "Nao_Existe", "", "Tabela_Que_Nao_Existe");  // has a value: nothing runs
+    EXPECT_EQ(ordem.AsInteger(), 8);
+
+    ordem.Clear();
+    DM->PreencherComGenerator(ordem, "SQ_Pessoa_Id");
+    EXPECT_EQ(ordem.AsLargeInt(), first + 2);
+}
+
+TEST_F(DataModuleServices, DatesUpToFiveDaysAheadPass)
+{
+    const QDate today(2026, 12, 12);
+    auto previous = ExSetTodaySeam([today] { return today; });
+    auto ds = Row();
+    TField &data = *ds->FieldByName("Data");
+    data.SetDisplayLabel("Emissão");
+    EXPECT_NO_THROW(DM->ValidarDataCampo(data, today.addDays(6)));  // NULL field
+    data.SetValue(today.addDays(5));
+    EXPECT_NO_THROW(DM->ValidarDataCampo(data, today.addDays(5)));
+    data.SetValue(today.addDays(6));
+    EXPECT_EQ(ErrorOf([&] { DM->ValidarDataCampo(data, today.addDays(6)); }), "Valor inválido no campo 'Emissão'.");
+    ExSetTodaySeam(previous);
+}
+
+TEST_F(DataModuleServices, OrdersAreConfirmedOnceWithItemsAndReversedUnlessExported)
+{
+    Sql("insert into Pessoa (Id, Nome, Importado) values (1, 'CLIENTE', 1)");
+    Sql("insert into Produto (Id, Codigo, Descricao, Importado) values (1, '1', 'P', 1)");
+    Sql("insert into Pedido (Id, DataEmissao, Cliente_Id, Confirmado) values (10, current_date, 1, 2)");
+    EXPECT_TRUE(DM->PessoaImportada(1));
+    EXPECT_FALSE(DM->PessoaImportada(2));
+
+    EXPECT_EQ(ErrorOf([] { DM->ConfirmarPedido(10); }), "Pedido sem produto.");
+    EXPECT_FALSE(DM->PedidoConfirmado(10));
+
+    Sql("insert into PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) values (10, 1, 1, 5, 0)");
+    DM->Database()->SetCommitRetain(false);
+    DM->ConfirmarPedido(10);
+    EXPECT_FALSE(DM->Database()->CommitRetain());  // put back
+    EXPECT_TRUE(DM->PedidoConfirmado(10));
+    EXPECT_EQ(ErrorOf([] { DM->ConfirmarPedido(10); }), "Registro já confirmado.");
+
+    DM->EstornarPedido(10);
+    EXPECT_FALSE(DM->PedidoConfirmado(10));
+    EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(10); }), "Registro já estornado.");
+
+    DM->ConfirmarPedido(10);
+    Sql("insert into Exportacao (Id, DataReg) values (1, current_date)");
+    Sql("insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)");
+    EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(10); }), "Registro exportado não pode ser alterado ou excluído.");
+    EXPECT_TRUE(DM->PedidoConfirmado(10));
+
+    EXPECT_EQ(ErrorOf([] { DM->ConfirmarPedido(99); }), "Pedido não encontrado: 99");
+    EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(99); }), "Pedido não encontrado: 99");
+    EXPECT_EQ(DM->Database()->TransCount(), 0);
+}
+
+TEST_F(DataModuleServices, NewStatementsAndDataSetsUseTheConnection)
+{
+    auto query = DM->NovaQuery();
+    query->SetSQL("select count(*) from Config");
+    query->Open();
+    EXPECT_EQ(query->Fields(0).AsInteger(), 0);
+
+    auto ds = DM->NovoDataSet();
+    EXPECT_EQ(ds->Database(), DM->Database());
+    ds->SetSelectSQL("select Nome, Valor from Config");
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 0);
+}

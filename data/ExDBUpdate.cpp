@@ -4,6 +4,7 @@
 #include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExException.h"
+#include "ExFormat.h"
 #include "ExLogFile.h"
 #include "ExSeams.h"
 #include "ExWaitDlg.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr qint64 kLastVersion = std::numeric_limits<qint32>::max();
 constexpr int kReconnectAttempts = 10;
 constexpr unsigned long kReconnectPauseMs = 1000;
-
-// Hours (not wrapped at a day), minutes and seconds, two digits each at least.
-QString ElapsedText(qint64 ms)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
-        .arg(ms % 3600000 / 60000, 2, 10, QLatin1Char('0'))
-        .arg(ms % 60000 / 1000, 2, 10, QLatin1Char('0'));
-}
 
 // Shows every item again when the block ends, however it ends.
 class RangeGuard
@@ -148,7 +140,7 @@ void TExDBUpdate::ShowProgress(qint64 elapsedMs)
     const QString text = QStringLiteral("Atualizando o banco de dados...\r%1 - %2\r\rTempo decorrido: %3\r\r"
                                         "NÃO FECHE ESTE PROGRAMA, MESMO QUE PAREÇA TRAVADO!")
                              .arg(m_items.Version())
-                             .arg(m_items.Description(), ElapsedText(elapsedMs));
+                             .arg(m_items.Description(), ElapsedTimeText(static_cast<quint32>(elapsedMs)));
     m_waitDlg->ShowMsg(MsgDlgText(text));
 }
 

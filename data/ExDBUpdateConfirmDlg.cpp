@@ -15,11 +15,16 @@ constexpr int kMargin = 15;
 constexpr int kLabelWidth = 380;
 constexpr int kButtonWidth = 100;
 
-QLabel *WrappedLabel(QWidget *parent, const QString &text, int left, int top)
+// A word-wrapped label as wide as the layout and as high as its text, measured
+// in the label's own font.
+QLabel *WrappedLabel(QWidget *parent, const QString &name, const QString &text, const QFont &font, int left, int top)
 {
-    auto *label = new QLabel(MsgDlgText(text), parent);
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setText(MsgDlgText(text));
     label->setGeometry(left, top, kLabelWidth, label->heightForWidth(kLabelWidth));
     return label;
 }
@@ -38,30 +43,24 @@ TExDBUpdateConfirmDlg::TExDBUpdateConfirmDlg(const QString &caption, QWidget *pa
     m_icon->setGeometry(kMargin, kMargin, iconSize, iconSize);
 
     const int left = m_icon->geometry().right() + 1 + kMargin;
-    // The label's font must be set before its height is measured.
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(QStringLiteral("lblAtencao"));
-    QFont bold = m_warning->font();
+    QFont bold = font();
     bold.setBold(true);
-    m_warning->setFont(bold);
+    m_warning = WrappedLabel(this, QStringLiteral("lblAtencao"),
+                             QStringLiteral("Atualize este sistema em todos os computadores da rede antes de "
+                                            "confirmar a atualização do banco de dados."),
+                             bold, left, kMargin);
     QPalette red = m_warning->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_warning->setPalette(red);
-    m_warning->setTextFormat(Qt::PlainText);
-    m_warning->setWordWrap(true);
-    m_warning->setText(QStringLiteral("Atualize este sistema em todos os computadores da rede antes de confirmar a "
-                                      "atualização do banco de dados."));
-    m_warning->setGeometry(left, kMargin, kLabelWidth, m_warning->heightForWidth(kLabelWidth));
 
     const int gap = QFontMetrics(m_warning->font()).height();
     m_message = WrappedLabel(
-        this,
+        this, QStringLiteral("lblMensagem"),
         QStringLiteral("O banco de dados precisa ser atualizado. Durante a atualização, mantenha fechados todos os "
                        "programas que usam este banco de dados.\r\rRecomendamos fazer cópia de segurança (backup) "
                        "antes de confirmar a atualização do banco de dados.\r\rEsta operação poderá ser demorada e "
                        "não pode ser interrompida ou desfeita.\r\rDeseja atualizar o banco de dados agora?"),
-        left, m_warning->geometry().bottom() + 1 + gap);
-    m_message->setObjectName(QStringLiteral("lblMensagem"));
+        font(), left, m_warning->geometry().bottom() + 1 + gap);
 
     const int buttonsTop = m_message->geometry().bottom() + 1 + kMargin;
     const int labelsRight = qMax(m_warning->geometry().right(), m_message->geometry().right()) + 1;

@@ -4,6 +4,7 @@
 #include "ExDBUpdateKey.h"
 #include "ExException.h"
 #include "ExIBUpdate.h"
+#include "ExInstalacao.h"
 #include "ExWaitDlg.h"
 #include "MessageBoxRecorder.h"
 #include "SchemaDatabase.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const QString kAppKey = QStringLiteral(ZELPAR_APP_KEY);
+const QString kAppKey = DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao());
 const QString kProblem = QStringLiteral("Arquivo de atualização com problema.");
 const QString kOutdated = QStringLiteral("Programa desatualizado.\n\nPara evitar problemas, este programa deve ser atualizado.");
 const QString kUpdated = QStringLiteral("O banco de dados foi atualizado com sucesso.");
@@ -424,6 +425,7 @@ TEST_F(IBUpdateTest, DatabaseReferenceIsClearedWhenTheConnectionIsDestroyed)
 TEST_F(IBUpdateTest, ConfirmationWindowLayoutAndItsYesButton)
 {
     LoadItems({{1, Applies(1)}});
+    const QString title = ExApplicationTitle();
     ExSetApplicationTitle(QStringLiteral("Zelpar"));
     const ModalAnswer look([&](QDialog &dialog) {
         auto *confirmDlg = dynamic_cast<TExDBUpdateConfirmDlg *>(&dialog);
@@ -457,4 +459,5 @@ TEST_F(IBUpdateTest, ConfirmationWindowLayoutAndItsYesButton)
         return dialog.result();
     });
     EXPECT_EQ(update.Execute(), 1);
+    ExSetApplicationTitle(title);
 }

@@ -1,7 +1,9 @@
 #include "SchemaDatabase.h"
 
+#include "ExDBUpdateKey.h"
 #include "ExException.h"
 #include "ExIBUpdate.h"
+#include "ExInstalacao.h"
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 
@@ -23,7 +25,7 @@ void ConnectRunner(TExIBUpdate &update, TExDatabaseLaz &db)
 {
     update.setObjectName(QStringLiteral("IBUpdate"));
     update.SetDatabase(&db);
-    update.SetAppKey(QStringLiteral(ZELPAR_APP_KEY));
+    update.SetAppKey(DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao()));
     update.SetDelimiter(QStringLiteral("^"));
     update.OnReadVersion = [&db](QObject *, int &version) { version = StoredVersion(db); };
     update.OnWriteVersion = [&db](QObject *, int, int newVersion) {

@@ -1,5 +1,6 @@
 #include "ExIBUpdate.h"
 
+#include "ExApplication.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExException.h"
@@ -84,7 +85,11 @@ int TExIBUpdate::ConnectionsInUse()
         count = query->FieldByName(QStringLiteral("QtdUsersConnected")).AsInteger();
         query->Close();
     } catch (...) {
-        transaction.Rollback();
+        try {
+            transaction.Rollback();
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("Rollback: ") + ExExceptionMessage(e));  // the query's error matters
+        }
         throw;
     }
     transaction.Rollback();

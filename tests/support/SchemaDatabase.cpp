@@ -1,35 +1,46 @@
 #include "SchemaDatabase.h"
 
-#include "ExDBUpdateItems.h"
+#include "ExDBUpdateKey.h"
 #include "ExException.h"
-#include "ExTransGuard.h"
+#include "ExIBUpdate.h"
+#include "ExInstalacao.h"
+#include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
-void ApplyUpdateItems(TExDatabaseLaz &db, TExDBUpdateItems &items)
+void CreateVersionTable(TExDatabaseLaz &db, int version)
 {
-    for (items.First(); !items.Eof(); items.Next()) {
-        TExTransGuard guard(db);
-        const QStringList pieces = items.Script().split(QLatin1Char('^'));
-        for (const QString &piece : pieces) {
-            if (piece.trimmed().isEmpty())
-                continue;
-            auto statement = db.CreateStatement();
-            statement->SetParamCheck(false);
-            statement->SetSQL(piece);
-            try {
-                statement->Execute();
-            } catch (const std::exception &e) {
-                throw std::runtime_error(QStringLiteral("%1 - %2\n%3\n%4")
-                                             .arg(items.Version())
-                                             .arg(items.Description(), piece.trimmed().left(80),
-                                                  QString::fromUtf8(e.what()))
-                                             .toStdString());
-            }
-        }
-        guard.Commit();
-    }
+    Exec(db, QStringLiteral("CREATE TABLE VersaoTeste (Versao INTEGER NOT NULL)"));
+    Exec(db, QStringLiteral("INSERT INTO VersaoTeste (Versao) VALUES (?)"), {TExValue(version)});
+}
+
+int StoredVersion(TExDatabaseLaz &db)
+{
+    return Scalar(db, QStringLiteral("SELECT Versao FROM VersaoTeste")).AsInteger();
+}
+
+void ConnectRunner(TExIBUpdate &update, TExDatabaseLaz &db)
+{
+    update.setObjectName(QStringLiteral("IBUpdate"));
+    update.SetDatabase(&db);
+    update.SetAppKey(DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao()));
+    update.SetDelimiter(QStringLiteral("^"));
+    update.OnReadVersion = [&db](QObject *, int &version) { version = StoredVersion(db); };
+    update.OnWriteVersion = [&db](QObject *, int, int newVersion) {
+        Exec(db, QStringLiteral("UPDATE VersaoTeste SET Versao = ?"), {TExValue(newVersion)});
+    };
+}
+
+int ApplyShippedUpdate(TExDatabaseLaz &db)
+{
+    MessageBoxRecorder boxes(mrOk);
+    const ModalAnswer confirm(mrYes);
+    TExIBUpdate update;
+    ConnectRunner(update, db);
+    update.Items().LoadFromFile(ShippedUpdateFile());
+    return update.Execute();
 }
 
 namespace {
@@ -42,9 +53,8 @@ QString SchemaTemplate()
         CreateTestDatabase(p);
         auto db = NewTestConnection(p);
         db->Open();
-        TExDBUpdateItems items;
-        items.LoadFromFile(ShippedUpdateFile());
-        ApplyUpdateItems(*db, items);
+        CreateVersionTable(*db);
+        ApplyShippedUpdate(*db);
         db->Close();
         return p;
     }();

@@ -4,12 +4,17 @@
 
 #include <string>
 
-class TExDBUpdateItems;
+class TExIBUpdate;
 
-// Runs every item of the update file on the connection, in version order: the
-// script split at "^", each version in its own counted transaction, statements
-// run with parameter parsing off (PSQL refers to its variables as ":name").
-void ApplyUpdateItems(TExDatabaseLaz &db, TExDBUpdateItems &items);
+// The tests keep a database's schema version in a table of their own, VersaoTeste.
+void CreateVersionTable(TExDatabaseLaz &db, int version = 0);
+int StoredVersion(TExDatabaseLaz &db);
+// Points the runner at db, reading and writing the version in VersaoTeste through
+// db's own statements; scripts are split at "^".
+void ConnectRunner(TExIBUpdate &update, TExDatabaseLaz &db);
+// Applies the shipped "Zelpar.dbu" through the runner, every question answered
+// yes; returns the number of versions applied.
+int ApplyShippedUpdate(TExDatabaseLaz &db);
 
 // The update file the build writes into the program folder.
 QString ShippedUpdateFile();

@@ -28,3 +28,12 @@ class WorkAreaOverride : public SeamOverride<TExWorkAreaFunc, ExSetWorkAreaSeam>
 public:
     explicit WorkAreaOverride(const QRect &area) : SeamOverride([area] { return area; }) {}
 };
+
+// Modal windows are answered without being shown: with a fixed result, or by a
+// function that may look at the window or click it and returns its result.
+class ModalAnswer : public SeamOverride<TExModalFunc, ExSetModalSeam>
+{
+public:
+    explicit ModalAnswer(int result) : SeamOverride([result](QDialog &) { return result; }) {}
+    explicit ModalAnswer(TExModalFunc answer) : SeamOverride(std::move(answer)) {}
+};

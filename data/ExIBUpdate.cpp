@@ -1,0 +1,140 @@
+#include "ExIBUpdate.h"
+
+#include "ExApplication.h"
+#include "ExDatabaseLaz.h"
+#include "ExDialogs.h"
+#include "ExException.h"
+#include "ExSeams.h"
+#include "ExWaitDlg.h"
+
+TExIBUpdate::TExIBUpdate(QObject *owner) : TExDBUpdate(owner) {}
+
+TExIBUpdate::~TExIBUpdate() = default;
+
+QString TExIBUpdate::InUseMessage()
+{
+    return QStringLiteral("O banco de dados está em uso no momento.\r\rFeche todos os programas que usam este banco "
+                          "de dados,inclusive em outros computadores da rede.");
+}
+
+TExIBTransaction *TExIBUpdate::Transaction() const
+{
+    return m_database ? &m_database->Connection().Transaction() : nullptr;
+}
+
+TExDatabaseLaz &TExIBUpdate::CheckDatabase() const
+{
+    if (!m_database)
+        RaiseNotConfigured(QStringLiteral("Database"));
+    return *m_database;
+}
+
+void TExIBUpdate::Connect()
+{
+    TExDatabaseLaz &database = CheckDatabase();
+    if (!database.Connected())
+        database.Open();
+}
+
+void TExIBUpdate::Disconnect()
+{
+    TExDatabaseLaz &database = CheckDatabase();
+    if (database.Connected())
+        database.Close();
+}
+
+void TExIBUpdate::StartTransaction()
+{
+    CheckDatabase().BeginTrans();
+}
+
+void TExIBUpdate::Commit()
+{
+    TExDatabaseLaz &database = CheckDatabase();
+    if (database.InTransaction())
+        database.CommitTrans();
+}
+
+void TExIBUpdate::Rollback()
+{
+    if (m_database && m_database->InTransaction())
+        m_database->RollbackTrans();
+}
+
+void TExIBUpdate::LogError(const QString &text)
+{
+    if (m_database)
+        m_database->Log(this, text, true);
+}
+
+int TExIBUpdate::ConnectionsInUse()
+{
+    TExDatabaseLaz &database = CheckDatabase();
+    // Ending the engine transaction is safe only while no counted one holds work.
+    database.CheckNoTransaction();
+    database.CheckConnected();
+    TExIBTransaction &transaction = database.Connection().Transaction();
+    // The engine keeps the first monitoring snapshot a transaction takes until the
+    // transaction ends (commit retaining keeps it too): look in a new one.
+    transaction.Rollback();
+    int count = 0;
+    try {
+        auto query = database.CreateStatement(QStringLiteral(
+            "SELECT COUNT(MON$ATTACHMENT_ID) AS QtdUsersConnected FROM MON$ATTACHMENTS WHERE MON$ROLE IS NOT NULL"));
+        query->Open();
+        count = query->FieldByName(QStringLiteral("QtdUsersConnected")).AsInteger();
+        query->Close();
+    } catch (...) {
+        try {
+            transaction.Rollback();
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("Rollback: ") + ExExceptionMessage(e));  // the query's error matters
+        }
+        throw;
+    }
+    transaction.Rollback();
+    return count;
+}
+
+void TExIBUpdate::CheckDatabaseInUse()
+{
+    int answer = mrRetry;
+    while (answer == mrRetry && ConnectionsInUse() > 1) {
+        TExWaitDlg *wait = WaitDlg();
+        if (wait)
+            wait->Hide();
+        TExMessageBoxRequest request;
+        request.Text = MsgDlgText(InUseMessage());
+        request.DlgType = mtError;
+        request.Buttons = mbRetry | mbCancel;
+        answer = ExShowMessageBox(request);
+        if (wait)
+            wait->Show();
+    }
+    if (answer != mrRetry)
+        Abort();
+}
+
+QStringList TExIBUpdate::ScriptStatements(const QString &script, QChar delimiter)
+{
+    QStringList statements;
+    for (const QString &piece : script.split(delimiter))
+        if (!piece.trimmed().isEmpty())
+            statements << piece;
+    return statements;
+}
+
+void TExIBUpdate::RunScript(const QString &script)
+{
+    TExDatabaseLaz &database = CheckDatabase();
+    if (Delimiter().isEmpty())
+        RaiseNotConfigured(QStringLiteral("Delimiter"));
+    // PSQL bodies refer to their variables as ":name": no parameters here.
+    auto query = database.CreateStatement();
+    query->SetParamCheck(false);
+    for (const QString &statement : ScriptStatements(script, Delimiter().at(0))) {
+        query->SetSQL(statement);
+        query->Execute();
+        query->Close();
+    }
+}

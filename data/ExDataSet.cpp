@@ -217,14 +217,12 @@ void TExCustomDataSet::LoadRows(TExQuery &query)
         for (int i = 0; i < fields.Count(); ++i)
             if (TField *f = FindField(fields[i].Name()))
                 columns.append({i, f, f->DataType() != fields[i].DataType()});
-        const int fieldCount = FieldCount();
         while (!query.Eof()) {
-            QVector<TExValue> values(fieldCount);
+            TExValue *values = AppendLoadedRecord();
             for (const Column &c : columns) {
                 TExValue v = fields[c.Source].Value();
                 values[c.Field->Index()] = c.Convert ? c.Field->Coerce(v) : std::move(v);
             }
-            AppendLoadedRecord(std::move(values));
             query.Next();
         }
         FinishLoading();

@@ -4,7 +4,9 @@
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
 
+#include <QFile>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -51,6 +53,21 @@ template <typename T> T ReadAt(const char *data)
 template <typename T> void WriteAt(char *data, T value)
 {
     std::memcpy(data, &value, sizeof(T));
+}
+
+// While TZ is unset, glibc checks the zone file again on every local-time conversion,
+// which made reading time stamps the slowest part of loading rows. Naming the same
+// file once gives the same zone without the check.
+void CacheLocalZone()
+{
+    static const bool done = [] {
+        if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    Q_UNUSED(done);
 }
 
 bool IsSelectType(unsigned type)
@@ -112,7 +129,8 @@ void TExIBStatement::Prepare()
     m_connection->LogEvent(detPrepare, m_sql);
     if (m_paramCheck && text != m_sql)
         m_connection->LogEvent(detActualSQL, text);
-    const QByteArray bytes = CharSetIdOf(m_connection->CharSet()) == 21 ? text.toLatin1() : text.toUtf8();
+    m_latin1 = CharSetIdOf(m_connection->CharSet()) == 21;
+    const QByteArray bytes = m_latin1 ? text.toLatin1() : text.toUtf8();
     ExFb::Status status;
     try {
         m_statement = m_connection->Attachment()->prepare(&status, transaction.Handle(),
@@ -166,6 +184,8 @@ void TExIBStatement::DescribeOutput()
             c.DataType = c.SqlType == SQL_TEXT ? (octets ? TExFieldType::ftBytes : TExFieldType::ftFixedChar)
                                                : (octets ? TExFieldType::ftVarBytes : TExFieldType::ftString);
             c.Size = TextColumnSize(c.Length, c.CharSetCode, charSet);
+            if (c.SqlType == SQL_TEXT)
+                c.Characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, charSet);
             break;
         }
         case SQL_SHORT:
@@ -185,7 +205,10 @@ void TExIBStatement::DescribeOutput()
         case SQL_D_FLOAT: c.DataType = TExFieldType::ftFloat; break;
         case SQL_TYPE_DATE: c.DataType = TExFieldType::ftDate; break;
         case SQL_TYPE_TIME: c.DataType = TExFieldType::ftTime; break;
-        case SQL_TIMESTAMP: c.DataType = TExFieldType::ftDateTime; break;
+        case SQL_TIMESTAMP:
+            c.DataType = TExFieldType::ftDateTime;
+            CacheLocalZone();
+            break;
         case SQL_BOOLEAN: c.DataType = TExFieldType::ftBoolean; break;
         case SQL_BLOB: c.DataType = c.SubType == 1 ? TExFieldType::ftMemo : TExFieldType::ftBlob; break;
         default: c.DataType = TExFieldType::ftUnknown; break;
@@ -563,7 +586,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
     if (ReadAt<short>(row + c.NullOffset) != 0)
         return TExValue();
     const char *data = row + c.Offset;
-    const bool latin1 = CharSetIdOf(m_connection->CharSet()) == 21;
+    const bool latin1 = m_latin1;
     auto decode = [latin1](const char *p, int n) {
         return latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     };
@@ -580,8 +603,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
         QString text = decode(data, length);
         if (c.SqlType == SQL_TEXT) {
             // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
-            const int characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, m_connection->CharSet());
-            text = LeftCodePoints(text, characters);
+            text = LeftCodePoints(text, c.Characters);
         }
         return text;
     }

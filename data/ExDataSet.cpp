@@ -152,6 +152,13 @@ void TExCustomDataSet::DoBeforeClose()
         TExCustomClientDataSet::DoBeforeClose();
 }
 
+void TExCustomDataSet::DoAfterScroll()
+{
+    // The open's own scroll comes after AfterOpen, once the rows are there.
+    if (!m_opening)
+        TExCustomClientDataSet::DoAfterScroll();
+}
+
 void TExCustomDataSet::InternalInitFieldDefs()
 {
     if (!m_opening && m_selectQuery && m_selectQuery->FieldCount() > 0)
@@ -199,6 +206,7 @@ void TExCustomDataSet::SetActive(bool value)
     }
     finish();
     TExCustomClientDataSet::DoAfterOpen();
+    TExCustomClientDataSet::DoAfterScroll();
 }
 
 void TExCustomDataSet::LoadRows(TExQuery &query)

@@ -48,15 +48,18 @@ protected:
 
 } // namespace
 
-TEST_F(WriteThroughTest, OpenCopiesEveryRowWithTypedFieldsAndFiresOpenEventsOnce)
+TEST_F(WriteThroughTest, OpenCopiesEveryRowWithTypedFieldsAndWritesOrSignalsNothingWhileLoading)
 {
     auto ds = Clientes();
-    int before = 0, after = 0;
-    ds->BeforeOpen = [&](TDataSet *) { ++before; };
-    ds->AfterOpen = [&](TDataSet *) { ++after; };
+    QStringList events;
+    ds->BeforeOpen = [&](TDataSet *) { events << "BeforeOpen"; };
+    ds->AfterOpen = [&](TDataSet *d) { events << QString("AfterOpen %1").arg(d->RecordCount()); };
+    ds->AfterScroll = [&](TDataSet *) { events << "AfterScroll"; };
+    ds->BeforeInsert = [&](TDataSet *) { events << "BeforeInsert"; };
+    ds->AfterPost = [&](TDataSet *) { events << "AfterPost"; };
+    ds->BeforeUpdate = [&](TDataSet *, TUpdateKind) { events << "BeforeUpdate"; };
     ds->Open();
-    EXPECT_EQ(before, 1);
-    EXPECT_EQ(after, 1);
+    EXPECT_EQ(events, QStringList({"BeforeOpen", "AfterOpen 3", "AfterScroll"}));
     EXPECT_EQ(ds->RecordCount(), 3);
     EXPECT_EQ(ds->RecNo(), 1);
     EXPECT_EQ(ds->FieldByName("LIMITE")->DataType(), TExFieldType::ftBCD);

@@ -165,7 +165,8 @@ TExRecord *TDataSet::NewRecord()
 {
     const size_t count = static_cast<size_t>(FieldCount());
     if (m_blockLeft < count) {
-        const size_t size = std::max<size_t>(count, 1) * 4096;
+        // Blocks grow with the data set: small ones stay small, large ones allocate seldom.
+        const size_t size = std::max<size_t>(count, 1) * std::clamp<size_t>(m_pool.size(), 16, 1024);
         m_blocks.push_back(std::make_unique<TExValue[]>(size));
         m_blockNext = m_blocks.back().get();
         m_blockLeft = size;

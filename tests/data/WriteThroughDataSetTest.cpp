@@ -238,6 +238,15 @@ TEST_F(WriteThroughTest, DetailFollowsItsMasterAndTakesTheMasterKeyOnInsert)
     master->Cancel();
     EXPECT_EQ(detail.RecordCount(), 2);
     EXPECT_EQ(opens, 0) << "reloads run with events off";
+
+    master->Append();
+    master->FieldByName("ID")->SetValue(9);
+    master->FieldByName("NOME")->SetValue("NOVO");
+    detail.Append();
+    EXPECT_EQ(master->State(), dsBrowse) << "the master is posted first";
+    EXPECT_EQ(NomeNoBanco(9), "NOVO");
+    EXPECT_EQ(detail.FieldByName("CLIENTE_ID")->AsInteger(), 9);
+    EXPECT_EQ(detail.RecordCount(), 0);
 }
 
 TEST_F(WriteThroughTest, InsertIntoADetailOfAnEmptyMasterFails)

@@ -4,9 +4,7 @@
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
 
-#include <QFile>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -53,21 +51,6 @@ template <typename T> T ReadAt(const char *data)
 template <typename T> void WriteAt(char *data, T value)
 {
     std::memcpy(data, &value, sizeof(T));
-}
-
-// While TZ is unset, glibc checks the zone file again on every local-time conversion,
-// which made reading time stamps the slowest part of loading rows. Naming the same
-// file once gives the same zone without the check.
-void CacheLocalZone()
-{
-    static const bool done = [] {
-        if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
-            qputenv("TZ", ":/etc/localtime");
-            tzset();
-        }
-        return true;
-    }();
-    Q_UNUSED(done);
 }
 
 bool IsSelectType(unsigned type)
@@ -205,10 +188,7 @@ void TExIBStatement::DescribeOutput()
         case SQL_D_FLOAT: c.DataType = TExFieldType::ftFloat; break;
         case SQL_TYPE_DATE: c.DataType = TExFieldType::ftDate; break;
         case SQL_TYPE_TIME: c.DataType = TExFieldType::ftTime; break;
-        case SQL_TIMESTAMP:
-            c.DataType = TExFieldType::ftDateTime;
-            CacheLocalZone();
-            break;
+        case SQL_TIMESTAMP: c.DataType = TExFieldType::ftDateTime; break;
         case SQL_BOOLEAN: c.DataType = TExFieldType::ftBoolean; break;
         case SQL_BLOB: c.DataType = c.SubType == 1 ? TExFieldType::ftMemo : TExFieldType::ftBlob; break;
         default: c.DataType = TExFieldType::ftUnknown; break;

@@ -153,17 +153,35 @@ void TDataSet::ClearRecords()
 {
     m_view.clear();
     m_records.clear();
+    m_pool.clear();
+    m_blocks.clear();
+    m_blockNext = nullptr;
+    m_blockLeft = 0;
     m_cursor = -1;
     m_bof = m_eof = true;
 }
 
-void TDataSet::AppendLoadedRecord(QVector<TExValue> &&values)
+TExRecord *TDataSet::NewRecord()
 {
-    auto record = std::make_unique<TExRecord>();
-    values.resize(FieldCount());
-    record->Values = std::move(values);
-    record->Bookmark = m_nextBookmark++;
-    m_records.push_back(std::move(record));
+    const size_t count = static_cast<size_t>(FieldCount());
+    if (m_blockLeft < count) {
+        // Blocks grow with the data set: small ones stay small, large ones allocate seldom.
+        const size_t size = std::max<size_t>(count, 1) * std::clamp<size_t>(m_pool.size(), 16, 1024);
+        m_blocks.push_back(std::make_unique<TExValue[]>(size));
+        m_blockNext = m_blocks.back().get();
+        m_blockLeft = size;
+    }
+    m_pool.push_back(TExRecord{m_blockNext, m_nextBookmark++, false});
+    m_blockNext += count;
+    m_blockLeft -= count;
+    return &m_pool.back();
+}
+
+TExValue *TDataSet::AppendLoadedRecord()
+{
+    TExRecord *record = NewRecord();
+    m_records.push_back(record);
+    return record->Values;
 }
 
 void TDataSet::FinishLoading()
@@ -175,9 +193,9 @@ void TDataSet::ApplyView(TBookmark keep)
 {
     m_view.clear();
     m_view.reserve(m_records.size());
-    for (auto &r : m_records)
-        if (Accepts(r.get()))
-            m_view.push_back(r.get());
+    for (TExRecord *r : m_records)
+        if (Accepts(r))
+            m_view.push_back(r);
     if (!m_indexFields.isEmpty())
         std::stable_sort(m_view.begin(), m_view.end(),
                          [this](const TExRecord *a, const TExRecord *b) { return RecordLess(a, b); });
@@ -191,8 +209,8 @@ bool TDataSet::Accepts(TExRecord *record)
     if (!m_filtered)
         return true;
     EnsureCalculated(*record);
-    const QVector<TExValue> *saved = m_tempRecord;
-    m_tempRecord = &record->Values;
+    const TExValue *saved = m_tempRecord;
+    m_tempRecord = record->Values;
     try {
         const bool accepted = FilterRecord();
         m_tempRecord = saved;
@@ -291,9 +309,9 @@ TExValue TDataSet::GetFieldValue(const TField &field)
 {
     const int i = field.Index();
     if (m_tempRecord)
-        return m_tempRecord->value(i);
+        return m_tempRecord[i];
     switch (m_state) {
-    case dsCalcFields: return m_calcBuffer->value(i);
+    case dsCalcFields: return m_calcBuffer[i];
     case dsEdit:
     case dsInsert: return m_editBuffer.value(i);
     case dsBrowse:
@@ -301,7 +319,7 @@ TExValue TDataSet::GetFieldValue(const TField &field)
             return TExValue();
         if (field.FieldKind() == fkCalculated)
             EnsureCalculated(*m_view[static_cast<size_t>(m_cursor)]);
-        return m_view[static_cast<size_t>(m_cursor)]->Values.value(i);
+        return m_view[static_cast<size_t>(m_cursor)]->Values[i];
     default: return TExValue();
     }
 }
@@ -310,7 +328,7 @@ void TDataSet::SetFieldValue(TField &field, const TExValue &value)
 {
     const int i = field.Index();
     if (m_state == dsCalcFields) {
-        (*m_calcBuffer)[i] = field.Coerce(value);
+        m_calcBuffer[i] = field.Coerce(value);
         return;
     }
     if (!IsEditing(m_state))
@@ -330,13 +348,13 @@ void TDataSet::SetFieldValue(TField &field, const TExValue &value)
     }
     m_modified = true;
     if (m_hasCalcFields && m_autoCalcFields)
-        CalculateFields(m_editBuffer);
+        CalculateFields(m_editBuffer.data());
     DataEvent(deFieldChange, &field);
     if (field.OnChange)
         field.OnChange(&field);
 }
 
-void TDataSet::CalculateFields(QVector<TExValue> &values)
+void TDataSet::CalculateFields(TExValue *values)
 {
     if (!m_hasCalcFields || !OnCalcFields)
         return;
@@ -344,10 +362,10 @@ void TDataSet::CalculateFields(QVector<TExValue> &values)
         if (f->FieldKind() == fkCalculated)
             values[f->Index()] = TExValue();
     const TDataSetState saved = m_state;
-    QVector<TExValue> *savedBuffer = m_calcBuffer;
-    const QVector<TExValue> *savedTemp = m_tempRecord;
+    TExValue *savedBuffer = m_calcBuffer;
+    const TExValue *savedTemp = m_tempRecord;
     m_state = dsCalcFields;
-    m_calcBuffer = &values;
+    m_calcBuffer = values;
     m_tempRecord = nullptr;
     try {
         OnCalcFields(this);
@@ -370,35 +388,35 @@ void TDataSet::EnsureCalculated(TExRecord &record)
     record.CalcValid = true;
 }
 
-const QVector<TExValue> *TDataSet::RowValues(int row)
+const TExValue *TDataSet::RowValues(int row)
 {
     if (m_state == dsInsert) {
         if (row == m_insertPos)
-            return &m_editBuffer;
+            return m_editBuffer.constData();
         if (row > m_insertPos)
             --row;
     } else if (m_state == dsEdit && row == m_cursor) {
-        return &m_editBuffer;
+        return m_editBuffer.constData();
     }
     if (row < 0 || row >= RecordCount())
         return nullptr;
     TExRecord &record = *m_view[static_cast<size_t>(row)];
     EnsureCalculated(record);
-    return &record.Values;
+    return record.Values;
 }
 
 TExValue TDataSet::RecordValue(int row, const TField *field)
 {
-    const QVector<TExValue> *values = RowValues(row);
-    return values ? values->value(field->Index()) : TExValue();
+    const TExValue *values = RowValues(row);
+    return values ? values[field->Index()] : TExValue();
 }
 
 QString TDataSet::RecordDisplayText(int row, TField *field)
 {
-    const QVector<TExValue> *values = RowValues(row);
+    const TExValue *values = RowValues(row);
     if (!values)
         return QString();
-    const QVector<TExValue> *saved = m_tempRecord;
+    const TExValue *saved = m_tempRecord;
     m_tempRecord = values;
     try {
         const QString text = field->DisplayText();
@@ -560,7 +578,8 @@ void TDataSet::Edit()
     CheckBrowseMode();
     CheckCanModify();
     DoBeforeEdit();
-    m_editBuffer = m_view[static_cast<size_t>(m_cursor)]->Values;
+    const TExValue *values = m_view[static_cast<size_t>(m_cursor)]->Values;
+    m_editBuffer = QVector<TExValue>(values, values + FieldCount());
     SetState(dsEdit);
     DataEvent(deRecordChange);
     DoAfterEdit();
@@ -596,7 +615,7 @@ void TDataSet::BeginInsertAppend(bool append)
     }
     m_modified = false;
     if (m_hasCalcFields && m_autoCalcFields)
-        CalculateFields(m_editBuffer);
+        CalculateFields(m_editBuffer.data());
     m_bof = false;
     m_eof = append;
     DataEvent(deDataSetChange);
@@ -627,21 +646,17 @@ void TDataSet::Post()
 void TDataSet::InternalPost()
 {
     if (m_state == dsInsert) {
-        auto record = std::make_unique<TExRecord>();
-        record->Values = m_editBuffer;
-        record->Bookmark = m_nextBookmark++;
-        TExRecord *raw = record.get();
+        TExRecord *record = NewRecord();
+        std::copy(m_editBuffer.cbegin(), m_editBuffer.cend(), record->Values);
         // Natural order: before the row the insert was made at.
         auto at = m_records.end();
-        if (m_insertPos < RecordCount()) {
-            const TExRecord *before = m_view[static_cast<size_t>(m_insertPos)];
-            at = std::find_if(m_records.begin(), m_records.end(), [before](const auto &r) { return r.get() == before; });
-        }
-        m_records.insert(at, std::move(record));
-        PlaceInView(raw, m_insertPos);
+        if (m_insertPos < RecordCount())
+            at = std::find(m_records.begin(), m_records.end(), m_view[static_cast<size_t>(m_insertPos)]);
+        m_records.insert(at, record);
+        PlaceInView(record, m_insertPos);
     } else {
         TExRecord *record = m_view[static_cast<size_t>(m_cursor)];
-        record->Values = m_editBuffer;
+        std::copy(m_editBuffer.cbegin(), m_editBuffer.cend(), record->Values);
         record->CalcValid = false;
         if (!m_indexFields.isEmpty()) {
             m_view.erase(m_view.begin() + m_cursor);
@@ -702,8 +717,8 @@ void TDataSet::InternalDelete()
 {
     TExRecord *record = m_view[static_cast<size_t>(m_cursor)];
     m_view.erase(m_view.begin() + m_cursor);
-    m_records.erase(std::find_if(m_records.begin(), m_records.end(),
-                                 [record](const auto &r) { return r.get() == record; }));
+    m_records.erase(std::find(m_records.begin(), m_records.end(), record));
+    std::fill(record->Values, record->Values + FieldCount(), TExValue());  // frees its texts now
     if (m_cursor >= RecordCount())
         m_cursor = RecordCount() - 1;
     m_bof = m_eof = m_view.empty();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVector>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -16,10 +17,11 @@ class TDataSource;
 // Order of two values of one field: NULL first, texts without case first.
 int CompareFieldValues(const TExValue &a, const TExValue &b);
 
-// One row held in memory: a value per field (calculated ones computed on demand).
+// One row held in memory: a value per field (calculated ones computed on demand),
+// kept in blocks shared by many rows so that loading makes few allocations.
 struct TExRecord
 {
-    QVector<TExValue> Values;
+    TExValue *Values = nullptr;
     TBookmark Bookmark = 0;
     bool CalcValid = false;
 };
@@ -163,9 +165,10 @@ protected:
     void CheckActive() const;
     void CheckCanModify() const;
 
-    // Rows copied in bulk while opening: no state change, no event; FinishLoading
-    // applies the order and the filter once.
-    void AppendLoadedRecord(QVector<TExValue> &&values);
+    // A row copied in bulk while opening, to be filled through the returned values
+    // (one per field, all NULL): no state change, no event. FinishLoading applies
+    // the order and the filter once.
+    TExValue *AppendLoadedRecord();
     void FinishLoading();
     void ClearRecords();
     void ApplyView(TBookmark keep);
@@ -174,13 +177,14 @@ protected:
 
 private:
     TExValue GetFieldValue(const TField &field);
-    const QVector<TExValue> *RowValues(int row);
+    const TExValue *RowValues(int row);
+    TExRecord *NewRecord();
     void SetFieldValue(TField &field, const TExValue &value);
     void CreateFields();
     void OpenCursor();
     void CloseCursor();
     void BeginInsertAppend(bool append);
-    void CalculateFields(QVector<TExValue> &values);
+    void CalculateFields(TExValue *values);
     void EnsureCalculated(TExRecord &record);
     bool RecordLess(const TExRecord *a, const TExRecord *b) const;
     int FindViewIndex(TBookmark bookmark) const;
@@ -192,8 +196,12 @@ private:
 
     TFieldDefs m_fieldDefs;
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<std::unique_ptr<TExRecord>> m_records;  // natural order
-    std::vector<TExRecord *> m_view;                    // sorted and filtered
+    std::deque<TExRecord> m_pool;                       // every row made since the open
+    std::vector<std::unique_ptr<TExValue[]>> m_blocks;  // the rows' values
+    TExValue *m_blockNext = nullptr;
+    size_t m_blockLeft = 0;
+    std::vector<TExRecord *> m_records;  // natural order
+    std::vector<TExRecord *> m_view;     // sorted and filtered
     TBookmark m_nextBookmark = 1;
     int m_cursor = -1;
     bool m_bof = true;
@@ -205,8 +213,8 @@ private:
     bool m_autoCalcFields = true;
     QVector<TExValue> m_editBuffer;
     int m_insertPos = 0;
-    QVector<TExValue> *m_calcBuffer = nullptr;
-    const QVector<TExValue> *m_tempRecord = nullptr;  // a row read for a view or a filter
+    TExValue *m_calcBuffer = nullptr;
+    const TExValue *m_tempRecord = nullptr;  // a row read for a view or a filter
 
     QString m_indexFieldNames;
     QList<TField *> m_indexFields;

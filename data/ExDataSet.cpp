@@ -152,6 +152,13 @@ void TExCustomDataSet::DoBeforeClose()
         TExCustomClientDataSet::DoBeforeClose();
 }
 
+void TExCustomDataSet::DoAfterScroll()
+{
+    // The open's own scroll comes after AfterOpen, once the rows are there.
+    if (!m_opening)
+        TExCustomClientDataSet::DoAfterScroll();
+}
+
 void TExCustomDataSet::InternalInitFieldDefs()
 {
     if (!m_opening && m_selectQuery && m_selectQuery->FieldCount() > 0)
@@ -199,6 +206,7 @@ void TExCustomDataSet::SetActive(bool value)
     }
     finish();
     TExCustomClientDataSet::DoAfterOpen();
+    TExCustomClientDataSet::DoAfterScroll();
 }
 
 void TExCustomDataSet::LoadRows(TExQuery &query)
@@ -217,14 +225,12 @@ void TExCustomDataSet::LoadRows(TExQuery &query)
         for (int i = 0; i < fields.Count(); ++i)
             if (TField *f = FindField(fields[i].Name()))
                 columns.append({i, f, f->DataType() != fields[i].DataType()});
-        const int fieldCount = FieldCount();
         while (!query.Eof()) {
-            QVector<TExValue> values(fieldCount);
+            TExValue *values = AppendLoadedRecord();
             for (const Column &c : columns) {
                 TExValue v = fields[c.Source].Value();
                 values[c.Field->Index()] = c.Convert ? c.Field->Coerce(v) : std::move(v);
             }
-            AppendLoadedRecord(std::move(values));
             query.Next();
         }
         FinishLoading();

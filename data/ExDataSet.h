@@ -69,6 +69,7 @@ protected:
     void DoBeforeOpen() override;
     void DoAfterOpen() override;
     void DoBeforeClose() override;
+    void DoAfterScroll() override;
     void DoBeforeEdit() override;
     void DoBeforeInsert() override;
     void DoBeforeRefresh() override;

@@ -5,7 +5,8 @@
 #include "ExException.h"
 #include "ExSeams.h"
 
-#include <QWidget>
+#include <QMetaObject>
+#include <QVariant>
 
 TField *SetupField(TField *field, const QString &displayLabel, const QString &displayFormat, int displayWidth,
                    TAlignment alignment, bool visible, bool required, bool readOnly)
@@ -190,9 +191,11 @@ void ConfirmSaveDataSets(const QList<TDataSet *> &dataSets)
     }
     if (!found)
         return;
-    if (auto *window = qobject_cast<QWidget *>(found->parent()))
-        if (window->isVisible() && window->isEnabled())
-            window->setFocus();
+    // The window that owns the data set takes the focus (silently); the data layer
+    // reaches it through Qt's meta-object system, knowing no widget class.
+    QObject *owner = found->parent();
+    if (owner && owner->isWidgetType() && owner->property("visible").toBool() && owner->property("enabled").toBool())
+        QMetaObject::invokeMethod(owner, "setFocus");
     TExMessageBoxRequest request;
     request.Text = QStringLiteral("Deseja salvar as alterações?");
     request.DlgType = mtConfirmation;

@@ -2,13 +2,31 @@
 
 #include "ExDatabaseError.h"
 
+#include <QFile>
+#include <ctime>
 #include <ibase.h>
 
 namespace ExFb {
 
+namespace {
+
+// While TZ is unset, glibc checks the zone file again on every local-time conversion,
+// which made reading time stamps the slowest part of loading rows. Naming the same
+// file once gives the same zone without the check; done before the engine's threads
+// start, as they read the environment too.
+void CacheLocalZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
+
+} // namespace
+
 Firebird::IMaster *Master()
 {
-    static Firebird::IMaster *master = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *master = (CacheLocalZone(), Firebird::fb_get_master_interface());
     return master;
 }
 

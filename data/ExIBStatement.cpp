@@ -99,7 +99,8 @@ void TExIBStatement::Prepare()
     m_connection->LogEvent(detPrepare, m_sql);
     if (m_paramCheck && text != m_sql)
         m_connection->LogEvent(detActualSQL, text);
-    const QByteArray bytes = CharSetId(m_connection->CharSet()) == 21 ? text.toLatin1() : text.toUtf8();
+    m_latin1 = CharSetId(m_connection->CharSet()) == 21;
+    const QByteArray bytes = m_latin1 ? text.toLatin1() : text.toUtf8();
     ExFb::Status status;
     try {
         m_statement = m_connection->Attachment()->prepare(&status, transaction.Handle(),
@@ -153,6 +154,8 @@ void TExIBStatement::DescribeOutput()
             c.DataType = c.SqlType == SQL_TEXT ? (octets ? TExFieldType::ftBytes : TExFieldType::ftFixedChar)
                                                : (octets ? TExFieldType::ftVarBytes : TExFieldType::ftString);
             c.Size = TextColumnSize(c.Length, c.CharSetCode, charSet);
+            if (c.SqlType == SQL_TEXT)
+                c.Characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, charSet);
             break;
         }
         case SQL_SHORT:
@@ -550,7 +553,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
     if (ReadAt<short>(row + c.NullOffset) != 0)
         return TExValue();
     const char *data = row + c.Offset;
-    const bool latin1 = CharSetId(m_connection->CharSet()) == 21;
+    const bool latin1 = m_latin1;
     auto decode = [latin1](const char *p, int n) {
         return latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
     };
@@ -567,8 +570,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
         QString text = decode(data, length);
         if (c.SqlType == SQL_TEXT) {
             // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
-            const int characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, m_connection->CharSet());
-            text = LeftCodePoints(text, characters);
+            text = LeftCodePoints(text, c.Characters);
         }
         return text;
     }

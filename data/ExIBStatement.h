@@ -26,6 +26,7 @@ struct TExIBColumn
     int Length = 0;    // bytes in the engine's message
     int CharSetCode = 0;
     int Size = 0;      // text: characters x bytes per character of the connection; BCD: decimals
+    int Characters = 0;  // CHAR(n): n, to cut the padding the engine sends
     bool Nullable = true;
     unsigned SqlType = 0;
     int SubType = 0;
@@ -124,4 +125,5 @@ private:
     bool m_active = false;
     bool m_eof = true;
     qint64 m_rowsAffected = 0;
+    bool m_latin1 = false;  // the connection's character set, taken when prepared
 };

@@ -101,6 +101,8 @@ void TExLazQuery::DoSetSQL(const QString &sql)
 
 void TExLazQuery::DoSetParamCheck(bool value)
 {
+    if (value == m_paramCheck)
+        return;
     m_paramCheck = value;
     if (m_statement)
         m_statement->SetParamCheck(value);

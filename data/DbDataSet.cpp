@@ -131,6 +131,21 @@ void TDataSet::SetActive(bool value)
     }
 }
 
+void TDataSet::SetFieldIndex(TField *field, int index)
+{
+    if (!m_records.empty())
+        throw Exception(QStringLiteral("Operação não permitida."));
+    const auto from = std::find_if(m_fields.begin(), m_fields.end(), [field](const auto &f) { return f.get() == field; });
+    if (from == m_fields.end())
+        return;
+    std::unique_ptr<TField> moving = std::move(*from);
+    m_fields.erase(from);
+    const auto to = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(m_fields.size())));
+    m_fields.insert(m_fields.begin() + static_cast<std::ptrdiff_t>(to), std::move(moving));
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        m_fields[i]->m_index = static_cast<int>(i);
+}
+
 void TDataSet::OpenCursor()
 {
     try {

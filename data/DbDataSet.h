@@ -171,6 +171,9 @@ protected:
     TExValue *AppendLoadedRecord();
     void FinishLoading();
     void ClearRecords();
+    // Moves a field to another position; only while no row is held, as rows keep
+    // their values by field position.
+    void SetFieldIndex(TField *field, int index);
     void ApplyView(TBookmark keep);
     // Applies a changed filter condition, staying on the same row when it still passes.
     void Refilter();

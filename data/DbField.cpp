@@ -55,8 +55,28 @@ TExValue TField::Value() const
     return m_dataSet->GetFieldValue(*this);
 }
 
+namespace {
+
+long double NumberOf(const TExValue &v)
+{
+    if (v.Holds<Currency>())
+        return v.Get<Currency>().ToLongDouble();
+    if (v.Holds<qint64>())
+        return static_cast<long double>(v.Get<qint64>());
+    return static_cast<long double>(v.AsFloat());
+}
+
+} // namespace
+
 void TField::SetValue(const TExValue &value)
 {
+    if (IsNumeric() && !value.IsNull() && !(m_minValue.IsNull() && m_maxValue.IsNull())) {
+        const TExValue v = Coerce(value);
+        const long double n = NumberOf(v);
+        if ((!m_minValue.IsNull() && n < NumberOf(m_minValue)) || (!m_maxValue.IsNull() && n > NumberOf(m_maxValue)))
+            throw Exception(QStringLiteral("%1 não está entre %2 e %3 para %4.")
+                                .arg(FormatValue(v), FormatValue(m_minValue), FormatValue(m_maxValue), DisplayLabel()));
+    }
     m_dataSet->SetFieldValue(*this, value);
 }
 
@@ -163,4 +183,10 @@ void TField::SetValidationSuspended(bool suspended)
         m_suspendedValidate = std::exchange(OnValidate, nullptr);
     else
         OnValidate = std::exchange(m_suspendedValidate, nullptr);
+}
+
+void TField::SetRange(const TExValue &minValue, const TExValue &maxValue)
+{
+    m_minValue = Coerce(minValue);
+    m_maxValue = Coerce(maxValue);
 }

@@ -37,6 +37,15 @@ public:
     void SetRequired(bool v) { m_required = v; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool v) { m_readOnly = v; }
+    QString EditMask() const { return m_editMask; }
+    void SetEditMask(const QString &v) { m_editMask = v; }
+    // Characters a control lets the user type; empty allows any.
+    QString ValidChars() const { return m_validChars; }
+    void SetValidChars(const QString &v) { m_validChars = v; }
+    // The range of a numeric field; NULL bounds leave it open.
+    TExValue MinValue() const { return m_minValue; }
+    TExValue MaxValue() const { return m_maxValue; }
+    void SetRange(const TExValue &minValue, const TExValue &maxValue);
 
     bool IsNumeric() const;
     bool IsDateTime() const;
@@ -108,6 +117,8 @@ private:
     bool m_visible = true;
     bool m_required = false;
     bool m_readOnly = false;
+    QString m_editMask, m_validChars;
+    TExValue m_minValue, m_maxValue;
     TFieldNotifyEvent m_suspendedValidate;
     bool m_validationSuspended = false;
 };

@@ -92,5 +92,8 @@ void TExMetaField::Assign(const TExCustomMetaField &source)
         m_minValue = field->m_minValue;
         m_maxValue = field->m_maxValue;
         m_modified = field->m_modified;
+        OnChange = field->OnChange;
+        OnGetText = field->OnGetText;
+        OnSetText = field->OnSetText;
     }
 }

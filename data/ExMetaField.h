@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbTypes.h"
 #include "ExValue.h"
 
 #include <QFlags>
@@ -120,6 +121,11 @@ public:
     void SetMaxValue(long double v) { m_maxValue = v; }
     bool Modified() const { return m_modified; }
     void SetModified(bool v) { m_modified = v; }
+
+    // Handed to the data set's field.
+    TFieldNotifyEvent OnChange;
+    TFieldGetTextEvent OnGetText;
+    TFieldSetTextEvent OnSetText;
 
     QString GetColumnName() const override;
     void Assign(const TExCustomMetaField &source) override;

@@ -43,7 +43,18 @@ QPushButton *ButtonCaptioned(QMessageBox *box, const QString &caption)
 
 } // namespace
 
-TEST(ExMessageBox, ConfirmDefaultNoAnswersNoToAnImmediateEnter)
+// These tests drive the real boxes, not the test program's guard.
+class ExMessageBox : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_previous = ExSetMessageBoxSeam(ExRealMessageBox); }
+    void TearDown() override { ExSetMessageBoxSeam(m_previous); }
+
+private:
+    TExMessageBoxFunc m_previous;
+};
+
+TEST_F(ExMessageBox, ConfirmDefaultNoAnswersNoToAnImmediateEnter)
 {
     QString caption;
     QStringList captions;
@@ -62,7 +73,7 @@ TEST(ExMessageBox, ConfirmDefaultNoAnswersNoToAnImmediateEnter)
     EXPECT_TRUE(noHasFocus);
 }
 
-TEST(ExMessageBox, ButtonsAnswerTheirModalResults)
+TEST_F(ExMessageBox, ButtonsAnswerTheirModalResults)
 {
     const struct { TMsgDlgBtn kind; int result; } cases[] = {
         {mbYes, mrYes}, {mbNo, mrNo}, {mbOK, mrOk}, {mbCancel, mrCancel}, {mbAbort, mrAbort},
@@ -84,7 +95,7 @@ TEST(ExMessageBox, ButtonsAnswerTheirModalResults)
     }
 }
 
-TEST(ExMessageBox, PositionedBoxSitsOnTheWorkAreaEdgesOrCentre)
+TEST_F(ExMessageBox, PositionedBoxSitsOnTheWorkAreaEdgesOrCentre)
 {
     WorkAreaOverride area(QRect(60, 0, 964, 768));
     QRect frame;
@@ -103,7 +114,7 @@ TEST(ExMessageBox, PositionedBoxSitsOnTheWorkAreaEdgesOrCentre)
     EXPECT_EQ(frame.topLeft(), QPoint(60 + (964 - frame.width()) / 2, (768 - frame.height()) / 2));
 }
 
-TEST(ExMessageBox, PlacementModesPerAxis)
+TEST_F(ExMessageBox, PlacementModesPerAxis)
 {
     const QRect area(60, 20, 1000, 700);
     const QSize size(200, 100);
@@ -113,7 +124,7 @@ TEST(ExMessageBox, PlacementModesPerAxis)
     EXPECT_EQ(MsgDlgPlacement(area, QSize(1101, 100), 2, 2, 0).x(), 60 + (1000 - 1101) / 2);
 }
 
-TEST(ExMessageBox, CheckRequireEnablesOkOnlyWhileTicked)
+TEST_F(ExMessageBox, CheckRequireEnablesOkOnlyWhileTicked)
 {
     bool enabledAtStart = true;
     bool enabledAfterTick = false;
@@ -135,7 +146,7 @@ TEST(ExMessageBox, CheckRequireEnablesOkOnlyWhileTicked)
     EXPECT_TRUE(dlg.Checked());
 }
 
-TEST(ExMessageBox, CheckRequireWithTheBoxAlreadyTickedStartsEnabled)
+TEST_F(ExMessageBox, CheckRequireWithTheBoxAlreadyTickedStartsEnabled)
 {
     bool ticked = false;
     bool enabled = false;

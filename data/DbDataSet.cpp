@@ -280,6 +280,7 @@ void TDataSet::SetState(TDataSetState state)
         return;
     m_state = state;
     m_modified = false;
+    StateChanged();
     DataEvent(deUpdateState);
 }
 

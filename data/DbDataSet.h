@@ -155,6 +155,9 @@ protected:
     virtual void InternalPost();
     virtual void InternalDelete();
     virtual void InternalRefresh() {}
+    // After every real change of state, before the notice to the controls (which
+    // EnableControls may send again later).
+    virtual void StateChanged() {}
     virtual void Resync() { DataEvent(deDataSetChange); }
     virtual void DataEvent(TDataEvent event, TField *field = nullptr, int info = 0);
     // Whether a row passes the filter (the active row is that row while it runs).

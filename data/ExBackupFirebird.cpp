@@ -116,6 +116,7 @@ void TExBackupFirebird::Run()
             m_wait->ProcessMessages();
         }
     } catch (const Firebird::FbException &e) {
+        QFile::remove(m_backupFile);  // nothing that looks like a backup is left behind
         ExFb::RaiseStatus(kSource, QStringLiteral("Backup"), e.getStatus());
     }
 }

@@ -59,17 +59,16 @@ void TExCustomClientDataSet::Post()
     m_posting = false;
 }
 
-void TExCustomClientDataSet::DataEvent(TDataEvent event, TField *field, int info)
+void TExCustomClientDataSet::StateChanged()
 {
-    if (event == deUpdateState) {
-        m_oldValues.clear();
-        if (State() == dsEdit) {
-            m_oldValues.reserve(FieldCount());
-            for (int i = 0; i < FieldCount(); ++i)
-                m_oldValues.append(Fields(i)->Value());
-        }
+    // The row as it was when editing began: what OLD_ parameters and refreshes use.
+    m_oldValues.clear();
+    if (State() == dsEdit) {
+        m_oldValues.reserve(FieldCount());
+        for (int i = 0; i < FieldCount(); ++i)
+            m_oldValues.append(Fields(i)->Value());
     }
-    TDataSet::DataEvent(event, field, info);
+    TDataSet::StateChanged();
 }
 
 TExValue TExCustomClientDataSet::GetOldValue(int index) const

@@ -53,7 +53,7 @@ public:
     void ResetData();
 
 protected:
-    void DataEvent(TDataEvent event, TField *field = nullptr, int info = 0) override;
+    void StateChanged() override;
     void DoBeforeClose() override;
     void DoBeforeDelete() override;
     void DoBeforePost() override;

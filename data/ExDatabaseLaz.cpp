@@ -108,10 +108,18 @@ void TExDatabaseLaz::DoRollback()
     if (!transaction.Active())
         return;
     m_connector->LogEvent(detRollBack, QString());
-    if (CommitRetain())
-        transaction.RollbackRetaining();
-    else
-        transaction.Rollback();
+    try {
+        if (CommitRetain())
+            transaction.RollbackRetaining();
+        else
+            transaction.Rollback();
+    } catch (...) {
+        // Work that could not be undone must never reach a later commit: dropping
+        // the attachment makes the engine discard it.
+        Log(QStringLiteral("ForceClose"));
+        m_connector->ForceClose();
+        throw;
+    }
 }
 
 void TExDatabaseLaz::DoSetTransIsoLevel(TExTransIsoLevel v)

@@ -210,7 +210,9 @@ bool TExMetaDataSet::MasterHasRows() const
 
 QString TExMetaDataSet::MasterCondition() const
 {
-    if (!MasterHasRows())
+    // Whenever the master is open: an empty master gives NULL parameters, so no row.
+    TDataSource *source = MasterSource();
+    if (!source || !source->DataSet() || !source->DataSet()->Active())
         return QString();
     QStringList conditions;
     for (const QString &name : DetailFields().split(QLatin1Char(';'), Qt::SkipEmptyParts))

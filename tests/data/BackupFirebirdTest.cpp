@@ -93,6 +93,7 @@ TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
     } catch (const EIBDatabaseError &e) {
         EXPECT_TRUE(e.Message().contains("nao-existe.fdb")) << e.Message().toStdString();
     }
+    EXPECT_FALSE(QFile::exists(dir.File("x.zuv")));  // no file that looks like a backup
     EXPECT_FALSE(backup.WaitDlg().Showing());
 }
 

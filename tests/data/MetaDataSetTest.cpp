@@ -164,9 +164,24 @@ TEST_F(MetaDataSetTest, DetailFollowsItsMasterAndEmptiesWithoutOne)
     ASSERT_EQ(ds.RecordCount(), 1);
     EXPECT_EQ(ds.FieldByName("Nome")->AsString(), "ANA");
 
-    master.Close();
-    Exec(*db, "delete from Localidade");
-    master.Open();
+    master.Delete();  // its last row: the detail shows nobody else's rows
+    EXPECT_EQ(ds.RecordCount(), 0);
+    ds.Close();
+    ds.Open();  // opened under an empty master
+    EXPECT_EQ(ds.RecordCount(), 0);
     ds.RefreshAll();
     EXPECT_EQ(ds.RecordCount(), 0);
+}
+
+TEST_F(MetaDataSetTest, KeyChangedWhileControlsAreDisabledUpdatesTheRowItStartedFrom)
+{
+    Exec(*db, "insert into Pessoa (Id, Nome) values (1, 'ANA')");
+    ds.Metadata().Field(0).SetFlags(ds.Metadata().Field(0).Flags() | ffModify);
+    ds.Open();
+    ds.DisableControls();
+    ds.Edit();
+    ds.FieldByName("Id")->SetAsInteger(10);
+    ds.EnableControls();
+    ds.Post();
+    EXPECT_EQ(Scalar(*db, "select list(Id) from Pessoa").AsString(), "10");
 }

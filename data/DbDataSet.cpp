@@ -181,9 +181,9 @@ TExRecord *TDataSet::NewRecord()
     const size_t count = static_cast<size_t>(FieldCount());
     if (m_blockLeft < count) {
         // Blocks grow with the data set: small ones stay small, large ones allocate seldom.
-        const size_t size = std::max<size_t>(count, 1) * std::clamp<size_t>(m_pool.size(), 16, 1024);
-        m_blocks.push_back(std::make_unique<TExValue[]>(size));
-        m_blockNext = m_blocks.back().get();
+        const size_t size = std::max<size_t>(count, 1) * std::clamp<size_t>(m_pool.size(), 16, 16384);
+        m_blocks.push_back(TExValueBlock::Make(size));
+        m_blockNext = m_blocks.back()->Values();
         m_blockLeft = size;
     }
     m_pool.push_back(TExRecord{m_blockNext, m_nextBookmark++, false});

@@ -3,6 +3,7 @@
 #include "DbFieldDefs.h"
 #include "DbTypes.h"
 #include "ExValue.h"
+#include "ExValueBlock.h"
 
 #include <QList>
 #include <QObject>
@@ -203,7 +204,7 @@ private:
     TFieldDefs m_fieldDefs;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::deque<TExRecord> m_pool;                       // every row made since the open
-    std::vector<std::unique_ptr<TExValue[]>> m_blocks;  // the rows' values
+    std::vector<std::unique_ptr<TExValueBlock>> m_blocks;  // the rows' values
     TExValue *m_blockNext = nullptr;
     size_t m_blockLeft = 0;
     std::vector<TExRecord *> m_records;  // natural order

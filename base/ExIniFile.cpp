@@ -3,8 +3,10 @@
 #include "ExException.h"
 #include "ExFormatDateTime.h"
 #include "ExFormatFloat.h"
+#include "ExString.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -42,7 +44,8 @@ void TExIniFile::Load()
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(m_fileName));
-    const QString text = QString::fromUtf8(file.readAll());
+    // A file saved by another editor may be in code page 1252.
+    const QString text = EnsureUTF8(file.readAll());
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     if (firstBreak > 0 && text[firstBreak - 1] == QLatin1Char('\r'))
         m_lineBreak = QStringLiteral("\r\n");
@@ -127,6 +130,10 @@ QString TExIniFile::ReadString(const QString &section, const QString &name, cons
 
 void TExIniFile::WriteString(const QString &section, const QString &name, const QString &value)
 {
+    // A line break would start a line, or a section, of its own.
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    if (name.contains(lineBreak) || value.contains(lineBreak) || section.contains(lineBreak))
+        throw Exception(QStringLiteral("A configuração \"%1\" não pode conter quebras de linha.").arg(TrimControls(name)));
     TLine line;
     line.Key = TrimControls(name);
     line.Value = Trimmed(value);

@@ -142,8 +142,13 @@ int ExRealMessageBox(TExMessageBoxRequest &request)
         request.Checked = check->isChecked();
     const QAbstractButton *clicked = box.clickedButton();
     for (const auto &[button, info] : buttons) {
-        if (button == clicked)
-            return info->Result;
+        if (button != clicked)
+            continue;
+        // Closing the box through its window takes the only button as the answer
+        // without a click: an unticked required box must not answer OK that way.
+        if (info->Result == mrOk && check && request.CheckRequire && !check->isChecked())
+            return mrCancel;
+        return info->Result;
     }
     return mrCancel;
 }

@@ -1,5 +1,7 @@
 #include "ExString.h"
 
+#include <QRegularExpression>
+
 #include <QList>
 #include <limits>
 
@@ -113,6 +115,8 @@ qsizetype StrPosUTF8(const QString &sub, const QString &s, qsizetype from)
 
 qsizetype StrLastPosUTF8(const QString &sub, const QString &s)
 {
+    if (sub.isEmpty())
+        return 0;
     qsizetype last = 0;
     for (qsizetype pos = StrPosUTF8(sub, s, 1); pos > 0; pos = StrPosUTF8(sub, s, pos + 1))
         last = pos;
@@ -181,9 +185,8 @@ bool TextEquals(const QString &a, const QString &b)
 
 qsizetype TextPos(const QString &sub, const QString &s)
 {
-    const QString upper = StrUpper(s);
-    const qsizetype at = upper.indexOf(StrUpper(sub));
-    return at < 0 ? 0 : PointPosition(upper, at);
+    const qsizetype at = s.indexOf(sub, 0, Qt::CaseInsensitive);
+    return at < 0 ? 0 : PointPosition(s, at);
 }
 
 bool TextStartsWithAny(const QString &s, const QStringList &prefixes)
@@ -436,8 +439,10 @@ QString StrRemoveAccents(const QString &s)
 
 QString URLForceHttp(const QString &url)
 {
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
     const qsizetype at = url.indexOf(QStringLiteral("://"));
-    if (at < 0)
+    // "://" inside the path or query ("?destino=https://...") is no scheme.
+    if (at < 0 || !scheme.match(url.left(at)).hasMatch())
         return QStringLiteral("http://") + url;
     // A working secure link stays secure; any other scheme (a typed "file:"
     // address above all) must not open anything but a web page.

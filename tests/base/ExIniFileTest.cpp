@@ -147,3 +147,27 @@ TEST(ExIniFile, OwnerOnlyFilesAndWriteFailures)
         EXPECT_TRUE(e.Message().startsWith("Não foi possível gravar o arquivo")) << e.Message().toStdString();
     }
 }
+
+TEST(ExIniFile, LineBreaksInsideAValueAreRefusedAndTheFileStaysAsItWas)
+{
+    TestProgramDir dir;
+    const QString path = dir.File("Config/teste.ini");
+    WriteBytes(path, "[Config]\nSMTPUsuario=ana\n");
+    TExIniFile ini(path);
+    for (const char *value : {"Att,\n[Outra]\nSMTPSenha=x", "linha\rnova"})
+        EXPECT_THROW(ini.WriteString("Config", "SMTPAssinatura", value), Exception);
+    EXPECT_THROW(ini.WriteString("Config", "Chave\nOutra", "x"), Exception);
+    EXPECT_EQ(ReadBytes(path), "[Config]\nSMTPUsuario=ana\n");
+    EXPECT_EQ(TExIniFile(path).ReadSections(), QStringList({"Config"}));
+}
+
+TEST(ExIniFile, AFileInCodePage1252KeepsItsAccentsThroughAWrite)
+{
+    TestProgramDir dir;
+    const QString path = dir.File("Config/teste.ini");
+    WriteBytes(path, "[Config]\nCidade=S\xE3o Paulo\n");
+    TExIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Config", "Cidade", ""), QStringLiteral("São Paulo"));
+    ini.WriteString("Config", "Porta", "25");
+    EXPECT_EQ(TExIniFile(path).ReadString("Config", "Cidade", ""), QStringLiteral("São Paulo"));
+}

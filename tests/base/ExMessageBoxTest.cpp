@@ -170,3 +170,15 @@ TEST_F(ExMessageBox, CheckRequireWithTheBoxAlreadyTickedStartsEnabled)
     EXPECT_FALSE(enabledAfterUntick);
     EXPECT_FALSE(dlg.Checked());
 }
+
+TEST_F(ExMessageBox, CheckRequireBoxClosedThroughItsWindowIsNotAnOk)
+{
+    WhenBoxShows([](QMessageBox *box) { box->close(); });  // the window's X, Alt+F4
+    TExChkMsgDlg dlg;
+    dlg.SetMsg("Li e concordo.");
+    dlg.SetChkMsg("Concordo");
+    dlg.SetButtons(mbOK);
+    dlg.SetCheckRequire(true);
+    EXPECT_EQ(dlg.Execute(), mrCancel);
+    EXPECT_FALSE(dlg.Checked());
+}

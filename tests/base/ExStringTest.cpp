@@ -78,6 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ForceHttpKeepsHttps", [] { return URLForceHttp("https://abc"); }, "https://abc"},
         TextCase{"ForceHttpReplacesOtherSchemes", [] { return URLForceHttp("ftp://abc"); }, "http://abc"},
         TextCase{"ForceHttpStopsLocalFiles", [] { return URLForceHttp("file:///etc/passwd"); }, "http:///etc/passwd"},
+        TextCase{"ForceHttpIgnoresAddressesInTheQuery",
+                 [] { return URLForceHttp("www.loja.com.br/ir?destino=https://outro.com"); },
+                 "http://www.loja.com.br/ir?destino=https://outro.com"},
         TextCase{"HexOfBytes", [] { return StrToHex(QByteArray("\x00\xFF", 2)); }, "00FF"},
         TextCase{"FormatDecodesByteArguments",
                  [] { return FormatUTF8("%1 = %2", QByteArray("\xE9"), 7); }, QStringLiteral("é = 7")},
@@ -94,6 +97,8 @@ TEST(ExString, PositionsCountCodePointsAndOverlappingLastHit)
     EXPECT_EQ(StrPosUTF8("x", "abc"), 0);
     EXPECT_EQ(StrLastPosUTF8("aa", "aaa"), 2);
     EXPECT_EQ(StrLastPosUTF8("x", "aaa"), 0);
+    EXPECT_EQ(StrLastPosUTF8("", "aaa"), 0);
+    EXPECT_EQ(TextPos("x", QStringLiteral("ßx")), 2);  // position in the text, not in its upper case
     EXPECT_EQ(StrLengthUTF8(QString::fromUtf8("a😀é")), 3);
     EXPECT_EQ(TextPos("CA", "abca"), 3);
 }

@@ -13,9 +13,11 @@ namespace {
     throw Exception(QStringLiteral("Valor fora do intervalo permitido."));
 }
 
-qint64 Pow10(int n)
+// 10^n; __int128 reaches the cuts beyond 10^18.
+template <typename T = qint64>
+T Pow10(int n)
 {
-    qint64 p = 1;
+    T p = 1;
     while (n-- > 0)
         p *= 10;
     return p;
@@ -63,18 +65,19 @@ Currency Currency::FromScaled(qint64 value, int decimals)
         return FromRaw(raw);
     }
     const int cut = decimals - Decimals;
-    if (cut > 18)
+    // |value| < 10^19, so from 20 decimals cut even twice the value stays below 10^cut.
+    if (cut > 19)
         return FromRaw(0);
-    return FromRaw(static_cast<qint64>(DivideHalfEven(value, Pow10(cut))));
+    return FromRaw(static_cast<qint64>(DivideHalfEven(value, Pow10<__int128>(cut))));
 }
 
 Currency Currency::FromLongDouble(long double value)
 {
-    // Beyond the range RoundDecimal itself cannot work (its scaled value is an int64).
-    if (!std::isfinite(value) || std::fabs(value) > 1e15L)
+    if (!std::isfinite(value))
         RaiseOutOfRange();
     const long double scaled = RoundDecimal(value, Decimals) * Scale;
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    // 2^63 is exactly representable; anything at or beyond it does not fit, and below it
+    // a long double holds at most 2^63 - 1.
     if (scaled >= 9223372036854775808.0L || scaled < -9223372036854775808.0L)
         RaiseOutOfRange();
     return FromRaw(std::llrintl(scaled));

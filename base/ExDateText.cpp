@@ -6,6 +6,7 @@
 #include "ExRegional.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -172,13 +173,20 @@ int HourMinuteToMinutes(const QString &s)
     }
     if (!okHours || !okMinutes)
         RaiseInvalidHourMinute(s);
-    return hours * 60 + minutes;
+    const qint64 total = static_cast<qint64>(hours) * 60 + minutes;
+    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
+        RaiseInvalidHourMinute(s);
+    return static_cast<int>(total);
 }
 
 QString MinutesToHourMinute(int minutes)
 {
-    return FormatFloat(QStringLiteral("00"), static_cast<long double>(minutes / 60)) + RegionalFormat().TimeSeparator
-           + FormatFloat(QStringLiteral("00"), static_cast<long double>(minutes % 60));
+    // One sign in front of the whole text; qint64 holds the magnitude of INT_MIN.
+    const qint64 magnitude = std::abs(static_cast<qint64>(minutes));
+    const QString text = FormatFloat(QStringLiteral("00"), static_cast<long double>(magnitude / 60))
+                         + RegionalFormat().TimeSeparator
+                         + FormatFloat(QStringLiteral("00"), static_cast<long double>(magnitude % 60));
+    return minutes < 0 ? QLatin1Char('-') + text : text;
 }
 
 int TimeZoneToMinutes(const QString &s)
@@ -196,7 +204,7 @@ int TimeZoneToMinutes(const QString &s)
 
 QString MinutesToTimeZone(int minutes)
 {
-    return (minutes < 0 ? QStringLiteral("-") : QStringLiteral("+")) + MinutesToHourMinute(std::abs(minutes));
+    return minutes < 0 ? MinutesToHourMinute(minutes) : QLatin1Char('+') + MinutesToHourMinute(minutes);
 }
 
 QString MinutesToTimeZoneFmt(const QString &format, int minutes)

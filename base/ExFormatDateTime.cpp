@@ -8,6 +8,8 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 constexpr qint64 kMSecsPerDay = 86400000;
+// Far wider than any date QDate holds, and well inside qint64 for the conversion.
+constexpr long double kMaxDayNumber = 1e15L;
 
 qsizetype RunLength(const QString &format, qsizetype i)
 {
@@ -83,6 +85,8 @@ QString FormatDateTime(const QString &format, const QDateTime &value)
 
 QDateTime DayNumberToDateTime(long double dayNumber)
 {
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > kMaxDayNumber)
+        return QDateTime();
     long double days = std::floor(dayNumber);
     qint64 msecs = std::llroundl((dayNumber - days) * kMSecsPerDay);
     if (msecs >= kMSecsPerDay) {  // a fraction that rounds up to the next midnight

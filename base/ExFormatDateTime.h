@@ -9,6 +9,7 @@
 // are matched without case.
 QString FormatDateTime(const QString &format, const QDateTime &value);
 
-// A day number (days since 30 December 1899, the time as the fraction) as a date-time.
+// A day number (days since 30 December 1899, the time as the fraction) as a date-time;
+// NaN, infinities and days beyond the calendar give an invalid one.
 QDateTime DayNumberToDateTime(long double dayNumber);
 long double DateTimeToDayNumber(const QDateTime &value);

@@ -31,21 +31,27 @@ long double Power10(int digits)
     return digits < 0 ? 1.0L / result : result;
 }
 
-// Nearest integer, exact halves to even (the processor's default rounding).
+// 2^63: from here on a long double holds only whole numbers.
+constexpr long double kWholeOnly = 9223372036854775808.0L;
+
+// Nearest integer, exact halves to even (the processor's default rounding). Adding
+// zero turns a negative zero into zero, as a round trip through an integer would.
 long double RoundEven(long double x)
 {
-    return static_cast<long double>(std::llrintl(x));
+    return std::nearbyintl(x) + 0.0L;
 }
 
 } // namespace
 
 long double RoundDecimalMode(long double value, std::int8_t digits, TExRoundMode mode, TExRoundPrecision precision)
 {
-    if (std::isnan(value))
+    if (!std::isfinite(value))
         return value;
     const long double tol = Tolerance(precision);
     const long double s = Power10(digits);
     const long double e = value * s;
+    if (std::fabs(e) >= kWholeOnly)  // no fraction left at that scale
+        return value;
     const long double t = std::fabs(value * tol) * s;
     const long double a = std::fabs(e);
     const long double h = t - 0.5L;

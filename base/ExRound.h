@@ -22,7 +22,8 @@ enum TExRoundPrecision : std::uint8_t { rpSingle, rpDouble, rpExtended };
 
 inline constexpr TExRoundMode DefaultRoundMode = roHalfEven;
 
-// Digits < 0 rounds to tens, hundreds...; a NaN comes back unchanged.
+// Digits < 0 rounds to tens, hundreds...; NaN, infinities and values whose scaled
+// value reaches 2^63 (no fraction left to round) come back unchanged.
 long double RoundDecimal(long double value, std::int8_t digits);
 long double RoundDecimalMode(long double value, std::int8_t digits, TExRoundMode mode, TExRoundPrecision precision);
 // Value plus the smallest step at that number of decimals.

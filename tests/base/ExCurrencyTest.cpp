@@ -25,6 +25,15 @@ TEST(Currency, FromScaledKeepsFourDecimalsAndRoundsHalfToEvenBeyond)
         {1234576, 6, 12346},
         {-1234565, 6, -12346},
         {-1234549, 6, -12345},
+        // Cutting 19 decimals can still leave a ten-thousandth.
+        {9000000000000000000, 23, 1},        // 0.00009
+        {-9000000000000000000, 23, -1},
+        {5000000000000000000, 23, 0},        // 0.00005, tie to even
+        {5000000000000000001, 23, 1},
+        {4999999999999999999, 23, 0},
+        {std::numeric_limits<qint64>::min(), 23, -1},
+        {std::numeric_limits<qint64>::max(), 24, 0},
+        {std::numeric_limits<qint64>::max(), 400, 0},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Currency::FromScaled(c.Value, c.Decimals).Raw(), c.Raw) << c.Value << " e-" << c.Decimals;
@@ -103,6 +112,18 @@ TEST_P(CurrencyUnderLocale, PointTextAndLongDoubleConversions)
     EXPECT_EQ(Currency::FromLongDouble(-1.23456L).Raw(), -12346);
     EXPECT_THROW(Currency::FromLongDouble(1e30L), Exception);
     EXPECT_THROW(Currency::FromLongDouble(NAN), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(INFINITY), Exception);
+}
+
+TEST(Currency, FromLongDoubleRaisesOutsideTheTypesRangeInsteadOfWrapping)
+{
+    EXPECT_EQ(Currency::FromLongDouble(100000000000000.0L).Raw(), 1000000000000000000);
+    EXPECT_EQ(Currency::FromLongDouble(-123456789012.3456L).Raw(), -1234567890123456);
+    EXPECT_THROW(Currency::FromLongDouble(922337203685477.6L), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(-922337203685477.6L), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(9.5e14L), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(-9.5e14L), Exception);
+    EXPECT_THROW(Currency::FromLongDouble(1e15L), Exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CurrencyUnderLocale, ::testing::ValuesIn(kTestLocales));

@@ -1,8 +1,12 @@
 #include "ExConvertError.h"
 #include "ExDateText.h"
+#include "ExFormatDateTime.h"
 #include "LocaleScope.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -84,17 +88,35 @@ TEST(ExDateText, HourMinuteAndTimeZoneTexts)
     EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("130"); }), "'130' não é um tempo válido.");
     EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes(""); }), "'' não é um tempo válido.");
     EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("1h"); }), "'1h' não é um tempo válido.");
+    EXPECT_EQ(HourMinuteToMinutes("35791394:07"), std::numeric_limits<int>::max());
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("35791394:08"); }), "'35791394:08' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("99999999:00"); }), "'99999999:00' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("9999999900"); }), "'9999999900' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf([] { TimeZoneToMinutes("-99999999:00"); }), "'-99999999:00' não é um fuso horário válido.");
 
     EXPECT_EQ(MinutesToHourMinute(90), "01:30");
     EXPECT_EQ(MinutesToHourMinute(1500), "25:00");
+    EXPECT_EQ(MinutesToHourMinute(-90), "-01:30");
+    EXPECT_EQ(MinutesToHourMinute(-30), "-00:30");
+    EXPECT_EQ(MinutesToHourMinute(std::numeric_limits<int>::min()), "-35791394:08");
     EXPECT_EQ(TimeZoneToMinutes("-0300"), -180);
     EXPECT_EQ(TimeZoneToMinutes("+05:30"), 330);
     EXPECT_EQ(TimeZoneToMinutes("0200"), 120);
     EXPECT_EQ(ErrorOf([] { TimeZoneToMinutes("-3x"); }), "'-3x' não é um fuso horário válido.");
     EXPECT_EQ(MinutesToTimeZone(-180), "-03:00");
     EXPECT_EQ(MinutesToTimeZone(0), "+00:00");
+    EXPECT_EQ(MinutesToTimeZone(std::numeric_limits<int>::min()), "-35791394:08");
     EXPECT_EQ(MinutesToTimeZoneFmt("hhnn", 330), "+0530");
     EXPECT_EQ(SecondsToMSec(65535), 65535000U);
+}
+
+TEST(ExDateText, DayNumbersBeyondTheCalendarGiveAnInvalidDateTime)
+{
+    EXPECT_EQ(DayNumberToDateTime(45723.375L), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+    EXPECT_EQ(DayNumberToDateTime(-1.5L), QDateTime(QDate(1899, 12, 28), QTime(12, 0)));
+    const long double invalid[] = {NAN, INFINITY, -INFINITY, 1e300L, -1e19L, 1e14L, -1e14L};
+    for (const long double day : invalid)
+        EXPECT_FALSE(DayNumberToDateTime(day).isValid()) << static_cast<double>(day);
 }
 
 TEST(ExDateText, SqlLiteralsDoNotFollowTheLocale)

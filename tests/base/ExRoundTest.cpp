@@ -45,6 +45,15 @@ TEST(RoundDecimal, RoundsDecimalTiesAsTheirTextSays)
         {2.1L, 0, roAway, 3.0L},
         {-2.1L, 0, roAway, -3.0L},
         {1.005L, 2, static_cast<TExRoundMode>(200), 1.0L},  // unknown modes act as half-even
+        // Scaled past 2^63 there is nothing left to round: the value comes back as it is.
+        {1e9L, 10, roHalfEven, 1e9L},
+        {123456789012.5L, 8, roHalfEven, 123456789012.5L},
+        {-123456789012.5L, 8, roHalfAway, -123456789012.5L},
+        {-1e9L, 10, roFloor, -1e9L},
+        {1e300L, 2, roCeil, 1e300L},
+        // Large scaled values below that still round.
+        {-1234567890123456.25L, 1, roHalfEven, -1234567890123456.2L},
+        {12345678901234.5L, 4, roHalfEven, 12345678901234.5L},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(RoundDecimalMode(c.Value, static_cast<std::int8_t>(c.Digits), c.Mode, rpExtended), c.Expected)
@@ -60,9 +69,11 @@ TEST(RoundDecimal, DoublePrecisionToleranceIsTooNarrowForExtendedTies)
     EXPECT_EQ(RoundDecimalMode(fromDouble, 2, roHalfEven, rpDouble), 2.68L);
 }
 
-TEST(RoundDecimal, NaNPassesThroughAndUnitStepsAreAdded)
+TEST(RoundDecimal, NonFiniteValuesPassThroughAndUnitStepsAreAdded)
 {
     EXPECT_TRUE(std::isnan(RoundDecimal(NAN, 2)));
+    EXPECT_EQ(RoundDecimal(INFINITY, 2), INFINITY);
+    EXPECT_EQ(RoundDecimalMode(-INFINITY, 0, roAway, rpDouble), -INFINITY);
     EXPECT_EQ(AddDecimalUnit(10.0L, 2), 10.0L + 0.01L);
     EXPECT_EQ(RoundDecimal(AddDecimalUnit(10.0L, 2), 2), 10.01L);
     EXPECT_EQ(AddDecimalUnit(10.0L, 0), 11.0L);

@@ -1,3 +1,4 @@
+#include "ExDBUpdateConfirmDlg.h"
 #include "ExFirebirdApi.h"
 #include "ExQtApplication.h"
 #include "ExTranslation.h"
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
         TExApplication app(argc, argv);
         // Library texts in Portuguese before any window exists, then the handler
         // that shows every error nothing else caught.
+        ExInstallDBUpdateConfirmDlg();
         if (ExInitLibraryTranslations()) {
             TErro erro;
             exitCode = RunMainBlock();

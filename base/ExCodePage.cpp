@@ -170,7 +170,7 @@ QString CodePageToStr(const QByteArray &s, int codePage)
     out.reserve(s.size());
     for (const char ch : s) {
         const auto b = static_cast<unsigned char>(ch);
-        out.append(b < 0x80 ? QChar(b) : upper ? QChar(upper[b - 0x80]) : QChar(u'?'));
+        out.append(b < 0x80 ? QChar(char16_t(b)) : upper ? QChar(upper[b - 0x80]) : QChar(u'?'));
     }
     return out;
 }

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Oem850Accents", QStringLiteral("ÇãÕé"), CP_850, "\x80\xC6\xE5\x82"},
         EncodeCase{"Oem850BoxDrawing", QStringLiteral("─│"), CP_850, "\xC4\xB3"},
         EncodeCase{"Utf8IsUtf8", QStringLiteral("é"), CP_UTF8, "\xC3\xA9"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 } // namespace
 

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return FormatUTF8("%1 = %2", QByteArray("\xE9"), 7); }, QStringLiteral("é = 7")},
         TextCase{"FormatDoesNotRescanInsertedText", [] { return FormatUTF8("%1 %2", QString("%2"), "x"); },
                  "%2 x"}),
-    [](const auto &info) { return std::string(info.param.Name); });
+    [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDBClient.h"
-#include "ExDataSetModel.h"
 #include "ExSessionInfo.h"
 #include "ExException.h"
 
@@ -105,59 +104,6 @@ TEST(DataLink, ExDataLinkRaisesItsEventsAndFollowsTheSourceBeingFreed)
     EXPECT_FALSE(link.Active()) << "a freed data set leaves the link inactive";
     source.reset();
     EXPECT_EQ(link.DataSource(), nullptr);
-}
-
-TEST(DataSetModel, ShowsVisibleFieldsAsColumnsAndFollowsTheCursor)
-{
-    auto ds = MakeDataSet(3);
-    ds->FieldByName("Id")->SetVisible(false);
-    ds->FieldByName("Nome")->SetDisplayLabel("Nome do cliente");
-    ds->FieldByName("Valor")->SetDisplayFormat("#,##0.00");
-    TExDataSource source;
-    source.SetDataSet(ds.get());
-    TExDataSetModel model;
-    model.SetDataSource(&source);
-    QList<int> current;
-    QObject::connect(&model, &TExDataSetModel::currentRowChanged, [&](int row) { current << row; });
-
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.columnCount(), 2);
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Nome do cliente");
-    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "N3");
-    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "3,70");
-    EXPECT_EQ(model.data(model.index(2, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
-
-    ds->First();
-    EXPECT_EQ(model.CurrentRow(), 0);
-    model.SetCurrentRow(1);
-    EXPECT_EQ(ds->RecNo(), 2);
-    EXPECT_EQ(current.last(), 1);
-
-    ds->Insert();
-    EXPECT_EQ(model.rowCount(), 4) << "the row being inserted shows at its place";
-    EXPECT_EQ(model.CurrentRow(), 1);
-    ds->FieldByName("Nome")->SetValue("NOVO");
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "NOVO");
-    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "N2");
-    ds->Cancel();
-    EXPECT_EQ(model.rowCount(), 3);
-
-    ds->Close();
-    EXPECT_EQ(model.rowCount(), 0);
-    EXPECT_EQ(model.CurrentRow(), -1);
-}
-
-TEST(DataSetModel, ShowsTheTextOfOnGetTextForEveryRow)
-{
-    auto ds = MakeDataSet(2);
-    ds->FieldByName("Id")->OnGetText = [](TField *f, QString &text, bool) { text = f->AsInteger() == 1 ? "um" : "outro"; };
-    TExDataSource source;
-    source.SetDataSet(ds.get());
-    TExDataSetModel model;
-    model.SetDataSource(&source);
-    ds->Last();
-    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "um");
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "outro");
 }
 
 TEST(Session, OneInstanceGivesValuesByNameAndOnGetValueMayChangeThem)

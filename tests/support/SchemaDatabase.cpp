@@ -1,5 +1,6 @@
 #include "SchemaDatabase.h"
 
+#include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateKey.h"
 #include "ExException.h"
 #include "ExIBUpdate.h"
@@ -23,6 +24,7 @@ int StoredVersion(TExDatabaseLaz &db)
 
 void ConnectRunner(TExIBUpdate &update, TExDatabaseLaz &db)
 {
+    ExInstallDBUpdateConfirmDlg();
     update.setObjectName(QStringLiteral("IBUpdate"));
     update.SetDatabase(&db);
     update.SetAppKey(DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao()));

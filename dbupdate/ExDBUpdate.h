@@ -8,7 +8,14 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class TExWaitDlg;
+
+// Makes the window that asks before an update. The window is a widget of the
+// control kit, above this library: the program installs it at start-up.
+using TExDBUpdateConfirmFactory = std::function<std::unique_ptr<QDialog>(const QString &caption)>;
+// Installs the factory and returns the previous one.
+TExDBUpdateConfirmFactory ExSetDBUpdateConfirmFactory(TExDBUpdateConfirmFactory factory);
 
 using TExDBUpdateReadVersionEvent = std::function<void(QObject *sender, int &version)>;
 using TExDBUpdateWriteVersionEvent = std::function<void(QObject *sender, int oldVersion, int newVersion)>;

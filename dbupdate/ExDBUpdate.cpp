@@ -1,6 +1,5 @@
 #include "ExDBUpdate.h"
 
-#include "ExDBUpdateConfirmDlg.h"
 #include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExException.h"
@@ -9,11 +8,18 @@
 #include "ExSeams.h"
 #include "ExWaitDlg.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QThread>
 #include <limits>
 
 namespace {
+
+TExDBUpdateConfirmFactory &ConfirmFactory()
+{
+    static TExDBUpdateConfirmFactory factory;
+    return factory;
+}
 
 constexpr qint64 kLastVersion = std::numeric_limits<qint32>::max();
 constexpr int kReconnectAttempts = 10;
@@ -69,10 +75,18 @@ int TExDBUpdate::ReadVersion()
     return version;
 }
 
+TExDBUpdateConfirmFactory ExSetDBUpdateConfirmFactory(TExDBUpdateConfirmFactory factory)
+{
+    return std::exchange(ConfirmFactory(), std::move(factory));
+}
+
 bool TExDBUpdate::ConfirmUpdate()
 {
-    TExDBUpdateConfirmDlg dialog(ConfirmCaption());
-    return ExExecModal(dialog) == mrYes;
+    const auto &factory = ConfirmFactory();
+    if (!factory)
+        throw Exception(QStringLiteral("A janela de confirmação da atualização não foi instalada."));
+    const std::unique_ptr<QDialog> dialog = factory(ConfirmCaption());
+    return ExExecModal(*dialog) == mrYes;
 }
 
 int TExDBUpdate::Execute()

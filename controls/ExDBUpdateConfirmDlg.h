@@ -27,3 +27,6 @@ private:
     QPushButton *m_yes;
     QPushButton *m_no;
 };
+
+// Makes the update runner ask through this window.
+void ExInstallDBUpdateConfirmDlg();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ExDBUpdate.h"
+#include "ExDatabaseLaz.h"
 
 #include <QPointer>
 #include <QStringList>
 
-class TExDatabaseLaz;
 class TExIBTransaction;
 
 // The schema update over our Firebird connection. Each item runs in one counted

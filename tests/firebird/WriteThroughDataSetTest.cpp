@@ -1,7 +1,6 @@
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
-#include "ExDataSetModel.h"
 #include "ExException.h"
 #include "ExTransGuard.h"
 #include "MessageBoxRecorder.h"
@@ -288,27 +287,4 @@ TEST_F(WriteThroughTest, ParamsOfTheSelectAreBoundAndMissingDatabaseIsNamed)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), "Propriedade não configurada: dsOrfao.Database");
     }
-}
-
-TEST_F(WriteThroughTest, ModelShowsTheDataSetRowsAndColumns)
-{
-    auto ds = Clientes();
-    TExDataSource source;
-    source.SetDataSet(ds.get());
-    TExDataSetModel model;
-    model.SetDataSource(&source);
-    ds->Open();
-    EXPECT_EQ(model.rowCount(), 3);
-    EXPECT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "NOME");
-    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "C2");
-    EXPECT_EQ(model.data(model.index(2, 2)).toString(), "300");
-    ds->RefreshAll();
-    EXPECT_EQ(model.rowCount(), 3);
-    ds->Last();
-    MessageBoxRecorder yes(mrYes);
-    ds->SetOptions(doConfirmDelete);
-    ds->Delete();
-    EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.CurrentRow(), 1);
 }

@@ -67,7 +67,7 @@ TEST_P(BackupFirebird, BackupWhileATransactionIsOpenHoldsCommittedRowsOnlyAndIsP
 }
 
 INSTANTIATE_TEST_SUITE_P(VerboseAndQuiet, BackupFirebird, ::testing::Bool(),
-                         [](const auto &info) { return info.param ? "Verbose" : "Quiet"; });
+                         [](const auto &testInfo) { return testInfo.param ? "Verbose" : "Quiet"; });
 
 TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
 {

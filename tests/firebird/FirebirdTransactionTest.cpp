@@ -92,7 +92,7 @@ TEST_P(FirebirdTransaction, CommitRetainKeepsTheEngineTransactionAndOpenCursors)
 }
 
 INSTANTIATE_TEST_SUITE_P(RetainingAndHard, FirebirdTransaction, ::testing::Bool(),
-                         [](const auto &info) { return info.param ? "Retaining" : "Hard"; });
+                         [](const auto &testInfo) { return testInfo.param ? "Retaining" : "Hard"; });
 
 using FirebirdRecovery = DatabaseTest;
 

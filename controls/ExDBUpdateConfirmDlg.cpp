@@ -1,5 +1,7 @@
 #include "ExDBUpdateConfirmDlg.h"
 
+#include "ExDBUpdate.h"
+
 #include "ExDialogTypes.h"
 #include "ExDialogs.h"
 #include "ExVCLUtil.h"
@@ -77,4 +79,9 @@ TExDBUpdateConfirmDlg::TExDBUpdateConfirmDlg(const QString &caption, QWidget *pa
 
     setFixedSize(m_no->geometry().right() + 1 + kMargin, m_no->geometry().bottom() + 1 + kMargin);
     CenterForm(this);
+}
+
+void ExInstallDBUpdateConfirmDlg()
+{
+    ExSetDBUpdateConfirmFactory([](const QString &caption) { return std::make_unique<TExDBUpdateConfirmDlg>(caption); });
 }

@@ -4,35 +4,14 @@
 #include "ExDataSet.h"
 #include "ExDataSetModel.h"
 #include "MessageBoxRecorder.h"
+#include "SampleDataSet.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::unique_ptr<TExClientDataSet> MakeDataSet(int rows)
-{
-    auto ds = std::make_unique<TExClientDataSet>();
-    ds->FieldDefs().Add("Id", TExFieldType::ftInteger);
-    ds->FieldDefs().Add("Nome", TExFieldType::ftString, 20);
-    ds->FieldDefs().Add("Valor", TExFieldType::ftBCD, 2);
-    ds->Open();
-    for (int i = 1; i <= rows; ++i) {
-        ds->Append();
-        ds->FieldByName("Id")->SetValue(i);
-        ds->FieldByName("Nome")->SetValue(QString("N%1").arg(i));
-        ds->FieldByName("Valor")->SetValue(Currency::FromRaw(i * 12345));
-        ds->Post();
-    }
-    ds->SetOptions(doTrimOnPost);
-    return ds;
-}
-
-} // namespace
-
 TEST(DataSetModel, ShowsVisibleFieldsAsColumnsAndFollowsTheCursor)
 {
-    auto ds = MakeDataSet(3);
+    auto ds = MakeSampleDataSet(3);
     ds->FieldByName("Id")->SetVisible(false);
     ds->FieldByName("Nome")->SetDisplayLabel("Nome do cliente");
     ds->FieldByName("Valor")->SetDisplayFormat("#,##0.00");
@@ -72,7 +51,7 @@ TEST(DataSetModel, ShowsVisibleFieldsAsColumnsAndFollowsTheCursor)
 
 TEST(DataSetModel, ShowsTheTextOfOnGetTextForEveryRow)
 {
-    auto ds = MakeDataSet(2);
+    auto ds = MakeSampleDataSet(2);
     ds->FieldByName("Id")->OnGetText = [](TField *f, QString &text, bool) { text = f->AsInteger() == 1 ? "um" : "outro"; };
     TExDataSource source;
     source.SetDataSet(ds.get());

@@ -3,28 +3,11 @@
 #include "ExDBClient.h"
 #include "ExSessionInfo.h"
 #include "ExException.h"
+#include "SampleDataSet.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::unique_ptr<TExClientDataSet> MakeDataSet(int rows)
-{
-    auto ds = std::make_unique<TExClientDataSet>();
-    ds->FieldDefs().Add("Id", TExFieldType::ftInteger);
-    ds->FieldDefs().Add("Nome", TExFieldType::ftString, 20);
-    ds->FieldDefs().Add("Valor", TExFieldType::ftBCD, 2);
-    ds->Open();
-    for (int i = 1; i <= rows; ++i) {
-        ds->Append();
-        ds->FieldByName("Id")->SetValue(i);
-        ds->FieldByName("Nome")->SetValue(QString("N%1").arg(i));
-        ds->FieldByName("Valor")->SetValue(Currency::FromRaw(i * 12345));
-        ds->Post();
-    }
-    ds->SetOptions(doTrimOnPost);
-    return ds;
-}
 
 // Records what a link is told.
 class RecordingLink : public TDataLink
@@ -45,7 +28,7 @@ protected:
 
 TEST(DataLink, IsToldOfStateScrollDataAndActiveChanges)
 {
-    auto ds = MakeDataSet(3);
+    auto ds = MakeSampleDataSet(3);
     ds->First();
     TExDataSource source;
     source.SetDataSet(ds.get());
@@ -67,7 +50,7 @@ TEST(DataLink, IsToldOfStateScrollDataAndActiveChanges)
 
 TEST(DataLink, DisableControlsSilencesUntilTheLastEnableWhichReportsOneChange)
 {
-    auto ds = MakeDataSet(3);
+    auto ds = MakeSampleDataSet(3);
     TExDataSource source;
     source.SetDataSet(ds.get());
     RecordingLink link;
@@ -86,7 +69,7 @@ TEST(DataLink, DisableControlsSilencesUntilTheLastEnableWhichReportsOneChange)
 
 TEST(DataLink, ExDataLinkRaisesItsEventsAndFollowsTheSourceBeingFreed)
 {
-    auto ds = MakeDataSet(1);
+    auto ds = MakeSampleDataSet(1);
     auto source = std::make_unique<TExDataSource>();
     source->SetDataSet(ds.get());
     TExDataLink link;

@@ -10,6 +10,9 @@ class QPainter;
 using TColor = quint32;
 QColor ColorToQColor(TColor color);
 
+// Bits per pixel of the primary screen; 0 without one.
+int ScreenColorDepth();
+
 // Defaults that depend on the screen's colour depth (deep: more than 8 bits).
 TColor DefaultHighlightColor();
 TColor DefaultShadeColor();

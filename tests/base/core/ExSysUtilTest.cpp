@@ -5,11 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QRegularExpression>
-#include <QTest>
 #include <QUuid>
-#include <QWidget>
 #include <gtest/gtest.h>
 
 TEST(ExSysUtil, ProgramFilesSitInTheProgramFolderByNameOnly)
@@ -83,25 +80,4 @@ TEST(ExSysUtil, SystemNamesAreTheRealOnes)
     EXPECT_EQ(OSName(), "Linux");
     EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+(\\.\\d+)?$").match(OSVersionText()).hasMatch()) << OSVersionText().toStdString();
     EXPECT_FALSE(OSUserName().isEmpty());
-}
-
-TEST(ExSysUtil, SimulatedShiftTabReachesTheFocusedWidgetAsBacktab)
-{
-    struct KeyLog : QWidget
-    {
-        QList<int> keys;
-        void keyPressEvent(QKeyEvent *e) override { keys << e->key(); }
-    } widget;
-    widget.setFocusPolicy(Qt::StrongFocus);
-    widget.show();
-    widget.activateWindow();
-    widget.setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    SimulateKeyDown(Qt::Key_Shift);
-    SimulateKeyDown(Qt::Key_Tab);
-    SimulateKeyUp(Qt::Key_Tab);
-    SimulateKeyUp(Qt::Key_Shift);
-    SimulateKeyDown(Qt::Key_Tab);
-    SimulateKeyDown(-1);
-    EXPECT_EQ(widget.keys, QList<int>({Qt::Key_Backtab, Qt::Key_Tab}));
 }

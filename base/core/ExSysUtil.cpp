@@ -2,13 +2,10 @@
 
 #include "ExException.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QWidget>
-#include <QScreen>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -44,42 +41,6 @@ const QString kInvalidFileNameChars = QStringLiteral("\"*/:<>?\\|");
 QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-Qt::KeyboardModifiers &HeldModifiers()
-{
-    static Qt::KeyboardModifiers held;
-    return held;
-}
-
-Qt::KeyboardModifier ModifierOf(int key)
-{
-    switch (key) {
-    case Qt::Key_Shift: return Qt::ShiftModifier;
-    case Qt::Key_Control: return Qt::ControlModifier;
-    case Qt::Key_Alt: return Qt::AltModifier;
-    default: return Qt::NoModifier;
-    }
-}
-
-void SendKey(QEvent::Type type, int key)
-{
-    if (key == -1)
-        return;
-    const Qt::KeyboardModifier modifier = ModifierOf(key);
-    if (modifier != Qt::NoModifier) {
-        HeldModifiers().setFlag(modifier, type == QEvent::KeyPress);
-        return;
-    }
-    QWidget *target = QApplication::focusWidget();
-    if (!target)
-        return;
-    Qt::KeyboardModifiers modifiers = HeldModifiers();
-    // Qt spells Shift+Tab as its own key.
-    if (key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier))
-        key = Qt::Key_Backtab;
-    QKeyEvent event(type, key, modifiers);
-    QApplication::sendEvent(target, &event);
 }
 
 } // namespace
@@ -206,12 +167,6 @@ QString OSUserName()
                         .arg(SystemErrorText(error ? error : ENOENT)));
 }
 
-int ScreenColorDepth()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->depth() : 0;
-}
-
 QUuid NewGUID()
 {
     return QUuid::createUuid();
@@ -240,14 +195,4 @@ QString GUIDToBase64(const QUuid &guid)
 QString NewGUIDBase64()
 {
     return GUIDToBase64(NewGUID());
-}
-
-void SimulateKeyDown(int key)
-{
-    SendKey(QEvent::KeyPress, key);
-}
-
-void SimulateKeyUp(int key)
-{
-    SendKey(QEvent::KeyRelease, key);
 }

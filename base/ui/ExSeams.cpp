@@ -37,17 +37,6 @@ TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func)
     return std::exchange(Seam<TExMessageBoxFunc>(), std::move(func));
 }
 
-QDateTime ExNow()
-{
-    const auto &seam = Seam<TExClockFunc>();
-    return seam ? seam() : QDateTime::currentDateTime();
-}
-
-TExClockFunc ExSetClockSeam(TExClockFunc func)
-{
-    return std::exchange(Seam<TExClockFunc>(), std::move(func));
-}
-
 QRect ExWorkArea()
 {
     const auto &seam = Seam<TExWorkAreaFunc>();

@@ -1,8 +1,14 @@
 #include "ExGraphUtil.h"
 
-#include "ExSysUtil.h"
-
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+
+int ScreenColorDepth()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 0;
+}
 
 namespace {
 

@@ -41,7 +41,6 @@ QString OSVersionText(bool withServicePack = false);
 QString OSName();
 // The logged-on user's name; raises the system's error when it cannot be read.
 QString OSUserName();
-int ScreenColorDepth();
 
 // --- GUIDs ---
 
@@ -53,10 +52,3 @@ QString GUIDToText(const QUuid &guid);
 // The 16 bytes in the in-memory GUID order, Base64 without "=": 22 characters.
 QString GUIDToBase64(const QUuid &guid);
 QString NewGUIDBase64();
-
-// --- Keys ---
-
-// Synthesised press / release of a Qt key to the focused widget; -1 does
-// nothing. Shift, Control and Alt held down apply to the keys that follow.
-void SimulateKeyDown(int key);
-void SimulateKeyUp(int key);

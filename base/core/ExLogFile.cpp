@@ -1,7 +1,7 @@
 #include "ExLogFile.h"
 
 #include "ExException.h"
-#include "ExSeams.h"
+#include "ExClock.h"
 #include "ExString.h"
 
 #include <QDateTime>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExClock.h"
 #include "ExDialogTypes.h"
 
 #include <QDateTime>
@@ -47,10 +48,6 @@ TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func);
 // The real box, on QMessageBox (ExMessageBox.cpp).
 int ExRealMessageBox(TExMessageBoxRequest &request);
 
-// The clock: local date and time now.
-using TExClockFunc = std::function<QDateTime()>;
-QDateTime ExNow();
-TExClockFunc ExSetClockSeam(TExClockFunc func);
 
 // The work area (the desktop without panels) of the screen that holds the active
 // window, else the main window, else the mouse cursor.

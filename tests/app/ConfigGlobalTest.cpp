@@ -14,12 +14,7 @@ namespace {
 
 QString LoadError()
 {
-    try {
-        ConfigGlobal();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
+    return ErrorOf([] { ConfigGlobal(); });
 }
 
 } // namespace
@@ -32,8 +27,8 @@ protected:
         LiberarConfigGlobal();
         ConfigGlobal();
     }
-    QString Stored(const QString &name) { return Value("select Valor from Config where Nome = ?", {name}).AsString(); }
-    QString Hash(const QString &name) { return Value("select MD5 from Config where Nome = ?", {name}).AsString(); }
+    QString Stored(const QString &name) { return Scalar("select Valor from Config where Nome = ?", {name}).AsString(); }
+    QString Hash(const QString &name) { return Scalar("select MD5 from Config where Nome = ?", {name}).AsString(); }
 };
 
 TEST_F(ConfigGlobalTest, EmptyTableGivesTheDefaultsAndCreatesASignedDeviceToken)
@@ -51,7 +46,7 @@ TEST_F(ConfigGlobalTest, EmptyTableGivesTheDefaultsAndCreatesASignedDeviceToken)
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{32}$").match(c.TokenDispositivo()).hasMatch()) << c.TokenDispositivo().toStdString();
     EXPECT_EQ(DecipherFromHex(Stored("TokenDispositivo")), c.TokenDispositivo());
     EXPECT_EQ(Hash("TokenDispositivo"), TConfigGlobal::HashValor(Stored("TokenDispositivo")));
-    EXPECT_EQ(Value("select count(*) from Config").AsInteger(), 1);  // nothing else written
+    EXPECT_EQ(Scalar("select count(*) from Config").AsInteger(), 1);  // nothing else written
 
     const QString token = c.TokenDispositivo();
     Reload();
@@ -103,7 +98,7 @@ TEST_F(ConfigGlobalTest, RowEditedOutsideTheProgramIsRefusedOnEveryUse)
 {
     ConfigGlobal().SetSenha("segredo");
     LiberarConfigGlobal();
-    Sql("update Config set Valor = 'pbkdf2-sha256$1$00$00' where Nome = 'Senha'");
+    Exec("update Config set Valor = 'pbkdf2-sha256$1$00$00' where Nome = 'Senha'");
 
     EXPECT_EQ(LoadError(), "Configuração inválida: Senha");
     EXPECT_EQ(LoadError(), "Configuração inválida: Senha");  // no half-loaded store left behind
@@ -111,7 +106,7 @@ TEST_F(ConfigGlobalTest, RowEditedOutsideTheProgramIsRefusedOnEveryUse)
 
 TEST_F(ConfigGlobalTest, MarkedRowIsAcceptedAndSignedAnew)
 {
-    Sql("insert into Config (Nome, Valor, MD5) values ('RegNome', 'IMPORTADA', ?)", {Instalacao().MarcadorHash()});
+    Exec("insert into Config (Nome, Valor, MD5) values ('RegNome', 'IMPORTADA', ?)", {Instalacao().MarcadorHash()});
     EXPECT_EQ(ConfigGlobal().RegNome(), "IMPORTADA");
     EXPECT_EQ(Hash("RegNome"), TConfigGlobal::HashValor("IMPORTADA"));
     Reload();
@@ -128,20 +123,16 @@ TEST_F(ConfigGlobalTest, VersionIsWrittenOnlyOverTheExpectedOne)
     EXPECT_EQ(c.VersaoBancoDados(), 5);
     EXPECT_EQ(Hash("VersaoBancoDados"), TConfigGlobal::HashValor("5"));
 
-    try {
-        c.SetVersaoBancoDados(3, 6);
-        FAIL() << "another stored version must be refused";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().startsWith("Ocorreu um erro de integridade na atualização.")) << e.Message().toStdString();
-    }
+    const QString refused = ErrorOf([&] { c.SetVersaoBancoDados(3, 6); });
+    EXPECT_TRUE(refused.startsWith("Ocorreu um erro de integridade na atualização.")) << refused.toStdString();
     EXPECT_EQ(c.VersaoBancoDados(), 5);
 
     {  // inside an update's transaction the refusal rolls the update back
         TExTransGuard update(*DM->Database());
-        Sql("create sequence SQ_Teste_Versao");
+        Exec("create sequence SQ_Teste_Versao");
         EXPECT_THROW(c.SetVersaoBancoDados(4, 6), Exception);
     }
-    EXPECT_EQ(Value("select count(*) from rdb$generators where rdb$generator_name = 'SQ_TESTE_VERSAO'").AsInteger(), 0);
+    EXPECT_EQ(Scalar("select count(*) from rdb$generators where rdb$generator_name = 'SQ_TESTE_VERSAO'").AsInteger(), 0);
 }
 
 TEST_F(ConfigGlobalTest, DocumentNamesAndDisplayFormatsFollowTheSettings)
@@ -161,7 +152,7 @@ TEST_F(ConfigGlobalTest, DocumentNamesAndDisplayFormatsFollowTheSettings)
 
 TEST_F(ConfigGlobalTest, SalespersonIsReadFromPeople)
 {
-    Sql("insert into Pessoa (Id, Nome, Importado, UUID) values (7, 'VENDEDOR', 1, 'ABC')");
+    Exec("insert into Pessoa (Id, Nome, Importado, UUID) values (7, 'VENDEDOR', 1, 'ABC')");
     ConfigGlobal().SetVendedor_Id(7);
     EXPECT_EQ(ConfigGlobal().VendedorNome(), "VENDEDOR");
     EXPECT_EQ(ConfigGlobal().VendedorUUID(), "ABC");

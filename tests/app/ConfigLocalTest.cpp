@@ -1,5 +1,5 @@
+#include "ErrorOf.h"
 #include "ExCrypt.h"
-#include "ExException.h"
 #include "ExInstalacao.h"
 #include "TestProgramDir.h"
 #include "uConfigLocal.h"
@@ -141,10 +141,6 @@ TEST_F(ConfigLocalTest, WriteThatCannotReachTheDiskRaises)
         QFile blocker(m_dir.File("Config"));
         ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
-    try {
-        c->SetSMTPPorta(465);
-        FAIL() << "a lost write was reported as done";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains("Zelpar.ini")) << e.Message().toStdString();
-    }
+    const QString lost = ErrorOf([&] { c->SetSMTPPorta(465); });
+    EXPECT_TRUE(lost.contains("Zelpar.ini")) << lost.toStdString();
 }

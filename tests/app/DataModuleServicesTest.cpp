@@ -20,16 +20,6 @@ std::unique_ptr<TExClientDataSet> Row()
     return ds;
 }
 
-QString ErrorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
-
 } // namespace
 
 using DataModuleServices = DataModuleTest;
@@ -46,9 +36,9 @@ TEST_F(DataModuleServices, GeneratorsAndMaximumsGiveTheNextKeys)
     DM->PreencherComMaximo(ordem, "Ordem", "Pessoa_Id = :Pessoa", "PessoaTelefone", {{"Pessoa", 1}});
     EXPECT_EQ(ordem.AsInteger(), 1);  // no row yet
 
-    Sql("insert into Pessoa (Id, Nome, Importado) values (1, 'A', 2)");
-    Sql("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 7, '1')");
-    Sql("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 3, '2')");
+    Exec("insert into Pessoa (Id, Nome, Importado) values (1, 'A', 2)");
+    Exec("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 7, '1')");
+    Exec("insert into PessoaTelefone (Pessoa_Id, Ordem, Numero) values (1, 3, '2')");
     ordem.Clear();
     DM->PreencherComMaximo(ordem, "Ordem", "Pessoa_Id = :Pessoa", "PessoaTelefone", {{"Pessoa", 1}});
     EXPECT_EQ(ordem.AsInteger(), 8);
@@ -77,16 +67,16 @@ TEST_F(DataModuleServices, DatesUpToFiveDaysAheadPass)
 
 TEST_F(DataModuleServices, OrdersAreConfirmedOnceWithItemsAndReversedUnlessExported)
 {
-    Sql("insert into Pessoa (Id, Nome, Importado) values (1, 'CLIENTE', 1)");
-    Sql("insert into Produto (Id, Codigo, Descricao, Importado) values (1, '1', 'P', 1)");
-    Sql("insert into Pedido (Id, DataEmissao, Cliente_Id, Confirmado) values (10, current_date, 1, 2)");
+    Exec("insert into Pessoa (Id, Nome, Importado) values (1, 'CLIENTE', 1)");
+    Exec("insert into Produto (Id, Codigo, Descricao, Importado) values (1, '1', 'P', 1)");
+    Exec("insert into Pedido (Id, DataEmissao, Cliente_Id, Confirmado) values (10, current_date, 1, 2)");
     EXPECT_TRUE(DM->PessoaImportada(1));
     EXPECT_FALSE(DM->PessoaImportada(2));
 
     EXPECT_EQ(ErrorOf([] { DM->ConfirmarPedido(10); }), "Pedido sem produto.");
     EXPECT_FALSE(DM->PedidoConfirmado(10));
 
-    Sql("insert into PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) values (10, 1, 1, 5, 0)");
+    Exec("insert into PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) values (10, 1, 1, 5, 0)");
     DM->Database()->SetCommitRetain(false);
     DM->ConfirmarPedido(10);
     EXPECT_FALSE(DM->Database()->CommitRetain());  // put back
@@ -98,8 +88,8 @@ TEST_F(DataModuleServices, OrdersAreConfirmedOnceWithItemsAndReversedUnlessExpor
     EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(10); }), "Registro já estornado.");
 
     DM->ConfirmarPedido(10);
-    Sql("insert into Exportacao (Id, DataReg) values (1, current_date)");
-    Sql("insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)");
+    Exec("insert into Exportacao (Id, DataReg) values (1, current_date)");
+    Exec("insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)");
     EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(10); }), "Registro exportado não pode ser alterado ou excluído.");
     EXPECT_TRUE(DM->PedidoConfirmado(10));
 

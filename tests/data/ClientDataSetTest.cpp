@@ -1,4 +1,5 @@
 #include "DbField.h"
+#include "ErrorOf.h"
 #include "ExDBClient.h"
 #include "ExException.h"
 #include "MessageBoxRecorder.h"
@@ -69,12 +70,7 @@ TEST(ClientDataSet, RequiredBlankFieldIsReportedByItsLabelAndTheRowStaysInEdit)
     nome->SetDisplayLabel("Nome do cliente");
     ds->Append();
     nome->SetValue("   ");
-    try {
-        ds->Post();
-        FAIL() << "post of a blank required field";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "O campo 'Nome do cliente' não pode ficar em branco.");
-    }
+    EXPECT_EQ(ErrorOf([&] { ds->Post(); }), "O campo 'Nome do cliente' não pode ficar em branco.");
     EXPECT_EQ(ds->State(), dsInsert);
     nome->SetValue("ANA");
     ds->Post();
@@ -124,12 +120,7 @@ TEST(ClientDataSet, HandlersComeBackOnlyAtTheMatchingEnableAndAnExtraEnableRaise
     EXPECT_TRUE(ds->ReadOnly());
     ds->First();
     EXPECT_EQ(scrolls, 1);
-    try {
-        ds->EnableControlEvents();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Controle de eventos não esta desabilitado.");
-    }
+    EXPECT_EQ(ErrorOf([&] { ds->EnableControlEvents(); }), "Controle de eventos não esta desabilitado.");
 }
 
 TEST(ClientDataSet, PostChecksAreSkippedWhileControlEventsAreOff)

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ExDatabase.h"
 #include "ExDatabaseError.h"
 #include "ExTransGuard.h"
@@ -99,16 +100,13 @@ TEST(CountedTransaction, TableOfSequences)
         FakeDatabase db;
         for (int i = 0; i < c.Steps.size(); ++i) {
             const QString step = c.Steps[i];
-            QString error;
-            try {
+            const QString error = ErrorOf([&] {
                 if (step == "open") db.Open();
                 else if (step == "close") db.Close();
                 else if (step == "begin") db.BeginTrans();
                 else if (step == "commit") db.CommitTrans();
                 else if (step == "rollback") db.RollbackTrans();
-            } catch (const Exception &e) {
-                error = e.Message();
-            }
+            });
             EXPECT_EQ(error, c.Errors[i]) << "step " << i << " " << step.toStdString();
         }
         EXPECT_EQ(db.Calls, c.Engine);

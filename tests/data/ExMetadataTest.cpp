@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ExException.h"
 #include "ExMetadata.h"
 
@@ -100,19 +101,9 @@ TEST(ExMetadata, NoInsertFieldGivesAnEmptyInsertAndMissingSettingsRaise)
     owner.setObjectName("FormPessoa");
     TExMetadata m(&owner);
     m.setObjectName("mtdPessoa");
-    try {
-        m.BuildSelect();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Propriedade não configurada: FormPessoa.mtdPessoa.TableName");
-    }
+    EXPECT_EQ(ErrorOf([&] { m.BuildSelect(); }), "Propriedade não configurada: FormPessoa.mtdPessoa.TableName");
     m.SetTableName("Pessoa");
-    try {
-        m.BuildInsert();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Propriedade não configurada: mtdPessoa.Fields");
-    }
+    EXPECT_EQ(ErrorOf([&] { m.BuildInsert(); }), "Propriedade não configurada: mtdPessoa.Fields");
     m.AddField().SetFlags(ffKey);
     EXPECT_EQ(m.BuildInsert(), "");
 }

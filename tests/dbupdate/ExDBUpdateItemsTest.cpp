@@ -26,12 +26,7 @@ QString WriteFile(const TestProgramDir &dir, const QString &name, const QByteArr
 QString LoadError(const QString &path)
 {
     TExDBUpdateItems items;
-    try {
-        items.LoadFromFile(path);
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
+    return ErrorOf([&] { items.LoadFromFile(path); });
 }
 
 QList<int> VisibleVersions(TExDBUpdateItems &items)
@@ -88,12 +83,8 @@ TEST(DBUpdateItems, ShippedFileHoldsTheSchemaVersionsInOrderWithValidKeys)
         EXPECT_NO_THROW(items.CheckUpdateKey(kAppKey)) << items.Version();
     }
     items.First();
-    try {
-        items.CheckUpdateKey(QStringLiteral("zelpar0"));
-        FAIL() << "a foreign application key must not pass";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Arquivo de atualização com problema."));
-    }
+    EXPECT_EQ(ErrorOf([&] { items.CheckUpdateKey(QStringLiteral("zelpar0")); }),
+              QStringLiteral("Arquivo de atualização com problema."));
 }
 
 TEST(DBUpdateItems, BinaryFileFindsFieldsByNameInAnyOrderAndCase)

@@ -96,12 +96,7 @@ protected:
     // The message of the error Execute raises; empty when it returns.
     QString ExecuteError()
     {
-        try {
-            update.Execute();
-        } catch (const Exception &e) {
-            return e.Message();
-        }
-        return QString();
+        return ErrorOf([this] { update.Execute(); });
     }
 
     QList<QString> BoxTexts() const
@@ -399,12 +394,7 @@ TEST_F(IBUpdateTest, MissingConfigurationIsNamed)
     bare.setObjectName(QStringLiteral("IBUpdate"));
     bare.OnReadVersion = [](QObject *, int &) {};
     EXPECT_EQ(bare.Transaction(), nullptr);
-    try {
-        bare.Execute();
-        ADD_FAILURE() << "no database";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Propriedade não configurada: IBUpdate.Database"));
-    }
+    EXPECT_EQ(ErrorOf([&] { bare.Execute(); }), QStringLiteral("Propriedade não configurada: IBUpdate.Database"));
 
     ConnectRunner(update, *db);
     update.OnWriteVersion = nullptr;

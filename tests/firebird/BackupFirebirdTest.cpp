@@ -74,12 +74,7 @@ TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
     TestProgramDir dir;
     TExBackupFirebird backup;
     backup.SetBackupFile(dir.File("x.zuv"));
-    try {
-        backup.Backup();
-        FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "O banco de dados não foi definido.");
-    }
+    EXPECT_EQ(ErrorOf<EDatabaseError>([&] { backup.Backup(); }), "O banco de dados não foi definido.");
 
     auto db = NewTestConnection(dir.File("nao-existe.fdb"));
     backup.SetDatabase(db.get());
@@ -87,12 +82,8 @@ TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
     EXPECT_THROW(backup.Backup(), EDatabaseError);
 
     backup.SetBackupFile(dir.File("x.zuv"));
-    try {
-        backup.Backup();
-        FAIL();
-    } catch (const EIBDatabaseError &e) {
-        EXPECT_TRUE(e.Message().contains("nao-existe.fdb")) << e.Message().toStdString();
-    }
+    const QString missing = ErrorOf<EIBDatabaseError>([&] { backup.Backup(); });
+    EXPECT_TRUE(missing.contains("nao-existe.fdb")) << missing.toStdString();
     EXPECT_FALSE(QFile::exists(dir.File("x.zuv")));  // no file that looks like a backup
     EXPECT_FALSE(backup.WaitDlg().Showing());
 }

@@ -40,18 +40,8 @@ TEST_F(ExQueryTest, ReadsRowsByIndexAndByNameIgnoringCase)
     EXPECT_EQ(q->RecordCount(), 2);
     EXPECT_EQ(q->FieldCount(), 2);
     EXPECT_EQ(q->FindField("nada"), nullptr);
-    try {
-        q->FieldByName("nada");
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Campo não encontrado: nada");
-    }
-    try {
-        q->ParamByName("nada");
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Parâmetro não encontrado: nada");
-    }
+    EXPECT_EQ(ErrorOf([&] { q->FieldByName("nada"); }), "Campo não encontrado: nada");
+    EXPECT_EQ(ErrorOf([&] { q->ParamByName("nada"); }), "Parâmetro não encontrado: nada");
 }
 
 TEST_F(ExQueryTest, SettingTheSameTextKeepsParameterValuesAndANewTextClearsThem)
@@ -120,24 +110,14 @@ TEST_F(ExQueryTest, BlobsTravelThroughStreams)
     out.write("old contents that must go");
     q->FieldByName("foto").SaveToStream(out);
     EXPECT_EQ(out.data(), photo);
-    try {
-        q->FieldByName("nome").SaveToStream(out);
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Operação não permitida.");
-    }
+    EXPECT_EQ(ErrorOf([&] { q->FieldByName("nome").SaveToStream(out); }), "Operação não permitida.");
 }
 
 TEST_F(ExQueryTest, AStatementWithoutDatabaseNamesTheClassInTheMessage)
 {
     TExLazQuery q;
     q.SetSQL("select 1 from rdb$database");
-    try {
-        q.Open();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Propriedade não configurada: TExLazQuery.Database");
-    }
+    EXPECT_EQ(ErrorOf([&] { q.Open(); }), "Propriedade não configurada: TExLazQuery.Database");
 }
 
 TEST_F(ExQueryTest, EngineErrorsAreLoggedAndRaisedUnchanged)

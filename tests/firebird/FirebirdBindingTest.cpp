@@ -128,15 +128,11 @@ TEST_F(FirebirdBinding, EngineErrorsCarryTheConnectionPrefixAndTheEngineCodes)
 {
     Exec(*db, "create table u (id integer not null primary key)");
     Exec(*db, "insert into u values (1)");
-    try {
-        Exec(*db, "insert into u values (1)");
-        FAIL() << "no error";
-    } catch (const EIBDatabaseError &e) {
-        EXPECT_TRUE(e.Message().startsWith("TExIBConnection : Execute : \r\n")) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains("violation of PRIMARY or UNIQUE KEY constraint"));
-        EXPECT_EQ(e.GDSErrorCode(), 335544665);
-        EXPECT_EQ(e.SQLCode(), -803);
-    }
+    const DbError error = DbErrorOf([&] { Exec(*db, "insert into u values (1)"); });
+    EXPECT_TRUE(error.Message.startsWith("TExIBConnection : Execute : \r\n")) << error.Message.toStdString();
+    EXPECT_TRUE(error.Message.contains("violation of PRIMARY or UNIQUE KEY constraint"));
+    EXPECT_EQ(error.GDSErrorCode, 335544665);
+    EXPECT_EQ(error.SQLCode, -803);
     EXPECT_EQ(Scalar(*db, "select count(*) from u").AsLargeInt(), 1);
     EXPECT_THROW(Exec(*db, "select * from nao_existe"), EIBDatabaseError);
 }
@@ -165,22 +161,10 @@ TEST(TextColumnSize, FollowsTheCharacterSetsOfColumnAndConnection)
     for (const auto &c : cases)
         EXPECT_EQ(TextColumnSize(c.Size, c.Code, c.CharSet), c.Expected) << c.Code << " " << c.CharSet;
 
-    try {
-        TextColumnSize(10, 99, "UTF8");
-        FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "Não foi definido a quantidade de bytes por caractere do charset 99.");
-    }
-    try {
-        TextColumnSize(10, 4, "WIN1252");
-        FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "Não foi definido a quantidade de bytes por caractere do charset WIN1252.");
-    }
-    try {
-        TextColumnSize(10, 4117, "");
-        FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "Não é possível definir a quantidade de bytes por caractere de um charset vazio.");
-    }
+    EXPECT_EQ(ErrorOf<EDatabaseError>([] { TextColumnSize(10, 99, "UTF8"); }),
+              "Não foi definido a quantidade de bytes por caractere do charset 99.");
+    EXPECT_EQ(ErrorOf<EDatabaseError>([] { TextColumnSize(10, 4, "WIN1252"); }),
+              "Não foi definido a quantidade de bytes por caractere do charset WIN1252.");
+    EXPECT_EQ(ErrorOf<EDatabaseError>([] { TextColumnSize(10, 4117, ""); }),
+              "Não é possível definir a quantidade de bytes por caractere de um charset vazio.");
 }

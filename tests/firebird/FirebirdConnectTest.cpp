@@ -41,14 +41,10 @@ TEST(FirebirdConnect, FailureGivesTheEngineMessageAndTheAdvice)
 {
     TestProgramDir dir;
     auto db = NewTestConnection(dir.File("nao-existe.fdb"));
-    try {
-        db->Open();
-        FAIL() << "opened a missing database";
-    } catch (const EIBDatabaseError &e) {
-        EXPECT_TRUE(e.Message().contains("nao-existe.fdb")) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().endsWith("\n\r\n\r" + TExDatabaseLaz::ConnectAdvice()));
-        EXPECT_NE(e.GDSErrorCode(), 0);
-    }
+    const DbError error = DbErrorOf([&] { db->Open(); });
+    EXPECT_TRUE(error.Message.contains("nao-existe.fdb")) << error.Message.toStdString();
+    EXPECT_TRUE(error.Message.endsWith("\n\r\n\r" + TExDatabaseLaz::ConnectAdvice()));
+    EXPECT_NE(error.GDSErrorCode, 0);
     EXPECT_FALSE(db->Connected());
 }
 

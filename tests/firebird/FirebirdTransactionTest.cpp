@@ -51,7 +51,7 @@ TEST_P(FirebirdTransaction, FailedWriteOutsideATransactionIsRolledBackAndLeavesN
 
 TEST_P(FirebirdTransaction, InnerRollbackUndoesTheWholeUnitOfWork)
 {
-    try {
+    const QString error = ErrorOf<EDatabaseError>([&] {
         TExTransGuard outer(*db);
         Exec(*db, "insert into w values (1)");
         {
@@ -59,10 +59,8 @@ TEST_P(FirebirdTransaction, InnerRollbackUndoesTheWholeUnitOfWork)
             Exec(*db, "insert into w values (2)");
         }
         outer.Commit();
-        FAIL() << "the outer commit must fail";
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "A transação não pode ser confirmada porque um cancelamento foi iniciado.");
-    }
+    });
+    EXPECT_EQ(error, "A transação não pode ser confirmada porque um cancelamento foi iniciado.");
     EXPECT_EQ(db->TransCount(), 0);
     EXPECT_EQ(CountRows(*db), 0);
 }
@@ -122,12 +120,8 @@ TEST_F(FirebirdRecovery, IsolationLevelsSetTheTransactionParameters)
     db->Close();
     db->SetTransIsoLevel(extilRepeatableRead);
     EXPECT_EQ(db->Connection().Transaction().Params(), (QStringList{"concurrency", "nowait"}));
-    try {
-        db->SetTransIsoLevel(extilDirtyRead);
-        FAIL();
-    } catch (const EDatabaseError &e) {
-        EXPECT_EQ(e.Message(), "Nível de isolamento de transação não suportado.");
-    }
+    EXPECT_EQ(ErrorOf<EDatabaseError>([&] { db->SetTransIsoLevel(extilDirtyRead); }),
+              "Nível de isolamento de transação não suportado.");
     db->Open();
     EXPECT_EQ(Scalar(*db, "select 1 from rdb$database").AsLargeInt(), 1);
 }

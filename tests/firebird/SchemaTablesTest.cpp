@@ -54,114 +54,119 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsAndEveryKeyedTableItsGenerator)
 {
     for (const auto &t : kTables) {
         QStringList columns;
-        auto q = Run("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"
-                     " ORDER BY RDB$FIELD_POSITION",
-                     {t.Table});
+        auto q = Exec("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"
+                      " ORDER BY RDB$FIELD_POSITION",
+                      {t.Table});
         for (; !q->Eof(); q->Next())
             columns << q->Field(0).AsString();
         EXPECT_EQ(columns, t.Columns) << t.Table;
         if (t.Columns.first() == "ID") {
-            EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?",
-                            {QStringLiteral("SQ_%1_ID").arg(t.Table)}).AsInteger(), 1)
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = ?",
+                             {QStringLiteral("SQ_%1_ID").arg(t.Table)}).AsInteger(), 1)
                 << t.Table;
         }
     }
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_ROUND'").AsInteger(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_ROUND'").AsInteger(), 1);
 }
 
 TEST_F(SchemaTest, RowsWithoutIdTakeTheNextValueOfTheirTablesGenerator)
 {
     // The import's own statements, which never name Id.
-    Run("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-1', '55', 'BRASIL', 1) MATCHING(UUID)");
-    Run("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-2', '1', 'EUA', 1) MATCHING(UUID)");
-    Run("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-1', '55', 'BRASIL', 1) MATCHING(UUID)");
-    EXPECT_EQ(Value("SELECT LIST(Id || '=' || UUID, ',') FROM (SELECT Id, UUID FROM Pais ORDER BY Id)").AsString(),
+    Exec("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-1', '55', 'BRASIL', 1) MATCHING(UUID)");
+    Exec("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-2', '1', 'EUA', 1) MATCHING(UUID)");
+    Exec("UPDATE OR INSERT INTO Pais(UUID, Codigo, Nome, Importado) VALUES('P-1', '55', 'BRASIL', 1) MATCHING(UUID)");
+    EXPECT_EQ(Scalar("SELECT LIST(Id || '=' || UUID, ',') FROM (SELECT Id, UUID FROM Pais ORDER BY Id)").AsString(),
               "1=P-1,2=P-2");
-    EXPECT_EQ(Value("SELECT GEN_ID(SQ_Pais_Id, 0) FROM RDB$DATABASE").AsInteger(), 2);
+    EXPECT_EQ(Scalar("SELECT GEN_ID(SQ_Pais_Id, 0) FROM RDB$DATABASE").AsInteger(), 2);
 
-    Run("INSERT INTO Pessoa(Id, Nome) VALUES(NEXT VALUE FOR SQ_Pessoa_Id, 'A')");
-    Run("INSERT INTO Pessoa(Nome) VALUES('B')");
-    Run("INSERT INTO Pessoa(Id, Nome) VALUES(50, 'C')");  // a given Id stays
-    EXPECT_EQ(Value("SELECT LIST(Id, ',') FROM (SELECT Id FROM Pessoa ORDER BY Id)").AsString(), "1,2,50");
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(NEXT VALUE FOR SQ_Pessoa_Id, 'A')");
+    Exec("INSERT INTO Pessoa(Nome) VALUES('B')");
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(50, 'C')");  // a given Id stays
+    EXPECT_EQ(Scalar("SELECT LIST(Id, ',') FROM (SELECT Id FROM Pessoa ORDER BY Id)").AsString(), "1,2,50");
 
-    Run("UPDATE OR INSERT INTO PessoaFisica(Pessoa_Id, RG) VALUES(2, '1') MATCHING(Pessoa_Id)");
-    Run("UPDATE OR INSERT INTO PessoaFisica(Pessoa_Id, RG) VALUES(2, '2') MATCHING(Pessoa_Id)");
-    EXPECT_EQ(Value("SELECT Id || ':' || RG FROM PessoaFisica").AsString(), "1:2");
+    Exec("UPDATE OR INSERT INTO PessoaFisica(Pessoa_Id, RG) VALUES(2, '1') MATCHING(Pessoa_Id)");
+    Exec("UPDATE OR INSERT INTO PessoaFisica(Pessoa_Id, RG) VALUES(2, '2') MATCHING(Pessoa_Id)");
+    EXPECT_EQ(Scalar("SELECT Id || ':' || RG FROM PessoaFisica").AsString(), "1:2");
 
-    Run("INSERT INTO Produto(UUID, Codigo) VALUES('X', '1')");
-    Run("INSERT INTO TabelaPreco(UUID, Codigo, Coeficiente) VALUES('T', 1, 1)");
-    Run("INSERT INTO TabelaPrecoProd(Produto_Id, TabelaPreco_Id, Coeficiente, Importado) VALUES(1, 1, 0.9, 1)");
-    Run("UPDATE OR INSERT INTO Promocao(Produto_Id, TabelaPreco_Id, Coeficiente, DataInicial, DataFinal, Importado)"
-        " VALUES(1, 1, 0.8, '1899-12-30', '1899-12-30', 1) MATCHING(Produto_Id, TabelaPreco_Id)");
-    Run("INSERT INTO Exportacao(Id, DataReg, HoraReg) VALUES(NEXT VALUE FOR SQ_Exportacao_Id, CURRENT_DATE, CURRENT_TIME)");
-    EXPECT_EQ(Value("SELECT (SELECT Id FROM TabelaPrecoProd) || (SELECT Id FROM Promocao) || (SELECT Id FROM Exportacao)"
-                    " FROM RDB$DATABASE").AsString(), "111");
+    Exec("INSERT INTO Produto(UUID, Codigo) VALUES('X', '1')");
+    Exec("INSERT INTO TabelaPreco(UUID, Codigo, Coeficiente) VALUES('T', 1, 1)");
+    Exec("INSERT INTO TabelaPrecoProd(Produto_Id, TabelaPreco_Id, Coeficiente, Importado) VALUES(1, 1, 0.9, 1)");
+    Exec("UPDATE OR INSERT INTO Promocao(Produto_Id, TabelaPreco_Id, Coeficiente, DataInicial, DataFinal, Importado)"
+         " VALUES(1, 1, 0.8, '1899-12-30', '1899-12-30', 1) MATCHING(Produto_Id, TabelaPreco_Id)");
+    Exec("INSERT INTO Exportacao(Id, DataReg, HoraReg) VALUES(NEXT VALUE FOR SQ_Exportacao_Id, CURRENT_DATE, CURRENT_TIME)");
+    EXPECT_EQ(Scalar("SELECT (SELECT Id FROM TabelaPrecoProd) || (SELECT Id FROM Promocao) || (SELECT Id FROM Exportacao)"
+                     " FROM RDB$DATABASE").AsString(), "111");
 }
 
 TEST_F(SchemaTest, EveryMainRecordGetsAUniqueUuid)
 {
     for (const char *table : kUuidTables) {
-        Run(QStringLiteral("INSERT INTO %1(Importado) VALUES(1)").arg(table));
-        Run(QStringLiteral("INSERT INTO %1(Importado) VALUES(1)").arg(table));
-        Run(QStringLiteral("INSERT INTO %1(UUID) VALUES('D9D0BD4C-0C36-4E4B-9D8B-5E2C2AB3B6F1')").arg(table));
-        EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(DISTINCT UUID) FROM %1").arg(table)).AsInteger(), 3) << table;
-        EXPECT_EQ(Value(QStringLiteral("SELECT MIN(CHAR_LENGTH(UUID)) FROM %1").arg(table)).AsInteger(), 36) << table;
-        EXPECT_THAT(Failure(QStringLiteral("INSERT INTO %1(UUID) VALUES('D9D0BD4C-0C36-4E4B-9D8B-5E2C2AB3B6F1')").arg(table)),
-                    HasSubstr("UQ_"))
-            << table;
+        Exec(QStringLiteral("INSERT INTO %1(Importado) VALUES(1)").arg(table));
+        Exec(QStringLiteral("INSERT INTO %1(Importado) VALUES(1)").arg(table));
+        Exec(QStringLiteral("INSERT INTO %1(UUID) VALUES('D9D0BD4C-0C36-4E4B-9D8B-5E2C2AB3B6F1')").arg(table));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT UUID) FROM %1").arg(table)).AsInteger(), 3) << table;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT MIN(CHAR_LENGTH(UUID)) FROM %1").arg(table)).AsInteger(), 36) << table;
+        const QString duplicate =
+            QStringLiteral("INSERT INTO %1(UUID) VALUES('D9D0BD4C-0C36-4E4B-9D8B-5E2C2AB3B6F1')").arg(table);
+        EXPECT_THAT(ErrorOf([&] { Exec(duplicate); }).toStdString(), HasSubstr("UQ_")) << table;
     }
-    Run("INSERT INTO Pessoa(Id, Nome) VALUES(100, 'CLIENTE')");
-    Run("INSERT INTO Pedido(DataEmissao, Cliente_Id, UUID) VALUES(CURRENT_DATE, 100, 'U')");
-    Run("INSERT INTO Pedido(DataEmissao, Cliente_Id) VALUES(CURRENT_DATE, 100)");
-    EXPECT_EQ(Value("SELECT COUNT(DISTINCT UUID) FROM Pedido").AsInteger(), 2);
-    EXPECT_THAT(Failure("INSERT INTO Pedido(DataEmissao, Cliente_Id, UUID) VALUES(CURRENT_DATE, 100, 'U')"),
-                HasSubstr("UQ_PEDIDO_UUID"));
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(100, 'CLIENTE')");
+    Exec("INSERT INTO Pedido(DataEmissao, Cliente_Id, UUID) VALUES(CURRENT_DATE, 100, 'U')");
+    Exec("INSERT INTO Pedido(DataEmissao, Cliente_Id) VALUES(CURRENT_DATE, 100)");
+    EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT UUID) FROM Pedido").AsInteger(), 2);
+    EXPECT_THAT(
+        ErrorOf([&] { Exec("INSERT INTO Pedido(DataEmissao, Cliente_Id, UUID) VALUES(CURRENT_DATE, 100, 'U')"); })
+            .toStdString(),
+        HasSubstr("UQ_PEDIDO_UUID"));
 }
 
 TEST_F(SchemaTest, CustomerWithOrdersCannotBeDeletedAndFailsOnFkPedidoCliente)
 {
-    Run("INSERT INTO Pessoa(Id, Nome) VALUES(1, 'VENDEDOR')");
-    Run("INSERT INTO Pessoa(Id, Nome) VALUES(2, 'CLIENTE')");
-    Run("INSERT INTO Pedido(Id, DataEmissao, Vendedor_Id, Cliente_Id) VALUES(1, CURRENT_DATE, 1, 2)");
-    EXPECT_THAT(Failure("DELETE FROM Pessoa WHERE Id = 2"),
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(1, 'VENDEDOR')");
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(2, 'CLIENTE')");
+    Exec("INSERT INTO Pedido(Id, DataEmissao, Vendedor_Id, Cliente_Id) VALUES(1, CURRENT_DATE, 1, 2)");
+    EXPECT_THAT(ErrorOf([&] { Exec("DELETE FROM Pessoa WHERE Id = 2"); }).toStdString(),
                 HasSubstr("violation of FOREIGN KEY constraint \"FK_PEDIDO_CLIENTE\""));
-    EXPECT_THAT(Failure("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(2, CURRENT_DATE, 99)"),
-                HasSubstr("FK_PEDIDO_CLIENTE"));
+    EXPECT_THAT(
+        ErrorOf([&] { Exec("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(2, CURRENT_DATE, 99)"); })
+            .toStdString(),
+        HasSubstr("FK_PEDIDO_CLIENTE"));
     // Without its orders the customer goes, and with him his sub-records.
-    Run("DELETE FROM Pedido WHERE Id = 1");
-    Run("INSERT INTO PessoaTelefone(Pessoa_Id, Numero) VALUES(2, '1')");
-    Run("INSERT INTO PessoaFisica(Pessoa_Id) VALUES(2)");
-    Run("INSERT INTO PessoaRef(Pessoa_Id, Nome) VALUES(2, 'R')");
-    Run("DELETE FROM Pessoa WHERE Id = 2");
-    EXPECT_EQ(Value("SELECT (SELECT COUNT(*) FROM PessoaTelefone) + (SELECT COUNT(*) FROM PessoaFisica)"
-                    " + (SELECT COUNT(*) FROM PessoaRef) FROM RDB$DATABASE").AsInteger(), 0);
+    Exec("DELETE FROM Pedido WHERE Id = 1");
+    Exec("INSERT INTO PessoaTelefone(Pessoa_Id, Numero) VALUES(2, '1')");
+    Exec("INSERT INTO PessoaFisica(Pessoa_Id) VALUES(2)");
+    Exec("INSERT INTO PessoaRef(Pessoa_Id, Nome) VALUES(2, 'R')");
+    Exec("DELETE FROM Pessoa WHERE Id = 2");
+    EXPECT_EQ(Scalar("SELECT (SELECT COUNT(*) FROM PessoaTelefone) + (SELECT COUNT(*) FROM PessoaFisica)"
+                     " + (SELECT COUNT(*) FROM PessoaRef) FROM RDB$DATABASE").AsInteger(), 0);
 }
 
 TEST_F(SchemaTest, ExportedCustomerCannotBeDeletedAndMayBeLinkedToSeveralBatches)
 {
-    Run("INSERT INTO Pessoa(Id, Nome, Importado) VALUES(1, 'CLIENTE', 2)");
-    Run("INSERT INTO Pessoa(Id, Nome, Importado) VALUES(2, 'OUTRO', 1)");
-    Run("INSERT INTO Exportacao(DataReg, HoraReg) VALUES(CURRENT_DATE, CURRENT_TIME)");
-    Run("INSERT INTO Exportacao(DataReg, HoraReg) VALUES(CURRENT_DATE, CURRENT_TIME)");
-    Run("INSERT INTO ExportacaoPessoa(Id, Exportacao_Id, Pessoa_Id)"
-        " SELECT NEXT VALUE FOR SQ_ExportacaoPessoa_Id, 1, Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = 2");
+    Exec("INSERT INTO Pessoa(Id, Nome, Importado) VALUES(1, 'CLIENTE', 2)");
+    Exec("INSERT INTO Pessoa(Id, Nome, Importado) VALUES(2, 'OUTRO', 1)");
+    Exec("INSERT INTO Exportacao(DataReg, HoraReg) VALUES(CURRENT_DATE, CURRENT_TIME)");
+    Exec("INSERT INTO Exportacao(DataReg, HoraReg) VALUES(CURRENT_DATE, CURRENT_TIME)");
+    Exec("INSERT INTO ExportacaoPessoa(Id, Exportacao_Id, Pessoa_Id)"
+         " SELECT NEXT VALUE FOR SQ_ExportacaoPessoa_Id, 1, Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = 2");
     // The merge of duplicate people moves links onto a person already linked.
-    Run("INSERT INTO ExportacaoPessoa(Exportacao_Id, Pessoa_Id) VALUES(2, 2)");
-    Run("UPDATE ExportacaoPessoa SET Pessoa_Id = 1 WHERE Pessoa_Id = 2");
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM ExportacaoPessoa WHERE Pessoa_Id = 1").AsInteger(), 2);
+    Exec("INSERT INTO ExportacaoPessoa(Exportacao_Id, Pessoa_Id) VALUES(2, 2)");
+    Exec("UPDATE ExportacaoPessoa SET Pessoa_Id = 1 WHERE Pessoa_Id = 2");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPessoa WHERE Pessoa_Id = 1").AsInteger(), 2);
 
-    EXPECT_THAT(Failure("DELETE FROM Pessoa WHERE Id = 1"), HasSubstr("FK_EXPORTACAOPESSOA_PESSOA"));
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM Pessoa WHERE Id = 1").AsInteger(), 1);
-    Run("DELETE FROM Pessoa WHERE Id = 2");
+    EXPECT_THAT(ErrorOf([&] { Exec("DELETE FROM Pessoa WHERE Id = 1"); }).toStdString(),
+                HasSubstr("FK_EXPORTACAOPESSOA_PESSOA"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Id = 1").AsInteger(), 1);
+    Exec("DELETE FROM Pessoa WHERE Id = 2");
 }
 
 TEST_F(SchemaTest, ConfigRowsAreWrittenAsTheSettingsStoreWritesThem)
 {
-    Run("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(?, ?, ?) MATCHING(Nome)",
-        {"PedidoRodape", QString(3000, QChar(0x00E7)), "0123456789abcdef0123456789abcdef"});
-    Run("EXECUTE BLOCK AS BEGIN   IF (EXISTS(SELECT * FROM Config WHERE Nome = 'VersaoBancoDados')) THEN "
-        "    UPDATE Config SET       Valor = '8',       MD5 = 'x'     WHERE Nome = 'VersaoBancoDados' AND Valor = '7';"
-        "   ELSE     INSERT INTO Config(Nome, Valor, MD5)     VALUES('VersaoBancoDados', '8', 'x'); END ");
-    EXPECT_EQ(Value("SELECT Valor FROM Config WHERE Nome = 'VersaoBancoDados'").AsString(), "8");
-    EXPECT_EQ(Value("SELECT CHAR_LENGTH(Valor) FROM Config WHERE Nome = 'PedidoRodape'").AsInteger(), 3000);
+    Exec("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(?, ?, ?) MATCHING(Nome)",
+         {"PedidoRodape", QString(3000, QChar(0x00E7)), "0123456789abcdef0123456789abcdef"});
+    Exec("EXECUTE BLOCK AS BEGIN   IF (EXISTS(SELECT * FROM Config WHERE Nome = 'VersaoBancoDados')) THEN "
+         "    UPDATE Config SET       Valor = '8',       MD5 = 'x'     WHERE Nome = 'VersaoBancoDados' AND Valor = '7';"
+         "   ELSE     INSERT INTO Config(Nome, Valor, MD5)     VALUES('VersaoBancoDados', '8', 'x'); END ");
+    EXPECT_EQ(Scalar("SELECT Valor FROM Config WHERE Nome = 'VersaoBancoDados'").AsString(), "8");
+    EXPECT_EQ(Scalar("SELECT CHAR_LENGTH(Valor) FROM Config WHERE Nome = 'PedidoRodape'").AsInteger(), 3000);
 }

@@ -114,12 +114,7 @@ TEST_F(WriteThroughTest, ModifyOfARowDeletedElsewhereFailsKeepsTheEditAndFailsTh
     db->BeginTrans();
     ds->Edit();
     ds->FieldByName("NOME")->SetValue("PERDIDO");
-    try {
-        ds->Post();
-        FAIL() << "the post must fail";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), kRowChanged);
-    }
+    EXPECT_EQ(ErrorOf([&] { ds->Post(); }), kRowChanged);
     EXPECT_EQ(ds->State(), dsEdit);
     EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "PERDIDO") << "nothing typed is lost";
     EXPECT_THROW(db->CommitTrans(), Exception);
@@ -189,12 +184,7 @@ TEST_F(WriteThroughTest, RefreshRecordRereadsTheRowOrFailsWhenItIsGone)
     EXPECT_EQ(ds->State(), dsBrowse);
 
     Exec(*db, "delete from cliente where id = 2");
-    try {
-        ds->RefreshRecord();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), kRowChanged);
-    }
+    EXPECT_EQ(ErrorOf([&] { ds->RefreshRecord(); }), kRowChanged);
     EXPECT_EQ(ds->RecordCount(), 3);
     EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "OUTRO");
 }
@@ -262,12 +252,7 @@ TEST_F(WriteThroughTest, InsertIntoADetailOfAnEmptyMasterFails)
     detail.SetDetailFields("CLIENTE_ID");
     master->Open();
     detail.Open();
-    try {
-        detail.Insert();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Falta o registro principal.");
-    }
+    EXPECT_EQ(ErrorOf([&] { detail.Insert(); }), "Falta o registro principal.");
 }
 
 TEST_F(WriteThroughTest, ParamsOfTheSelectAreBoundAndMissingDatabaseIsNamed)
@@ -281,10 +266,5 @@ TEST_F(WriteThroughTest, ParamsOfTheSelectAreBoundAndMissingDatabaseIsNamed)
     TExDataSet orphan;
     orphan.setObjectName("dsOrfao");
     orphan.SetSelectSQL("select 1 from rdb$database");
-    try {
-        orphan.Open();
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Propriedade não configurada: dsOrfao.Database");
-    }
+    EXPECT_EQ(ErrorOf([&] { orphan.Open(); }), "Propriedade não configurada: dsOrfao.Database");
 }

@@ -78,37 +78,7 @@ void CreateSchemaDatabase(const QString &path)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void SchemaTest::SetUp()
+void SchemaTest::CreateDatabaseFile(const QString &path)
 {
-    const QString path = m_dir.File(QStringLiteral("Dados.fdb"));
     CreateSchemaDatabase(path);
-    db = NewTestConnection(path);
-    db->Open();
-}
-
-void SchemaTest::TearDown()
-{
-    db.reset();
-}
-
-std::unique_ptr<TExIBStatement> SchemaTest::Run(const QString &sql, const QList<TExValue> &params)
-{
-    return Exec(*db, sql, params);
-}
-
-TExValue SchemaTest::Value(const QString &sql, const QList<TExValue> &params)
-{
-    return Scalar(*db, sql, params);
-}
-
-std::string SchemaTest::Failure(const QString &sql, const QList<TExValue> &params)
-{
-    try {
-        Exec(*db, sql, params);
-    } catch (const Exception &e) {
-        return e.what();
-    } catch (const std::exception &e) {
-        return e.what();
-    }
-    return {};
 }

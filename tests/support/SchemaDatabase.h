@@ -2,8 +2,6 @@
 
 #include "TestDatabase.h"
 
-#include <string>
-
 class TExIBUpdate;
 
 // The tests keep a database's schema version in a table of their own, VersaoTeste.
@@ -24,18 +22,8 @@ void CreateSchemaDatabase(const QString &path);
 
 // A test on a fresh copy of a database brought up to date with the shipped
 // "Zelpar.dbu" (applied once per executable).
-class SchemaTest : public ::testing::Test
+class SchemaTest : public DatabaseTest
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Runs a statement (parameters in order) and returns it, open on its first row.
-    std::unique_ptr<TExIBStatement> Run(const QString &sql, const QList<TExValue> &params = {});
-    TExValue Value(const QString &sql, const QList<TExValue> &params = {});
-    // The engine's message of a statement that must fail; empty when it succeeds.
-    std::string Failure(const QString &sql, const QList<TExValue> &params = {});
-
-    TestProgramDir m_dir;
-    std::unique_ptr<TExDatabaseLaz> db;
+    void CreateDatabaseFile(const QString &path) override;
 };

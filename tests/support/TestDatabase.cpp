@@ -65,12 +65,22 @@ TExValue Scalar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &p
 
 void DatabaseTest::SetUp()
 {
-    CreateTestDatabase(DatabasePath());
-    db = NewTestConnection(DatabasePath());
-    db->Open();
+    CreateDatabaseFile(DatabasePath());
+    Connect();
 }
 
 void DatabaseTest::TearDown()
 {
     db.reset();
+}
+
+void DatabaseTest::CreateDatabaseFile(const QString &path)
+{
+    CreateTestDatabase(path);
+}
+
+void DatabaseTest::Connect()
+{
+    db = NewTestConnection(DatabasePath());
+    db->Open();
 }

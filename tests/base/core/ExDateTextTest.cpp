@@ -1,5 +1,6 @@
 #include "ExConvertError.h"
 #include "ExDateText.h"
+#include "ErrorOf.h"
 #include "ExFormatDateTime.h"
 #include "LocaleScope.h"
 
@@ -19,17 +20,6 @@ protected:
 
     TExTodayFunc m_previous;
 };
-
-template <typename Fn>
-QString ErrorOf(Fn fn)
-{
-    try {
-        fn();
-    } catch (const EConvertError &e) {
-        return e.Message();
-    }
-    return QStringLiteral("(sem erro)");
-}
 
 } // namespace
 
@@ -51,11 +41,11 @@ TEST_P(DateEntry, DigitsTakeTheMissingPartsFromToday)
     for (const auto &c : cases)
         EXPECT_EQ(StrToDateEntry(QString::fromUtf8(c.Text)), c.Date) << c.Text;
 
-    EXPECT_EQ(ErrorOf([] { StrToDateEntry("310225"); }), "\"310225\" não é uma data válida");
-    EXPECT_EQ(ErrorOf([] { StrToDateEntry("31"); }), "\"31\" não é uma data válida");  // June has 30
-    EXPECT_EQ(ErrorOf([] { StrToDateEntry("123"); }), "\"123\" não é uma data válida");
-    EXPECT_EQ(ErrorOf([] { StrToDateEntry(""); }), "\"\" não é uma data válida");
-    EXPECT_EQ(ErrorOf([] { StrToDateEntry("2025-03-07"); }), "\"2025-03-07\" não é uma data válida");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateEntry("310225"); }), "\"310225\" não é uma data válida");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateEntry("31"); }), "\"31\" não é uma data válida");  // June has 30
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateEntry("123"); }), "\"123\" não é uma data válida");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateEntry(""); }), "\"\" não é uma data válida");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateEntry("2025-03-07"); }), "\"2025-03-07\" não é uma data válida");
 }
 
 TEST_P(DateEntry, TimesAndDateTimes)
@@ -66,14 +56,14 @@ TEST_P(DateEntry, TimesAndDateTimes)
     EXPECT_EQ(StrToTimeEntry("093015"), QTime(9, 30, 15));
     EXPECT_EQ(StrToTimeEntry("9:30"), QTime(9, 30));
     EXPECT_EQ(StrToTimeEntry("09:30:15"), QTime(9, 30, 15));
-    EXPECT_EQ(ErrorOf([] { StrToTimeEntry("2460"); }), "\"2460\" não é um horário válido");
-    EXPECT_EQ(ErrorOf([] { StrToTimeEntry("930"); }), "\"930\" não é um horário válido");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToTimeEntry("2460"); }), "\"2460\" não é um horário válido");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToTimeEntry("930"); }), "\"930\" não é um horário válido");
 
     EXPECT_EQ(StrToDateTimeEntry("07032025 0930"), QDateTime(QDate(2025, 3, 7), QTime(9, 30)));
     EXPECT_EQ(StrToDateTimeEntry("07032025"), QDateTime(QDate(2025, 3, 7), QTime(0, 0)));
-    EXPECT_EQ(ErrorOf([] { StrToDateTimeEntry("07032025 2460"); }),
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateTimeEntry("07032025 2460"); }),
               "\"07032025 2460\" não é uma data e hora válidas");
-    EXPECT_EQ(ErrorOf([] { StrToDateTimeEntry("320325 10"); }), "\"320325 10\" não é uma data e hora válidas");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { StrToDateTimeEntry("320325 10"); }), "\"320325 10\" não é uma data e hora válidas");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DateEntry, ::testing::ValuesIn(kTestLocales));
@@ -85,14 +75,14 @@ TEST(ExDateText, HourMinuteAndTimeZoneTexts)
     EXPECT_EQ(HourMinuteToMinutes("2"), 120);
     EXPECT_EQ(HourMinuteToMinutes("10000"), 6000);
     EXPECT_EQ(HourMinuteToMinutes("1:30:59"), 90);
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("130"); }), "'130' não é um tempo válido.");
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes(""); }), "'' não é um tempo válido.");
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("1h"); }), "'1h' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes("130"); }), "'130' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes(""); }), "'' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes("1h"); }), "'1h' não é um tempo válido.");
     EXPECT_EQ(HourMinuteToMinutes("35791394:07"), std::numeric_limits<int>::max());
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("35791394:08"); }), "'35791394:08' não é um tempo válido.");
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("99999999:00"); }), "'99999999:00' não é um tempo válido.");
-    EXPECT_EQ(ErrorOf([] { HourMinuteToMinutes("9999999900"); }), "'9999999900' não é um tempo válido.");
-    EXPECT_EQ(ErrorOf([] { TimeZoneToMinutes("-99999999:00"); }), "'-99999999:00' não é um fuso horário válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes("35791394:08"); }), "'35791394:08' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes("99999999:00"); }), "'99999999:00' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { HourMinuteToMinutes("9999999900"); }), "'9999999900' não é um tempo válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { TimeZoneToMinutes("-99999999:00"); }), "'-99999999:00' não é um fuso horário válido.");
 
     EXPECT_EQ(MinutesToHourMinute(90), "01:30");
     EXPECT_EQ(MinutesToHourMinute(1500), "25:00");
@@ -102,7 +92,7 @@ TEST(ExDateText, HourMinuteAndTimeZoneTexts)
     EXPECT_EQ(TimeZoneToMinutes("-0300"), -180);
     EXPECT_EQ(TimeZoneToMinutes("+05:30"), 330);
     EXPECT_EQ(TimeZoneToMinutes("0200"), 120);
-    EXPECT_EQ(ErrorOf([] { TimeZoneToMinutes("-3x"); }), "'-3x' não é um fuso horário válido.");
+    EXPECT_EQ(ErrorOf<EConvertError>([] { TimeZoneToMinutes("-3x"); }), "'-3x' não é um fuso horário válido.");
     EXPECT_EQ(MinutesToTimeZone(-180), "-03:00");
     EXPECT_EQ(MinutesToTimeZone(0), "+00:00");
     EXPECT_EQ(MinutesToTimeZone(std::numeric_limits<int>::min()), "-35791394:08");

@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ExException.h"
 #include "ExIniFile.h"
 #include "LocaleScope.h"
@@ -140,12 +141,8 @@ TEST(ExIniFile, OwnerOnlyFilesAndWriteFailures)
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
 
     TExIniFile nowhere(dir.File("naoexiste/sub/arquivo.ini"));
-    try {
-        nowhere.WriteString("S", "K", "v");
-        FAIL() << "no error for a file that cannot be written";
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().startsWith("Não foi possível gravar o arquivo")) << e.Message().toStdString();
-    }
+    const QString unwritten = ErrorOf([&] { nowhere.WriteString("S", "K", "v"); });
+    EXPECT_TRUE(unwritten.startsWith("Não foi possível gravar o arquivo")) << unwritten.toStdString();
 }
 
 TEST(ExIniFile, LineBreaksInsideAValueAreRefusedAndTheFileStaysAsItWas)

@@ -1,4 +1,4 @@
-#include "ExException.h"
+#include "ErrorOf.h"
 #include "ExValidate.h"
 
 #include <gtest/gtest.h>
@@ -89,12 +89,7 @@ TEST(ExValidate, EmailListIsNormalisedOrRefusedAtTheFirstBadPiece)
 {
     EXPECT_EQ(CheckEmailList(" a@b.c ; ;  d@e.f ", QLatin1Char(';')), "a@b.c;d@e.f");
     EXPECT_EQ(CheckEmailList("", QLatin1Char(';')), "");
-    try {
-        CheckEmailList("a@b.c; ruim ; x@", QLatin1Char(';'));
-        FAIL() << "no error";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Endereço de e-mail inválido: ruim");
-    }
+    EXPECT_EQ(ErrorOf([] { CheckEmailList("a@b.c; ruim ; x@", QLatin1Char(';')); }), "Endereço de e-mail inválido: ruim");
 }
 
 TEST(ExValidate, DigestsAndRegularExpressions)

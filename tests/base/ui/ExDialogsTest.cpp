@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExFieldErrorTarget.h"
@@ -101,11 +102,7 @@ TEST(ExDialogs, CheckBoxBoxCarriesItsSettingsAndReadsTheAnswerBack)
 TEST(ExDialogs, RaiseRoutinesThrowTheGeneralException)
 {
     EXPECT_THROW(RaiseError("x"), Exception);
-    try {
-        RaiseErrorFmt("Campo %1 inválido (%2)", "Nome", 3);
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Campo Nome inválido (3)");
-    }
+    EXPECT_EQ(ErrorOf([] { RaiseErrorFmt("Campo %1 inválido (%2)", "Nome", 3); }), "Campo Nome inválido (3)");
 }
 
 TEST(ExDialogs, RaiseControlErrorFocusesTheControlFirst)
@@ -135,20 +132,12 @@ TEST(ExDialogs, RaiseFieldErrorFocusesWithValidationOffAndIgnoresAFocusError)
         }
         void SetValidationSuspended(bool suspended) override { calls << (suspended ? "off" : "on"); }
     } field;
-    try {
-        RaiseFieldError(&field, "Informe o nome");
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Informe o nome");
-    }
+    EXPECT_EQ(ErrorOf([&] { RaiseFieldError(&field, "Informe o nome"); }), "Informe o nome");
     EXPECT_EQ(field.calls, QStringList({"off", "focus", "on"}));
 
     field.calls.clear();
     field.failFocus = true;
-    try {
-        RaiseFieldErrorFmt(&field, "Informe %1", "o nome");
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), "Informe o nome");
-    }
+    EXPECT_EQ(ErrorOf([&] { RaiseFieldErrorFmt(&field, "Informe %1", "o nome"); }), "Informe o nome");
     EXPECT_EQ(field.calls, QStringList({"off", "focus", "on"}));
     EXPECT_THROW(RaiseFieldError(nullptr, "sem campo"), Exception);
 }

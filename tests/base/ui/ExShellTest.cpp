@@ -1,4 +1,4 @@
-#include "ExException.h"
+#include "ErrorOf.h"
 #include "ExInternet.h"
 #include "ExShell.h"
 #include "ExVersion.h"
@@ -54,14 +54,10 @@ TEST(ExShell, OpeningAMissingFileRaisesWithTheSystemTextAndTheName)
 {
     TestProgramDir dir;
     const QString missing = dir.File("ZUV.exe");
-    try {
-        ShellOpen(missing);
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().startsWith("Não foi possível acessar o arquivo.\r")) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().endsWith(".\r\r" + missing));
-        EXPECT_GT(e.Message().size(), QString("Não foi possível acessar o arquivo.\r.\r\r").size() + missing.size());
-    }
+    const QString error = ErrorOf([&] { ShellOpen(missing); });
+    EXPECT_TRUE(error.startsWith("Não foi possível acessar o arquivo.\r")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(".\r\r" + missing));
+    EXPECT_GT(error.size(), QString("Não foi possível acessar o arquivo.\r.\r\r").size() + missing.size());
     EXPECT_NO_THROW(SelectFileInExplorer(dir.File("nao-existe/x.txt")));
 }
 

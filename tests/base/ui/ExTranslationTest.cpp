@@ -1,4 +1,4 @@
-#include "ExException.h"
+#include "ErrorOf.h"
 #include "ExTranslation.h"
 
 #include <QCoreApplication>
@@ -50,13 +50,8 @@ TEST(ExTranslation, TakesOnlyResourcesNamedExTranslationBeforeTheFirstUnderscore
 
 TEST(ExTranslation, ADamagedCatalogueFailsNamingItsLine)
 {
-    try {
-        Load(":/test-translations-damaged");
-        FAIL() << "no error";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(),
-                  "Catálogo de tradução danificado \"ExTranslation_DAMAGED\", linha 6: texto entre aspas não terminado.");
-    }
+    EXPECT_EQ(ErrorOf([] { Load(":/test-translations-damaged"); }),
+              "Catálogo de tradução danificado \"ExTranslation_DAMAGED\", linha 6: texto entre aspas não terminado.");
 }
 
 TEST(ExTranslation, QtStandardButtonsSpeakPortugueseFromTheProgramCatalogue)

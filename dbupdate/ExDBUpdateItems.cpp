@@ -5,6 +5,7 @@
 #include "ExException.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <algorithm>
 #include <limits>
 
@@ -13,6 +14,25 @@ QString TExDBUpdateItems::ProblemMessage()
     return QStringLiteral("Arquivo de atualização com problema.");
 }
 
+QString TExDBUpdateItems::UnsafeFileMessage(const QString &fileName)
+{
+    return QStringLiteral("O arquivo de atualização \"%1\" pode ser alterado por outros usuários e não será aplicado.")
+        .arg(fileName);
+}
+
+namespace {
+
+// The scripts run with the database owner's rights: a file that others may change
+// could make them run anything. Checked on the open file, so a swap after the check
+// does not count.
+bool OthersMayWrite(const QFile &file)
+{
+    struct stat st {};
+    return ::fstat(file.handle(), &st) != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+} // namespace
+
 void TExDBUpdateItems::LoadFromFile(const QString &fileName)
 {
     m_items.clear();
@@ -20,23 +40,31 @@ void TExDBUpdateItems::LoadFromFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(fileName, file.errorString()));
+    if (OthersMayWrite(file))
+        throw Exception(UnsafeFileMessage(fileName));
+    const auto problem = [&fileName](const QString &detail) {
+        return Exception(QStringLiteral("%1\r\r%2\r\r%3").arg(ProblemMessage(), fileName, detail));
+    };
     TExDataPacket packet;
-    if (!ReadDataPacket(file.readAll(), packet))
-        throw Exception(ProblemMessage());
+    const QString error = ReadDataPacket(file.readAll(), packet);
+    if (!error.isEmpty())
+        throw problem(error);
 
     const int version = packet.FieldIndex(QStringLiteral("Version"));
     const int description = packet.FieldIndex(QStringLiteral("Description"));
     const int script = packet.FieldIndex(QStringLiteral("Script"));
     const int updateKey = packet.FieldIndex(QStringLiteral("UpdateKey"));
-    if (version < 0 || description < 0 || script < 0 || updateKey < 0)
-        throw Exception(ProblemMessage());
+    for (const auto &[index, name] : {std::pair{version, "Version"}, std::pair{description, "Description"},
+                                      std::pair{script, "Script"}, std::pair{updateKey, "UpdateKey"}})
+        if (index < 0)
+            throw problem(QStringLiteral("Falta o campo \"%1\".").arg(QLatin1String(name)));
 
     QList<Item> items;
     for (const auto &row : packet.Rows) {
         bool versionOk = false;
         const qint64 v = row[version].toLongLong(&versionOk);
         if (!versionOk || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-            throw Exception(ProblemMessage());
+            throw problem(QStringLiteral("Versão inválida: \"%1\".").arg(row[version].toString()));
         items.append({static_cast<int>(v), row[description].toString(), row[script].toString(),
                       static_cast<int>(row[updateKey].toLongLong())});
     }
@@ -44,7 +72,7 @@ void TExDBUpdateItems::LoadFromFile(const QString &fileName)
     const auto repeated = std::adjacent_find(items.cbegin(), items.cend(),
                                              [](const Item &a, const Item &b) { return a.Version == b.Version; });
     if (repeated != items.cend())
-        throw Exception(ProblemMessage());
+        throw problem(QStringLiteral("A versão %1 aparece mais de uma vez.").arg(repeated->Version));
     m_items = std::move(items);
     First();
 }

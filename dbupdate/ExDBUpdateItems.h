@@ -8,9 +8,11 @@
 class TExDBUpdateItems
 {
 public:
-    // Replaces the items with those of the file, in the binary or the XML format;
-    // a file that cannot be read, lacks one of the four fields or repeats a
-    // version raises "Arquivo de atualização com problema.".
+    // Replaces the items with the live rows of the file, in the binary or the XML
+    // format. A file that users other than its owner may write raises
+    // UnsafeFileMessage; one that cannot be read, lacks one of the four fields or
+    // repeats a version raises "Arquivo de atualização com problema." followed by the
+    // file name and what is wrong.
     void LoadFromFile(const QString &fileName);
 
     // Current row (valid while not Eof).
@@ -35,6 +37,7 @@ public:
     void CancelRange();
 
     static QString ProblemMessage();
+    static QString UnsafeFileMessage(const QString &fileName);
 
 private:
     struct Item

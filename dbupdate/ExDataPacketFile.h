@@ -6,8 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
-// The content of a saved buffered data set: its field names and its rows
-// (a null QVariant is NULL; integers as qint64, texts as QString).
+// The live rows of a saved buffered data set with its field names (a null QVariant
+// is NULL; integers as qint64, texts as QString). The old values of edited rows and
+// the deleted rows that the file keeps for its change log are not among them.
 struct TExDataPacket
 {
     QStringList FieldNames;
@@ -18,6 +19,6 @@ struct TExDataPacket
 };
 
 // Reads a saved buffered data set in either of its formats: the binary one
-// (ExBinBufFormat.h) or the XML data packet. Returns false when the bytes are
-// not a well-formed file of either format.
-[[nodiscard]] bool ReadDataPacket(const QByteArray &bytes, TExDataPacket &packet);
+// (ExBinBufFormat.h) or the XML data packet. Returns an empty text when read,
+// otherwise what is wrong with the bytes (a sentence in Portuguese).
+[[nodiscard]] QString ReadDataPacket(const QByteArray &bytes, TExDataPacket &packet);

@@ -15,8 +15,10 @@ struct TBinBufField
 };
 
 // Writes the binary file of the buffered data set (layout in ExBinBufFormat.h):
-// the field definitions, then one record per AddRecord. A null QVariant is NULL;
-// integer fields take numbers, string and blob fields take text (stored as UTF-8).
+// the field definitions, then one record per AddRecord. A null QVariant is NULL
+// (as is an empty memo or blob); integer fields take numbers, string and blob
+// fields take text (stored as UTF-8). A string field refuses a text of more bytes
+// than its size.
 class TBinBufWriter
 {
 public:
@@ -24,7 +26,8 @@ public:
 
     void AddRecord(const QList<QVariant> &values);
     QByteArray Data() const { return m_data; }
-    // Replaces the file only once it is written whole; raises Exception on failure.
+    // Replaces the file only once it is written whole, with mode 0644; raises
+    // Exception on failure.
     void SaveToFile(const QString &fileName) const;
 
 private:

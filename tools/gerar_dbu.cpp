@@ -33,8 +33,15 @@ Item ReadScript(const QString &path)
     if (!first.startsWith(QLatin1String("-- ")))
         throw Exception(QStringLiteral("%1: a primeira linha deve ser \"-- <descrição>\".").arg(path));
     Item item{first.mid(3).trimmed(), eol < 0 ? QString() : text.mid(eol + 1)};
-    if (item.Description.isEmpty() || item.Description.size() > kMaxDescription)
-        throw Exception(QStringLiteral("%1: descrição vazia ou com mais de %2 caracteres.").arg(path).arg(kMaxDescription));
+    if (item.Description.isEmpty())
+        throw Exception(QStringLiteral("%1: a descrição está vazia.").arg(path));
+    // The field holds bytes, not characters: an accented letter takes two.
+    const qsizetype bytes = item.Description.toUtf8().size();
+    if (bytes > kMaxDescription)
+        throw Exception(QStringLiteral("%1: a descrição tem %2 bytes (UTF-8); o máximo é %3.")
+                            .arg(path)
+                            .arg(bytes)
+                            .arg(kMaxDescription));
     return item;
 }
 
@@ -71,7 +78,7 @@ int main(int argc, char *argv[])
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             writer.AddRecord({it.key(), it->Description, it->Script,
                               DBUpdateKey(it.key(), it->Description, it->Script, appKey)});
-        writer.SaveToFile(args[1]);
+        writer.SaveToFile(args[1]);  // mode 0644: others may not change the scripts
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

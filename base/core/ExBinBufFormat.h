@@ -6,11 +6,12 @@
 //   "BinBufDataSet", a version byte (20);
 //   field count (uint16); per field: name and display name (int32 length + UTF-8
 //   bytes each), size (uint16), field type (uint16), read-only flag (byte);
-//   the auto-increment value (int32);
-//   per record: the marker 0xFE, the row state (byte; when not 0 an int32 update
-//   order follows), the null mask (one bit per field, set when NULL, low bit first),
-//   then each field: fixed-size types as their little-endian bytes, strings and
-//   blobs as a uint32 length and their bytes.
+//   the next auto-increment value (int32; 1 in a data set that never used one);
+//   per record: the marker 0xFE, the row state (byte, RowState bits; when not 0 an
+//   int32 update order follows), the null mask (one bit per field, set when NULL,
+//   low bit first), then each field that is not NULL (a NULL field has no bytes):
+//   fixed-size types as their little-endian bytes, strings and blobs as a 32-bit
+//   length and their bytes. An empty memo or blob is stored as NULL.
 // The file ends where no further marker follows.
 namespace ExBinBuf {
 
@@ -18,6 +19,22 @@ inline constexpr char Ident[] = "BinBufDataSet";
 inline constexpr int IdentSize = 13;
 inline constexpr quint8 Version = 20;
 inline constexpr quint8 RecordMarker = 0xFE;
+inline constexpr qint32 FirstAutoIncValue = 1;
+
+// Row state bits. The change log keeps the old values of an edited row (Original,
+// followed by its Updated row) and deleted rows in the file; neither is a row of
+// the data set.
+enum RowState : quint8 {
+    rsOriginal = 1,
+    rsDeleted = 2,
+    rsInserted = 4,
+    rsUpdated = 8,
+};
+
+inline constexpr bool IsLiveRow(quint32 state)
+{
+    return (state & (rsOriginal | rsDeleted)) == 0;
+}
 
 // Field type codes of the data-set framework.
 enum FieldType : quint16 {

@@ -3,6 +3,8 @@
 #include "ExIniFile.h"
 #include "ExSysUtil.h"
 
+#include <QDate>
+#include <QTime>
 #include <memory>
 
 namespace {
@@ -56,7 +58,14 @@ qint64 TExInstalacao::ChaveCriptografiaPadrao()
 
 QString TExInstalacao::ChaveInternaPadrao()
 {
-    return QStringLiteral("Kq7vT2pW9xZ4mR8c");
+    // Milliseconds from the day-number epoch to a fixed moment, counted at run time so
+    // that the key's text appears nowhere in the program file.
+    const QDate epoch(1899, 12, 30);
+    const QDate day(2009, 3, 17);
+    const QTime time(10, 42, 5, 381);
+    constexpr qint64 msPerDay = 86400000;
+    const qint64 count = epoch.daysTo(day) * msPerDay + time.msecsSinceStartOfDay();
+    return QString::number(count);
 }
 
 const TExInstalacao &Instalacao()

@@ -28,7 +28,8 @@ public:
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
     static qint64 ChaveCriptografiaPadrao();
-    // The internal key built into the program; the shipped update file is signed with it.
+    // The internal key built into the program (decimal digits of a 64-bit number made
+    // from a fixed date and time); the shipped update file is signed with it.
     static QString ChaveInternaPadrao();
 
 private:

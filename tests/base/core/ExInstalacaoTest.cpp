@@ -2,7 +2,19 @@
 #include "TestProgramDir.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+namespace {
+
+void WriteInstalacao(const TestProgramDir &dir, const QByteArray &content)
+{
+    QFile file(dir.File("Config/Instalacao.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+} // namespace
 
 TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
 {
@@ -21,11 +33,7 @@ TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
 TEST(ExInstalacao, FileReplacesOnlyTheKeysItHolds)
 {
     TestProgramDir dir;
-    {
-        QFile file(dir.File("Config/Instalacao.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[instalacao]\nbancodadossenha= outra \nBancoDadosPorta=3050\nChaveCriptografia=abc\n");
-    }
+    WriteInstalacao(dir, "[instalacao]\nbancodadossenha= outra \nBancoDadosPorta=3050\nChaveCriptografia=abc\n");
     RecarregarInstalacao();
     const TExInstalacao &i = Instalacao();
     EXPECT_EQ(i.BancoDadosSenha(), "outra");
@@ -39,12 +47,33 @@ TEST(ExInstalacao, AnotherProgramFolderIsReadAgain)
 {
     {
         TestProgramDir first;
-        QFile file(first.File("Config/Instalacao.ini"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Instalacao]\nSenhaPadrao=1111\n");
-        file.close();
+        WriteInstalacao(first, "[Instalacao]\nSenhaPadrao=1111\n");
         EXPECT_EQ(Instalacao().SenhaPadrao(), "1111");
     }
     TestProgramDir second;
     EXPECT_EQ(Instalacao().SenhaPadrao(), "80697");
+}
+
+TEST(ExInstalacao, BuiltInInternalKeyIsTheSameRunOfDigitsOnEveryCall)
+{
+    const QString key = TExInstalacao::ChaveInternaPadrao();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-9][0-9]{9,18}$")).match(key).hasMatch()) << key.toStdString();
+    bool fits = false;
+    key.toLongLong(&fits);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(TExInstalacao::ChaveInternaPadrao(), key);
+
+    TestProgramDir dir;
+    RecarregarInstalacao();
+    EXPECT_EQ(Instalacao().ChaveInterna(), key);
+}
+
+TEST(ExInstalacao, InstallationInternalKeyWinsOverTheBuiltInOne)
+{
+    TestProgramDir dir;
+    WriteInstalacao(dir, "[Instalacao]\nChaveInterna=Outra123\n");
+    RecarregarInstalacao();
+    EXPECT_EQ(Instalacao().ChaveInterna(), "Outra123");
+    EXPECT_NE(TExInstalacao::ChaveInternaPadrao(), "Outra123");
+    RecarregarInstalacao();
 }

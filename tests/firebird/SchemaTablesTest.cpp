@@ -159,9 +159,31 @@ TEST_F(SchemaTest, ConfigRowsAreWrittenAsTheSettingsStoreWritesThem)
 {
     Run("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(?, ?, ?) MATCHING(Nome)",
         {"PedidoRodape", QString(3000, QChar(0x00E7)), "0123456789abcdef0123456789abcdef"});
-    Run("EXECUTE BLOCK AS BEGIN   IF (EXISTS(SELECT * FROM Config WHERE Nome = 'VersaoBancoDados')) THEN "
-        "    UPDATE Config SET       Valor = '8',       MD5 = 'x'     WHERE Nome = 'VersaoBancoDados' AND Valor = '7';"
-        "   ELSE     INSERT INTO Config(Nome, Valor, MD5)     VALUES('VersaoBancoDados', '8', 'x'); END ");
+    const char *versao = "MERGE INTO Config USING RDB$DATABASE ON Config.Nome = ? "
+                         "WHEN MATCHED AND Config.Valor = ? THEN UPDATE SET Valor = ?, MD5 = ? "
+                         "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (?, ?, ?)";
+    Run(versao, {"VersaoBancoDados", "6", "7", "x", "VersaoBancoDados", "7", "x"});
+    Run(versao, {"VersaoBancoDados", "7", "8", "x", "VersaoBancoDados", "8", "x"});
+    Run(versao, {"VersaoBancoDados", "7", "9", "x", "VersaoBancoDados", "9", "x"});  // not over 8
     EXPECT_EQ(Value("SELECT Valor FROM Config WHERE Nome = 'VersaoBancoDados'").AsString(), "8");
     EXPECT_EQ(Value("SELECT CHAR_LENGTH(Valor) FROM Config WHERE Nome = 'PedidoRodape'").AsInteger(), 3000);
+}
+
+TEST_F(SchemaTest, OrdersWithoutAStateBecomeNotConfirmedAndNewOrdersStartNotConfirmed)
+{
+    // An order saved under the earlier schema, where the state could stay empty.
+    Run("ALTER TABLE Pedido ALTER COLUMN Confirmado DROP NOT NULL");
+    Run("ALTER TABLE Pedido ALTER COLUMN Confirmado DROP DEFAULT");
+    Run("INSERT INTO Pessoa(Id, Nome) VALUES(1, 'CLIENTE')");
+    Run("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(1, CURRENT_DATE, 1)");
+    Run("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id, Confirmado) VALUES(2, CURRENT_DATE, 1, 1)");
+    Run("UPDATE VersaoTeste SET Versao = 7");
+
+    ApplyShippedUpdate(*db);
+    EXPECT_EQ(Value("SELECT LIST(Id || '=' || Confirmado, ',') FROM (SELECT Id, Confirmado FROM Pedido ORDER BY Id)")
+                  .AsString(),
+              "1=2,2=1");
+    Run("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(3, CURRENT_DATE, 1)");
+    EXPECT_EQ(Value("SELECT Confirmado FROM Pedido WHERE Id = 3").AsInteger(), 2);
+    EXPECT_THAT(Failure("UPDATE Pedido SET Confirmado = NULL WHERE Id = 1"), HasSubstr("CONFIRMADO"));
 }

@@ -179,6 +179,11 @@ struct ChangeCase
     int StateAfter;        // Confirmado of order 10 afterwards; 0: no order
 };
 
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
 } // namespace
 
 class OrderChangedBetweenCheckAndUpdate : public DataModuleTest, public ::testing::WithParamInterface<ChangeCase>

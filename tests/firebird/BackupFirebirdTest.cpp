@@ -79,6 +79,11 @@ struct NamePlanted
     std::function<void(const QString &name, const QString &victim)> Plant;
 };
 
+void PrintTo(const NamePlanted &planted, std::ostream *os)
+{
+    *os << planted.Name;
+}
+
 class BackupFileName : public DatabaseTest, public ::testing::WithParamInterface<NamePlanted>
 {
 };

@@ -10,6 +10,9 @@
 #include "ExValidate.h"
 #include "uDM.h"
 
+#include <QScopeGuard>
+#include <optional>
+
 namespace {
 
 std::unique_ptr<TConfigGlobal> &Instance()
@@ -18,9 +21,54 @@ std::unique_ptr<TConfigGlobal> &Instance()
     return instance;
 }
 
-QString Quoted(const QString &text)
+std::optional<TConfigValor> Converter(TConfigTipo tipo, const QString &texto)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    switch (tipo) {
+    case TConfigTipo::Texto:
+        return texto;
+    case TConfigTipo::Cifrado:
+        return texto.isEmpty() ? QString() : DecipherFromHex(texto);
+    case TConfigTipo::Inteiro: {
+        bool ok = false;
+        const qint64 numero = texto.trimmed().toLongLong(&ok, 10);
+        return ok ? std::optional<TConfigValor>(numero) : std::nullopt;
+    }
+    case TConfigTipo::SimNao: {
+        bool sim = false;
+        return TryStrToBool(texto, sim) ? std::optional<TConfigValor>(sim) : std::nullopt;
+    }
+    case TConfigTipo::Decimal: {
+        const auto numero = Currency::TryParse(texto);
+        return numero ? std::optional<TConfigValor>(*numero) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+// The stored text; yes/no in the generic "-1"/"0" form.
+QString TextoGravado(TConfigTipo tipo, const TConfigValor &valor)
+{
+    switch (tipo) {
+    case TConfigTipo::Texto:
+        return std::get<QString>(valor);
+    case TConfigTipo::Cifrado:
+        return EncipherToHex(std::get<QString>(valor));
+    case TConfigTipo::Inteiro:
+        return QString::number(std::get<qint64>(valor));
+    case TConfigTipo::SimNao:
+        return std::get<bool>(valor) ? QStringLiteral("-1") : QStringLiteral("0");
+    case TConfigTipo::Decimal:
+        return std::get<Currency>(valor).ToString();
+    }
+    return QString();
+}
+
+// A text that is not of the setting's kind reads as the default.
+TConfigValor Decodificar(const TConfigChave &chave, const QString &texto)
+{
+    if (auto valor = Converter(chave.Tipo, texto))
+        return *valor;
+    return *Converter(chave.Tipo, chave.Padrao.toString());
 }
 
 QString FormatoDecimais(int decimais)
@@ -35,14 +83,12 @@ QString FormatoDecimais(int decimais)
 
 const QStringList &ChavesRegistro()
 {
-    static const QStringList keys = {
-        QStringLiteral("RegUUID"),       QStringLiteral("RegChave"),     QStringLiteral("RegNome"),
-        QStringLiteral("RegNomeUsual"),  QStringLiteral("RegCPF_CNPJ"),  QStringLiteral("RegIE"),
-        QStringLiteral("RegLogradouro"), QStringLiteral("RegNumImovel"), QStringLiteral("RegCompEndereco"),
-        QStringLiteral("RegBairro"),     QStringLiteral("RegCEP"),       QStringLiteral("RegLocalidade"),
-        QStringLiteral("RegUF"),         QStringLiteral("RegPais"),      QStringLiteral("RegTelefone"),
-        QStringLiteral("RegEmail"),
-    };
+    static const QStringList keys = [] {
+        QStringList nomes;
+        for (int i = static_cast<int>(TConfigGlobalChave::RegUUID); i <= static_cast<int>(TConfigGlobalChave::RegEmail); ++i)
+            nomes << ConfigGlobalChaves()[i].Nome.toString();
+        return nomes;
+    }();
     return keys;
 }
 
@@ -67,6 +113,8 @@ TConfigGlobal::TConfigGlobal()
     if (!DM)
         RaiseError(QStringLiteral("O módulo de dados não foi criado."));
     m_query = DM->NovaQuery();
+    for (int i = 0; i < kConfigGlobalEmCache; ++i)
+        m_cache[i] = Decodificar(ConfigGlobalChaves()[i], ConfigGlobalChaves()[i].Padrao.toString());
 }
 
 TConfigGlobal::~TConfigGlobal() = default;
@@ -78,11 +126,7 @@ QString TConfigGlobal::HashValor(const QString &valor)
 
 void TConfigGlobal::DoRead(const QString &name, const QString &defaultValue, QString &value)
 {
-    struct CloseQuery
-    {
-        TExQuery &Query;
-        ~CloseQuery() { Query.Close(); }
-    } close{*m_query};
+    const auto close = qScopeGuard([this] { m_query->Close(); });
     m_query->SetSQL(QStringLiteral("SELECT Valor, MD5 FROM Config WHERE Nome = :Nome"));
     m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
     m_query->Open();
@@ -113,33 +157,37 @@ void TConfigGlobal::DoWrite(const QString &name, const QString &value)
 
 void TConfigGlobal::Carregar()
 {
-    const QStringList &keys = ChavesRegistro();
-    for (int i = 0; i < keys.size(); ++i)
-        m_reg[i] = ReadString(keys[i]);
-    m_senha = ReadString(QStringLiteral("Senha"));
-    m_regiao = ReadIntegerDef(QStringLiteral("Regiao"), 1);
-    m_vendedorId = ReadStringDef(QStringLiteral("Vendedor_Id"), QStringLiteral("0")).toLongLong();
-    m_precoCustoDec = ReadIntegerDef(QStringLiteral("PrecoCustoDec"), 2);
-    m_precoVendaDec = ReadIntegerDef(QStringLiteral("PrecoVendaDec"), 2);
-    m_percDesctoDec = ReadIntegerDef(QStringLiteral("PercDesctoDec"), 2);
-    const QString maximo = ReadStringDef(QStringLiteral("PercDesctoMax"), QStringLiteral("100"));
-    m_percDesctoMax = Currency::TryParse(maximo).value_or(Currency::FromInt(100));
-    m_produtoExibirCusto = ReadBool(QStringLiteral("ProdutoExibirCusto"));
-    m_clienteCadastrar = ReadBool(QStringLiteral("ClienteCadastrar"));
-    m_pedidoRodape = ReadString(QStringLiteral("PedidoRodape"));
-    m_pedidoAlterarData = ReadBool(QStringLiteral("PedidoAlterarData"));
-    m_pedidoAltPrecoMenor = ReadBool(QStringLiteral("PedidoAltPrecoMenor"));
-    m_pedidoAltPrecoMaior = ReadBool(QStringLiteral("PedidoAltPrecoMaior"));
-    m_tokenEmpresa = ReadString(QStringLiteral("TokenEmpresa"));
-    m_tokenDispositivo = LerTokenDispositivo();
+    for (int i = 0; i < kConfigGlobalEmCache; ++i)
+        m_cache[i] = Ler(static_cast<TConfigGlobalChave>(i));
+    if (TokenDispositivo().isEmpty()) {  // made on the first load of a database
+        SetTokenDispositivo(StrFilterUTF8(NewGUIDText().toLower(), QStringLiteral("0123456789abcdef"), QString()));
+        m_cache[static_cast<int>(TConfigGlobalChave::TokenDispositivo)] = Ler(TConfigGlobalChave::TokenDispositivo);
+    }
     CarregarVendedor();
+}
+
+TConfigValor TConfigGlobal::Ler(TConfigGlobalChave chave)
+{
+    const TConfigChave &declaracao = ConfigGlobalChave(chave);
+    return Decodificar(declaracao, ReadStringDef(declaracao.Nome.toString(), declaracao.Padrao.toString()));
+}
+
+bool TConfigGlobal::Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre)
+{
+    TConfigValor &cache = m_cache[static_cast<int>(chave)];
+    if (!sempre && valor == cache)
+        return false;
+    const TConfigChave &declaracao = ConfigGlobalChave(chave);
+    WriteString(declaracao.Nome.toString(), TextoGravado(declaracao.Tipo, valor));
+    cache = valor;
+    return true;
 }
 
 void TConfigGlobal::CarregarVendedor()
 {
     m_query->Close();
     m_query->SetSQL(QStringLiteral("SELECT UUID, Nome FROM Pessoa WHERE Id = :Id"));
-    m_query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(m_vendedorId);
+    m_query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(Vendedor_Id());
     m_query->Open();
     m_vendedorUUID = m_query->Eof() ? QString() : m_query->Fields(0).AsString();
     m_vendedorNome = m_query->Eof() ? QString() : m_query->Fields(1).AsString();
@@ -151,87 +199,46 @@ void TConfigGlobal::SetReg(const QString &key, const QString &value)
     const qsizetype index = ChavesRegistro().indexOf(key);
     if (index < 0)
         RaiseErrorFmt(QStringLiteral("Configuração desconhecida: %1"), key);
-    WriteStringCached(key, m_reg[index], value);
+    Gravar(static_cast<TConfigGlobalChave>(static_cast<int>(TConfigGlobalChave::RegUUID) + index), value);
 }
 
 bool TConfigGlobal::SenhaConfere(const QString &senha) const
 {
-    if (m_senha.isEmpty())
+    const QString hash = Texto(TConfigGlobalChave::Senha);
+    if (hash.isEmpty())
         return senha == Instalacao().SenhaPadrao();
-    return VerifyPassword(senha, m_senha);
+    return VerifyPassword(senha, hash);
 }
 
 void TConfigGlobal::SetSenha(const QString &senha)
 {
-    const QString hash = HashPassword(senha);
-    WriteString(QStringLiteral("Senha"), hash);
-    m_senha = hash;
-}
-
-void TConfigGlobal::SetRegiao(int v)
-{
-    WriteIntegerCached(QStringLiteral("Regiao"), m_regiao, v);
+    Gravar(TConfigGlobalChave::Senha, HashPassword(senha), true);
 }
 
 void TConfigGlobal::SetVendedor_Id(qint64 v)
 {
-    if (v == m_vendedorId)
-        return;
-    WriteString(QStringLiteral("Vendedor_Id"), QString::number(v));
-    m_vendedorId = v;
-    CarregarVendedor();
-}
-
-void TConfigGlobal::SetPercDesctoMax(Currency v)
-{
-    if (v == m_percDesctoMax)
-        return;
-    WriteString(QStringLiteral("PercDesctoMax"), v.ToString());
-    m_percDesctoMax = v;
-}
-
-QString TConfigGlobal::LerTokenDispositivo()
-{
-    if (ReadString(QStringLiteral("TokenDispositivo")).isEmpty()) {
-        const QString token = StrFilterUTF8(NewGUIDText().toLower(), QStringLiteral("0123456789abcdef"), QString());
-        SetTokenDispositivo(token);
-    }
-    return DecipherFromHex(ReadString(QStringLiteral("TokenDispositivo")));
-}
-
-void TConfigGlobal::SetTokenDispositivo(const QString &v)
-{
-    WriteString(QStringLiteral("TokenDispositivo"), EncipherToHex(v));
-    m_tokenDispositivo = v;
+    if (Gravar(TConfigGlobalChave::Vendedor_Id, v))
+        CarregarVendedor();
 }
 
 int TConfigGlobal::VersaoBancoDados()
 {
-    return ReadIntegerDef(QStringLiteral("VersaoBancoDados"), 0);
+    return static_cast<int>(std::get<qint64>(Ler(TConfigGlobalChave::VersaoBancoDados)));
 }
 
 void TConfigGlobal::SetVersaoBancoDados(int versaoAnterior, int versaoNova)
 {
-    const QString nome = Quoted(QStringLiteral("VersaoBancoDados"));
-    const QString nova = Quoted(QString::number(versaoNova));
-    const QString hash = Quoted(HashValor(QString::number(versaoNova)));
-    const QString sql = QStringLiteral("EXECUTE BLOCK AS BEGIN   IF (EXISTS(SELECT * FROM Config WHERE Nome = ") + nome +
-                        QStringLiteral(")) THEN ") + QStringLiteral("    UPDATE Config SET ") +
-                        QStringLiteral("      Valor = ") + nova + QStringLiteral(", ") + QStringLiteral("      MD5 = ") +
-                        hash + QStringLiteral(" ") + QStringLiteral("    WHERE Nome = ") + nome +
-                        QStringLiteral(" AND Valor = ") + Quoted(QString::number(versaoAnterior)) +
-                        QStringLiteral("; ") + QStringLiteral("  ELSE ") +
-                        QStringLiteral("    INSERT INTO Config(Nome, Valor, MD5) ") + QStringLiteral("    VALUES(") +
-                        nome + QStringLiteral(", ") + nova + QStringLiteral(", ") + hash + QStringLiteral("); ") +
-                        QStringLiteral("END ");
+    // One statement: the row is replaced only while it holds the expected version,
+    // and made when there is none.
+    const QString nova = QString::number(versaoNova);
     m_query->Close();
-    m_query->SetParamCheck(false);
-    struct RestoreParamCheck
-    {
-        TExQuery &Query;
-        ~RestoreParamCheck() { Query.SetParamCheck(true); }
-    } restore{*m_query};
-    m_query->SetSQL(sql);
+    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
+                                   "WHEN MATCHED AND Config.Valor = :Anterior THEN UPDATE SET Valor = :Valor, MD5 = :MD5 "
+                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
+    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(ConfigGlobalChave(TConfigGlobalChave::VersaoBancoDados).Nome.toString());
+    m_query->ParamByName(QStringLiteral("Anterior")).SetAsString(QString::number(versaoAnterior));
+    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(nova);
+    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(nova));
     m_query->ExecSQL();
     if (m_query->RowsAffected() == 0)
         RaiseError(QStringLiteral("Ocorreu um erro de integridade na atualização. A versão do banco de dados registrada "
@@ -249,39 +256,15 @@ QString TConfigGlobal::NomeDocto(const QString &documento) const
 
 QString TConfigGlobal::FormatoPrecoCusto() const
 {
-    return FormatoDecimais(m_precoCustoDec);
+    return FormatoDecimais(PrecoCustoDec());
 }
 
 QString TConfigGlobal::FormatoPrecoVenda() const
 {
-    return FormatoDecimais(m_precoVendaDec);
+    return FormatoDecimais(PrecoVendaDec());
 }
 
 QString TConfigGlobal::FormatoPercentual() const
 {
-    return FormatoDecimais(m_percDesctoDec) + QLatin1Char('%');
-}
-
-void TConfigGlobal::WriteStringCached(const QString &name, QString &cache, const QString &value)
-{
-    if (value == cache)
-        return;
-    WriteString(name, value);
-    cache = value;
-}
-
-void TConfigGlobal::WriteIntegerCached(const QString &name, int &cache, int value)
-{
-    if (value == cache)
-        return;
-    WriteInteger(name, value);
-    cache = value;
-}
-
-void TConfigGlobal::WriteBoolCached(const QString &name, bool &cache, bool value)
-{
-    if (value == cache)
-        return;
-    WriteBool(name, value);
-    cache = value;
+    return FormatoDecimais(PercDesctoDec()) + QLatin1Char('%');
 }

@@ -2,7 +2,9 @@
 
 #include "ExConfig.h"
 #include "ExCurrency.h"
+#include "uConfigGlobalChaves.h"
 
+#include <array>
 #include <memory>
 
 class TExQuery;
@@ -21,22 +23,22 @@ public:
     void Carregar();
     void CarregarVendedor();
 
-    QString RegUUID() const { return m_reg[0]; }
-    QString RegChave() const { return m_reg[1]; }
-    QString RegNome() const { return m_reg[2]; }
-    QString RegNomeUsual() const { return m_reg[3]; }
-    QString RegCPF_CNPJ() const { return m_reg[4]; }
-    QString RegIE() const { return m_reg[5]; }
-    QString RegLogradouro() const { return m_reg[6]; }
-    QString RegNumImovel() const { return m_reg[7]; }
-    QString RegCompEndereco() const { return m_reg[8]; }
-    QString RegBairro() const { return m_reg[9]; }
-    QString RegCEP() const { return m_reg[10]; }
-    QString RegLocalidade() const { return m_reg[11]; }
-    QString RegUF() const { return m_reg[12]; }
-    QString RegPais() const { return m_reg[13]; }
-    QString RegTelefone() const { return m_reg[14]; }
-    QString RegEmail() const { return m_reg[15]; }
+    QString RegUUID() const { return Texto(TConfigGlobalChave::RegUUID); }
+    QString RegChave() const { return Texto(TConfigGlobalChave::RegChave); }
+    QString RegNome() const { return Texto(TConfigGlobalChave::RegNome); }
+    QString RegNomeUsual() const { return Texto(TConfigGlobalChave::RegNomeUsual); }
+    QString RegCPF_CNPJ() const { return Texto(TConfigGlobalChave::RegCPF_CNPJ); }
+    QString RegIE() const { return Texto(TConfigGlobalChave::RegIE); }
+    QString RegLogradouro() const { return Texto(TConfigGlobalChave::RegLogradouro); }
+    QString RegNumImovel() const { return Texto(TConfigGlobalChave::RegNumImovel); }
+    QString RegCompEndereco() const { return Texto(TConfigGlobalChave::RegCompEndereco); }
+    QString RegBairro() const { return Texto(TConfigGlobalChave::RegBairro); }
+    QString RegCEP() const { return Texto(TConfigGlobalChave::RegCEP); }
+    QString RegLocalidade() const { return Texto(TConfigGlobalChave::RegLocalidade); }
+    QString RegUF() const { return Texto(TConfigGlobalChave::RegUF); }
+    QString RegPais() const { return Texto(TConfigGlobalChave::RegPais); }
+    QString RegTelefone() const { return Texto(TConfigGlobalChave::RegTelefone); }
+    QString RegEmail() const { return Texto(TConfigGlobalChave::RegEmail); }
     // Registration texts by key ("RegNome"...), for the import.
     void SetReg(const QString &key, const QString &value);
 
@@ -45,38 +47,39 @@ public:
     bool SenhaConfere(const QString &senha) const;
     void SetSenha(const QString &senha);
 
-    int Regiao() const { return m_regiao; }
-    void SetRegiao(int v);
-    bool RegiaoBrasil() const { return m_regiao == 1; }
-    qint64 Vendedor_Id() const { return m_vendedorId; }
+    int Regiao() const { return static_cast<int>(Inteiro(TConfigGlobalChave::Regiao)); }
+    void SetRegiao(int v) { Gravar(TConfigGlobalChave::Regiao, qint64{v}); }
+    bool RegiaoBrasil() const { return Regiao() == 1; }
+    qint64 Vendedor_Id() const { return Inteiro(TConfigGlobalChave::Vendedor_Id); }
+    // Reloads VendedorUUID and VendedorNome.
     void SetVendedor_Id(qint64 v);
     QString VendedorUUID() const { return m_vendedorUUID; }
     QString VendedorNome() const { return m_vendedorNome; }
-    int PrecoCustoDec() const { return m_precoCustoDec; }
-    void SetPrecoCustoDec(int v) { WriteIntegerCached(QStringLiteral("PrecoCustoDec"), m_precoCustoDec, v); }
-    int PrecoVendaDec() const { return m_precoVendaDec; }
-    void SetPrecoVendaDec(int v) { WriteIntegerCached(QStringLiteral("PrecoVendaDec"), m_precoVendaDec, v); }
-    int PercDesctoDec() const { return m_percDesctoDec; }
-    void SetPercDesctoDec(int v) { WriteIntegerCached(QStringLiteral("PercDesctoDec"), m_percDesctoDec, v); }
-    Currency PercDesctoMax() const { return m_percDesctoMax; }
-    void SetPercDesctoMax(Currency v);
-    bool ProdutoExibirCusto() const { return m_produtoExibirCusto; }
-    void SetProdutoExibirCusto(bool v) { WriteBoolCached(QStringLiteral("ProdutoExibirCusto"), m_produtoExibirCusto, v); }
-    bool ClienteCadastrar() const { return m_clienteCadastrar; }
-    void SetClienteCadastrar(bool v) { WriteBoolCached(QStringLiteral("ClienteCadastrar"), m_clienteCadastrar, v); }
-    QString PedidoRodape() const { return m_pedidoRodape; }
-    void SetPedidoRodape(const QString &v) { WriteStringCached(QStringLiteral("PedidoRodape"), m_pedidoRodape, v); }
-    bool PedidoAlterarData() const { return m_pedidoAlterarData; }
-    void SetPedidoAlterarData(bool v) { WriteBoolCached(QStringLiteral("PedidoAlterarData"), m_pedidoAlterarData, v); }
-    bool PedidoAltPrecoMenor() const { return m_pedidoAltPrecoMenor; }
-    void SetPedidoAltPrecoMenor(bool v) { WriteBoolCached(QStringLiteral("PedidoAltPrecoMenor"), m_pedidoAltPrecoMenor, v); }
-    bool PedidoAltPrecoMaior() const { return m_pedidoAltPrecoMaior; }
-    void SetPedidoAltPrecoMaior(bool v) { WriteBoolCached(QStringLiteral("PedidoAltPrecoMaior"), m_pedidoAltPrecoMaior, v); }
-    QString TokenEmpresa() const { return m_tokenEmpresa; }
-    void SetTokenEmpresa(const QString &v) { WriteStringCached(QStringLiteral("TokenEmpresa"), m_tokenEmpresa, v); }
-    QString TokenDispositivo() const { return m_tokenDispositivo; }
+    int PrecoCustoDec() const { return static_cast<int>(Inteiro(TConfigGlobalChave::PrecoCustoDec)); }
+    void SetPrecoCustoDec(int v) { Gravar(TConfigGlobalChave::PrecoCustoDec, qint64{v}); }
+    int PrecoVendaDec() const { return static_cast<int>(Inteiro(TConfigGlobalChave::PrecoVendaDec)); }
+    void SetPrecoVendaDec(int v) { Gravar(TConfigGlobalChave::PrecoVendaDec, qint64{v}); }
+    int PercDesctoDec() const { return static_cast<int>(Inteiro(TConfigGlobalChave::PercDesctoDec)); }
+    void SetPercDesctoDec(int v) { Gravar(TConfigGlobalChave::PercDesctoDec, qint64{v}); }
+    Currency PercDesctoMax() const { return std::get<Currency>(Valor(TConfigGlobalChave::PercDesctoMax)); }
+    void SetPercDesctoMax(Currency v) { Gravar(TConfigGlobalChave::PercDesctoMax, v); }
+    bool ProdutoExibirCusto() const { return SimNao(TConfigGlobalChave::ProdutoExibirCusto); }
+    void SetProdutoExibirCusto(bool v) { Gravar(TConfigGlobalChave::ProdutoExibirCusto, v); }
+    bool ClienteCadastrar() const { return SimNao(TConfigGlobalChave::ClienteCadastrar); }
+    void SetClienteCadastrar(bool v) { Gravar(TConfigGlobalChave::ClienteCadastrar, v); }
+    QString PedidoRodape() const { return Texto(TConfigGlobalChave::PedidoRodape); }
+    void SetPedidoRodape(const QString &v) { Gravar(TConfigGlobalChave::PedidoRodape, v); }
+    bool PedidoAlterarData() const { return SimNao(TConfigGlobalChave::PedidoAlterarData); }
+    void SetPedidoAlterarData(bool v) { Gravar(TConfigGlobalChave::PedidoAlterarData, v); }
+    bool PedidoAltPrecoMenor() const { return SimNao(TConfigGlobalChave::PedidoAltPrecoMenor); }
+    void SetPedidoAltPrecoMenor(bool v) { Gravar(TConfigGlobalChave::PedidoAltPrecoMenor, v); }
+    bool PedidoAltPrecoMaior() const { return SimNao(TConfigGlobalChave::PedidoAltPrecoMaior); }
+    void SetPedidoAltPrecoMaior(bool v) { Gravar(TConfigGlobalChave::PedidoAltPrecoMaior, v); }
+    QString TokenEmpresa() const { return Texto(TConfigGlobalChave::TokenEmpresa); }
+    void SetTokenEmpresa(const QString &v) { Gravar(TConfigGlobalChave::TokenEmpresa, v); }
+    QString TokenDispositivo() const { return Texto(TConfigGlobalChave::TokenDispositivo); }
     // Written on every call.
-    void SetTokenDispositivo(const QString &v);
+    void SetTokenDispositivo(const QString &v) { Gravar(TConfigGlobalChave::TokenDispositivo, v, true); }
 
     // Not cached.
     int VersaoBancoDados();
@@ -98,23 +101,19 @@ protected:
     void DoWrite(const QString &name, const QString &value) override;
 
 private:
-    QString LerTokenDispositivo();
-    void WriteStringCached(const QString &name, QString &cache, const QString &value);
-    void WriteIntegerCached(const QString &name, int &cache, int value);
-    void WriteBoolCached(const QString &name, bool &cache, bool value);
+    // The value of a setting read from its row, or its default when there is none.
+    TConfigValor Ler(TConfigGlobalChave chave);
+    const TConfigValor &Valor(TConfigGlobalChave chave) const { return m_cache[static_cast<int>(chave)]; }
+    QString Texto(TConfigGlobalChave chave) const { return std::get<QString>(Valor(chave)); }
+    qint64 Inteiro(TConfigGlobalChave chave) const { return std::get<qint64>(Valor(chave)); }
+    bool SimNao(TConfigGlobalChave chave) const { return std::get<bool>(Valor(chave)); }
+    // Writes the row when the value differs from the cached one (or always), then
+    // caches it; true when the row was written.
+    bool Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre = false);
 
     std::unique_ptr<TExQuery> m_query;
-    QString m_reg[16];
-    QString m_senha;  // the stored hash; empty: no password row
-    int m_regiao = 1;
-    qint64 m_vendedorId = 0;
+    std::array<TConfigValor, kConfigGlobalEmCache> m_cache;
     QString m_vendedorUUID, m_vendedorNome;
-    int m_precoCustoDec = 2, m_precoVendaDec = 2, m_percDesctoDec = 2;
-    Currency m_percDesctoMax = Currency::FromInt(100);
-    bool m_produtoExibirCusto = false, m_clienteCadastrar = false;
-    QString m_pedidoRodape;
-    bool m_pedidoAlterarData = false, m_pedidoAltPrecoMenor = false, m_pedidoAltPrecoMaior = false;
-    QString m_tokenEmpresa, m_tokenDispositivo;
 };
 
 // The one per-database store, loaded completely on first use. A load that fails

@@ -40,69 +40,45 @@ void TConfigLocal::DoWrite(const QString &name, const QString &value)
     m_ini->WriteString(kSecao, name, value);
 }
 
-bool TConfigLocal::ReadYesNo(const QString &name, bool defaultValue) const
+TConfigValor TConfigLocal::Ler(TConfigLocalChave chave) const
 {
-    return m_ini->ReadBool(kSecao, name, defaultValue);
+    const TConfigChave &declaracao = ConfigLocalChave(chave);
+    const QString nome = declaracao.Nome.toString();
+    const QString padrao = declaracao.Padrao.toString();
+    switch (declaracao.Tipo) {
+    case TConfigTipo::Texto:
+        return m_ini->ReadString(kSecao, nome, padrao);
+    case TConfigTipo::Cifrado: {
+        const QString stored = m_ini->ReadString(kSecao, nome, padrao);
+        return stored.isEmpty() ? QString() : DecipherFromHex(stored);
+    }
+    case TConfigTipo::Inteiro:
+        return qint64{m_ini->ReadInteger(kSecao, nome, padrao.toInt())};
+    case TConfigTipo::SimNao:
+        return m_ini->ReadBool(kSecao, nome, padrao == QLatin1String("1"));
+    case TConfigTipo::Decimal:
+        break;
+    }
+    throw Exception(QStringLiteral("Tipo de configuração sem leitura: %1").arg(nome));
 }
 
-void TConfigLocal::WriteYesNo(const QString &name, bool value)
+void TConfigLocal::Gravar(TConfigLocalChave chave, const TConfigValor &valor)
 {
-    m_ini->WriteBool(kSecao, name, value);
-}
-
-bool TConfigLocal::AutoPesquisarCEP() const { return ReadYesNo(QStringLiteral("AutoPesquisarCEP"), false); }
-void TConfigLocal::SetAutoPesquisarCEP(bool value) { WriteYesNo(QStringLiteral("AutoPesquisarCEP"), value); }
-
-bool TConfigLocal::VerificarNovosArquivosQiv() const
-{
-    return ReadYesNo(QStringLiteral("VerificarNovosArquivosQiv"), true);
-}
-void TConfigLocal::SetVerificarNovosArquivosQiv(bool value)
-{
-    WriteYesNo(QStringLiteral("VerificarNovosArquivosQiv"), value);
-}
-
-bool TConfigLocal::OrdenarDadosGrid() const { return ReadYesNo(QStringLiteral("OrdenarDadosGrid"), false); }
-void TConfigLocal::SetOrdenarDadosGrid(bool value) { WriteYesNo(QStringLiteral("OrdenarDadosGrid"), value); }
-
-int TConfigLocal::IntervaloVerificacao() const
-{
-    return m_ini->ReadInteger(kSecao, QStringLiteral("IntervaloVerificacao"), 1800);
-}
-void TConfigLocal::SetIntervaloVerificacao(int value)
-{
-    m_ini->WriteInteger(kSecao, QStringLiteral("IntervaloVerificacao"), value);
-}
-
-QString TConfigLocal::SMTPServidor() const { return m_ini->ReadString(kSecao, QStringLiteral("SMTPServidor"), QString()); }
-void TConfigLocal::SetSMTPServidor(const QString &value) { m_ini->WriteString(kSecao, QStringLiteral("SMTPServidor"), value); }
-
-int TConfigLocal::SMTPPorta() const { return m_ini->ReadInteger(kSecao, QStringLiteral("SMTPPorta"), 587); }
-void TConfigLocal::SetSMTPPorta(int value) { m_ini->WriteInteger(kSecao, QStringLiteral("SMTPPorta"), value); }
-
-bool TConfigLocal::SMTPAutenticar() const { return ReadYesNo(QStringLiteral("SMTPAutenticar"), true); }
-void TConfigLocal::SetSMTPAutenticar(bool value) { WriteYesNo(QStringLiteral("SMTPAutenticar"), value); }
-
-bool TConfigLocal::SMTPUsarTLS() const { return ReadYesNo(QStringLiteral("SMTPUsarTLS"), true); }
-void TConfigLocal::SetSMTPUsarTLS(bool value) { WriteYesNo(QStringLiteral("SMTPUsarTLS"), value); }
-
-QString TConfigLocal::SMTPUsuario() const { return m_ini->ReadString(kSecao, QStringLiteral("SMTPUsuario"), QString()); }
-void TConfigLocal::SetSMTPUsuario(const QString &value) { m_ini->WriteString(kSecao, QStringLiteral("SMTPUsuario"), value); }
-
-QString TConfigLocal::SMTPSenha() const
-{
-    const QString stored = m_ini->ReadString(kSecao, QStringLiteral("SMTPSenha"), QString());
-    return stored.isEmpty() ? QString() : DecipherFromHex(stored);
-}
-void TConfigLocal::SetSMTPSenha(const QString &value)
-{
-    m_ini->WriteString(kSecao, QStringLiteral("SMTPSenha"), EncipherToHex(value));
-}
-
-QString TConfigLocal::SMTPCopiaPara() const { return m_ini->ReadString(kSecao, QStringLiteral("SMTPCopiaPara"), QString()); }
-void TConfigLocal::SetSMTPCopiaPara(const QString &value)
-{
-    m_ini->WriteString(kSecao, QStringLiteral("SMTPCopiaPara"), value);
+    const TConfigChave &declaracao = ConfigLocalChave(chave);
+    const QString nome = declaracao.Nome.toString();
+    switch (declaracao.Tipo) {
+    case TConfigTipo::Texto:
+        return m_ini->WriteString(kSecao, nome, std::get<QString>(valor));
+    case TConfigTipo::Cifrado:
+        return m_ini->WriteString(kSecao, nome, EncipherToHex(std::get<QString>(valor)));
+    case TConfigTipo::Inteiro:
+        return m_ini->WriteInteger(kSecao, nome, static_cast<int>(std::get<qint64>(valor)));
+    case TConfigTipo::SimNao:
+        return m_ini->WriteBool(kSecao, nome, std::get<bool>(valor));
+    case TConfigTipo::Decimal:
+        break;
+    }
+    throw Exception(QStringLiteral("Tipo de configuração sem gravação: %1").arg(nome));
 }
 
 bool TConfigLocal::SMTPConfigurado() const

@@ -7,8 +7,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <ibase.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +35,24 @@ struct ServiceHandle
         }
     }
 };
+
+// Makes the backup file anew, readable by its owner only from its first moment, for
+// the engine to write into. Whatever already has the name (an earlier backup made in
+// the same millisecond, or a link planted there) is removed, never followed.
+void CriarArquivoPrivado(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto falha = [&path] {
+        return EDatabaseError(QStringLiteral("Não foi possível criar o arquivo de backup \"%1\": %2")
+                                  .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    };
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        throw falha();
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw falha();
+    ::close(fd);
+}
 
 } // namespace
 
@@ -56,11 +79,7 @@ QString TExBackupFirebird::ServiceName(const QString &serverName, int serverPort
 void TExBackupFirebird::Backup()
 {
     m_wait->Show();
-    struct HideOnExit
-    {
-        TExWaitDlg &Wait;
-        ~HideOnExit() { Wait.Hide(); }
-    } hide{*m_wait};
+    const auto hide = qScopeGuard([this] { m_wait->Hide(); });
     Run();
 }
 
@@ -69,14 +88,7 @@ void TExBackupFirebird::Run()
     if (!m_database)
         throw EDatabaseError(QStringLiteral("O banco de dados não foi definido."));
 
-    // The file is made first, for the owner only, so the backup never exists with
-    // wider permissions; the engine writes into it.
-    QFile target(m_backupFile);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EDatabaseError(QStringLiteral("Não foi possível criar o arquivo de backup \"%1\": %2")
-                                 .arg(m_backupFile, target.errorString()));
-    target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    target.close();
+    CriarArquivoPrivado(m_backupFile);
 
     ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
     attach.String(isc_spb_user_name, m_database->UserName().toUtf8());

@@ -29,16 +29,20 @@ protected:
     }
     QString Stored(const QString &name) { return Scalar("select Valor from Config where Nome = ?", {name}).AsString(); }
     QString Hash(const QString &name) { return Scalar("select MD5 from Config where Nome = ?", {name}).AsString(); }
-};
-
-TEST_F(ConfigGlobalTest, EmptyTableGivesTheDefaultsAndCreatesASignedDeviceToken)
-{
-    TConfigGlobal &c = ConfigGlobal();
+    static void ExpectNumbersAndFlagsAtTheirDefaults(const TConfigGlobal &c)
+    {
     EXPECT_EQ(c.Regiao(), 1);
     EXPECT_EQ(c.Vendedor_Id(), 0);
     EXPECT_EQ(c.PrecoVendaDec(), 2);
     EXPECT_EQ(c.PercDesctoMax(), Currency::FromInt(100));
     EXPECT_FALSE(c.ClienteCadastrar());
+    }
+};
+
+TEST_F(ConfigGlobalTest, EmptyTableGivesTheDefaultsAndCreatesASignedDeviceToken)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    ExpectNumbersAndFlagsAtTheirDefaults(c);
     EXPECT_EQ(c.RegNome(), "");
     EXPECT_TRUE(c.SenhaConfere(Instalacao().SenhaPadrao()));
     EXPECT_FALSE(c.SenhaConfere("outra"));
@@ -111,6 +115,23 @@ TEST_F(ConfigGlobalTest, MarkedRowIsAcceptedAndSignedAnew)
     EXPECT_EQ(Hash("RegNome"), TConfigGlobal::HashValor("IMPORTADA"));
     Reload();
     EXPECT_EQ(ConfigGlobal().RegNome(), "IMPORTADA");
+}
+
+TEST_F(ConfigGlobalTest, ValueThatIsNotOfItsSettingsKindReadsAsTheDefault)
+{
+    const struct
+    {
+        const char *Nome;
+        const char *Valor;
+    } rows[] = {{"Regiao", "Brasil"}, {"Vendedor_Id", ""}, {"PrecoVendaDec", "2,5"},
+                {"PercDesctoMax", "cem"}, {"ClienteCadastrar", "talvez"}, {"VersaoBancoDados", "oito"}};
+    for (const auto &row : rows)
+        Exec("insert into Config (Nome, Valor, MD5) values (?, ?, ?)", {row.Nome, row.Valor, Instalacao().MarcadorHash()});
+
+    TConfigGlobal &c = ConfigGlobal();
+    ExpectNumbersAndFlagsAtTheirDefaults(c);
+    EXPECT_EQ(c.VersaoBancoDados(), 0);
+    EXPECT_EQ(Stored("Regiao"), "Brasil");  // read, never rewritten
 }
 
 TEST_F(ConfigGlobalTest, VersionIsWrittenOnlyOverTheExpectedOne)

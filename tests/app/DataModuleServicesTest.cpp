@@ -1,9 +1,11 @@
 #include "DataModuleFixture.h"
 #include "DbField.h"
+#include "ErrorOf.h"
 #include "ExDBClient.h"
 #include "ExDataSet.h"
 #include "ExDateText.h"
 #include "ExException.h"
+#include "ExDatabaseLaz.h"
 #include "ExQuery.h"
 #include "uDM.h"
 
@@ -19,6 +21,40 @@ std::unique_ptr<TExClientDataSet> Row()
     ds->Append();
     return ds;
 }
+
+// Runs a statement on a connection of its own just before the data module's order
+// update reaches the engine: another user acting between the check and the update.
+class ChangeBeforeTheUpdate
+{
+public:
+    ChangeBeforeTheUpdate(const QString &databasePath, const QString &sql)
+        : m_other(NewTestConnection(databasePath)), m_logActive(DM->Database()->LogActive()),
+          m_previous(DM->Database()->Connection().OnLog)
+    {
+        m_other->Open();
+        DM->Database()->SetLogActive(true);
+        DM->Database()->Connection().OnLog = [this, sql](TDBEventType type, const QString &message) {
+            if (type == detExecute && message.startsWith("UPDATE Pedido SET") && !m_done) {
+                m_done = true;
+                Exec(*m_other, sql);
+            }
+            if (m_previous)
+                m_previous(type, message);
+        };
+    }
+    ~ChangeBeforeTheUpdate()
+    {
+        DM->Database()->Connection().OnLog = m_previous;
+        DM->Database()->SetLogActive(m_logActive);
+    }
+    bool Done() const { return m_done; }
+
+private:
+    std::unique_ptr<TExDatabaseLaz> m_other;
+    bool m_logActive;
+    TDBLogNotifyEvent m_previous;
+    bool m_done = false;
+};
 
 } // namespace
 
@@ -111,3 +147,67 @@ TEST_F(DataModuleServices, NewStatementsAndDataSetsUseTheConnection)
     ds->Open();
     EXPECT_EQ(ds->RecordCount(), 0);
 }
+
+TEST_F(DataModuleServices, OrderSavedWithoutAStateIsNotConfirmedAndCanBeConfirmed)
+{
+    Exec("insert into Pessoa (Id, Nome, Importado) values (1, 'CLIENTE', 1)");
+    Exec("insert into Produto (Id, Codigo, Descricao, Importado) values (1, '1', 'P', 1)");
+    Exec("insert into Pedido (Id, DataEmissao, Cliente_Id) values (10, current_date, 1)");
+    Exec("insert into PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) values (10, 1, 1, 5, 0)");
+
+    EXPECT_EQ(ErrorOf([] { DM->EstornarPedido(10); }), "Registro já estornado.");
+    DM->ConfirmarPedido(10);
+    EXPECT_TRUE(DM->PedidoConfirmado(10));
+}
+
+namespace {
+
+struct ChangeCase
+{
+    const char *Name;
+    bool Confirmar;        // ConfirmarPedido, else EstornarPedido
+    const char *Change;    // what another connection does between the check and the update
+    int StateAfter;        // Confirmado of order 10 afterwards; 0: no order
+};
+
+void PrintTo(const ChangeCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+} // namespace
+
+class OrderChangedBetweenCheckAndUpdate : public DataModuleTest, public ::testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(OrderChangedBetweenCheckAndUpdate, RaisesAndLeavesTheOrderAsTheOtherConnectionLeftIt)
+{
+    const ChangeCase &c = GetParam();
+    Exec("insert into Pessoa (Id, Nome, Importado) values (1, 'CLIENTE', 1)");
+    Exec("insert into Produto (Id, Codigo, Descricao, Importado) values (1, '1', 'P', 1)");
+    Exec("insert into Pedido (Id, DataEmissao, Cliente_Id, Confirmado) values (10, current_date, 1, ?)",
+        {c.Confirmar ? 2 : 1});
+    Exec("insert into PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) values (10, 1, 1, 5, 0)");
+    Exec("insert into Exportacao (Id, DataReg) values (1, current_date)");
+    DM->Database()->SetCommitRetain(false);
+
+    {
+        ChangeBeforeTheUpdate other(m_dir.File("Dados.fdb"), c.Change);
+        EXPECT_EQ(ErrorOf([&c] { c.Confirmar ? DM->ConfirmarPedido(10) : DM->EstornarPedido(10); }),
+                  "Registro alterado ou excluído por outro usuário ou conexão.");
+        EXPECT_TRUE(other.Done());
+    }
+    EXPECT_EQ(DM->Database()->TransCount(), 0);
+    EXPECT_FALSE(DM->Database()->CommitRetain());
+    EXPECT_EQ(Scalar("select coalesce(max(Confirmado), 0) from Pedido where Id = 10").AsInteger(), c.StateAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAnotherConnection, OrderChangedBetweenCheckAndUpdate,
+    ::testing::Values(ChangeCase{"ConfirmedBeforeItsConfirmation", true, "update Pedido set Confirmado = 1 where Id = 10", 1},
+                      ChangeCase{"DeletedBeforeItsConfirmation", true, "delete from Pedido where Id = 10", 0},
+                      ChangeCase{"ReversedBeforeItsReversal", false, "update Pedido set Confirmado = 2 where Id = 10", 2},
+                      ChangeCase{"ExportedBeforeItsReversal", false,
+                                 "insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)", 1}),
+    [](const auto &testInfo) { return std::string(testInfo.param.Name); });

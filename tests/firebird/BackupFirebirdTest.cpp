@@ -5,7 +5,10 @@
 #include "ExWaitDlg.h"
 #include "TestDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <sys/stat.h>
 #include <ibase.h>
 
 namespace {
@@ -68,6 +71,76 @@ TEST_P(BackupFirebird, BackupWhileATransactionIsOpenHoldsCommittedRowsOnlyAndIsP
 
 INSTANTIATE_TEST_SUITE_P(VerboseAndQuiet, BackupFirebird, ::testing::Bool(),
                          [](const auto &testInfo) { return testInfo.param ? "Verbose" : "Quiet"; });
+
+// What may already have the backup file's name when the backup starts.
+struct NamePlanted
+{
+    const char *Name;
+    std::function<void(const QString &name, const QString &victim)> Plant;
+};
+
+void PrintTo(const NamePlanted &planted, std::ostream *os)
+{
+    *os << planted.Name;
+}
+
+class BackupFileName : public DatabaseTest, public ::testing::WithParamInterface<NamePlanted>
+{
+};
+
+TEST_P(BackupFileName, BackupIsANewFileForItsOwnerOnlyAndNeverFollowsALink)
+{
+    Exec(*db, "create table b (id integer)");
+    const QString file = m_dir.File("Dados - 2026.12.12 - 10.00.00.000.zuv");
+    QDir().mkpath(m_dir.File("outra"));
+    const QString victim = m_dir.File("outra/alvo");
+    {
+        QFile target(victim);
+        ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+        target.write("intocado");
+        target.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    }
+    GetParam().Plant(file, victim);
+
+    const mode_t umaskAnterior = ::umask(0);  // the mode must not depend on the umask
+    TExBackupFirebird backup;
+    backup.SetDatabase(db.get());
+    backup.SetBackupFile(file);
+    backup.SetVerbose(false);
+    EXPECT_NO_THROW(backup.Backup());
+    ::umask(umaskAnterior);
+
+    struct stat info = {};
+    ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_GT(info.st_size, 100);
+    QFile target(victim);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "intocado");
+    EXPECT_EQ(QFileInfo(victim).permissions() & QFile::ReadOther, QFile::ReadOther);  // not chmod-ed through a link
+    EXPECT_FALSE(QFile::exists(victim + "-novo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WhatHasTheName, BackupFileName,
+    ::testing::Values(NamePlanted{"Nothing", [](const QString &, const QString &) {}},
+                      NamePlanted{"AnEarlierFileReadableByAll",
+                                  [](const QString &name, const QString &) {
+                                      QFile earlier(name);
+                                      ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                                      earlier.write("antigo");
+                                      earlier.setPermissions(earlier.permissions() | QFile::ReadOther);
+                                  }},
+                      NamePlanted{"ALinkToAnotherFile",
+                                  [](const QString &name, const QString &victim) {
+                                      ASSERT_TRUE(QFile::link(victim, name));
+                                  }},
+                      NamePlanted{"ALinkToAMissingFile",
+                                  [](const QString &name, const QString &victim) {
+                                      ASSERT_TRUE(QFile::link(victim + "-novo", name));
+                                  }}),
+    [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
 {

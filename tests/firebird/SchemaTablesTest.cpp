@@ -163,10 +163,32 @@ TEST_F(SchemaTest, ExportedCustomerCannotBeDeletedAndMayBeLinkedToSeveralBatches
 TEST_F(SchemaTest, ConfigRowsAreWrittenAsTheSettingsStoreWritesThem)
 {
     Exec("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(?, ?, ?) MATCHING(Nome)",
-         {"PedidoRodape", QString(3000, QChar(0x00E7)), "0123456789abcdef0123456789abcdef"});
-    Exec("EXECUTE BLOCK AS BEGIN   IF (EXISTS(SELECT * FROM Config WHERE Nome = 'VersaoBancoDados')) THEN "
-         "    UPDATE Config SET       Valor = '8',       MD5 = 'x'     WHERE Nome = 'VersaoBancoDados' AND Valor = '7';"
-         "   ELSE     INSERT INTO Config(Nome, Valor, MD5)     VALUES('VersaoBancoDados', '8', 'x'); END ");
+        {"PedidoRodape", QString(3000, QChar(0x00E7)), "0123456789abcdef0123456789abcdef"});
+    const char *versao = "MERGE INTO Config USING RDB$DATABASE ON Config.Nome = ? "
+                         "WHEN MATCHED AND Config.Valor = ? THEN UPDATE SET Valor = ?, MD5 = ? "
+                         "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (?, ?, ?)";
+    Exec(versao, {"VersaoBancoDados", "6", "7", "x", "VersaoBancoDados", "7", "x"});
+    Exec(versao, {"VersaoBancoDados", "7", "8", "x", "VersaoBancoDados", "8", "x"});
+    Exec(versao, {"VersaoBancoDados", "7", "9", "x", "VersaoBancoDados", "9", "x"});  // not over 8
     EXPECT_EQ(Scalar("SELECT Valor FROM Config WHERE Nome = 'VersaoBancoDados'").AsString(), "8");
     EXPECT_EQ(Scalar("SELECT CHAR_LENGTH(Valor) FROM Config WHERE Nome = 'PedidoRodape'").AsInteger(), 3000);
+}
+
+TEST_F(SchemaTest, OrdersWithoutAStateBecomeNotConfirmedAndNewOrdersStartNotConfirmed)
+{
+    // An order saved under the earlier schema, where the state could stay empty.
+    Exec("ALTER TABLE Pedido ALTER COLUMN Confirmado DROP NOT NULL");
+    Exec("ALTER TABLE Pedido ALTER COLUMN Confirmado DROP DEFAULT");
+    Exec("INSERT INTO Pessoa(Id, Nome) VALUES(1, 'CLIENTE')");
+    Exec("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(1, CURRENT_DATE, 1)");
+    Exec("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id, Confirmado) VALUES(2, CURRENT_DATE, 1, 1)");
+    Exec("UPDATE VersaoTeste SET Versao = 7");
+
+    ApplyShippedUpdate(*db);
+    EXPECT_EQ(Scalar("SELECT LIST(Id || '=' || Confirmado, ',') FROM (SELECT Id, Confirmado FROM Pedido ORDER BY Id)")
+                  .AsString(),
+              "1=2,2=1");
+    Exec("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(3, CURRENT_DATE, 1)");
+    EXPECT_EQ(Scalar("SELECT Confirmado FROM Pedido WHERE Id = 3").AsInteger(), 2);
+    EXPECT_THAT(Failure("UPDATE Pedido SET Confirmado = NULL WHERE Id = 1"), HasSubstr("CONFIRMADO"));
 }

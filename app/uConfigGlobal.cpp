@@ -10,6 +10,8 @@
 #include "ExValidate.h"
 #include "uDM.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 std::unique_ptr<TConfigGlobal> &Instance()
@@ -78,11 +80,7 @@ QString TConfigGlobal::HashValor(const QString &valor)
 
 void TConfigGlobal::DoRead(const QString &name, const QString &defaultValue, QString &value)
 {
-    struct CloseQuery
-    {
-        TExQuery &Query;
-        ~CloseQuery() { Query.Close(); }
-    } close{*m_query};
+    const auto close = qScopeGuard([this] { m_query->Close(); });
     m_query->SetSQL(QStringLiteral("SELECT Valor, MD5 FROM Config WHERE Nome = :Nome"));
     m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
     m_query->Open();
@@ -226,11 +224,7 @@ void TConfigGlobal::SetVersaoBancoDados(int versaoAnterior, int versaoNova)
                         QStringLiteral("END ");
     m_query->Close();
     m_query->SetParamCheck(false);
-    struct RestoreParamCheck
-    {
-        TExQuery &Query;
-        ~RestoreParamCheck() { Query.SetParamCheck(true); }
-    } restore{*m_query};
+    const auto restore = qScopeGuard([this] { m_query->SetParamCheck(true); });
     m_query->SetSQL(sql);
     m_query->ExecSQL();
     if (m_query->RowsAffected() == 0)

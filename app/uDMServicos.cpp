@@ -11,6 +11,7 @@
 #include "ExTransGuard.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -25,18 +26,6 @@ const QString &CheckIdentifier(const QString &name)
         RaiseErrorFmt(QStringLiteral("Nome inválido em comando SQL: %1"), name);
     return name;
 }
-
-// Switches commit retaining on for the work and puts the setting back afterwards.
-class TCommitRetainScope
-{
-public:
-    explicit TCommitRetainScope(TExDatabase &db) : m_db(db), m_saved(db.CommitRetain()) { db.SetCommitRetain(true); }
-    ~TCommitRetainScope() { m_db.SetCommitRetain(m_saved); }
-
-private:
-    TExDatabase &m_db;
-    bool m_saved;
-};
 
 } // namespace
 
@@ -132,7 +121,10 @@ void MudarConfirmado(TExDatabase &db, TExQuery &query, qint64 id, int de, int pa
 
 void TDM::ConfirmarPedido(qint64 id)
 {
-    TCommitRetainScope retain(*m_database);
+    // Commit retaining for the work; the setting is put back afterwards.
+    const bool savedRetain = m_database->CommitRetain();
+    m_database->SetCommitRetain(true);
+    const auto restoreRetain = qScopeGuard([this, savedRetain] { m_database->SetCommitRetain(savedRetain); });
     auto query = NovaQuery();
     query->SetSQL(QStringLiteral("SELECT   Pedido.Confirmado,   (SELECT COUNT(*) FROM PedidoItem    "
                                  "WHERE PedidoItem.Pedido_Id = Pedido.Id) AS QtdItens FROM Pedido WHERE Pedido.Id = :Id"));
@@ -150,7 +142,10 @@ void TDM::ConfirmarPedido(qint64 id)
 
 void TDM::EstornarPedido(qint64 id)
 {
-    TCommitRetainScope retain(*m_database);
+    // Commit retaining for the work; the setting is put back afterwards.
+    const bool savedRetain = m_database->CommitRetain();
+    m_database->SetCommitRetain(true);
+    const auto restoreRetain = qScopeGuard([this, savedRetain] { m_database->SetCommitRetain(savedRetain); });
     auto query = NovaQuery();
     query->SetSQL(QStringLiteral("SELECT   Pedido.Confirmado,   ExportacaoPedido.Pedido_Id FROM Pedido LEFT JOIN "
                                  "ExportacaoPedido ON ExportacaoPedido.Pedido_Id = :Id WHERE Pedido.Id = :Id"));

@@ -3,6 +3,8 @@
 #include "DbDataSet.h"
 #include "DbDataSource.h"
 
+#include <QScopedValueRollback>
+
 TDataLink::~TDataLink()
 {
     if (m_dataSource)
@@ -41,14 +43,8 @@ bool TDataLink::Edit()
 
 void TDataLink::UpdateRecord()
 {
-    m_updating = true;
-    try {
-        UpdateData();
-    } catch (...) {
-        m_updating = false;
-        throw;
-    }
-    m_updating = false;
+    const QScopedValueRollback updating(m_updating, true);
+    UpdateData();
 }
 
 void TDataLink::UpdateState()

@@ -4,6 +4,8 @@
 #include "DbFieldText.h"
 #include "ExException.h"
 
+#include <QScopedValueRollback>
+
 TField::TField(TDataSet *dataSet, const QString &fieldName, TExFieldType dataType, int size, TFieldKind kind)
     : m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(dataType), m_size(size), m_kind(kind)
 {
@@ -82,15 +84,8 @@ void TField::SetValue(const TExValue &value)
 
 void TField::ForceValue(const TExValue &value)
 {
-    const bool readOnly = m_readOnly;
-    m_readOnly = false;
-    try {
-        SetValue(value);
-    } catch (...) {
-        m_readOnly = readOnly;
-        throw;
-    }
-    m_readOnly = readOnly;
+    const QScopedValueRollback writable(m_readOnly, false);
+    SetValue(value);
 }
 
 TExValue TField::Coerce(const TExValue &value) const

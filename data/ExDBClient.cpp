@@ -5,6 +5,9 @@
 #include "ExDataSetUtil.h"
 #include "ExException.h"
 #include "ExSeams.h"
+#include "ExControlEventsGuard.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -49,14 +52,8 @@ void TExCustomClientDataSet::Post()
     // A Post from a BeforePost handler would post the row twice.
     if (m_posting)
         return;
-    m_posting = true;
-    try {
-        TDataSet::Post();
-    } catch (...) {
-        m_posting = false;
-        throw;
-    }
-    m_posting = false;
+    const QScopedValueRollback posting(m_posting, true);
+    TDataSet::Post();
 }
 
 void TExCustomClientDataSet::StateChanged()
@@ -263,13 +260,8 @@ bool TExCustomClientDataSet::FilterRecord()
 
 void TExCustomClientDataSet::ResetData()
 {
-    DisableControlEvents();
-    try {
-        Close();
-        Open();
-    } catch (...) {
-        EnableControlEvents();
-        throw;
-    }
-    EnableControlEvents();
+    TExControlEventsGuard events(*this);
+    Close();
+    Open();
+    events.Enable();
 }

@@ -7,6 +7,10 @@
 #include "ExMasterLink.h"
 #include "ExQuery.h"
 #include "ExSQLParamParser.h"
+#include "DbDisableControlsGuard.h"
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -184,27 +188,25 @@ void TExCustomDataSet::SetActive(bool value)
     m_masterValues = MasterValues();
     TExQuery &query = PrepareStatement(m_selectQuery, m_selectSQL, true);
     query.Open();
-    DisableControls();
-    auto finish = [this, &query] {
-        m_opening = false;
-        EnableControls();
-        query.Close();
-    };
-    try {
+    {
+        const auto closeQuery = qScopeGuard([&query] { query.Close(); });
+        TDisableControlsGuard controls(*this);
         BuildFieldDefs(query);
-        m_opening = true;
-        TExCustomClientDataSet::SetActive(true);
-        try {
+        {
+            const QScopedValueRollback opening(m_opening, true);
+            TExCustomClientDataSet::SetActive(true);
+            // Rows half loaded are no data set; the load's error is the one that passes on.
+            auto closeOnError = qScopeGuard([this] {
+                try {
+                    Close();
+                } catch (const std::exception &) {
+                }
+            });
             LoadRows(query);
-        } catch (...) {
-            Close();
-            throw;
+            closeOnError.dismiss();
         }
-    } catch (...) {
-        finish();
-        throw;
+        controls.Enable();
     }
-    finish();
     TExCustomClientDataSet::DoAfterOpen();
     TExCustomClientDataSet::DoAfterScroll();
 }
@@ -304,15 +306,8 @@ void TExCustomDataSet::RefreshRecord()
 
 void TExCustomDataSet::RefreshWithMode(TExRefreshMode mode)
 {
-    const TExRefreshMode saved = m_refreshMode;
-    m_refreshMode = mode;
-    try {
-        Refresh();
-    } catch (...) {
-        m_refreshMode = saved;
-        throw;
-    }
-    m_refreshMode = saved;
+    const QScopedValueRollback refreshMode(m_refreshMode, mode);
+    Refresh();
 }
 
 void TExCustomDataSet::DoBeforeRefresh()
@@ -326,16 +321,13 @@ void TExCustomDataSet::DoBeforeRefresh()
 
 void TExCustomDataSet::InternalRefresh()
 {
-    DisableControls();
-    try {
-        if (m_refreshMode == rmAll)
-            ResetData();
-        else if (!IsEmpty())
-            RefreshCurrentRecord();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
+    TDisableControlsGuard controls(*this);
+    if (m_refreshMode == rmAll)
+        ResetData();
+    else if (!IsEmpty())
+        RefreshCurrentRecord();
+    // Resync enables the controls once the record is found again.
+    controls.Keep();
     m_refreshPending = true;
 }
 
@@ -404,27 +396,21 @@ void TExCustomDataSet::MasterChanged()
 {
     if (!Active() || !m_masterLink->Active() || m_checkingMaster || m_opening)
         return;
-    m_checkingMaster = true;
-    try {
-        TDataSet *master = m_masterLink->DataSet();
-        if (master->State() == dsInsert || master->IsEmpty()) {
-            m_masterValues.clear();
-            if (!IsEmpty()) {
-                ResetData();
-                Resync();
-            }
-        } else {
-            const QList<TExValue> current = MasterValues();
-            if (current != m_masterValues) {
-                m_masterValues = current;
-                RefreshAll();
-            }
+    const QScopedValueRollback checking(m_checkingMaster, true);
+    TDataSet *master = m_masterLink->DataSet();
+    if (master->State() == dsInsert || master->IsEmpty()) {
+        m_masterValues.clear();
+        if (!IsEmpty()) {
+            ResetData();
+            Resync();
         }
-    } catch (...) {
-        m_checkingMaster = false;
-        throw;
+    } else {
+        const QList<TExValue> current = MasterValues();
+        if (current != m_masterValues) {
+            m_masterValues = current;
+            RefreshAll();
+        }
     }
-    m_checkingMaster = false;
 }
 
 void TExCustomDataSet::CheckMasterRecord()

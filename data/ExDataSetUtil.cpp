@@ -6,6 +6,7 @@
 #include "ExSeams.h"
 
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QVariant>
 
 TField *SetupField(TField *field, const QString &displayLabel, const QString &displayFormat, int displayWidth,
@@ -51,18 +52,13 @@ void AssignFieldValue(TField *field, const TExValue &value, bool asText)
         return;
     const bool readOnly = field->ReadOnly();
     field->SetReadOnly(false);
-    try {
-        if (asText)
-            field->SetText(value.AsString());
-        else if (value.Holds<QString>() && value.Get<QString>().isEmpty())
-            field->Clear();
-        else
-            field->SetValue(value);
-    } catch (...) {
-        field->SetReadOnly(readOnly);
-        throw;
-    }
-    field->SetReadOnly(readOnly);
+    const auto restore = qScopeGuard([field, readOnly] { field->SetReadOnly(readOnly); });
+    if (asText)
+        field->SetText(value.AsString());
+    else if (value.Holds<QString>() && value.Get<QString>().isEmpty())
+        field->Clear();
+    else
+        field->SetValue(value);
 }
 
 void SetFieldValue(TField *field, const TExValue &value)

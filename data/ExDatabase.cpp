@@ -5,6 +5,8 @@
 #include "ExLogFile.h"
 #include "ExSysUtil.h"
 
+#include <QScopeGuard>
+
 TExDatabase::TExDatabase(QObject *owner) : QObject(owner) {}
 
 TExDatabase::~TExDatabase() = default;
@@ -68,11 +70,8 @@ void TExDatabase::RollbackTrans()
 {
     CheckInTransaction();
     m_cancel = true;
-    struct CountDown
-    {
-        int &Count;
-        ~CountDown() { --Count; }
-    } countDown{m_transCount};
+    // The level ends even when the engine's rollback fails.
+    const auto countDown = qScopeGuard([this] { --m_transCount; });
     if (m_transCount == 1) {
         DoRollback();
         m_cancel = false;

@@ -2,19 +2,26 @@
 
 #include "ExException.h"
 
-// An error of the database layer.
+// An error of the database layer. The SQL text of the statement that failed travels
+// with it for the log ("Database.log"); it is never part of the message shown.
 class EDatabaseError : public Exception
 {
 public:
-    using Exception::Exception;
+    explicit EDatabaseError(QString message, QString sql = QString())
+        : Exception(std::move(message)), m_sql(std::move(sql)) {}
+
+    const QString &SQL() const { return m_sql; }
+
+private:
+    QString m_sql;
 };
 
 // An error reported by the Firebird engine, with its codes.
 class EIBDatabaseError : public EDatabaseError
 {
 public:
-    EIBDatabaseError(const QString &message, qint64 gdsCode, int sqlCode)
-        : EDatabaseError(message), m_gdsCode(gdsCode), m_sqlCode(sqlCode) {}
+    EIBDatabaseError(const QString &message, qint64 gdsCode, int sqlCode, const QString &sql = QString())
+        : EDatabaseError(message, sql), m_gdsCode(gdsCode), m_sqlCode(sqlCode) {}
 
     qint64 GDSErrorCode() const { return m_gdsCode; }
     int SQLCode() const { return m_sqlCode; }

@@ -1,6 +1,8 @@
 #include "ExMetaDataSet.h"
 
 #include "DbDataSource.h"
+
+#include <QScopedValueRollback>
 #include "DbField.h"
 #include "ExFormatDateTime.h"
 #include "ExRegional.h"
@@ -16,14 +18,6 @@ bool IsTextType(TExFieldType type)
 {
     return type == TExFieldType::ftString || type == TExFieldType::ftMemo || type == TExFieldType::ftFixedChar;
 }
-
-// Sets a flag for the scope of a call and clears it in every case.
-struct FlagScope
-{
-    bool &Flag;
-    explicit FlagScope(bool &flag) : Flag(flag) { Flag = true; }
-    ~FlagScope() { Flag = false; }
-};
 
 TAlignment AlignmentOf(TExHorzAlign align, TAlignment current)
 {
@@ -59,7 +53,7 @@ TExMetaDataSet::~TExMetaDataSet() = default;
 
 void TExMetaDataSet::OpenEmpty()
 {
-    FlagScope structure(m_structureOnly);
+    const QScopedValueRollback structure(m_structureOnly, true);
     Open();
 }
 
@@ -231,7 +225,7 @@ void TExMetaDataSet::InternalRefresh()
     }
     // A master without rows: keep the fields, show no rows.
     if (!IsEmpty()) {
-        FlagScope structure(m_structureOnly);
+        const QScopedValueRollback structure(m_structureOnly, true);
         ResetData();
     }
 }

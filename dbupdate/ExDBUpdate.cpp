@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <limits>
 
@@ -24,19 +25,6 @@ TExDBUpdateConfirmFactory &ConfirmFactory()
 constexpr qint64 kLastVersion = std::numeric_limits<qint32>::max();
 constexpr int kReconnectAttempts = 10;
 constexpr unsigned long kReconnectPauseMs = 1000;
-
-// Shows every item again when the block ends, however it ends.
-class RangeGuard
-{
-public:
-    explicit RangeGuard(TExDBUpdateItems &items) : m_items(items) {}
-    ~RangeGuard() { m_items.CancelRange(); }
-    RangeGuard(const RangeGuard &) = delete;
-    RangeGuard &operator=(const RangeGuard &) = delete;
-
-private:
-    TExDBUpdateItems &m_items;
-};
 
 [[noreturn]] void RaiseEventNotProgrammed(const QString &event)
 {
@@ -59,19 +47,25 @@ void TExDBUpdate::RaiseNotConfigured(const QString &property) const
     throw Exception(QStringLiteral("Propriedade não configurada: %1.%2").arg(TExLogFile::SenderPath(this), property));
 }
 
+void TExDBUpdate::RollbackLogged() noexcept
+{
+    try {
+        Rollback();
+    } catch (const std::exception &e) {
+        LogError(QStringLiteral("Rollback: ") + ExExceptionMessage(e));
+    }
+}
+
 int TExDBUpdate::ReadVersion()
 {
     int version = 0;
     StartTransaction();
-    try {
-        if (!OnReadVersion)
-            RaiseEventNotProgrammed(QStringLiteral("OnReadVersion"));
-        OnReadVersion(this, version);
-        Commit();
-    } catch (...) {
-        Rollback();
-        throw;
-    }
+    auto rollback = qScopeGuard([this] { RollbackLogged(); });
+    if (!OnReadVersion)
+        RaiseEventNotProgrammed(QStringLiteral("OnReadVersion"));
+    OnReadVersion(this, version);
+    Commit();
+    rollback.dismiss();
     return version;
 }
 
@@ -102,7 +96,8 @@ int TExDBUpdate::Execute()
         ShowWarning(QStringLiteral("Programa desatualizado.\r\rPara evitar problemas, este programa deve ser atualizado."));
 
     {
-        RangeGuard range(m_items);
+        // Every item shows again when the block ends, however it ends.
+        const auto range = qScopeGuard([this] { m_items.CancelRange(); });
         m_items.SetVersionRange(qint64(version) + 1, kLastVersion);
         if (m_items.IsEmpty())
             return 0;
@@ -115,16 +110,12 @@ int TExDBUpdate::Execute()
     if (BeforeUpdate)
         BeforeUpdate(this);
     m_waitDlg = std::make_unique<TExWaitDlg>();
-    struct WaitDlgRelease
-    {
-        std::unique_ptr<TExWaitDlg> &Dlg;
-        ~WaitDlgRelease() { Dlg.reset(); }
-    } release{m_waitDlg};
+    const auto release = qScopeGuard([this] { m_waitDlg.reset(); });
     m_waitDlg->SetWidth(400);
 
     for (;;) {
         version = ReadVersion();
-        RangeGuard range(m_items);
+        const auto range = qScopeGuard([this] { m_items.CancelRange(); });
         m_items.SetVersionRange(qint64(version) + 1, kLastVersion);
         if (m_items.IsEmpty())
             break;
@@ -163,10 +154,11 @@ void TExDBUpdate::ApplyCurrentItem(int oldVersion, int &count)
     const int newVersion = m_items.Version();
     try {
         QString script = m_items.Script();
-        // Before the item's transaction: each look at the other connections needs
-        // a transaction of its own, and none of the item's work may be pending then.
+        // Before the item's transaction: none of the item's work may be pending
+        // while the other connections are counted.
         CheckDatabaseInUse();
         StartTransaction();
+        auto rollback = qScopeGuard([this] { RollbackLogged(); });
         if (OnExecuteScript)
             OnExecuteScript(this, script);
         if (!script.isEmpty())
@@ -175,16 +167,11 @@ void TExDBUpdate::ApplyCurrentItem(int oldVersion, int &count)
             RaiseEventNotProgrammed(QStringLiteral("OnWriteVersion"));
         OnWriteVersion(this, oldVersion, newVersion);
         Commit();
+        rollback.dismiss();
         ++count;
     } catch (const EAbort &) {
-        Rollback();
         throw;
     } catch (const std::exception &e) {
-        try {
-            Rollback();
-        } catch (const std::exception &rollbackError) {
-            LogError(QStringLiteral("Rollback: ") + ExExceptionMessage(rollbackError));
-        }
         throw Exception(QStringLiteral("Erro ao atualizar o banco de dados.\r\r%1 - %2\r\r%3")
                             .arg(newVersion)
                             .arg(m_items.Description(), ExExceptionMessage(e)));

@@ -81,6 +81,9 @@ protected:
     [[noreturn]] void RaiseNotConfigured(const QString &property) const;
 
 private:
+    // Rollback on the way out of a failed unit: its own error is only logged, so the
+    // error that ended the unit is the one that passes on.
+    void RollbackLogged() noexcept;
     int ReadVersion();
     bool ConfirmUpdate();
     void ShowProgress(qint64 elapsedMs);

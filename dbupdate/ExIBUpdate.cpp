@@ -70,29 +70,23 @@ void TExIBUpdate::LogError(const QString &text)
 int TExIBUpdate::ConnectionsInUse()
 {
     TExDatabaseLaz &database = CheckDatabase();
-    // Ending the engine transaction is safe only while no counted one holds work.
+    // The look belongs between units of work, never inside one.
     database.CheckNoTransaction();
     database.CheckConnected();
-    TExIBTransaction &transaction = database.Connection().Transaction();
     // The engine keeps the first monitoring snapshot a transaction takes until the
-    // transaction ends (commit retaining keeps it too): look in a new one.
-    transaction.Rollback();
-    int count = 0;
-    try {
-        auto query = database.CreateStatement(QStringLiteral(
-            "SELECT COUNT(MON$ATTACHMENT_ID) AS QtdUsersConnected FROM MON$ATTACHMENTS WHERE MON$ROLE IS NOT NULL"));
-        query->Open();
-        count = query->FieldByName(QStringLiteral("QtdUsersConnected")).AsInteger();
-        query->Close();
-    } catch (...) {
-        try {
-            transaction.Rollback();
-        } catch (const std::exception &e) {
-            LogError(QStringLiteral("Rollback: ") + ExExceptionMessage(e));  // the query's error matters
-        }
-        throw;
-    }
-    transaction.Rollback();
+    // transaction ends (commit retaining keeps it too): look in a new transaction of
+    // its own, ended when the look is done, so the connection's transaction and the
+    // cursors open in it are left as they are.
+    TExIBTransaction look(database.Connection());
+    look.SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                    QStringLiteral("read")});
+    look.StartTransaction();
+    auto query = database.CreateStatement(QStringLiteral(
+        "SELECT COUNT(MON$ATTACHMENT_ID) AS QtdUsersConnected FROM MON$ATTACHMENTS WHERE MON$ROLE IS NOT NULL"));
+    query->SetTransaction(&look);
+    query->Open();
+    const int count = query->FieldByName(QStringLiteral("QtdUsersConnected")).AsInteger();
+    query->Close();
     return count;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ExDatabase.h"
 #include "ExDatabaseError.h"
+#include "ExFbRef.h"
 #include "ExFirebirdApi.h"
 #include "ExWaitDlg.h"
 
@@ -18,23 +19,6 @@
 namespace {
 
 const QString kSource = QStringLiteral("TExBackupFirebird");
-
-// Closes the service attachment on every path.
-struct ServiceHandle
-{
-    Firebird::IService *Handle = nullptr;
-    ~ServiceHandle()
-    {
-        if (!Handle)
-            return;
-        ExFb::Status status;
-        try {
-            Handle->detach(&status);
-        } catch (const Firebird::FbException &) {
-            Handle->release();
-        }
-    }
-};
 
 // Makes the backup file anew, readable by its owner only from its first moment, for
 // the engine to write into. Whatever already has the name (an earlier backup made in
@@ -106,19 +90,24 @@ void TExBackupFirebird::Run()
 
     QCoreApplication::processEvents();
     ExFb::Status status;
-    ServiceHandle service;
+    TExFbRef<Firebird::IService> service;
+    // The service attachment is closed on every path.
+    const auto detach = qScopeGuard([&service] {
+        ExFb::Status detachStatus;
+        service.FinishOrRelease([&detachStatus](Firebird::IService *s) { s->detach(&detachStatus); });
+    });
     try {
         const QByteArray name = ServiceName(m_database->ServerName(), m_database->ServerPort()).toUtf8();
-        service.Handle = ExFb::Provider()->attachServiceManager(&status, name.constData(), attach.Length(),
-                                                                attach.Buffer());
-        service.Handle->start(&status, start.Length(), start.Buffer());
+        service.Reset(ExFb::Provider()->attachServiceManager(&status, name.constData(), attach.Length(),
+                                                             attach.Buffer()));
+        service->start(&status, start.Length(), start.Buffer());
 
         // Read the service's output line by line until it reports no more: that is
         // when the backup has finished. Each line keeps the wait window alive.
         const unsigned char items[] = {isc_info_svc_line};
         char buffer[16 * 1024];
         for (;;) {
-            service.Handle->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer),
+            service->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer),
                                   reinterpret_cast<unsigned char *>(buffer));
             if (static_cast<unsigned char>(buffer[0]) != isc_info_svc_line)
                 break;

@@ -3,6 +3,7 @@
 #include "ExDatabaseError.h"
 #include "ExApplication.h"
 #include "ExLazQuery.h"
+#include "ExTransGuard.h"
 
 TExDatabaseLaz::TExDatabaseLaz(QObject *owner)
     : TExDatabase(owner), m_connector(std::make_unique<TExIBConnection>())
@@ -185,18 +186,9 @@ void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const st
         if (isWrite && TransCount() == 0) {
             // A write outside any counted transaction is made durable at once, so a
             // later unrelated rollback cannot undo what was reported as saved.
-            BeginTrans();
-            try {
-                execute();
-                CommitTrans();
-            } catch (...) {
-                try {
-                    RollbackTrans();
-                } catch (const std::exception &rollbackError) {
-                    Log(QStringLiteral("RollbackTrans: ") + ExExceptionMessage(rollbackError));
-                }
-                throw;
-            }
+            TExTransGuard unit(*this);
+            execute();
+            unit.Commit();
         } else {
             execute();
         }
@@ -209,6 +201,10 @@ void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const st
 void TExDatabaseLaz::HandleDatabaseError(const std::exception &e)
 {
     Log(QStringLiteral("HandleDatabaseError: ") + ExExceptionMessage(e));
+    // The statement's text, never its parameter values, helps find what failed.
+    const auto *dbError = dynamic_cast<const EDatabaseError *>(&e);
+    if (dbError && !dbError->SQL().isEmpty())
+        Log(QStringLiteral("HandleDatabaseError SQL: ") + dbError->SQL());
     const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e);
     if (!ib || !ib->IsNetworkError())
         return;

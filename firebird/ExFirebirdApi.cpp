@@ -52,7 +52,7 @@ QString StatusText(Firebird::IStatus *status)
     return text.trimmed();
 }
 
-void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status)
+void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status, const QString &sql)
 {
     const intptr_t *errors = status->getErrors();
     qint64 gdsCode = 0;
@@ -64,7 +64,7 @@ void RaiseStatus(const QString &source, const QString &operation, Firebird::ISta
     }
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(errors)));
     throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\n%3").arg(source, operation, StatusText(status)), gdsCode,
-                           sqlCode);
+                           sqlCode, sql);
 }
 
 XpbBuilder::XpbBuilder(unsigned kind)

@@ -28,8 +28,9 @@ public:
 QString StatusText(Firebird::IStatus *status);
 
 // Raises EIBDatabaseError shaped as "<source> : <operation> : \r\n<engine text>",
-// carrying the engine's codes.
-[[noreturn]] void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status);
+// carrying the engine's codes and, for the log, the statement's SQL text.
+[[noreturn]] void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status,
+                              const QString &sql = QString());
 
 // Builds a parameter buffer (DPB, TPB, SPB) through the client's builder.
 class XpbBuilder

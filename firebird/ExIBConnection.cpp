@@ -50,8 +50,8 @@ void TExIBConnection::Open()
         dpb.String(isc_dpb_sql_role_name, m_role.toUtf8());
     ExFb::Status status;
     try {
-        m_attachment = ExFb::Provider()->attachDatabase(&status, AttachString().toUtf8().constData(), dpb.Length(),
-                                                        dpb.Buffer());
+        m_attachment.Reset(ExFb::Provider()->attachDatabase(&status, AttachString().toUtf8().constData(),
+                                                            dpb.Length(), dpb.Buffer()));
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
     }
@@ -70,11 +70,10 @@ void TExIBConnection::Close()
         m_transaction.Rollback();
     ExFb::Status status;
     try {
-        m_attachment->detach(&status);
+        m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
     }
-    m_attachment = nullptr;
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -86,12 +85,7 @@ void TExIBConnection::ForceClose()
     ReleaseStatements();
     m_transaction.Forget();
     ExFb::Status status;
-    try {
-        m_attachment->detach(&status);
-    } catch (const Firebird::FbException &) {
-        m_attachment->release();
-    }
-    m_attachment = nullptr;
+    m_attachment.FinishOrRelease([&status](Firebird::IAttachment *a) { a->detach(&status); });
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -110,13 +104,15 @@ void TExIBConnection::LogEvent(TDBEventType type, const QString &message)
 void TExIBConnection::CloseCursors()
 {
     for (TExIBStatement *statement : std::as_const(m_statements))
-        statement->CloseCursor();
+        statement->CloseCursorUnder();
 }
 
 void TExIBConnection::ReleaseStatements()
 {
-    for (TExIBStatement *statement : std::as_const(m_statements))
+    for (TExIBStatement *statement : std::as_const(m_statements)) {
+        statement->CloseCursorUnder();
         statement->ReleaseHandles();
+    }
 }
 
 void TExIBConnection::CreateDatabase(const QString &path, const QString &userName, const QString &password,
@@ -130,9 +126,9 @@ void TExIBConnection::CreateDatabase(const QString &path, const QString &userNam
     dpb.Int(isc_dpb_page_size, pageSize);
     ExFb::Status status;
     try {
-        Firebird::IAttachment *attachment =
-            ExFb::Provider()->createDatabase(&status, path.toUtf8().constData(), dpb.Length(), dpb.Buffer());
-        attachment->detach(&status);
+        TExFbRef<Firebird::IAttachment> attachment(
+            ExFb::Provider()->createDatabase(&status, path.toUtf8().constData(), dpb.Length(), dpb.Buffer()));
+        attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(QStringLiteral("TExIBConnection"), QStringLiteral("CreateDatabase"), e.getStatus());
     }

@@ -8,9 +8,6 @@
 #include <QSet>
 #include <memory>
 
-namespace Firebird {
-class IAttachment;
-}
 class TExIBStatement;
 
 // The engine connection: attaches to a database (embedded for a local path, a
@@ -49,13 +46,13 @@ public:
     // else host, "/" and the port when one is set, ":" and the database name.
     QString AttachString() const;
 
-    bool Connected() const { return m_attachment != nullptr; }
+    bool Connected() const { return static_cast<bool>(m_attachment); }
     void Open();
     void Close();
     // Drops the attachment whatever the engine says (a lost connection).
     void ForceClose();
 
-    Firebird::IAttachment *Attachment() const { return m_attachment; }
+    Firebird::IAttachment *Attachment() const { return m_attachment.Get(); }
     TExIBTransaction &Transaction() { return m_transaction; }
 
     // Bytes per character of the connection's character set ("UTF8" 4, "ISO8859_1" 1).
@@ -80,7 +77,7 @@ private:
     QString m_hostName, m_databaseName, m_userName, m_password, m_role, m_charSet;
     QMap<QString, QString> m_params;
     TDBEventTypes m_logEvents;
-    Firebird::IAttachment *m_attachment = nullptr;
+    TExFbRef<Firebird::IAttachment> m_attachment;
     TExIBTransaction m_transaction;
     QSet<TExIBStatement *> m_statements;
 };

@@ -4,12 +4,15 @@
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
 
+#include <QScopeGuard>
 #include <cstring>
 
 namespace {
 
 constexpr int kJulianDayOfIscDateZero = 2400001;  // 1858-11-17
 constexpr unsigned kBlobSegment = 32 * 1024;
+// The most bytes a VARCHAR value can hold; its length travels as 16 bits.
+constexpr qsizetype kMaxVarCharBytes = 32765;
 
 // The first n code points of s.
 QString LeftCodePoints(const QString &s, int n)
@@ -66,6 +69,7 @@ void TExIBStatement::SetSQL(const QString &sql)
     if (sql == m_sql)
         return;
     ReleaseHandles();
+    m_closedUnder = false;
     m_sql = sql;
     m_parsed = m_paramCheck ? ParseSQLParams(sql) : TExParsedSQL{sql, {}};
     m_params = QVector<TExValue>(m_parsed.Names.size());
@@ -81,6 +85,11 @@ void TExIBStatement::SetParamCheck(bool value)
     SetSQL(sql);
 }
 
+TExIBTransaction &TExIBStatement::Transaction() const
+{
+    return m_transaction ? *m_transaction : m_connection->Transaction();
+}
+
 void TExIBStatement::CheckConnection() const
 {
     if (!m_connection || !m_connection->Connected())
@@ -92,7 +101,7 @@ void TExIBStatement::Prepare()
     if (m_statement)
         return;
     CheckConnection();
-    TExIBTransaction &transaction = m_connection->Transaction();
+    TExIBTransaction &transaction = Transaction();
     if (!transaction.Active())
         transaction.StartTransaction();
     const QString text = m_paramCheck ? m_parsed.Text : m_sql;
@@ -102,29 +111,29 @@ void TExIBStatement::Prepare()
     m_latin1 = CharSetId(m_connection->CharSet()) == 21;
     const QByteArray bytes = m_latin1 ? text.toLatin1() : text.toUtf8();
     ExFb::Status status;
+    // A statement half prepared is no statement: drop its handles on any error.
+    auto release = qScopeGuard([this] { ReleaseHandles(); });
     try {
-        m_statement = m_connection->Attachment()->prepare(&status, transaction.Handle(),
-                                                          static_cast<unsigned>(bytes.size()), bytes.constData(),
-                                                          SQL_DIALECT_V6,
-                                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_statement.Reset(m_connection->Attachment()->prepare(&status, transaction.Handle(),
+                                                              static_cast<unsigned>(bytes.size()), bytes.constData(),
+                                                              SQL_DIALECT_V6,
+                                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA));
         m_type = m_statement->getType(&status);
-        m_inMeta = m_statement->getInputMetadata(&status);
-        m_outMeta = m_statement->getOutputMetadata(&status);
+        m_inMeta.Reset(m_statement->getInputMetadata(&status));
+        m_outMeta.Reset(m_statement->getOutputMetadata(&status));
         const int inputs = static_cast<int>(m_inMeta->getCount(&status));
         if (m_paramCheck && inputs != m_parsed.Names.size())
             throw EDatabaseError(QStringLiteral("O número de parâmetros do comando (%1) não confere com o do banco de dados (%2).")
                                      .arg(m_parsed.Names.size())
-                                     .arg(inputs));
+                                     .arg(inputs),
+                                 m_sql);
         if (!m_paramCheck && m_params.size() != inputs)
             m_params = QVector<TExValue>(inputs);
         DescribeOutput();
     } catch (const Firebird::FbException &e) {
-        ReleaseHandles();
-        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Prepare"), e.getStatus());
-    } catch (...) {
-        ReleaseHandles();
-        throw;
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Prepare"), e.getStatus(), m_sql);
     }
+    release.dismiss();
 }
 
 void TExIBStatement::DescribeOutput()
@@ -239,20 +248,32 @@ bool TExIBStatement::IsSelect()
     return IsSelectType(m_type);
 }
 
-void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &buffer)
+TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buffer)
 {
-    meta = nullptr;
     buffer.clear();
     ExFb::Status status;
     const unsigned count = m_inMeta->getCount(&status);
     if (count == 0)
-        return;
+        return {};
     const int charSetId = CharSetId(m_connection->CharSet());
     auto encode = [charSetId](const QString &s) { return charSetId == 21 ? s.toLatin1() : s.toUtf8(); };
 
-    Firebird::IMetadataBuilder *builder = m_inMeta->getBuilder(&status);
+    const TExFbRef<Firebird::IMetadataBuilder> builder(m_inMeta->getBuilder(&status));
     QVector<QByteArray> texts(static_cast<int>(count));
-    try {
+    // A longer value would have its 16-bit length wrapped; texts of any length go to
+    // BLOB parameters instead.
+    auto checkVarChar = [this](unsigned index, const QByteArray &bytes) {
+        if (bytes.size() > kMaxVarCharBytes)
+            throw EDatabaseError(QStringLiteral("O valor do parâmetro %1 tem %2 bytes e excede o limite de %3 bytes "
+                                                "de um texto (VARCHAR).")
+                                     .arg(ParamName(static_cast<int>(index)).isEmpty()
+                                              ? QString::number(index + 1)
+                                              : ParamName(static_cast<int>(index)))
+                                     .arg(bytes.size())
+                                     .arg(kMaxVarCharBytes),
+                                 m_sql);
+    };
+    {
         for (unsigned i = 0; i < count; ++i) {
             const TExValue &v = m_params[static_cast<int>(i)];
             const unsigned original = m_inMeta->getType(&status, i) & ~1u;
@@ -272,10 +293,12 @@ void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &b
             const auto &value = v.Value();
             if (const auto *s = std::get_if<QString>(&value)) {
                 texts[static_cast<int>(i)] = encode(*s);
+                checkVarChar(i, texts[static_cast<int>(i)]);
                 setType(SQL_VARYING, static_cast<unsigned>(texts[static_cast<int>(i)].size()));
                 builder->setCharSet(&status, i, static_cast<unsigned>(charSetId));
             } else if (const auto *b = std::get_if<QByteArray>(&value)) {
                 texts[static_cast<int>(i)] = *b;
+                checkVarChar(i, *b);
                 setType(SQL_VARYING, static_cast<unsigned>(b->size()));
                 builder->setCharSet(&status, i, 1);
             } else if (std::holds_alternative<qint64>(value)) {
@@ -297,12 +320,8 @@ void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &b
                     setType(SQL_SHORT, 2);
             }
         }
-        meta = builder->getMetadata(&status);
-        builder->release();
-    } catch (...) {
-        builder->release();
-        throw;
     }
+    TExFbRef<Firebird::IMessageMetadata> meta(builder->getMetadata(&status));
 
     buffer = QByteArray(static_cast<qsizetype>(meta->getMessageLength(&status)), '\0');
     char *base = buffer.data();
@@ -342,23 +361,19 @@ void TExIBStatement::BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &b
                 WriteAt<short>(data, *flag ? 1 : 0);
         }
     }
+    return meta;
 }
 
 void TExIBStatement::WriteBlob(const QByteArray &bytes, void *quad)
 {
     ExFb::Status status;
-    Firebird::IBlob *blob = m_connection->Attachment()->createBlob(&status, m_connection->Transaction().Handle(),
-                                                                   static_cast<ISC_QUAD *>(quad), 0, nullptr);
-    try {
-        for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
-            const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
-            blob->putSegment(&status, chunk, bytes.constData() + pos);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->createBlob(&status, Transaction().Handle(),
+                                                                          static_cast<ISC_QUAD *>(quad), 0, nullptr));
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
+        const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
+        blob->putSegment(&status, chunk, bytes.constData() + pos);
     }
+    blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
 }
 
 QByteArray TExIBStatement::ReadBlob(const void *quad)
@@ -366,23 +381,17 @@ QByteArray TExIBStatement::ReadBlob(const void *quad)
     ExFb::Status status;
     ISC_QUAD id;
     std::memcpy(&id, quad, sizeof(id));
-    Firebird::IBlob *blob =
-        m_connection->Attachment()->openBlob(&status, m_connection->Transaction().Handle(), &id, 0, nullptr);
+    TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->openBlob(&status, Transaction().Handle(), &id, 0, nullptr));
     QByteArray bytes;
-    try {
-        char chunk[kBlobSegment];
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
-            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
-                break;
-            bytes.append(chunk, got);
-        }
-        blob->close(&status);
-    } catch (...) {
-        blob->release();
-        throw;
+    char chunk[kBlobSegment];
+    for (;;) {
+        unsigned got = 0;
+        const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
+        if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+            break;
+        bytes.append(chunk, got);
     }
+    blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
     return bytes;
 }
 
@@ -394,19 +403,19 @@ void TExIBStatement::Run(bool open)
     };
     auto execute = [this, open] {
         ExFb::Status status;
-        Firebird::IMessageMetadata *inMeta = nullptr;
         QByteArray input;
         try {
-            BuildInput(inMeta, input);
+            const TExFbRef<Firebird::IMessageMetadata> inMeta = BuildInput(input);
             m_connection->LogEvent(detExecute, m_sql);
             if (m_connection->LogEvents() & detParamValue) {
                 for (int i = 0; i < m_params.size(); ++i)
                     m_connection->LogEvent(detParamValue,
                                            QStringLiteral("%1 = %2").arg(ParamName(i), m_params[i].AsString()));
             }
-            Firebird::ITransaction *transaction = m_connection->Transaction().Handle();
+            Firebird::ITransaction *transaction = Transaction().Handle();
             if (IsSelectType(m_type)) {
-                m_cursor = m_statement->openCursor(&status, transaction, inMeta, input.data(), m_outMeta, 0);
+                m_cursor.Reset(
+                    m_statement->openCursor(&status, transaction, inMeta.Get(), input.data(), m_outMeta.Get(), 0));
                 m_active = true;
                 m_rowsAffected = 0;
                 Next();
@@ -414,24 +423,16 @@ void TExIBStatement::Run(bool open)
                     CloseCursor();
             } else {
                 const bool returnsRow = !m_columns.isEmpty();
-                m_statement->execute(&status, transaction, inMeta, input.data(), returnsRow ? m_outMeta : nullptr,
-                                     returnsRow ? m_row.data() : nullptr);
+                m_statement->execute(&status, transaction, inMeta.Get(), input.data(),
+                                     returnsRow ? m_outMeta.Get() : nullptr, returnsRow ? m_row.data() : nullptr);
                 m_rowsAffected = static_cast<qint64>(m_statement->getAffectedRecords(&status));
                 m_active = returnsRow;
                 m_eof = !returnsRow;
             }
         } catch (const Firebird::FbException &e) {
-            if (inMeta)
-                inMeta->release();
             m_active = false;
-            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus());
-        } catch (...) {
-            if (inMeta)
-                inMeta->release();
-            throw;
+            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus(), m_sql);
         }
-        if (inMeta)
-            inMeta->release();
     };
 
     Close();
@@ -454,8 +455,23 @@ void TExIBStatement::Open()
     Run(true);
 }
 
+bool TExIBStatement::Eof() const
+{
+    CheckNotClosedUnder();
+    return m_eof;
+}
+
+void TExIBStatement::CheckNotClosedUnder() const
+{
+    if (m_closedUnder)
+        throw EDatabaseError(QStringLiteral("O cursor foi fechado pelo fim da transação ou da conexão antes do fim "
+                                            "da leitura."),
+                             m_sql);
+}
+
 void TExIBStatement::Next()
 {
+    CheckNotClosedUnder();
     if (!m_cursor) {
         m_eof = true;
         return;
@@ -464,50 +480,38 @@ void TExIBStatement::Next()
     try {
         m_eof = m_cursor->fetchNext(&status, m_row.data()) != Firebird::IStatus::RESULT_OK;
     } catch (const Firebird::FbException &e) {
-        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Fetch"), e.getStatus());
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Fetch"), e.getStatus(), m_sql);
     }
 }
 
 void TExIBStatement::Close()
 {
     CloseCursor();
+    m_closedUnder = false;
 }
 
 void TExIBStatement::CloseCursor()
 {
-    if (m_cursor) {
-        ExFb::Status status;
-        try {
-            m_cursor->close(&status);
-        } catch (const Firebird::FbException &) {
-            m_cursor->release();
-        }
-        m_cursor = nullptr;
-    }
+    ExFb::Status status;
+    m_cursor.FinishOrRelease([&status](Firebird::IResultSet *cursor) { cursor->close(&status); });
     m_active = false;
     m_eof = true;
+}
+
+void TExIBStatement::CloseCursorUnder()
+{
+    if (m_cursor)
+        m_closedUnder = true;
+    CloseCursor();
 }
 
 void TExIBStatement::ReleaseHandles()
 {
     CloseCursor();
     ExFb::Status status;
-    if (m_statement) {
-        try {
-            m_statement->free(&status);
-        } catch (const Firebird::FbException &) {
-            m_statement->release();
-        }
-        m_statement = nullptr;
-    }
-    if (m_inMeta) {
-        m_inMeta->release();
-        m_inMeta = nullptr;
-    }
-    if (m_outMeta) {
-        m_outMeta->release();
-        m_outMeta = nullptr;
-    }
+    m_statement.FinishOrRelease([&status](Firebird::IStatement *statement) { statement->free(&status); });
+    m_inMeta.Reset();
+    m_outMeta.Reset();
     m_columns.clear();
     m_type = 0;
 }
@@ -535,6 +539,7 @@ int TExIBStatement::FieldIndex(const QString &name)
 TExValue TExIBStatement::Field(int index)
 {
     const TExIBColumn &c = Column(index);
+    CheckNotClosedUnder();
     if (!m_active || m_eof)
         throw EDatabaseError(QStringLiteral("Não há registro corrente."));
     return Decode(c, m_row.constData());
@@ -604,7 +609,7 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
                 return decode(bytes.constData(), static_cast<int>(bytes.size()));
             return bytes;
         } catch (const Firebird::FbException &e) {
-            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Blob"), e.getStatus());
+            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Blob"), e.getStatus(), m_sql);
         }
     }
     default: return TExValue();

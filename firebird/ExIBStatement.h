@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExFbRef.h"
 #include "ExSQLParamParser.h"
 #include "ExValue.h"
 
@@ -8,12 +9,8 @@
 #include <QVector>
 #include <functional>
 
-namespace Firebird {
-class IStatement;
-class IResultSet;
-class IMessageMetadata;
-}
 class TExIBConnection;
+class TExIBTransaction;
 
 // A result column as the engine describes it.
 struct TExIBColumn
@@ -62,8 +59,12 @@ public:
     bool ParamCheck() const { return m_paramCheck; }
     void SetParamCheck(bool value);
 
+    // The transaction the statement runs in; the connection's own unless set (a
+    // look that must not end the connection's transaction runs in one of its own).
+    void SetTransaction(TExIBTransaction *transaction) { m_transaction = transaction; }
+
     void Prepare();
-    bool Prepared() const { return m_statement != nullptr; }
+    bool Prepared() const { return static_cast<bool>(m_statement); }
 
     int ParamCount();
     QString ParamName(int index);
@@ -81,7 +82,9 @@ public:
     // Opens the result set on its first row.
     void Open();
     bool Active() const { return m_active; }
-    bool Eof() const { return m_eof; }
+    // Raise when the cursor was closed under the reader (a hard commit or rollback,
+    // a closed connection), so that a reading loop never takes that for the end.
+    bool Eof() const;
     void Next();
     void Close();
 
@@ -99,10 +102,14 @@ public:
 private:
     friend class TExIBConnection;
     void CloseCursor();
+    // The connection ends the cursor's transaction or the connection itself.
+    void CloseCursorUnder();
+    void CheckNotClosedUnder() const;
     void ReleaseHandles();
+    TExIBTransaction &Transaction() const;
     void CheckConnection() const;
     void Run(bool open);
-    void BuildInput(Firebird::IMessageMetadata *&meta, QByteArray &buffer);
+    TExFbRef<Firebird::IMessageMetadata> BuildInput(QByteArray &buffer);
     void DescribeOutput();
     void WriteBlob(const QByteArray &bytes, void *quad);
     QByteArray ReadBlob(const void *quad);
@@ -115,15 +122,18 @@ private:
     TExParsedSQL m_parsed;
     QVector<TExValue> m_params;
 
-    Firebird::IStatement *m_statement = nullptr;
+    TExIBTransaction *m_transaction = nullptr;
+
+    TExFbRef<Firebird::IStatement> m_statement;
     unsigned m_type = 0;
-    Firebird::IMessageMetadata *m_inMeta = nullptr;   // the engine's description of the input
-    Firebird::IMessageMetadata *m_outMeta = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
+    TExFbRef<Firebird::IMessageMetadata> m_inMeta;  // the engine's description of the input
+    TExFbRef<Firebird::IMessageMetadata> m_outMeta;
+    TExFbRef<Firebird::IResultSet> m_cursor;
     QVector<TExIBColumn> m_columns;
     QByteArray m_row;
     bool m_active = false;
     bool m_eof = true;
+    bool m_closedUnder = false;
     qint64 m_rowsAffected = 0;
     bool m_latin1 = false;  // the connection's character set, taken when prepared
 };

@@ -27,15 +27,8 @@ TExIBTransaction::TExIBTransaction(TExIBConnection &connection) : m_connection(c
 
 TExIBTransaction::~TExIBTransaction()
 {
-    if (m_handle) {
-        ExFb::Status status;
-        try {
-            m_handle->rollback(&status);
-        } catch (const Firebird::FbException &) {
-            m_handle->release();
-        }
-        m_handle = nullptr;
-    }
+    ExFb::Status status;
+    m_handle.FinishOrRelease([&status](Firebird::ITransaction *t) { t->rollback(&status); });
 }
 
 void TExIBTransaction::StartTransaction()
@@ -50,7 +43,7 @@ void TExIBTransaction::StartTransaction()
         tpb.Tag(TpbTag(param));
     ExFb::Status status;
     try {
-        m_handle = attachment->startTransaction(&status, tpb.Length(), tpb.Buffer());
+        m_handle.Reset(attachment->startTransaction(&status, tpb.Length(), tpb.Buffer()));
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), QStringLiteral("StartTransaction"), e.getStatus());
     }
@@ -66,18 +59,16 @@ void TExIBTransaction::End(bool commit, bool retaining)
     try {
         if (commit && retaining)
             m_handle->commitRetaining(&status);
-        else if (commit)
-            m_handle->commit(&status);
         else if (retaining)
             m_handle->rollbackRetaining(&status);
+        else if (commit)
+            m_handle.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
         else
-            m_handle->rollback(&status);
+            m_handle.Finish([&status](Firebird::ITransaction *t) { t->rollback(&status); });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), commit ? QStringLiteral("Commit") : QStringLiteral("Rollback"),
                           e.getStatus());
     }
-    if (!retaining)
-        m_handle = nullptr;  // commit and rollback release the interface
 }
 
 void TExIBTransaction::Commit() { End(true, false); }
@@ -87,8 +78,5 @@ void TExIBTransaction::RollbackRetaining() { End(false, true); }
 
 void TExIBTransaction::Forget()
 {
-    if (m_handle) {
-        m_handle->release();
-        m_handle = nullptr;
-    }
+    m_handle.Reset();
 }

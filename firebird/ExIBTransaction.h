@@ -1,11 +1,10 @@
 #pragma once
 
+#include "ExFbRef.h"
+
 #include <QStringList>
 #include <functional>
 
-namespace Firebird {
-class ITransaction;
-}
 class TExIBConnection;
 
 // The connection's one engine transaction, started from a parameter list such as
@@ -21,8 +20,8 @@ public:
     QStringList Params() const { return m_params; }
     void SetParams(const QStringList &params) { m_params = params; }
 
-    bool Active() const { return m_handle != nullptr; }
-    Firebird::ITransaction *Handle() const { return m_handle; }
+    bool Active() const { return static_cast<bool>(m_handle); }
+    Firebird::ITransaction *Handle() const { return m_handle.Get(); }
 
     void StartTransaction();
     void Commit();
@@ -42,5 +41,5 @@ private:
 
     TExIBConnection &m_connection;
     QStringList m_params;
-    Firebird::ITransaction *m_handle = nullptr;
+    TExFbRef<Firebird::ITransaction> m_handle;
 };

@@ -188,17 +188,22 @@ Currency Currency::operator-() const
     return FromRaw(Checked(-static_cast<__int128>(m_raw)));
 }
 
+// Both compute into a local first: an overflow raises and leaves the value as it was.
 Currency &Currency::operator+=(Currency other)
 {
-    if (__builtin_add_overflow(m_raw, other.m_raw, &m_raw))
+    qint64 sum;
+    if (__builtin_add_overflow(m_raw, other.m_raw, &sum))
         RaiseOutOfRange();
+    m_raw = sum;
     return *this;
 }
 
 Currency &Currency::operator-=(Currency other)
 {
-    if (__builtin_sub_overflow(m_raw, other.m_raw, &m_raw))
+    qint64 difference;
+    if (__builtin_sub_overflow(m_raw, other.m_raw, &difference))
         RaiseOutOfRange();
+    m_raw = difference;
     return *this;
 }
 

@@ -341,6 +341,26 @@ TEST_F(IBUpdateTest, CountsOnlyOurConnectionsNotTheEnginesOwn)
     EXPECT_EQ(update.ConnectionsInUse(), 1);  // a fresh look each time
 }
 
+TEST_F(IBUpdateTest, TheInUseLookLeavesTheConnectionsTransactionAndItsOpenCursors)
+{
+    db->SetCommitRetain(false);
+    for (int i = 1; i <= 3; ++i)
+        Exec(*db, QStringLiteral("INSERT INTO Aplicado (Versao) VALUES (?)"), {TExValue(i)});
+    auto reader = Exec(*db, QStringLiteral("SELECT Versao FROM Aplicado ORDER BY Id"));
+    ASSERT_FALSE(reader->Eof());
+    Firebird::ITransaction *before = db->Connection().Transaction().Handle();
+
+    EXPECT_EQ(update.ConnectionsInUse(), 1);
+    OpenOtherConnection();
+    EXPECT_EQ(update.ConnectionsInUse(), 2);  // still a fresh look
+
+    EXPECT_EQ(db->Connection().Transaction().Handle(), before);
+    QList<int> read;
+    for (; !reader->Eof(); reader->Next())
+        read << reader->Field(0).AsInteger();
+    EXPECT_EQ(read, (QList<int>{1, 2, 3}));
+}
+
 TEST_F(IBUpdateTest, WhileAnotherConnectionIsOpenTheQuestionRepeatsUntilItCloses)
 {
     LoadItems({{1, Applies(1)}});

@@ -1,5 +1,6 @@
 #include "ExDatabaseError.h"
 #include "ExIBConnection.h"
+#include "ExTransGuard.h"
 #include "TestDatabase.h"
 
 using FirebirdBinding = DatabaseTest;
@@ -167,4 +168,110 @@ TEST(TextColumnSize, FollowsTheCharacterSetsOfColumnAndConnection)
               "Não foi definido a quantidade de bytes por caractere do charset WIN1252.");
     EXPECT_EQ(ErrorOf<EDatabaseError>([] { TextColumnSize(10, 4117, ""); }),
               "Não é possível definir a quantidade de bytes por caractere de um charset vazio.");
+}
+
+TEST_F(FirebirdBinding, TextLongerThanAVarCharRaisesAndATextBlobTakesItWhole)
+{
+    Exec(*db, "create table longos (id integer not null primary key, curto varchar(20), longo varchar(8191),"
+              " memo blob sub_type text)");
+    const struct
+    {
+        const char *Column;
+        int Characters;
+        bool Stored;
+    } cases[] = {
+        // 65,546 bytes once had their 16-bit length wrapped to 10, which fits the column.
+        {"curto", 32766, false}, {"curto", 65546, false}, {"longo", 32766, false},
+        {"longo", 65546, false}, {"memo", 32766, true},   {"memo", 65546, true},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        ++id;
+        const QString text = QString(QLatin1Char('x')).repeated(c.Characters - 4) + QStringLiteral("fim!");
+        const QString insert = QStringLiteral("insert into longos (id, %1) values (:id, :texto)").arg(c.Column);
+        if (!c.Stored) {
+            EXPECT_THROW(Exec(*db, insert, {id, text}), EDatabaseError) << c.Column << " " << c.Characters;
+            EXPECT_EQ(Scalar(*db, "select count(*) from longos where id = :id", {id}).AsLargeInt(), 0);
+            continue;
+        }
+        Exec(*db, insert, {id, text});
+        const QString back =
+            Scalar(*db, QStringLiteral("select %1 from longos where id = :id").arg(c.Column), {id}).AsString();
+        EXPECT_EQ(back.size(), c.Characters) << c.Column;
+        EXPECT_TRUE(back == text) << c.Column << " " << c.Characters;
+    }
+}
+
+TEST_F(FirebirdBinding, TheLimitOfATextParameterIsNamedInPortuguese)
+{
+    try {
+        Exec(*db, "select cast(:texto as varchar(10)) from rdb$database", {QString(QLatin1Char('a')).repeated(40000)});
+        FAIL() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().contains("excede o limite de 32765 bytes")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains("parâmetro texto")) << e.Message().toStdString();
+    }
+}
+
+TEST_F(FirebirdBinding, ReaderWhoseCursorIsClosedByAHardCommitRaisesInsteadOfStopping)
+{
+    db->SetCommitRetain(false);
+    Exec(*db, "create table r3 (id integer not null primary key)");
+    for (int i = 1; i <= 3; ++i)
+        Exec(*db, "insert into r3 values (:id)", {i});
+
+    auto reader = Exec(*db, "select id from r3 order by id");
+    ASSERT_FALSE(reader->Eof());
+    EXPECT_EQ(reader->Field(0).AsLargeInt(), 1);
+    {
+        TExTransGuard unit(*db);
+        Exec(*db, "update r3 set id = id where id = 1");
+        unit.Commit();  // a hard commit ends the reader's transaction
+    }
+    int read = 1;
+    try {
+        for (reader->Next(); !reader->Eof(); reader->Next())
+            ++read;
+        FAIL() << "the loop ended quietly after " << read << " of 3 rows";
+    } catch (const EDatabaseError &e) {
+        EXPECT_EQ(e.Message(), "O cursor foi fechado pelo fim da transação ou da conexão antes do fim da leitura.");
+        EXPECT_EQ(e.SQL(), "select id from r3 order by id");
+    }
+    EXPECT_EQ(read, 1);
+
+    // Reading it again from the start is ordinary work.
+    reader->Open();
+    int again = 0;
+    for (; !reader->Eof(); reader->Next())
+        ++again;
+    EXPECT_EQ(again, 3);
+}
+
+TEST_F(FirebirdBinding, ReaderWhoseConnectionClosesUnderItRaises)
+{
+    Exec(*db, "create table r4 (id integer)");
+    Exec(*db, "insert into r4 values (1)");
+    auto reader = Exec(*db, "select id from r4");
+    ASSERT_FALSE(reader->Eof());
+    db->Close();
+    EXPECT_THROW(reader->Next(), EDatabaseError);
+    EXPECT_THROW(reader->Eof(), EDatabaseError);
+    reader->Close();
+    EXPECT_TRUE(reader->Eof());  // closed by its reader: simply at the end
+}
+
+TEST_F(FirebirdBinding, EngineErrorCarriesTheSQLForTheLogButNotInItsMessage)
+{
+    db->SetLogActive(true);
+    const QString sql = QStringLiteral("select * from tabela_inexistente where senha = :segredo");
+    try {
+        Exec(*db, sql, {QStringLiteral("valor-secreto")});
+        FAIL() << "no error";
+    } catch (const EIBDatabaseError &e) {
+        EXPECT_EQ(e.SQL(), sql);
+        EXPECT_FALSE(e.Message().contains(QStringLiteral("tabela_inexistente where")));
+    }
+    const QString text = m_dir.ReadFile(QStringLiteral("Database.log"));
+    EXPECT_TRUE(text.contains(QStringLiteral("HandleDatabaseError SQL: ") + sql)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("valor-secreto")));
 }

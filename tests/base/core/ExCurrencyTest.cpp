@@ -151,3 +151,30 @@ TEST(Currency, ArithmeticIsExactAndRaisesOutsideTheRange)
     EXPECT_THROW(max * 2, Exception);
     EXPECT_THROW(a / Currency(), Exception);
 }
+
+TEST(Currency, CompoundAssignmentThatOverflowsRaisesAndKeepsTheValue)
+{
+    const qint64 top = std::numeric_limits<qint64>::max();
+    const qint64 bottom = std::numeric_limits<qint64>::min();
+    const struct
+    {
+        qint64 Start;
+        bool Add;
+        qint64 Operand;
+    } cases[] = {
+        {top, true, 1},
+        {top - 5, true, 10},
+        {bottom, false, 1},
+        {bottom + 5, false, 10},
+        {-2, false, top},
+        {0, false, bottom},
+    };
+    for (const auto &c : cases) {
+        Currency value = Currency::FromRaw(c.Start);
+        if (c.Add)
+            EXPECT_THROW(value += Currency::FromRaw(c.Operand), Exception) << c.Start;
+        else
+            EXPECT_THROW(value -= Currency::FromRaw(c.Operand), Exception) << c.Start;
+        EXPECT_EQ(value.Raw(), c.Start) << "changed by a failed operation";
+    }
+}

@@ -190,5 +190,5 @@ TEST_F(SchemaTest, OrdersWithoutAStateBecomeNotConfirmedAndNewOrdersStartNotConf
               "1=2,2=1");
     Exec("INSERT INTO Pedido(Id, DataEmissao, Cliente_Id) VALUES(3, CURRENT_DATE, 1)");
     EXPECT_EQ(Scalar("SELECT Confirmado FROM Pedido WHERE Id = 3").AsInteger(), 2);
-    EXPECT_THAT(Failure("UPDATE Pedido SET Confirmado = NULL WHERE Id = 1"), HasSubstr("CONFIRMADO"));
+    EXPECT_THAT(ErrorOf([&] { Exec("UPDATE Pedido SET Confirmado = NULL WHERE Id = 1"); }).toStdString(), HasSubstr("CONFIRMADO"));
 }

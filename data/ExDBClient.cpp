@@ -1,12 +1,14 @@
 #include "ExDBClient.h"
 
+#include "DbDisableControlsGuard.h"
 #include "DbField.h"
 #include "DbFieldText.h"
+#include "ExControlEventsGuard.h"
 #include "ExDataSetUtil.h"
 #include "ExException.h"
 #include "ExSeams.h"
-#include "ExControlEventsGuard.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -204,23 +206,22 @@ void TExCustomClientDataSet::EnableControlEvents()
         --m_controlEventCount;
         return;
     }
-    auto finish = [this] {
-        RestoreHandlers();
-        m_savedKeyNames.clear();
-        m_savedKeyValues.clear();
-        m_controlEventCount = 0;
-        EnableControls();
-    };
-    try {
+    // Ends the DisableControls of DisableControlEvents once the count and the
+    // handlers are back, whatever the return to the saved record did.
+    TDisableControlsGuard controls(*this, TDisableControlsGuard::Adopt);
+    {
+        const auto restore = qScopeGuard([this] {
+            RestoreHandlers();
+            m_savedKeyNames.clear();
+            m_savedKeyValues.clear();
+            m_controlEventCount = 0;
+        });
         if (Active() && !IsEmpty()) {
             if (m_savedKeyNames.isEmpty() || !Locate(m_savedKeyNames, m_savedKeyValues))
                 First();
         }
-    } catch (...) {
-        finish();
-        throw;
     }
-    finish();
+    controls.Enable();
 }
 
 void TExCustomClientDataSet::SetRangeFilter(const TExValue &low, const TExValue &high)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 namespace Firebird {
 class IStatement;
@@ -14,6 +15,9 @@ class IResultSet;
 class IMessageMetadata;
 }
 class TExIBConnection;
+namespace ExFb {
+class Status;
+}
 
 // A result column as the engine describes it.
 struct TExIBColumn
@@ -122,6 +126,7 @@ private:
     Firebird::IResultSet *m_cursor = nullptr;
     QVector<TExIBColumn> m_columns;
     QByteArray m_row;
+    std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
     bool m_active = false;
     bool m_eof = true;
     qint64 m_rowsAffected = 0;

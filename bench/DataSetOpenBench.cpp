@@ -1,46 +1,44 @@
-// Opens a TExDataSet on a 100,000-row table of 12 mixed columns and compares the
-// time with a bare fetch of the same rows through the Firebird OO API, in the same
-// run. Prints both times and their ratio.
+// Opens a TExDataSet on tables of 100,000 and 1,000,000 rows of 12 mixed columns
+// and compares, in the same run, with a bare fetch of the same rows through the
+// Firebird OO API; reads every cell through the data set's model as text and
+// compares with QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql);
+// measures peak memory of one open against six opens and closes, each in a child
+// process of its own. Prints medians of paired ratios.
 
+#include "BenchTable.h"
+#include "ExDB.h"
 #include "ExDataSet.h"
+#include "ExDataSetModel.h"
 #include "ExDatabaseLaz.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#ifdef ZELPAR_BENCH_QTSQL
+#include "QtSqlBaseline.h"
+#endif
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kRuns = 3;
-
-const char *const kSelect =
-    "select id, codigo, nome, preco, quantidade, cadastro, alterado, ativo, obs, fator, hora, referencia"
-    " from produto order by id";
-
-void CreateTable(TExDatabaseLaz &db)
+double Ms(qint64 ns)
 {
-    db.CreateStatement("create table produto (id integer not null primary key, codigo varchar(20),"
-                       " nome varchar(60), preco numeric(15,4), quantidade numeric(15,3), cadastro date,"
-                       " alterado timestamp, ativo smallint, obs varchar(100), fator double precision,"
-                       " hora time, referencia bigint)")
-        ->Execute();
-    auto fill = db.CreateStatement();
-    fill->SetParamCheck(false);  // ":i" is the block's own variable
-    fill->SetSQL(QString("execute block as declare i integer = 0; begin"
-                               " while (i < %1) do begin"
-                               " insert into produto values (:i, 'P' || :i, 'PRODUTO NUMERO ' || :i || ' DA LISTA',"
-                               " :i * 1.2345, mod(:i, 1000) * 0.5, dateadd(mod(:i, 3650) day to date '2020-01-01'),"
-                               " dateadd(:i second to timestamp '2024-05-06 07:08:09'), mod(:i, 2),"
-                               " iif(mod(:i, 5) = 0, null, 'OBSERVACAO ' || :i), :i / 7.0,"
-                               " dateadd(mod(:i, 86400) second to time '00:00:00'), :i * 1000003);"
-                               " i = i + 1; end end")
-                           .arg(kRows));
-    fill->Execute();
+    return static_cast<double>(ns) / 1e6;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
 // The baseline: prepare, open and fetch every row into the message buffer.
@@ -52,8 +50,9 @@ qint64 BareFetch(TExDatabaseLaz &db, int &rows)
     ExFb::Status status;
     QElapsedTimer timer;
     timer.start();
-    Firebird::IStatement *stmt = conn.Attachment()->prepare(&status, conn.Transaction().Handle(), 0, kSelect,
-                                                            SQL_DIALECT_V6, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IStatement *stmt = conn.Attachment()->prepare(&status, conn.Transaction().Handle(), 0,
+                                                            BenchTable::kSelect, SQL_DIALECT_V6,
+                                                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     Firebird::IMessageMetadata *meta = stmt->getOutputMetadata(&status);
     QByteArray row(static_cast<qsizetype>(meta->getMessageLength(&status)), '\0');
     Firebird::IResultSet *cursor = stmt->openCursor(&status, conn.Transaction().Handle(), nullptr, nullptr, meta, 0);
@@ -66,12 +65,17 @@ qint64 BareFetch(TExDatabaseLaz &db, int &rows)
     return timer.nsecsElapsed();
 }
 
+void Prepare(TExDataSet &ds, TExDatabaseLaz &db)
+{
+    ds.setObjectName(QStringLiteral("dsProduto"));
+    ds.SetDatabase(&db);
+    ds.SetSelectSQL(QString::fromLatin1(BenchTable::kSelect));
+}
+
 qint64 DataSetOpen(TExDatabaseLaz &db, int &rows)
 {
     TExDataSet ds;
-    ds.setObjectName("dsProduto");
-    ds.SetDatabase(&db);
-    ds.SetSelectSQL(kSelect);
+    Prepare(ds, db);
     QElapsedTimer timer;
     timer.start();
     ds.Open();
@@ -80,40 +84,195 @@ qint64 DataSetOpen(TExDatabaseLaz &db, int &rows)
     return elapsed;
 }
 
+// Every cell of an open data set read through its model as a grid reads it.
+qint64 ModelRead(TExDataSet &ds, qint64 &chars)
+{
+    TExDataSource source;
+    source.SetDataSet(&ds);
+    TExDataSetModel model;
+    model.SetDataSource(&source);
+    QElapsedTimer timer;
+    timer.start();
+    chars = 0;
+    const int rows = model.rowCount(), columns = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            chars += model.data(model.index(r, c)).toString().size();
+    return timer.nsecsElapsed();
+}
+
+long RssKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+// Child: opens and closes the data set `opens` times; prints the peak resident
+// size and the resident growth of the first open.
+int MemoryChild(const QString &path, int opens)
+{
+    long grown = 0;
+    int rows = 0;
+    {
+        TExDatabaseLaz db;
+        BenchTable::Connect(db, path);
+        for (int i = 0; i < opens; ++i) {
+            TExDataSet ds;
+            Prepare(ds, db);
+            const long before = RssKb();
+            ds.Open();
+            if (i == 0) {
+                grown = RssKb() - before;
+                rows = ds.RecordCount();
+            }
+            ds.Close();
+        }
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld %ld %d\n", usage.ru_maxrss, grown, rows);
+    return 0;
+}
+
+bool RunMemoryChild(const QString &path, int opens, long &peakKb, long &grownKb, int &rows)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), path, QString::number(opens)});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return false;
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 3)
+        return false;
+    peakKb = parts[0].toLong();
+    grownKb = parts[1].toLong();
+    rows = parts[2].toInt();
+    return true;
+}
+
+// Paired runs of the bare fetch and the open; returns the median ratio.
+bool CompareOpen(const QString &path, int rows, int runs)
+{
+    TExDatabaseLaz db;
+    BenchTable::Connect(db, path);
+    int bareRows = 0, openRows = 0;
+    BareFetch(db, bareRows);  // warms the page cache for both
+    std::vector<double> bare, open, ratio;
+    for (int run = 0; run < runs; ++run) {
+        bare.push_back(Ms(BareFetch(db, bareRows)));
+        open.push_back(Ms(DataSetOpen(db, openRows)));
+        ratio.push_back(open.back() / bare.back());
+    }
+    std::printf("\n%d rows x %d columns, median of %d paired runs\n", rows, BenchTable::kColumns, runs);
+    std::printf("  bare OO-API fetch:      %9.1f ms\n", Median(bare));
+    std::printf("  TExDataSet open:        %9.1f ms\n", Median(open));
+    std::printf("  open / bare fetch:      %9.2f\n", Median(ratio));
+    if (bareRows != rows || openRows != rows) {
+        std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
+        return false;
+    }
+    return true;
+}
+
+bool CompareModels(const QString &path, int rows, int runs)
+{
+    std::vector<double> ours, ratio;
+    qint64 ourChars = 0;
+    {
+        TExDatabaseLaz db;
+        BenchTable::Connect(db, path);
+        TExDataSet ds;
+        Prepare(ds, db);
+        ds.Open();
+        for (int run = 0; run < runs; ++run)
+            ours.push_back(Ms(ModelRead(ds, ourChars)));
+    }
+    std::printf("\nEvery cell as text through a model, %d rows, median of %d runs\n", rows, runs);
+    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", Median(ours),
+                static_cast<long long>(ourChars));
+#ifdef ZELPAR_BENCH_QTSQL
+    // Qt's driver attaches on its own: ours is detached while it runs.
+    std::vector<double> theirs, theirOpen;
+    QtSqlBaseline::Times times;
+    QString message;
+    for (int run = 0; run < runs; ++run) {
+        if (!QtSqlBaseline::Run(path, BenchTable::kSelect, times, message)) {
+            std::printf("  QSqlQueryModel: %s\n", qPrintable(message));
+            return false;
+        }
+        theirs.push_back(Ms(times.Read));
+        theirOpen.push_back(Ms(times.Open));
+    }
+    std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters; its query and fetch %.1f ms)\n",
+                Median(theirs), static_cast<long long>(times.Chars), Median(theirOpen));
+    std::printf("  ours / QSqlQueryModel:  %9.2f  (%.0f%% faster)\n", Median(ours) / Median(theirs),
+                100.0 * (1.0 - Median(ours) / Median(theirs)));
+    return times.Rows == rows;
+#else
+    std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");
+    return true;
+#endif
+}
+
+bool CompareMemory(const QString &path, int rows)
+{
+    long onePeak = 0, sixPeak = 0, grown = 0, unused = 0;
+    int childRows = 0;
+    if (!RunMemoryChild(path, 1, onePeak, grown, childRows) || !RunMemoryChild(path, 6, sixPeak, unused, childRows)) {
+        std::printf("the memory child failed\n");
+        return false;
+    }
+    std::printf("\nMemory, %d rows, each figure from a process of its own\n", rows);
+    std::printf("  peak after one open:    %9.1f MB\n", static_cast<double>(onePeak) / 1024);
+    std::printf("  peak after six opens:   %9.1f MB  (%.2fx)\n", static_cast<double>(sixPeak) / 1024,
+                static_cast<double>(sixPeak) / static_cast<double>(onePeak));
+    std::printf("  resident growth / row:  %9.0f bytes\n", static_cast<double>(grown) * 1024 / rows);
+    return childRows == rows;
+}
+
+// For a profiler: opens the data set `opens` times and nothing else.
+int ProfileOpen(const QString &path, int opens)
+{
+    TExDatabaseLaz db;
+    BenchTable::Connect(db, path);
+    for (int i = 0; i < opens; ++i) {
+        int rows = 0;
+        DataSetOpen(db, rows);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("bench.fdb");
-    TExIBConnection::CreateDatabase(path, "SYSDBA", QString());
+    const QStringList args = app.arguments();
     int status = 0;
-    {
-        TExDatabaseLaz db;
-        db.SetDatabaseName(path);
-        db.SetUserName("SYSDBA");
-        db.SetCharSet("UTF8");
-        db.SetCommitRetain(true);
-        db.Open();
-        CreateTable(db);
-
-        qint64 bare = std::numeric_limits<qint64>::max();
-        qint64 open = std::numeric_limits<qint64>::max();
-        int bareRows = 0, openRows = 0;
-        BareFetch(db, bareRows);  // warms the page cache for both
-        for (int run = 0; run < kRuns; ++run) {
-            bare = std::min(bare, BareFetch(db, bareRows));
-            open = std::min(open, DataSetOpen(db, openRows));
+    if (args.size() == 4 && args[1] == QLatin1String("--memory")) {
+        status = MemoryChild(args[2], args[3].toInt());
+    } else if (args.size() == 4 && args[1] == QLatin1String("--profile")) {
+        status = ProfileOpen(args[2], args[3].toInt());
+    } else {
+        // bench_dataset_open [runs] [directory to keep the databases in]
+        const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
+        QTemporaryDir temp;
+        const QString dir = args.size() > 2 ? args[2] : temp.path();
+        bool ok = true;
+        for (const int rows : {100000, 1000000}) {
+            const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(rows);
+            if (!QFile::exists(path))
+                BenchTable::Create(path, rows);
+            ok = CompareOpen(path, rows, runs) && ok;
+            if (rows == 100000)
+                ok = CompareModels(path, rows, runs) && ok;
+            else
+                ok = CompareMemory(path, rows) && ok;
         }
-        if (bareRows != kRows || openRows != kRows) {
-            std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
-            status = 1;
-        }
-        std::printf("rows: %d, columns: 12, best of %d runs\n", kRows, kRuns);
-        std::printf("bare OO-API fetch:  %8.1f ms\n", static_cast<double>(bare) / 1e6);
-        std::printf("TExDataSet open:    %8.1f ms\n", static_cast<double>(open) / 1e6);
-        std::printf("ratio:              %8.2f\n", static_cast<double>(open) / static_cast<double>(bare));
+        status = ok ? 0 : 1;
     }
     ExFb::Shutdown();
     return status;

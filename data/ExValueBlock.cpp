@@ -2,11 +2,27 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <new>
 
 namespace {
 
 constexpr size_t kHugePage = 2 * 1024 * 1024;
+
+// Maps one huge page more than asked and gives back the parts before and after the
+// first huge-page boundary, so the whole run can be placed on huge pages.
+void *MapAligned(size_t bytes)
+{
+    void *mapped = mmap(nullptr, bytes + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    auto *start = static_cast<char *>(mapped);
+    const size_t head = (kHugePage - reinterpret_cast<uintptr_t>(start) % kHugePage) % kHugePage;
+    if (head > 0)
+        munmap(start, head);
+    munmap(start + head + bytes, kHugePage - head);
+    return start + head;
+}
 
 } // namespace
 
@@ -15,10 +31,12 @@ std::unique_ptr<TExValueBlock> TExValueBlock::Make(size_t count)
     const size_t bytes = count * sizeof(TExValue);
     if (bytes < kHugePage)
         return std::unique_ptr<TExValueBlock>(new TExValueBlock(new TExValue[count], count, 0));
+    // Mapped directly, not from the heap: a close gives the pages back to the system
+    // at once, so opening a large data set again does not grow the process. From
+    // malloc, the first such free raises its mapping threshold and later blocks land
+    // in the heap, where the texts freed around them keep it from shrinking.
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void *memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory)
-        throw std::bad_alloc();
+    void *memory = MapAligned(rounded);
     madvise(memory, rounded, MADV_HUGEPAGE);
     auto *values = static_cast<TExValue *>(memory);
     std::uninitialized_default_construct_n(values, count);
@@ -32,5 +50,5 @@ TExValueBlock::~TExValueBlock()
         return;
     }
     std::destroy_n(m_values, m_count);
-    std::free(m_values);
+    munmap(m_values, m_bytes);
 }

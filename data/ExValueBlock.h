@@ -23,5 +23,5 @@ private:
 
     TExValue *m_values;
     size_t m_count;
-    size_t m_bytes;  // 0: allocated with new[]
+    size_t m_bytes;  // the mapping's length; 0: allocated with new[]
 };

@@ -476,9 +476,10 @@ void TExIBStatement::Next()
         m_eof = true;
         return;
     }
-    ExFb::Status status;
+    if (!m_fetchStatus)
+        m_fetchStatus = std::make_unique<ExFb::Status>();
     try {
-        m_eof = m_cursor->fetchNext(&status, m_row.data()) != Firebird::IStatus::RESULT_OK;
+        m_eof = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data()) != Firebird::IStatus::RESULT_OK;
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Fetch"), e.getStatus(), m_sql);
     }

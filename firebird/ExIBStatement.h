@@ -8,9 +8,13 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class TExIBConnection;
 class TExIBTransaction;
+namespace ExFb {
+class Status;
+}
 
 // A result column as the engine describes it.
 struct TExIBColumn
@@ -131,6 +135,7 @@ private:
     TExFbRef<Firebird::IResultSet> m_cursor;
     QVector<TExIBColumn> m_columns;
     QByteArray m_row;
+    std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
     bool m_active = false;
     bool m_eof = true;
     bool m_closedUnder = false;

@@ -4,6 +4,9 @@
 #include "DbField.h"
 #include "ExException.h"
 
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 namespace {
@@ -148,15 +151,18 @@ void TDataSet::SetFieldIndex(TField *field, int index)
 
 void TDataSet::OpenCursor()
 {
-    try {
-        InternalInitFieldDefs();
-        CreateFields();
-        ClearRecords();
-        m_indexFields = GetFieldList(m_indexFieldNames);
-    } catch (...) {
-        CloseCursor();
-        throw;
-    }
+    // A cursor half opened is closed; the first error is the one that passes on.
+    auto closeOnError = qScopeGuard([this] {
+        try {
+            CloseCursor();
+        } catch (const std::exception &) {
+        }
+    });
+    InternalInitFieldDefs();
+    CreateFields();
+    ClearRecords();
+    m_indexFields = GetFieldList(m_indexFieldNames);
+    closeOnError.dismiss();
 }
 
 void TDataSet::CloseCursor()
@@ -224,16 +230,8 @@ bool TDataSet::Accepts(TExRecord *record)
     if (!m_filtered)
         return true;
     EnsureCalculated(*record);
-    const TExValue *saved = m_tempRecord;
-    m_tempRecord = record->Values;
-    try {
-        const bool accepted = FilterRecord();
-        m_tempRecord = saved;
-        return accepted;
-    } catch (...) {
-        m_tempRecord = saved;
-        throw;
-    }
+    const QScopedValueRollback temp(m_tempRecord, static_cast<const TExValue *>(record->Values));
+    return FilterRecord();
 }
 
 bool TDataSet::FilterRecord()
@@ -355,12 +353,10 @@ void TDataSet::SetFieldValue(TField &field, const TExValue &value)
     const TExValue previous = m_editBuffer[i];
     m_editBuffer[i] = coerced;
     if (field.OnValidate) {
-        try {
-            field.OnValidate(&field);
-        } catch (...) {
-            m_editBuffer[i] = previous;
-            throw;
-        }
+        // A value the field refuses does not stay in the buffer.
+        auto restore = qScopeGuard([this, i, &previous] { m_editBuffer[i] = previous; });
+        field.OnValidate(&field);
+        restore.dismiss();
     }
     m_modified = true;
     if (m_hasCalcFields && m_autoCalcFields)
@@ -377,23 +373,10 @@ void TDataSet::CalculateFields(TExValue *values)
     for (const auto &f : m_fields)
         if (f->FieldKind() == fkCalculated)
             values[f->Index()] = TExValue();
-    const TDataSetState saved = m_state;
-    TExValue *savedBuffer = m_calcBuffer;
-    const TExValue *savedTemp = m_tempRecord;
-    m_state = dsCalcFields;
-    m_calcBuffer = values;
-    m_tempRecord = nullptr;
-    try {
-        OnCalcFields(this);
-    } catch (...) {
-        m_state = saved;
-        m_calcBuffer = savedBuffer;
-        m_tempRecord = savedTemp;
-        throw;
-    }
-    m_state = saved;
-    m_calcBuffer = savedBuffer;
-    m_tempRecord = savedTemp;
+    const QScopedValueRollback state(m_state, dsCalcFields);
+    const QScopedValueRollback buffer(m_calcBuffer, values);
+    const QScopedValueRollback temp(m_tempRecord, static_cast<const TExValue *>(nullptr));
+    OnCalcFields(this);
 }
 
 void TDataSet::EnsureCalculated(TExRecord &record)
@@ -432,16 +415,8 @@ QString TDataSet::RecordDisplayText(int row, TField *field)
     const TExValue *values = RowValues(row);
     if (!values)
         return QString();
-    const TExValue *saved = m_tempRecord;
-    m_tempRecord = values;
-    try {
-        const QString text = field->DisplayText();
-        m_tempRecord = saved;
-        return text;
-    } catch (...) {
-        m_tempRecord = saved;
-        throw;
-    }
+    const QScopedValueRollback temp(m_tempRecord, values);
+    return field->DisplayText();
 }
 
 // --- cursor ----------------------------------------------------------------
@@ -621,13 +596,18 @@ void TDataSet::BeginInsertAppend(bool append)
     m_insertPos = append || m_cursor < 0 ? RecordCount() : m_cursor;
     m_editBuffer = QVector<TExValue>(FieldCount());
     SetState(dsInsert);
-    try {
+    {
+        // A new record that OnNewRecord refuses is dropped; its error passes on.
+        auto dropOnError = qScopeGuard([this] {
+            m_editBuffer.clear();
+            try {
+                SetState(dsBrowse);
+                Resync();
+            } catch (const std::exception &) {
+            }
+        });
         DoOnNewRecord();
-    } catch (...) {
-        m_editBuffer.clear();
-        SetState(dsBrowse);
-        Resync();
-        throw;
+        dropOnError.dismiss();
     }
     m_modified = false;
     if (m_hasCalcFields && m_autoCalcFields)

@@ -1,13 +1,15 @@
 #include "ExDataSet.h"
 
 #include "DbDataSource.h"
+#include "DbDisableControlsGuard.h"
 #include "DbField.h"
+#include "ExControlEventsGuard.h"
 #include "ExDatabase.h"
 #include "ExException.h"
 #include "ExMasterLink.h"
 #include "ExQuery.h"
 #include "ExSQLParamParser.h"
-#include "DbDisableControlsGuard.h"
+#include "ExTransGuard.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -213,9 +215,9 @@ void TExCustomDataSet::SetActive(bool value)
 
 void TExCustomDataSet::LoadRows(TExQuery &query)
 {
-    DisableControlEvents();
-    m_loading = true;
-    try {
+    TExControlEventsGuard events(*this);
+    {
+        const QScopedValueRollback loading(m_loading, true);
         struct Column
         {
             int Source;
@@ -236,13 +238,8 @@ void TExCustomDataSet::LoadRows(TExQuery &query)
             query.Next();
         }
         FinishLoading();
-    } catch (...) {
-        m_loading = false;
-        EnableControlEvents();
-        throw;
     }
-    m_loading = false;
-    EnableControlEvents();
+    events.Enable();
 }
 
 // --- write-through -----------------------------------------------------------
@@ -263,33 +260,23 @@ void TExCustomDataSet::InternalDelete()
 
 void TExCustomDataSet::ApplyUpdate(TUpdateKind kind)
 {
-    TExDatabase &db = CheckDatabase();
-    db.BeginTrans();
-    try {
-        if (BeforeUpdate)
-            BeforeUpdate(this, kind);
-        bool handled = false;
-        if (OnUpdate)
-            OnUpdate(this, kind, handled);
-        if (!handled) {
-            TExQuery &query = kind == ukInsert   ? PrepareStatement(m_insertQuery, m_insertSQL, false)
-                              : kind == ukModify ? PrepareStatement(m_modifyQuery, m_modifySQL, false)
-                                                 : PrepareStatement(m_deleteQuery, m_deleteSQL, false);
-            query.ExecSQL();
-            if (query.RowsAffected() == 0)
-                throw Exception(kRowChanged);
-        }
-        if (AfterUpdate)
-            AfterUpdate(this, kind);
-        db.CommitTrans();
-    } catch (...) {
-        try {
-            db.RollbackTrans();
-        } catch (const std::exception &e) {
-            db.Log(this, QStringLiteral("RollbackTrans: ") + QString::fromUtf8(e.what()));
-        }
-        throw;
+    TExTransGuard transaction(CheckDatabase());
+    if (BeforeUpdate)
+        BeforeUpdate(this, kind);
+    bool handled = false;
+    if (OnUpdate)
+        OnUpdate(this, kind, handled);
+    if (!handled) {
+        TExQuery &query = kind == ukInsert   ? PrepareStatement(m_insertQuery, m_insertSQL, false)
+                          : kind == ukModify ? PrepareStatement(m_modifyQuery, m_modifySQL, false)
+                                             : PrepareStatement(m_deleteQuery, m_deleteSQL, false);
+        query.ExecSQL();
+        if (query.RowsAffected() == 0)
+            throw Exception(kRowChanged);
     }
+    if (AfterUpdate)
+        AfterUpdate(this, kind);
+    transaction.Commit();
 }
 
 // --- refresh -----------------------------------------------------------------
@@ -336,45 +323,39 @@ void TExCustomDataSet::RefreshCurrentRecord()
     CheckDatabase();
     TExQuery &query = PrepareStatement(m_refreshQuery, m_refreshSQL, false);
     query.Open();
-    try {
-        if (query.Eof())
-            throw Exception(kRowChanged);
-        DisableControlEvents();
-        m_loading = true;
-        try {
-            Edit();
-            TExQueryVars<TExQueryField> &fields = query.Fields();
-            for (int i = 0; i < fields.Count(); ++i)
-                if (TField *f = FindField(fields[i].Name()))
-                    f->ForceValue(fields[i].Value());
-            Post();
-        } catch (...) {
-            Cancel();
-            m_loading = false;
-            EnableControlEvents();
-            throw;
-        }
-        m_loading = false;
-        EnableControlEvents();
-    } catch (...) {
-        query.Close();
-        throw;
+    const auto closeQuery = qScopeGuard([&query] { query.Close(); });
+    if (query.Eof())
+        throw Exception(kRowChanged);
+    TExControlEventsGuard events(*this);
+    {
+        const QScopedValueRollback loading(m_loading, true);
+        // A half-applied row is cancelled; the first error is the one that passes on.
+        auto cancelOnError = qScopeGuard([this] {
+            try {
+                Cancel();
+            } catch (const std::exception &) {
+            }
+        });
+        Edit();
+        TExQueryVars<TExQueryField> &fields = query.Fields();
+        for (int i = 0; i < fields.Count(); ++i)
+            if (TField *f = FindField(fields[i].Name()))
+                f->ForceValue(fields[i].Value());
+        Post();
+        cancelOnError.dismiss();
     }
-    query.Close();
+    events.Enable();
 }
 
 void TExCustomDataSet::Resync()
 {
     if (m_refreshPending) {
         m_refreshPending = false;
-        try {
-            if (m_savedRecNo > 0 && m_savedRecNo <= RecordCount())
-                SetRecNo(m_savedRecNo);
-        } catch (...) {
-            EnableControls();
-            throw;
-        }
-        EnableControls();
+        // Ends the DisableControls that InternalRefresh kept.
+        TDisableControlsGuard controls(*this, TDisableControlsGuard::Adopt);
+        if (m_savedRecNo > 0 && m_savedRecNo <= RecordCount())
+            SetRecNo(m_savedRecNo);
+        controls.Enable();
     }
     TExCustomClientDataSet::Resync();
 }

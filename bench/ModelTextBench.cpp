@@ -1,0 +1,115 @@
+// Reads every cell of the 100,000-row benchmark table as text through the data
+// set's model and through QSqlQueryModel on Qt's Firebird driver (when built with
+// Qt6::Sql), in the same run: the model half of bench_dataset_open on its own,
+// quick enough to run after every change to the display path.
+//
+//   bench_model_text <database> [runs]        prints the medians and their ratio
+//   bench_model_text --profile <database> <reads>   only our model, for a profiler
+
+#include "BenchTable.h"
+#include "ExDB.h"
+#include "ExDataSet.h"
+#include "ExDataSetModel.h"
+#include "ExDatabaseLaz.h"
+#include "ExFirebirdApi.h"
+#ifdef ZELPAR_BENCH_QTSQL
+#include "QtSqlBaseline.h"
+#endif
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Milliseconds to read every cell of the model as a grid reads it.
+double ReadAll(const TExDataSetModel &model, qint64 &chars)
+{
+    QElapsedTimer timer;
+    timer.start();
+    chars = 0;
+    const int rows = model.rowCount(), columns = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            chars += model.data(model.index(r, c)).toString().size();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+// Opens the table and reads it `reads` times; the times go to `ms`.
+int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &chars)
+{
+    TExDatabaseLaz db;
+    BenchTable::Connect(db, path);
+    TExDataSet ds;
+    ds.setObjectName(QStringLiteral("dsProduto"));
+    ds.SetDatabase(&db);
+    ds.SetSelectSQL(QString::fromLatin1(BenchTable::kSelect));
+    ds.Open();
+    TExDataSource source;
+    source.SetDataSet(&ds);
+    TExDataSetModel model;
+    model.SetDataSource(&source);
+    for (int i = 0; i < reads; ++i)
+        ms.push_back(ReadAll(model, chars));
+    return model.rowCount();
+}
+
+bool Compare(const QString &path, int runs)
+{
+    std::vector<double> ours;
+    qint64 ourChars = 0;
+    const int rows = ReadOurs(path, runs, ours, ourChars);
+    std::printf("Every cell as text through a model, %d rows, median of %d runs\n", rows, runs);
+    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", Median(ours),
+                static_cast<long long>(ourChars));
+#ifdef ZELPAR_BENCH_QTSQL
+    std::vector<double> theirs;
+    QtSqlBaseline::Times times;
+    QString message;
+    for (int run = 0; run < runs; ++run) {
+        if (!QtSqlBaseline::Run(path, BenchTable::kSelect, times, message)) {
+            std::printf("  QSqlQueryModel: %s\n", qPrintable(message));
+            return false;
+        }
+        theirs.push_back(static_cast<double>(times.Read) / 1e6);
+    }
+    std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters)\n", Median(theirs),
+                static_cast<long long>(times.Chars));
+    std::printf("  ours / QSqlQueryModel:  %9.2f\n", Median(ours) / Median(theirs));
+    return times.Rows == rows;
+#else
+    std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int status = 0;
+    if (args.size() == 4 && args[1] == QLatin1String("--profile")) {
+        std::vector<double> ms;
+        qint64 chars = 0;
+        ReadOurs(args[2], std::max(1, args[3].toInt()), ms, chars);
+    } else if (args.size() == 2 || args.size() == 3) {
+        status = Compare(args[1], args.size() == 3 ? std::max(1, args[2].toInt()) : 5) ? 0 : 1;
+    } else {
+        std::printf("bench_model_text <database> [runs] | --profile <database> <reads>\n");
+        status = 2;
+    }
+    ExFb::Shutdown();
+    return status;
+}

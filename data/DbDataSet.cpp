@@ -415,8 +415,9 @@ QString TDataSet::RecordDisplayText(int row, TField *field)
     const TExValue *values = RowValues(row);
     if (!values)
         return QString();
+    // OnGetText reads the field through the data set: the row stands in for the active one.
     const QScopedValueRollback temp(m_tempRecord, values);
-    return field->DisplayText();
+    return field->DisplayText(values[field->Index()]);
 }
 
 // --- cursor ----------------------------------------------------------------

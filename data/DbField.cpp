@@ -7,10 +7,23 @@
 #include <QScopedValueRollback>
 
 TField::TField(TDataSet *dataSet, const QString &fieldName, TExFieldType dataType, int size, TFieldKind kind)
-    : m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(dataType), m_size(size), m_kind(kind)
+    : m_dataSet(dataSet), m_fieldName(fieldName), m_dataType(dataType), m_size(size), m_kind(kind),
+      m_textFormat(dataType)
 {
     if (IsNumeric())
         m_alignment = taRightJustify;
+}
+
+void TField::SetDisplayFormat(const QString &v)
+{
+    m_textFormat = TExDisplayFormat(m_dataType, v);
+}
+
+void TField::Redefine(TExFieldType dataType, int size)
+{
+    m_dataType = dataType;
+    m_size = size;
+    m_textFormat = TExDisplayFormat(dataType, m_textFormat.Format());
 }
 
 int TField::DisplayWidth() const
@@ -137,7 +150,7 @@ TExValue TField::Coerce(const TExValue &value) const
 
 QString TField::FormatValue(const TExValue &value) const
 {
-    return FieldValueText(value, m_dataType, m_displayFormat);
+    return m_textFormat.Text(value);
 }
 
 QString TField::Text() const
@@ -150,7 +163,12 @@ QString TField::Text() const
 
 QString TField::DisplayText() const
 {
-    QString text = FormatValue(Value());
+    return DisplayText(Value());
+}
+
+QString TField::DisplayText(const TExValue &value) const
+{
+    QString text = FormatValue(value);
     if (OnGetText)
         OnGetText(const_cast<TField *>(this), text, true);
     return text;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DbFieldText.h"
 #include "DbTypes.h"
 #include "ExFieldErrorTarget.h"
 #include "ExValue.h"
@@ -25,8 +26,8 @@ public:
 
     QString DisplayLabel() const { return m_displayLabel.isEmpty() ? m_fieldName : m_displayLabel; }
     void SetDisplayLabel(const QString &v) { m_displayLabel = v; }
-    QString DisplayFormat() const { return m_displayFormat; }
-    void SetDisplayFormat(const QString &v) { m_displayFormat = v; }
+    QString DisplayFormat() const { return m_textFormat.Format(); }
+    void SetDisplayFormat(const QString &v);
     int DisplayWidth() const;
     void SetDisplayWidth(int v) { m_displayWidth = v; }
     TAlignment Alignment() const { return m_alignment; }
@@ -101,7 +102,9 @@ public:
 
 private:
     friend class TDataSet;
-    void Redefine(TExFieldType dataType, int size) { m_dataType = dataType; m_size = size; }
+    void Redefine(TExFieldType dataType, int size);
+    // DisplayText of a value of the field's row.
+    QString DisplayText(const TExValue &value) const;
 
     TDataSet *m_dataSet;
     int m_index = -1;
@@ -111,7 +114,7 @@ private:
     int m_size;
     TFieldKind m_kind;
     QString m_displayLabel;
-    QString m_displayFormat;
+    TExDisplayFormat m_textFormat;  // the display format, read once for every value shown
     int m_displayWidth = 0;
     TAlignment m_alignment = taLeftJustify;
     bool m_visible = true;

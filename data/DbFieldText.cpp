@@ -5,28 +5,12 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-QString GroupThousands(const QString &digits)
-{
-    QString out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char('.');
-        out += digits[i];
-    }
-    return out;
-}
-
-struct NumberMask
-{
-    int Decimals = 0;
-    int MinDecimals = 0;
-    int MinInteger = 0;
-    bool Thousands = false;
-};
+using NumberMask = TExDisplayFormat::NumberMask;
+using DatePart = TExDisplayFormat::DatePart;
 
 NumberMask ParseNumberMask(const QString &format)
 {
@@ -48,46 +32,101 @@ NumberMask ParseNumberMask(const QString &format)
     return mask;
 }
 
-// digits: the absolute value with exactly mask.Decimals decimals after a ".".
-QString ApplyNumberMask(bool negative, QString digits, const NumberMask &mask)
+// Writes the digits of n backwards, ending before `end`; returns where they begin.
+char16_t *WriteDigits(unsigned long long n, char16_t *end)
 {
-    QString integer = digits.section(QLatin1Char('.'), 0, 0);
-    QString fraction = digits.section(QLatin1Char('.'), 1);
-    while (fraction.size() > mask.MinDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    if (integer == QLatin1String("0") && mask.MinInteger == 0 && !fraction.isEmpty())
-        integer.clear();
-    while (integer.size() < mask.MinInteger)
-        integer.prepend(QLatin1Char('0'));
-    if (mask.Thousands)
-        integer = GroupThousands(integer);
-    QString text = fraction.isEmpty() ? integer : integer + QLatin1Char(',') + fraction;
-    const bool zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative && !zero ? QLatin1Char('-') + text : text;
+    do {
+        *--end = static_cast<char16_t>(u'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
 }
 
-QString CurrencyDigits(Currency value, int decimals, bool &negative)
+unsigned long long Magnitude(qint64 n)
 {
-    qint64 raw = value.Raw();
-    negative = raw < 0;
-    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(raw)
-                                            : static_cast<unsigned long long>(raw);
-    int cut = Currency::Decimals - std::min(decimals, Currency::Decimals);
-    unsigned long long divisor = 1;
-    for (int i = 0; i < cut; ++i)
-        divisor *= 10;
-    // Half away from zero, as the display of money has always rounded.
-    magnitude = (magnitude + divisor / 2) / divisor;
-    const int kept = Currency::Decimals - cut;
-    unsigned long long scale = 1;
-    for (int i = 0; i < kept; ++i)
-        scale *= 10;
-    QString text = QString::number(magnitude / scale);
-    if (kept > 0)
-        text += QLatin1Char('.') + QString::number(magnitude % scale).rightJustified(kept, QLatin1Char('0'));
-    for (int i = kept; i < decimals; ++i)
-        text += i == 0 ? QStringLiteral(".0") : QStringLiteral("0");
+    return n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+}
+
+unsigned long long Pow10(int n)
+{
+    unsigned long long p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+QString IntegerText(qint64 n)
+{
+    char16_t buffer[24];
+    char16_t *const end = std::end(buffer);
+    char16_t *begin = WriteDigits(Magnitude(n), end);
+    if (n < 0)
+        *--begin = u'-';
+    return QStringView(begin, end - begin).toString();
+}
+
+bool HasNonZeroDigit(QStringView digits)
+{
+    return std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+// integer: the whole digits; fraction: exactly mask.Decimals digits.
+QString ApplyNumberMask(bool negative, QStringView integer, QStringView fraction, const NumberMask &mask)
+{
+    while (fraction.size() > mask.MinDecimals && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (integer.size() == 1 && integer[0] == u'0' && mask.MinInteger == 0 && !fraction.isEmpty())
+        integer = QStringView();
+    const qsizetype pad = std::max<qsizetype>(0, mask.MinInteger - integer.size());
+    const qsizetype digits = pad + integer.size();
+    QString text;
+    text.reserve(2 + digits + digits / 3 + fraction.size());
+    // A value that rounds to zero shows no sign.
+    if (negative && (HasNonZeroDigit(integer) || HasNonZeroDigit(fraction)))
+        text += u'-';
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (mask.Thousands && i > 0 && (digits - i) % 3 == 0)
+            text += u'.';
+        text += i < pad ? QChar(u'0') : integer[i - pad];
+    }
+    if (!fraction.isEmpty()) {
+        text += u',';
+        text += fraction;
+    }
     return text;
+}
+
+// The amount rounded half away from zero, as the display of money has always rounded.
+QString CurrencyMaskText(Currency value, const NumberMask &mask)
+{
+    const bool negative = value.Raw() < 0;
+    const int kept = std::min(mask.Decimals, Currency::Decimals);
+    const unsigned long long divisor = Pow10(Currency::Decimals - kept);
+    const unsigned long long magnitude = (Magnitude(value.Raw()) + divisor / 2) / divisor;
+    const unsigned long long scale = Pow10(kept);
+    char16_t whole[24];
+    const char16_t *wholeBegin = WriteDigits(magnitude / scale, std::end(whole));
+    QString fraction(mask.Decimals, QLatin1Char('0'));
+    unsigned long long decimals = magnitude % scale;
+    for (int i = kept - 1; i >= 0; --i, decimals /= 10)
+        fraction[i] = QChar(static_cast<char16_t>(u'0' + decimals % 10));
+    return ApplyNumberMask(negative, QStringView(wholeBegin, std::end(whole) - wholeBegin), fraction, mask);
+}
+
+QString IntegerMaskText(qint64 n, const NumberMask &mask)
+{
+    char16_t whole[24];
+    const char16_t *begin = WriteDigits(Magnitude(n), std::end(whole));
+    return ApplyNumberMask(n < 0, QStringView(begin, std::end(whole) - begin), QString(mask.Decimals, QLatin1Char('0')),
+                           mask);
+}
+
+QString FloatMaskText(double d, const NumberMask &mask)
+{
+    const QString digits = QString::number(std::abs(d), 'f', mask.Decimals);
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    const QStringView all(digits);
+    return ApplyNumberMask(d < 0, dot < 0 ? all : all.left(dot), dot < 0 ? QStringView() : all.mid(dot + 1), mask);
 }
 
 QString QtDateMask(const QString &format)
@@ -107,59 +146,176 @@ QString QtDateMask(const QString &format)
     return out;
 }
 
+// A Qt date/time mask read into parts; false when it holds anything the parts would
+// not show exactly as Qt does (names of days and months, AM/PM, time zones, quotes,
+// other runs of letters): Qt formats those masks.
+bool ReadDateParts(const QString &mask, QList<DatePart> &parts, bool &hasDate, bool &hasTime)
+{
+    for (qsizetype i = 0; i < mask.size();) {
+        const QChar c = mask[i];
+        qsizetype n = 1;
+        while (i + n < mask.size() && mask[i + n] == c)
+            ++n;
+        if (c.isLetter()) {
+            const char kind = c.unicode() < 128 ? static_cast<char>(c.unicode()) : '\0';
+            bool shown = false;
+            switch (kind) {
+            case 'd':
+            case 'M':
+            case 'H':
+            case 'm':
+            case 's': shown = n <= 2; break;
+            case 'y': shown = n == 2 || n == 4; break;
+            case 'z': shown = n == 3; break;
+            default: break;
+            }
+            if (!shown)
+                return false;
+            parts.append(DatePart{kind, static_cast<int>(n), QString()});
+            (kind == 'd' || kind == 'M' || kind == 'y' ? hasDate : hasTime) = true;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            return false;
+        } else {
+            if (parts.isEmpty() || parts.last().Kind != '\0')
+                parts.append(DatePart());
+            parts.last().Literal += QStringView(mask).mid(i, n);
+        }
+        i += n;
+    }
+    return true;
+}
+
+void AppendNumber(QString &out, int value, int width)
+{
+    char16_t buffer[12];
+    const char16_t *begin = WriteDigits(static_cast<unsigned long long>(value), std::end(buffer));
+    for (qsizetype digits = std::end(buffer) - begin; digits < width; ++digits)
+        out += u'0';
+    out += QStringView(begin, std::end(buffer) - begin);
+}
+
+// The date is valid with a year of four digits, the time valid (for the parts that use them).
+QString DatePartsText(const QList<DatePart> &parts, QDate date, QTime time)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    QString out;
+    out.reserve(24);
+    for (const DatePart &p : parts) {
+        switch (p.Kind) {
+        case 'd': AppendNumber(out, day, p.Letters); break;
+        case 'M': AppendNumber(out, month, p.Letters); break;
+        case 'y': AppendNumber(out, p.Letters == 2 ? year % 100 : year, p.Letters); break;
+        case 'H': AppendNumber(out, time.hour(), p.Letters); break;
+        case 'm': AppendNumber(out, time.minute(), p.Letters); break;
+        case 's': AppendNumber(out, time.second(), p.Letters); break;
+        case 'z': AppendNumber(out, time.msec(), p.Letters); break;
+        default: out += p.Literal;
+        }
+    }
+    return out;
+}
+
+bool FourDigitYear(QDate date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
 } // namespace
 
-QString FieldValueText(const TExValue &value, TExFieldType type, const QString &format)
+TExDisplayFormat::TExDisplayFormat(TExFieldType type, const QString &format) : m_type(type), m_format(format)
+{
+    switch (type) {
+    case TExFieldType::ftBCD:
+    case TExFieldType::ftFloat:
+    case TExFieldType::ftSmallint:
+    case TExFieldType::ftInteger:
+    case TExFieldType::ftLargeint: m_number = ParseNumberMask(format); break;
+    case TExFieldType::ftDate: m_qtMask = format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : QtDateMask(format); break;
+    case TExFieldType::ftTime: m_qtMask = format.isEmpty() ? QStringLiteral("HH:mm:ss") : QtDateMask(format); break;
+    case TExFieldType::ftDateTime:
+        m_qtMask = format.isEmpty() ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QtDateMask(format);
+        break;
+    default: break;
+    }
+    if (!m_qtMask.isEmpty() && !ReadDateParts(m_qtMask, m_dateParts, m_hasDate, m_hasTime))
+        m_dateParts.clear();
+}
+
+QString TExDisplayFormat::Text(const TExValue &value) const
 {
     if (value.IsNull())
         return QString();
-    switch (type) {
+    switch (m_type) {
+    case TExFieldType::ftBCD:
+    case TExFieldType::ftFloat:
+    case TExFieldType::ftSmallint:
+    case TExFieldType::ftInteger:
+    case TExFieldType::ftLargeint: return NumberText(value);
+    case TExFieldType::ftDate:
+    case TExFieldType::ftTime:
+    case TExFieldType::ftDateTime: return DateTimeText(value);
+    default: return value.Holds<QString>() ? value.Get<QString>() : value.AsString();
+    }
+}
+
+QString TExDisplayFormat::NumberText(const TExValue &value) const
+{
+    switch (m_type) {
     case TExFieldType::ftBCD: {
         const Currency c = value.AsCurrency();
-        if (format.isEmpty())
-            return c.ToString().replace(QLatin1Char('.'), QLatin1Char(','));
-        const NumberMask mask = ParseNumberMask(format);
-        bool negative = false;
-        const QString digits = CurrencyDigits(c, mask.Decimals, negative);
-        return ApplyNumberMask(negative, digits, mask);
+        return m_format.isEmpty() ? c.ToString(QLatin1Char(',')) : CurrencyMaskText(c, m_number);
     }
     case TExFieldType::ftFloat: {
         const double d = value.AsFloat();
-        if (format.isEmpty())
+        if (m_format.isEmpty())
             return QString::number(d, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-        const NumberMask mask = ParseNumberMask(format);
-        const QString digits = QString::number(std::abs(d), 'f', mask.Decimals);
-        return ApplyNumberMask(d < 0, digits, mask);
+        return FloatMaskText(d, m_number);
     }
-    case TExFieldType::ftSmallint:
-    case TExFieldType::ftInteger:
-    case TExFieldType::ftLargeint: {
+    default: {
         const qint64 n = value.AsLargeInt();
-        if (format.isEmpty())
-            return QString::number(n);
-        const NumberMask mask = ParseNumberMask(format);
-        QString digits = QString::number(static_cast<unsigned long long>(n < 0 ? 0ULL - static_cast<unsigned long long>(n)
-                                                                       : static_cast<unsigned long long>(n)));
-        if (mask.Decimals > 0)
-            digits += QLatin1Char('.') + QString(mask.Decimals, QLatin1Char('0'));
-        return ApplyNumberMask(n < 0, digits, mask);
+        return m_format.isEmpty() ? IntegerText(n) : IntegerMaskText(n, m_number);
     }
-    case TExFieldType::ftDate:
-        return value.AsDateTime().date().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : QtDateMask(format));
+    }
+}
+
+QString TExDisplayFormat::DateTimeText(const TExValue &value) const
+{
+    const bool parts = !m_dateParts.isEmpty();
+    switch (m_type) {
+    case TExFieldType::ftDate: {
+        const QDate date = value.Holds<QDate>() ? value.Get<QDate>() : value.AsDateTime().date();
+        if (parts && !m_hasTime && FourDigitYear(date))
+            return DatePartsText(m_dateParts, date, QTime());
+        return date.toString(m_qtMask);
+    }
     case TExFieldType::ftTime: {
-        const QTime t = value.Holds<QTime>() ? value.Get<QTime>() : value.AsDateTime().time();
-        return t.toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : QtDateMask(format));
+        const QTime time = value.Holds<QTime>() ? value.Get<QTime>() : value.AsDateTime().time();
+        if (parts && !m_hasDate && time.isValid())
+            return DatePartsText(m_dateParts, QDate(2000, 1, 1), time);
+        return time.toString(m_qtMask);
     }
-    case TExFieldType::ftDateTime: {
-        const QDateTime dt = value.AsDateTime();
-        if (!format.isEmpty())
-            return dt.toString(QtDateMask(format));
-        if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd/MM/yyyy"));
-        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    default: {
+        QDateTime converted;
+        const QDateTime &stamp = value.Holds<QDateTime>() ? value.Get<QDateTime>() : (converted = value.AsDateTime());
+        if (!stamp.isValid())
+            return stamp.toString(m_qtMask);
+        const QDate date = stamp.date();
+        const QTime time = stamp.time();
+        if (m_format.isEmpty() && time == QTime(0, 0)) {
+            static const TExDisplayFormat dateOnly(TExFieldType::ftDate);
+            return dateOnly.Text(date);
+        }
+        if (parts && FourDigitYear(date))
+            return DatePartsText(m_dateParts, date, time);
+        return stamp.toString(m_qtMask);
     }
-    default: return value.AsString();
     }
+}
+
+QString FieldValueText(const TExValue &value, TExFieldType type, const QString &format)
+{
+    return TExDisplayFormat(type, format).Text(value);
 }
 
 namespace {

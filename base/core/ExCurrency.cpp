@@ -5,6 +5,7 @@
 #include "ExRound.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -167,20 +168,32 @@ Currency Currency::Rounded(int digits) const
     return FromLongDouble(RoundDecimal(ToLongDouble(), static_cast<std::int8_t>(digits)));
 }
 
-QString Currency::ToString() const
+QString Currency::ToString(QChar decimalSeparator) const
 {
+    // Written backwards into one buffer: a grid shows thousands of these.
+    char16_t buffer[24];  // sign, 15 whole digits, separator, 4 decimals
+    char16_t *const end = std::end(buffer);
+    char16_t *p = end;
     const bool negative = m_raw < 0;
-    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(m_raw)
-                                                  : static_cast<unsigned long long>(m_raw);
-    QString text = QString::number(magnitude / Scale);
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(m_raw)
+                                            : static_cast<unsigned long long>(m_raw);
     unsigned long long frac = magnitude % Scale;
     if (frac != 0) {
-        QString digits = QString::number(frac).rightJustified(Decimals, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
+        int digits = Decimals;
+        for (; frac % 10 == 0; frac /= 10)
+            --digits;
+        for (; digits > 0; --digits, frac /= 10)
+            *--p = static_cast<char16_t>(u'0' + frac % 10);
+        *--p = decimalSeparator.unicode();
     }
-    return negative ? QLatin1Char('-') + text : text;
+    magnitude /= Scale;
+    do {
+        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--p = u'-';
+    return QStringView(p, end - p).toString();
 }
 
 Currency Currency::operator-() const

@@ -42,8 +42,8 @@ public:
     // RoundDecimal (half to even with the decimal tolerance) to 0..4 decimals.
     Currency Rounded(int digits) const;
 
-    // "-12.5", "3", "0.0001": "." as the decimal separator, no trailing zeros.
-    QString ToString() const;
+    // "-12.5", "3", "0.0001": no trailing zeros, "." or the given decimal separator.
+    QString ToString(QChar decimalSeparator = QLatin1Char('.')) const;
 
     Currency operator-() const;
     Currency &operator+=(Currency other);

@@ -136,3 +136,19 @@ TEST(FieldValueText, AFieldShowsItsNewDisplayFormatAfterAFirstDisplay)
     valor->SetDisplayFormat(QString());
     EXPECT_EQ(valor->DisplayText(), "1,2345");
 }
+
+TEST(FieldValueText, AFieldKeptAcrossAReopenShowsItsFormatForTheNewType)
+{
+    auto ds = MakeSampleDataSet(1);
+    TField *valor = ds->FieldByName(QStringLiteral("Valor"));
+    valor->SetDisplayFormat(QStringLiteral("0.00"));
+    ds->Close();
+    ds->FieldDefs().Clear();
+    ds->FieldDefs().Add(QStringLiteral("Valor"), TExFieldType::ftFloat);
+    ds->Open();
+    ASSERT_EQ(ds->FieldByName(QStringLiteral("Valor")), valor) << "the field and its display settings are kept";
+    ds->Append();
+    valor->SetValue(2.5);
+    ds->Post();
+    EXPECT_EQ(valor->DisplayText(), "2,50");
+}

@@ -3,6 +3,7 @@
 #include "ExException.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -185,22 +186,24 @@ bool ReadDateParts(const QString &mask, QList<DatePart> &parts, bool &hasDate, b
     return true;
 }
 
-void AppendNumber(QString &out, int value, int width)
+using TextBuffer = QVarLengthArray<char16_t, 48>;
+
+void AppendNumber(TextBuffer &out, int value, int width)
 {
     char16_t buffer[12];
     const char16_t *begin = WriteDigits(static_cast<unsigned long long>(value), std::end(buffer));
     for (qsizetype digits = std::end(buffer) - begin; digits < width; ++digits)
-        out += u'0';
-    out += QStringView(begin, std::end(buffer) - begin);
+        out.append(u'0');
+    out.append(begin, std::end(buffer) - begin);
 }
 
-// The date is valid with a year of four digits, the time valid (for the parts that use them).
+// The date is valid with a year of four digits, the time valid (for the parts that use
+// them). Written into a buffer on the stack: one string is made at the end.
 QString DatePartsText(const QList<DatePart> &parts, QDate date, QTime time)
 {
     int year = 0, month = 0, day = 0;
     date.getDate(&year, &month, &day);
-    QString out;
-    out.reserve(24);
+    TextBuffer out;
     for (const DatePart &p : parts) {
         switch (p.Kind) {
         case 'd': AppendNumber(out, day, p.Letters); break;
@@ -210,10 +213,10 @@ QString DatePartsText(const QList<DatePart> &parts, QDate date, QTime time)
         case 'm': AppendNumber(out, time.minute(), p.Letters); break;
         case 's': AppendNumber(out, time.second(), p.Letters); break;
         case 'z': AppendNumber(out, time.msec(), p.Letters); break;
-        default: out += p.Literal;
+        default: out.append(QStringView(p.Literal).utf16(), p.Literal.size());
         }
     }
-    return out;
+    return QStringView(out.constData(), out.size()).toString();
 }
 
 bool FourDigitYear(QDate date)

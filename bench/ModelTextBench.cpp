@@ -7,6 +7,7 @@
 //   bench_model_text --profile <database> <reads>   only our model, for a profiler
 
 #include "BenchTable.h"
+#include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
 #include "ExDataSetModel.h"
@@ -45,8 +46,9 @@ double ReadAll(const TExDataSetModel &model, qint64 &chars)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-// Opens the table and reads it `reads` times; the times go to `ms`.
-int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &chars)
+// Opens the table and reads it `reads` times; the times go to `ms`. With formats,
+// the amounts, dates and the float show through display masks, as windows set them.
+int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &chars, bool formats = false)
 {
     TExDatabaseLaz db;
     BenchTable::Connect(db, path);
@@ -55,6 +57,13 @@ int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &ch
     ds.SetDatabase(&db);
     ds.SetSelectSQL(QString::fromLatin1(BenchTable::kSelect));
     ds.Open();
+    if (formats) {
+        ds.FieldByName(QStringLiteral("PRECO"))->SetDisplayFormat(QStringLiteral("#,##0.00"));
+        ds.FieldByName(QStringLiteral("QUANTIDADE"))->SetDisplayFormat(QStringLiteral("#,##0.000"));
+        ds.FieldByName(QStringLiteral("CADASTRO"))->SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+        ds.FieldByName(QStringLiteral("ALTERADO"))->SetDisplayFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+        ds.FieldByName(QStringLiteral("FATOR"))->SetDisplayFormat(QStringLiteral("0.0000"));
+    }
     TExDataSource source;
     source.SetDataSet(&ds);
     TExDataSetModel model;
@@ -71,6 +80,10 @@ bool Compare(const QString &path, int runs)
     const int rows = ReadOurs(path, runs, ours, ourChars);
     std::printf("Every cell as text through a model, %d rows, median of %d runs\n", rows, runs);
     std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", Median(ours),
+                static_cast<long long>(ourChars));
+    std::vector<double> formatted;
+    ReadOurs(path, runs, formatted, ourChars, true);
+    std::printf("  the same, 5 masks:      %9.1f ms  (%lld characters)\n", Median(formatted),
                 static_cast<long long>(ourChars));
 #ifdef ZELPAR_BENCH_QTSQL
     std::vector<double> theirs;

@@ -5,6 +5,7 @@
 #include "ExInstalacao.h"
 #include "SchemaDatabase.h"
 #include "TestProgramDir.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -23,14 +24,6 @@ constexpr int kWrongKeyVersion = 4;  // signed wrongly on purpose in the fixture
 QString Fixture(const QString &name)
 {
     return QStringLiteral(ZELPAR_UPDATE_FIXTURES "/") + name;
-}
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString());
-    return file.readAll();
 }
 
 // Written owner-writable only, whatever the umask or the checkout's modes.

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kAppKey = DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao());
+const QString kRunnerAppKey = DBUpdateAppKey(TExInstalacao::ChaveInternaPadrao());
 const QString kProblem = QStringLiteral("Arquivo de atualização com problema.");
 const QString kOutdated = QStringLiteral("Programa desatualizado.\n\nPara evitar problemas, este programa deve ser atualizado.");
 const QString kUpdated = QStringLiteral("O banco de dados foi atualizado com sucesso.");
@@ -73,7 +73,7 @@ protected:
             const QString signedDescription = Description(item.Version);
             writer.AddRecord({item.Version,
                               item.EditedDescription.isEmpty() ? signedDescription : item.EditedDescription,
-                              item.Script, DBUpdateKey(item.Version, signedDescription, item.Script, kAppKey)});
+                              item.Script, DBUpdateKey(item.Version, signedDescription, item.Script, kRunnerAppKey)});
         }
         const QString path = m_dir.File(QStringLiteral("Zelpar.dbu"));
         writer.SaveToFile(path);

@@ -3,18 +3,13 @@
 #include "ExIniFile.h"
 #include "LocaleScope.h"
 #include "TestProgramDir.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteBytes(const QString &path, const QByteArray &bytes)
 {

@@ -2,19 +2,10 @@
 #include "ExSeams.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray ReadBytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST(ExLogFileBytes, EntriesAreWrittenByteForByteWithTheClockTime)
 {

@@ -30,7 +30,7 @@ std::unique_ptr<TExValueBlock> TExValueBlock::Make(size_t count)
 {
     const size_t bytes = count * sizeof(TExValue);
     if (bytes < kHugePage)
-        return std::unique_ptr<TExValueBlock>(new TExValueBlock(new TExValue[count], count, 0));
+        return std::unique_ptr<TExValueBlock>(new TExValueBlock(static_cast<TExValue *>(::operator new(bytes)), count, 0));
     // Mapped directly, not from the heap: a close gives the pages back to the system
     // at once, so opening a large data set again does not grow the process. From
     // malloc, the first such free raises its mapping threshold and later blocks land
@@ -38,17 +38,23 @@ std::unique_ptr<TExValueBlock> TExValueBlock::Make(size_t count)
     const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void *memory = MapAligned(rounded);
     madvise(memory, rounded, MADV_HUGEPAGE);
-    auto *values = static_cast<TExValue *>(memory);
-    std::uninitialized_default_construct_n(values, count);
-    return std::unique_ptr<TExValueBlock>(new TExValueBlock(values, count, rounded));
+    return std::unique_ptr<TExValueBlock>(new TExValueBlock(static_cast<TExValue *>(memory), count, rounded));
 }
 
 TExValueBlock::~TExValueBlock()
 {
-    if (m_bytes == 0) {
-        delete[] m_values;
-        return;
-    }
-    std::destroy_n(m_values, m_count);
-    munmap(m_values, m_bytes);
+    std::destroy_n(m_values, m_used);
+    if (m_bytes == 0)
+        ::operator delete(m_values);
+    else
+        munmap(m_values, m_bytes);
+}
+
+TExValue *TExValueBlock::Take(size_t n)
+{
+    Q_ASSERT(n <= Left());
+    TExValue *values = m_values + m_used;
+    std::uninitialized_default_construct_n(values, n);
+    m_used += n;
+    return values;
 }

@@ -9,7 +9,8 @@
 // handed out, so a fresh block is written once, row by row, instead of being
 // constructed whole first. Large runs are placed on huge pages when the system
 // offers them: a data set of many rows then touches its new memory a few times
-// instead of once per 4 KB page.
+// instead of once per 4 KB page. Their mappings are kept, up to a limit, for the
+// blocks of the next data sets.
 class TExValueBlock
 {
 public:

@@ -1,5 +1,6 @@
 #include "ExValueBlock.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -120,4 +121,9 @@ TExValue *TExValueBlock::Take(size_t n)
     std::uninitialized_default_construct_n(values, n);
     m_used += n;
     return values;
+}
+
+void ExKeepFreedHeap()
+{
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }

@@ -32,3 +32,9 @@ private:
     size_t m_used = 0;  // slots constructed, from the start
     size_t m_bytes;     // the mapping's length; 0: from the heap
 };
+
+// Keeps up to 256 MB of freed heap in the process instead of giving it back to the
+// system at every close: the texts of the next data set then reuse pages already
+// mapped, where fresh ones cost a fault and a clearing each. Peak memory does not
+// grow; memory after a close stays. The program calls it once at start.
+void ExKeepFreedHeap();

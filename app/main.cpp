@@ -2,6 +2,7 @@
 #include "ExFirebirdApi.h"
 #include "ExQtApplication.h"
 #include "ExTranslation.h"
+#include "ExValueBlock.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uErro.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    ExKeepFreedHeap();  // a reopened data set reuses the pages of the one closed
     int exitCode = 1;
     {
         TExApplication app(argc, argv);

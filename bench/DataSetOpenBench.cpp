@@ -12,6 +12,7 @@
 #include "ExDatabaseLaz.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#include "ExValueBlock.h"
 #ifdef ZELPAR_BENCH_QTSQL
 #include "QtSqlBaseline.h"
 #endif
@@ -249,6 +250,7 @@ int ProfileOpen(const QString &path, int opens)
 
 int main(int argc, char *argv[])
 {
+    ExKeepFreedHeap();  // as the program starts
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int status = 0;

@@ -176,8 +176,6 @@ void TDataSet::ClearRecords()
     m_records.clear();
     m_pool.clear();
     m_blocks.clear();
-    m_blockNext = nullptr;
-    m_blockLeft = 0;
     m_cursor = -1;
     m_bof = m_eof = true;
 }
@@ -185,16 +183,12 @@ void TDataSet::ClearRecords()
 TExRecord *TDataSet::NewRecord()
 {
     const size_t count = static_cast<size_t>(FieldCount());
-    if (m_blockLeft < count) {
+    if (m_blocks.empty() || m_blocks.back()->Left() < count) {
         // Blocks grow with the data set: small ones stay small, large ones allocate seldom.
         const size_t size = std::max<size_t>(count, 1) * std::clamp<size_t>(m_pool.size(), 16, 16384);
         m_blocks.push_back(TExValueBlock::Make(size));
-        m_blockNext = m_blocks.back()->Values();
-        m_blockLeft = size;
     }
-    m_pool.push_back(TExRecord{m_blockNext, m_nextBookmark++, false});
-    m_blockNext += count;
-    m_blockLeft -= count;
+    m_pool.push_back(TExRecord{m_blocks.back()->Take(count), m_nextBookmark++, false});
     return &m_pool.back();
 }
 

@@ -204,9 +204,7 @@ private:
     TFieldDefs m_fieldDefs;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::deque<TExRecord> m_pool;                       // every row made since the open
-    std::vector<std::unique_ptr<TExValueBlock>> m_blocks;  // the rows' values
-    TExValue *m_blockNext = nullptr;
-    size_t m_blockLeft = 0;
+    std::vector<std::unique_ptr<TExValueBlock>> m_blocks;  // the rows' values, the last one filling
     std::vector<TExRecord *> m_records;  // natural order
     std::vector<TExRecord *> m_view;     // sorted and filtered
     TBookmark m_nextBookmark = 1;

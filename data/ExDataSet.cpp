@@ -13,6 +13,7 @@
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <vector>
 
 namespace {
 
@@ -218,23 +219,23 @@ void TExCustomDataSet::LoadRows(TExQuery &query)
     TExControlEventsGuard events(*this);
     {
         const QScopedValueRollback loading(m_loading, true);
-        struct Column
-        {
-            int Source;
-            TField *Field;
-            bool Convert;
-        };
-        QVector<Column> columns;
+        // The query writes each row straight into the record; the few columns whose
+        // field has another type are converted afterwards.
+        std::vector<TExRowSlot> targets;
+        std::vector<TField *> converted;
         TExQueryVars<TExQueryField> &fields = query.Fields();
-        for (int i = 0; i < fields.Count(); ++i)
-            if (TField *f = FindField(fields[i].Name()))
-                columns.append({i, f, f->DataType() != fields[i].DataType()});
+        for (int i = 0; i < fields.Count(); ++i) {
+            if (TField *f = FindField(fields[i].Name())) {
+                targets.push_back({i, f->Index()});
+                if (f->DataType() != fields[i].DataType())
+                    converted.push_back(f);
+            }
+        }
         while (!query.Eof()) {
             TExValue *values = AppendLoadedRecord();
-            for (const Column &c : columns) {
-                TExValue v = fields[c.Source].Value();
-                values[c.Field->Index()] = c.Convert ? c.Field->Coerce(v) : std::move(v);
-            }
+            query.ReadRow(targets, values);
+            for (TField *f : converted)
+                values[f->Index()] = f->Coerce(values[f->Index()]);
             query.Next();
         }
         FinishLoading();

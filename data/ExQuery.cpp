@@ -119,3 +119,10 @@ void TExQuery::CheckDatabase()
         throw Exception(QStringLiteral("Propriedade não configurada: %1.Database").arg(ClassName()));
     m_database->CheckConnected();
 }
+
+void TExQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+{
+    TExQueryVars<TExQueryField> &fields = Fields();
+    for (const TExRowSlot &slot : targets)
+        dest[slot.Dest] = fields[slot.Source].Value();
+}

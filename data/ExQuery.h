@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <span>
 
 
 // A plain SQL statement on a connection: text with named parameters, execution,
@@ -51,6 +52,8 @@ public:
     void Open();
     void Close();
     void Next() { DoNext(); }
+    // Writes the current row's columns into their targets of dest: one call per row.
+    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest) { DoReadRow(targets, dest); }
 
     // Text parameters trimmed; those left empty become NULL.
     void TrimParams();
@@ -74,6 +77,8 @@ protected:
     virtual void DoOpen() = 0;
     virtual void DoClose() = 0;
     virtual void DoNext() = 0;
+    // Reads column by column through Fields(); an engine's query decodes the row at once.
+    virtual void DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest);
     virtual std::unique_ptr<TExQueryParam> NewParam(int index) = 0;
     virtual std::unique_ptr<TExQueryField> NewField(int index) = 0;
     // Both wrapper lists are rebuilt on their next use.

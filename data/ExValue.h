@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 // Data types of columns, parameters and fields.
@@ -41,6 +43,7 @@ public:
 
     TExValue() = default;
     TExValue(const QString &v) : m_value(v) {}
+    TExValue(QString &&v) : m_value(std::move(v)) {}
     TExValue(const char *v) : m_value(QString::fromUtf8(v)) {}
     TExValue(int v) : m_value(qint64(v)) {}
     TExValue(qint64 v) : m_value(v) {}
@@ -51,12 +54,16 @@ public:
     TExValue(const QDateTime &v) : m_value(v) {}
     TExValue(bool v) : m_value(v) {}
     TExValue(const QByteArray &v) : m_value(v) {}
+    TExValue(QByteArray &&v) : m_value(std::move(v)) {}
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(m_value); }
     const Variant &Value() const { return m_value; }
 
     template <typename T> bool Holds() const { return std::holds_alternative<T>(m_value); }
     template <typename T> const T &Get() const { return std::get<T>(m_value); }
+    // Replaces the value in place, without a temporary TExValue (T is one of the kinds held).
+    template <typename T> void Set(T &&v) { m_value.template emplace<std::decay_t<T>>(std::forward<T>(v)); }
+    void SetNull() { m_value.template emplace<std::monostate>(); }
 
     // Conversions for readers that want one kind; NULL gives the empty value.
     QString AsString() const;
@@ -72,4 +79,12 @@ public:
 
 private:
     Variant m_value;
+};
+
+// Where a result column goes when a whole row is read at once: the value of column
+// Source into slot Dest of the row's values.
+struct TExRowSlot
+{
+    int Source;
+    int Dest;
 };

@@ -23,6 +23,15 @@ QString LeftCodePoints(const QString &s, int n)
     return s.left(i);
 }
 
+// Without an early exit, so that the compiler can test many bytes at a time.
+bool IsAscii(const char *data, int n)
+{
+    unsigned char bits = 0;
+    for (int i = 0; i < n; ++i)
+        bits |= static_cast<unsigned char>(data[i]);
+    return bits < 0x80;
+}
+
 qint64 Pow10(int n)
 {
     qint64 p = 1;
@@ -537,13 +546,28 @@ int TExIBStatement::FieldIndex(const QString &name)
     return -1;
 }
 
-TExValue TExIBStatement::Field(int index)
+void TExIBStatement::CheckCurrentRow() const
 {
-    const TExIBColumn &c = Column(index);
     CheckNotClosedUnder();
     if (!m_active || m_eof)
         throw EDatabaseError(QStringLiteral("Não há registro corrente."));
-    return Decode(c, m_row.constData());
+}
+
+TExValue TExIBStatement::Field(int index)
+{
+    const TExIBColumn &c = Column(index);
+    CheckCurrentRow();
+    TExValue value;
+    Decode(c, m_row.constData(), value);
+    return value;
+}
+
+void TExIBStatement::ReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+{
+    CheckCurrentRow();
+    const char *row = m_row.constData();
+    for (const TExRowSlot &slot : targets)
+        Decode(Column(slot.Source), row, dest[slot.Dest]);
 }
 
 TExValue TExIBStatement::FieldByName(const QString &name)
@@ -554,15 +578,27 @@ TExValue TExIBStatement::FieldByName(const QString &name)
     return Field(index);
 }
 
-TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
+QString TExIBStatement::DecodeText(const TExIBColumn &c, const char *data, int length) const
 {
-    if (ReadAt<short>(row + c.NullOffset) != 0)
-        return TExValue();
+    if (c.SqlType == SQL_TEXT) {
+        // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
+        // Plain ASCII, the usual case, is cut on the bytes before decoding.
+        const int n = std::min(c.Characters, length);
+        if (IsAscii(data, n))
+            return QString::fromLatin1(data, n);
+        return LeftCodePoints(m_latin1 ? QString::fromLatin1(data, length) : QString::fromUtf8(data, length),
+                              c.Characters);
+    }
+    return m_latin1 ? QString::fromLatin1(data, length) : QString::fromUtf8(data, length);
+}
+
+void TExIBStatement::Decode(const TExIBColumn &c, const char *row, TExValue &dest)
+{
+    if (ReadAt<short>(row + c.NullOffset) != 0) {
+        dest.SetNull();
+        return;
+    }
     const char *data = row + c.Offset;
-    const bool latin1 = m_latin1;
-    auto decode = [latin1](const char *p, int n) {
-        return latin1 ? QString::fromLatin1(p, n) : QString::fromUtf8(p, n);
-    };
     switch (c.SqlType) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -572,13 +608,10 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
             data += 2;
         }
         if (c.CharSetCode == 1)
-            return QByteArray(data, length);
-        QString text = decode(data, length);
-        if (c.SqlType == SQL_TEXT) {
-            // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
-            text = LeftCodePoints(text, c.Characters);
-        }
-        return text;
+            dest.Set(QByteArray(data, length));
+        else
+            dest.Set(DecodeText(c, data, length));
+        return;
     }
     case SQL_SHORT:
     case SQL_LONG:
@@ -587,32 +620,39 @@ TExValue TExIBStatement::Decode(const TExIBColumn &c, const char *row)
                          : c.SqlType == SQL_LONG ? ReadAt<ISC_LONG>(data)
                                                  : ReadAt<ISC_INT64>(data);
         if (c.Scale == 0)
-            return n;
-        if (c.Scale <= Currency::Decimals)
-            return Currency::FromScaled(n, c.Scale);
-        return static_cast<double>(static_cast<long double>(n) / Pow10(std::min(c.Scale, 18)));
+            dest.Set(n);
+        else if (c.Scale <= Currency::Decimals)
+            dest.Set(Currency::FromScaled(n, c.Scale));
+        else
+            dest.Set(static_cast<double>(static_cast<long double>(n) / Pow10(std::min(c.Scale, 18))));
+        return;
     }
-    case SQL_FLOAT: return static_cast<double>(ReadAt<float>(data));
+    case SQL_FLOAT: dest.Set(static_cast<double>(ReadAt<float>(data))); return;
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return ReadAt<double>(data);
-    case SQL_TYPE_DATE: return QDate::fromJulianDay(ReadAt<ISC_DATE>(data) + kJulianDayOfIscDateZero);
-    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ReadAt<ISC_TIME>(data) / 10));
+    case SQL_D_FLOAT: dest.Set(ReadAt<double>(data)); return;
+    case SQL_TYPE_DATE: dest.Set(QDate::fromJulianDay(ReadAt<ISC_DATE>(data) + kJulianDayOfIscDateZero)); return;
+    case SQL_TYPE_TIME:
+        dest.Set(QTime::fromMSecsSinceStartOfDay(static_cast<int>(ReadAt<ISC_TIME>(data) / 10)));
+        return;
     case SQL_TIMESTAMP: {
         const auto ts = ReadAt<ISC_TIMESTAMP>(data);
-        return QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfIscDateZero),
-                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+        dest.Set(QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfIscDateZero),
+                           QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10))));
+        return;
     }
-    case SQL_BOOLEAN: return ReadAt<unsigned char>(data) != 0;
+    case SQL_BOOLEAN: dest.Set(ReadAt<unsigned char>(data) != 0); return;
     case SQL_BLOB: {
         try {
-            const QByteArray bytes = ReadBlob(data);
+            QByteArray bytes = ReadBlob(data);
             if (c.SubType == 1)
-                return decode(bytes.constData(), static_cast<int>(bytes.size()));
-            return bytes;
+                dest.Set(DecodeText(c, bytes.constData(), static_cast<int>(bytes.size())));
+            else
+                dest.Set(std::move(bytes));
         } catch (const Firebird::FbException &e) {
             ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Blob"), e.getStatus(), m_sql);
         }
+        return;
     }
-    default: return TExValue();
+    default: dest.SetNull(); return;
     }
 }

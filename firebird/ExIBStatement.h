@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <span>
 
 class TExIBConnection;
 class TExIBTransaction;
@@ -97,6 +98,8 @@ public:
     int FieldIndex(const QString &name);  // by alias, ignoring case; -1 when missing
     TExValue Field(int index);
     TExValue FieldByName(const QString &name);
+    // Decodes the current row's columns straight into their targets of dest.
+    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest);
 
     // Rows inserted, updated and deleted by the last execution.
     qint64 RowsAffected() const { return m_rowsAffected; }
@@ -117,7 +120,9 @@ private:
     void DescribeOutput();
     void WriteBlob(const QByteArray &bytes, void *quad);
     QByteArray ReadBlob(const void *quad);
-    TExValue Decode(const TExIBColumn &column, const char *data);
+    void CheckCurrentRow() const;
+    void Decode(const TExIBColumn &column, const char *row, TExValue &dest);
+    QString DecodeText(const TExIBColumn &column, const char *data, int length) const;
 
     TExIBConnection *m_connection;
     TExStatementHost *m_host;

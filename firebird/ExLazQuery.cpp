@@ -187,3 +187,11 @@ void TExLazQuery::DoNext()
     if (!m_statement->Eof())
         ++m_rowsRead;
 }
+
+void TExLazQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+{
+    if (!m_statement)
+        TExQuery::DoReadRow(targets, dest);
+    else
+        m_statement->ReadRow(targets, dest);
+}

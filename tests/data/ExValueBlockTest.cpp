@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-TEST(ExValueBlock, SmallAndHugeBlocksStartNullAndKeepWhatIsStored)
+TEST(ExValueBlock, SmallAndHugeBlocksHandOutNullSlotsInOrderAndKeepWhatIsStored)
 {
     for (const size_t count : {size_t(10), size_t(200000)}) {  // below and above one huge page
         auto block = TExValueBlock::Make(count);
-        TExValue *values = block->Values();
+        // Slots are handed out in order, as rows take them.
+        TExValue *values = block->Take(count / 2);
+        EXPECT_EQ(block->Left(), count - count / 2);
+        EXPECT_EQ(block->Take(count - count / 2), values + count / 2);
+        EXPECT_EQ(block->Left(), 0u);
         EXPECT_TRUE(values[0].IsNull());
         EXPECT_TRUE(values[count - 1].IsNull());
         for (size_t i = 0; i < count; i += 7)

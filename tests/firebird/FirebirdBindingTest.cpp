@@ -8,7 +8,7 @@ using FirebirdBinding = DatabaseTest;
 TEST_F(FirebirdBinding, ColumnTypesCharsetsSizesAndValuesRoundTrip)
 {
     Exec(*db, "create table tipos ("
-              " vc varchar(10), ch char(5), oc char(4) character set octets, vo varchar(6) character set octets,"
+              " vc varchar(10), ch char(5), cu char(4), oc char(4) character set octets, vo varchar(6) character set octets,"
               " asc_ varchar(8) character set ascii, iso varchar(6) character set iso8859_1 collate pt_br,"
               " win varchar(4) character set win1252,"
               " si smallint, i integer, bi bigint, n2 numeric(4,2), n4 numeric(18,4), n6 numeric(18,6),"
@@ -18,13 +18,13 @@ TEST_F(FirebirdBinding, ColumnTypesCharsetsSizesAndValuesRoundTrip)
     const QDateTime stamp(QDate(2026, 12, 12), QTime(14, 30, 15, 250));
     const QByteArray binary("\x00\x01\xfe\xff", 4);
     const QString longText = QString("ação ").repeated(20000);  // past one blob segment
-    Exec(*db, "insert into tipos values (:vc, :ch, :oc, :vo, :asc_, :iso, :win, :si, :i, :bi, :n2, :n4, :n6,"
+    Exec(*db, "insert into tipos values (:vc, :ch, :cu, :oc, :vo, :asc_, :iso, :win, :si, :i, :bi, :n2, :n4, :n6,"
               " :dp, :fl, :d, :t, :ts, :b, :mt, :mb)",
-         {"Ação €", "ab", QByteArray("wxyz"), binary, "abc", "café", "pão", 7, -123456, qint64(9000000000LL),
+         {"Ação €", "ab", QString::fromUtf8("ç\xF0\x9F\x98\x80"), QByteArray("wxyz"), binary, "abc", "café", "pão", 7, -123456, qint64(9000000000LL),
           Currency::FromRaw(123400), Currency::FromRaw(92000000000000LL), Currency::FromRaw(12346), 2.5, 0.5,
           QDate(1858, 11, 17), QTime(23, 59, 59, 999), stamp, true, longText, binary});
 
-    auto q = Exec(*db, "select vc, ch, oc, vo, asc_, iso, win, si, i, bi, n2, n4, n6, dp, fl, d, t, ts, b, mt, mb,"
+    auto q = Exec(*db, "select vc, ch, cu, oc, vo, asc_, iso, win, si, i, bi, n2, n4, n6, dp, fl, d, t, ts, b, mt, mb,"
                        " cast(null as integer) as nada, gen_uuid() as uid from tipos");
     ASSERT_FALSE(q->Eof());
 
@@ -37,6 +37,7 @@ TEST_F(FirebirdBinding, ColumnTypesCharsetsSizesAndValuesRoundTrip)
     } expected[] = {
         {"VC", TExFieldType::ftString, 40, "Ação €"},
         {"CH", TExFieldType::ftFixedChar, 20, "ab   "},
+        {"CU", TExFieldType::ftFixedChar, 16, QString::fromUtf8("ç\xF0\x9F\x98\x80  ")},  // a pair is one character
         {"OC", TExFieldType::ftBytes, 16, QByteArray("wxyz")},
         {"VO", TExFieldType::ftVarBytes, 24, binary},
         {"ASC_", TExFieldType::ftString, 32, "abc"},
@@ -66,6 +67,14 @@ TEST_F(FirebirdBinding, ColumnTypesCharsetsSizesAndValuesRoundTrip)
         EXPECT_EQ(q->Column(index).Size, e.Size);
         EXPECT_TRUE(q->Field(index) == e.Value) << q->Field(index).AsString().left(60).toStdString();
     }
+    // A whole row read at once into slots in another order gives the same values.
+    std::vector<TExRowSlot> targets;
+    for (int i = 0; i < q->FieldCount(); ++i)
+        targets.push_back({i, q->FieldCount() - 1 - i});
+    std::vector<TExValue> row(targets.size(), TExValue(QStringLiteral("antes")));
+    q->ReadRow(targets, row.data());
+    for (const TExRowSlot &t : targets)
+        EXPECT_TRUE(row[static_cast<size_t>(t.Dest)] == q->Field(t.Source)) << q->Column(t.Source).Alias.toStdString();
     const TExValue uuid = q->FieldByName("UID");
     ASSERT_TRUE(uuid.Holds<QByteArray>());
     EXPECT_EQ(uuid.Get<QByteArray>().size(), 16);

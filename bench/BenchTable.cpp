@@ -1,8 +1,13 @@
 #include "BenchTable.h"
 
+#include "ExDataSetModel.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBConnection.h"
 #include "ExIBStatement.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace BenchTable {
 
@@ -46,3 +51,22 @@ void Create(const QString &path, int rows)
 }
 
 } // namespace BenchTable
+
+double BenchTable::Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+double BenchTable::ReadAllCells(const TExDataSetModel &model, qint64 &chars)
+{
+    QElapsedTimer timer;
+    timer.start();
+    chars = 0;
+    const int rows = model.rowCount(), columns = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            chars += model.data(model.index(r, c)).toString().size();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <vector>
+
 class TExDatabaseLaz;
+class TExDataSetModel;
 
 // The benchmark's table: rows of 12 mixed columns (texts with a NULL in every
 // fifth row, scaled numbers, dates, timestamps, times, floats, integers).
@@ -15,5 +18,11 @@ constexpr int kColumns = 12;
 void Create(const QString &path, int rows);
 // Opens a connection as the program does (UTF8, commit retaining).
 void Connect(TExDatabaseLaz &db, const QString &path);
+
+// The middle of the figures (the mean of the two middle ones for an even count).
+double Median(std::vector<double> values);
+// Milliseconds to read every cell of the model as text, as a grid reads it; the
+// characters read go to chars.
+double ReadAllCells(const TExDataSetModel &model, qint64 &chars);
 
 } // namespace BenchTable

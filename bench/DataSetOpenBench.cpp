@@ -35,13 +35,6 @@ double Ms(qint64 ns)
     return static_cast<double>(ns) / 1e6;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
 // The baseline: prepare, open and fetch every row into the message buffer.
 qint64 BareFetch(TExDatabaseLaz &db, int &rows)
 {
@@ -86,20 +79,13 @@ qint64 DataSetOpen(TExDatabaseLaz &db, int &rows)
 }
 
 // Every cell of an open data set read through its model as a grid reads it.
-qint64 ModelRead(TExDataSet &ds, qint64 &chars)
+double ModelRead(TExDataSet &ds, qint64 &chars)
 {
     TExDataSource source;
     source.SetDataSet(&ds);
     TExDataSetModel model;
     model.SetDataSource(&source);
-    QElapsedTimer timer;
-    timer.start();
-    chars = 0;
-    const int rows = model.rowCount(), columns = model.columnCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            chars += model.data(model.index(r, c)).toString().size();
-    return timer.nsecsElapsed();
+    return BenchTable::ReadAllCells(model, chars);
 }
 
 long RssKb()
@@ -168,9 +154,9 @@ bool CompareOpen(const QString &path, int rows, int runs)
         ratio.push_back(open.back() / bare.back());
     }
     std::printf("\n%d rows x %d columns, median of %d paired runs\n", rows, BenchTable::kColumns, runs);
-    std::printf("  bare OO-API fetch:      %9.1f ms\n", Median(bare));
-    std::printf("  TExDataSet open:        %9.1f ms\n", Median(open));
-    std::printf("  open / bare fetch:      %9.2f\n", Median(ratio));
+    std::printf("  bare OO-API fetch:      %9.1f ms\n", BenchTable::Median(bare));
+    std::printf("  TExDataSet open:        %9.1f ms\n", BenchTable::Median(open));
+    std::printf("  open / bare fetch:      %9.2f\n", BenchTable::Median(ratio));
     if (bareRows != rows || openRows != rows) {
         std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
         return false;
@@ -189,10 +175,10 @@ bool CompareModels(const QString &path, int rows, int runs)
         Prepare(ds, db);
         ds.Open();
         for (int run = 0; run < runs; ++run)
-            ours.push_back(Ms(ModelRead(ds, ourChars)));
+            ours.push_back(ModelRead(ds, ourChars));
     }
     std::printf("\nEvery cell as text through a model, %d rows, median of %d runs\n", rows, runs);
-    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", Median(ours),
+    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", BenchTable::Median(ours),
                 static_cast<long long>(ourChars));
 #ifdef ZELPAR_BENCH_QTSQL
     // Qt's driver attaches on its own: ours is detached while it runs.
@@ -208,9 +194,9 @@ bool CompareModels(const QString &path, int rows, int runs)
         theirOpen.push_back(Ms(times.Open));
     }
     std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters; its query and fetch %.1f ms)\n",
-                Median(theirs), static_cast<long long>(times.Chars), Median(theirOpen));
-    std::printf("  ours / QSqlQueryModel:  %9.2f  (%.0f%% faster)\n", Median(ours) / Median(theirs),
-                100.0 * (1.0 - Median(ours) / Median(theirs)));
+                BenchTable::Median(theirs), static_cast<long long>(times.Chars), BenchTable::Median(theirOpen));
+    std::printf("  ours / QSqlQueryModel:  %9.2f  (%.0f%% faster)\n", BenchTable::Median(ours) / BenchTable::Median(theirs),
+                100.0 * (1.0 - BenchTable::Median(ours) / BenchTable::Median(theirs)));
     return times.Rows == rows;
 #else
     std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");

@@ -26,26 +26,6 @@
 
 namespace {
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-// Milliseconds to read every cell of the model as a grid reads it.
-double ReadAll(const TExDataSetModel &model, qint64 &chars)
-{
-    QElapsedTimer timer;
-    timer.start();
-    chars = 0;
-    const int rows = model.rowCount(), columns = model.columnCount();
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            chars += model.data(model.index(r, c)).toString().size();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
 // Opens the table and reads it `reads` times; the times go to `ms`. With formats,
 // the amounts, dates and the float show through display masks, as windows set them.
 int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &chars, bool formats = false)
@@ -69,7 +49,7 @@ int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &ch
     TExDataSetModel model;
     model.SetDataSource(&source);
     for (int i = 0; i < reads; ++i)
-        ms.push_back(ReadAll(model, chars));
+        ms.push_back(BenchTable::ReadAllCells(model, chars));
     return model.rowCount();
 }
 
@@ -79,11 +59,11 @@ bool Compare(const QString &path, int runs)
     qint64 ourChars = 0;
     const int rows = ReadOurs(path, runs, ours, ourChars);
     std::printf("Every cell as text through a model, %d rows, median of %d runs\n", rows, runs);
-    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", Median(ours),
+    std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", BenchTable::Median(ours),
                 static_cast<long long>(ourChars));
     std::vector<double> formatted;
     ReadOurs(path, runs, formatted, ourChars, true);
-    std::printf("  the same, 5 masks:      %9.1f ms  (%lld characters)\n", Median(formatted),
+    std::printf("  the same, 5 masks:      %9.1f ms  (%lld characters)\n", BenchTable::Median(formatted),
                 static_cast<long long>(ourChars));
 #ifdef ZELPAR_BENCH_QTSQL
     std::vector<double> theirs;
@@ -96,9 +76,9 @@ bool Compare(const QString &path, int runs)
         }
         theirs.push_back(static_cast<double>(times.Read) / 1e6);
     }
-    std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters)\n", Median(theirs),
+    std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters)\n", BenchTable::Median(theirs),
                 static_cast<long long>(times.Chars));
-    std::printf("  ours / QSqlQueryModel:  %9.2f\n", Median(ours) / Median(theirs));
+    std::printf("  ours / QSqlQueryModel:  %9.2f\n", BenchTable::Median(ours) / BenchTable::Median(theirs));
     return times.Rows == rows;
 #else
     std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");

@@ -15,6 +15,8 @@ const QString kSection = QStringLiteral("Instalacao");
 // program file.
 constexpr qint64 kChaveCriptografia = 582039174;
 constexpr int kBancoDadosPorta = 2817;
+constexpr int kIntercambioTamanhoMaximoMB = 512;
+constexpr qint64 kBytesPerMB = 1024 * 1024;
 
 QString FileName()
 {
@@ -49,6 +51,9 @@ TExInstalacao::TExInstalacao()
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
     m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
+    m_senhaIntercambio = ini.ReadString(kSection, QStringLiteral("SenhaIntercambio"), ChaveInternaPadrao());
+    const int maxMB = ini.ReadInteger(kSection, QStringLiteral("IntercambioTamanhoMaximoMB"), kIntercambioTamanhoMaximoMB);
+    m_intercambioTamanhoMaximo = (maxMB > 0 ? maxMB : kIntercambioTamanhoMaximoMB) * kBytesPerMB;
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

@@ -22,8 +22,15 @@ public:
     qint64 ChaveCriptografia() const { return m_chaveCriptografia; }
     // The 32 hexadecimal digits that mark a settings row to be signed anew.
     QString MarcadorHash() const { return m_marcadorHash; }
-    // The key from which the exchange-file password and the update-file key are made.
+    // The key from which the update-file key is made.
     QString ChaveInterna() const { return m_chaveInterna; }
+    // The password of the exchange data files; a setting of its own, so that a new
+    // update-file key never makes the back office's files unreadable, nor the reverse.
+    // Its default is the built-in internal key, as the back-office product uses.
+    QString SenhaIntercambio() const { return m_senhaIntercambio; }
+    // The largest uncompressed entry that an exchange archive may hold, in bytes (the
+    // setting "IntercambioTamanhoMaximoMB" is in megabytes, default 512).
+    qint64 IntercambioTamanhoMaximo() const { return m_intercambioTamanhoMaximo; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -40,6 +47,8 @@ private:
     qint64 m_chaveCriptografia;
     QString m_marcadorHash;
     QString m_chaveInterna;
+    QString m_senhaIntercambio;
+    qint64 m_intercambioTamanhoMaximo;
 };
 
 // The installation settings of the current program folder, read on first use and

@@ -77,3 +77,41 @@ TEST(ExInstalacao, InstallationInternalKeyWinsOverTheBuiltInOne)
     EXPECT_NE(TExInstalacao::ChaveInternaPadrao(), "Outra123");
     RecarregarInstalacao();
 }
+
+TEST(ExInstalacao, ExchangePasswordAndUpdateKeyChangeApart)
+{
+    TestProgramDir dir;
+    RecarregarInstalacao();
+    EXPECT_EQ(Instalacao().SenhaIntercambio(), TExInstalacao::ChaveInternaPadrao());
+
+    WriteInstalacao(dir, "[Instalacao]\nChaveInterna=Outra123\n");
+    RecarregarInstalacao();
+    EXPECT_EQ(Instalacao().SenhaIntercambio(), TExInstalacao::ChaveInternaPadrao());
+
+    WriteInstalacao(dir, "[Instalacao]\nSenhaIntercambio=4455\n");
+    RecarregarInstalacao();
+    EXPECT_EQ(Instalacao().SenhaIntercambio(), "4455");
+    EXPECT_EQ(Instalacao().ChaveInterna(), TExInstalacao::ChaveInternaPadrao());
+    RecarregarInstalacao();
+}
+
+TEST(ExInstalacao, ExchangeArchiveLimitIsInMegabytesWithAPositiveDefault)
+{
+    const struct
+    {
+        QByteArray Line;
+        qint64 Bytes;
+    } cases[] = {
+        {"", 512LL * 1024 * 1024},
+        {"IntercambioTamanhoMaximoMB=2\n", 2LL * 1024 * 1024},
+        {"IntercambioTamanhoMaximoMB=0\n", 512LL * 1024 * 1024},
+        {"IntercambioTamanhoMaximoMB=muito\n", 512LL * 1024 * 1024},
+    };
+    TestProgramDir dir;
+    for (const auto &c : cases) {
+        WriteInstalacao(dir, "[Instalacao]\n" + c.Line);
+        RecarregarInstalacao();
+        EXPECT_EQ(Instalacao().IntercambioTamanhoMaximo(), c.Bytes) << c.Line.toStdString();
+    }
+    RecarregarInstalacao();
+}

@@ -1,0 +1,186 @@
+#include "ExZip.h"
+
+#include "ExException.h"
+#include "ExInstalacao.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QSaveFile>
+#include <zip.h>
+#include <zlib.h>
+
+namespace {
+
+QString ZipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+[[noreturn]] void RaiseZipError(const QString &fileName, const QString &detail)
+{
+    throw Exception(QStringLiteral("Erro no arquivo compactado:\r%1\r%2").arg(fileName, detail));
+}
+
+[[noreturn]] void RaiseWrongPassword(const QString &fileName)
+{
+    throw Exception(QStringLiteral("Senha incorreta para o arquivo compactado:\r%1").arg(fileName));
+}
+
+// The size of Data deflated raw at the maximum level, as the archive would hold it.
+qint64 DeflatedSize(const QByteArray &data)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return data.size();
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    const qint64 size = result == Z_STREAM_END ? static_cast<qint64>(z.total_out) : data.size();
+    deflateEnd(&z);
+    return size;
+}
+
+// The bytes of an archive built in memory with one entry.
+QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const QString &fileName,
+                        const QString &password)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target)
+        RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(&error)));
+    zip_source_keep(target);
+    const auto freeTarget = qScopeGuard([&] { zip_source_free(target); zip_error_fini(&error); });
+    zip_t *archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    if (!archive)
+        RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(&error)));
+
+    const auto fail = [&]() {
+        const QString text = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        RaiseZipError(fileName, text);
+    };
+    zip_source_t *source = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+    if (!source)
+        fail();
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        fail();
+    }
+    const auto entry = static_cast<zip_uint64_t>(index);
+    const bool deflate = DeflatedSize(data) < data.size();
+    if (zip_set_file_compression(archive, entry, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) < 0)
+        fail();
+    const QByteArray secret = password.toUtf8();
+    if (!secret.isEmpty() && zip_file_set_encryption(archive, entry, ZIP_EM_TRAD_PKWARE, secret.constData()) < 0)
+        fail();
+    if (zip_close(archive) < 0)
+        fail();
+
+    zip_stat_t stat;
+    if (zip_source_open(target) < 0 || zip_source_stat(target, &stat) < 0)
+        RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(zip_source_error(target))));
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(target, bytes.data(), stat.size);
+    zip_source_close(target);
+    if (read != static_cast<zip_int64_t>(stat.size))
+        RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(zip_source_error(target))));
+    return bytes;
+}
+
+bool IsPasswordFailure(int code)
+{
+    return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD || code == ZIP_ER_CRC || code == ZIP_ER_ZLIB
+        || code == ZIP_ER_COMPRESSED_DATA;
+}
+
+} // namespace
+
+qint64 ZipMaxEntrySize()
+{
+    return Instalacao().IntercambioTamanhoMaximo();
+}
+
+void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password)
+{
+    if (!stream.seek(0))
+        RaiseZipError(fileName, QStringLiteral("O conteúdo não pode ser lido do início."));
+    const QByteArray data = stream.readAll();
+    const QByteArray archive = BuildArchive(data, entryName, fileName, password);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo:\r%1").arg(fileName));
+}
+
+void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,
+                        qint64 maxSize)
+{
+    if (maxSize < 0)
+        maxSize = ZipMaxEntrySize();
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+            throw Exception(QStringLiteral("Erro ao carregar o arquivo:\r%1").arg(fileName));
+        RaiseZipError(fileName, ZipErrorText(code));
+    }
+    const auto closeArchive = qScopeGuard([&] { zip_discard(archive); });
+
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (index < 0 || index >= count)
+        throw Exception(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
+    const auto entry = static_cast<zip_uint64_t>(index);
+    zip_stat_t stat;
+    if (zip_stat_index(archive, entry, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
+        RaiseZipError(fileName, QString::fromUtf8(zip_strerror(archive)));
+    // Refused before any byte is inflated: a crafted archive cannot exhaust memory.
+    if (stat.size > static_cast<zip_uint64_t>(maxSize))
+        throw Exception(QStringLiteral("O conteúdo do arquivo compactado excede o tamanho máximo de %1 bytes:\r%2")
+                            .arg(maxSize)
+                            .arg(fileName));
+    const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+
+    const QByteArray secret = password.toUtf8();
+    zip_file_t *file = zip_fopen_index_encrypted(archive, entry, 0, secret.isEmpty() ? nullptr : secret.constData());
+    if (!file) {
+        const int error = zip_error_code_zip(zip_get_error(archive));
+        if (encrypted && IsPasswordFailure(error))
+            RaiseWrongPassword(fileName);
+        RaiseZipError(fileName, QString::fromUtf8(zip_strerror(archive)));
+    }
+    const auto closeFile = qScopeGuard([&] { zip_fclose(file); });
+
+    // Read to the end, where the CRC is checked: a wrong password that passed the
+    // one-byte check shows only there (or as a broken deflate stream before it).
+    const auto declared = static_cast<qint64>(stat.size);
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(declared));
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+        if (n < 0) {
+            const int error = zip_error_code_zip(zip_file_get_error(file));
+            if (encrypted && IsPasswordFailure(error))
+                RaiseWrongPassword(fileName);
+            RaiseZipError(fileName, QString::fromUtf8(zip_file_strerror(file)));
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > declared)
+            RaiseZipError(fileName, QStringLiteral("O conteúdo é maior que o tamanho declarado."));
+        data.append(buffer, static_cast<qsizetype>(n));
+    }
+    if (data.size() != declared)
+        RaiseZipError(fileName, QStringLiteral("O conteúdo é menor que o tamanho declarado."));
+    if (stream.write(data) != data.size())
+        throw Exception(QStringLiteral("Erro ao gravar o conteúdo descompactado:\r%1").arg(fileName));
+}

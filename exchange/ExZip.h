@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QtGlobal>
+
+// Password-protected ZIP archives of one entry (traditional PKWARE encryption; an
+// empty password writes and reads entries without encryption). File names are UTF-8.
+
+// Writes a fresh archive FileName holding Stream's whole content (read from its start)
+// as the entry EntryName: deflated at the maximum level, or stored when deflating does
+// not make it smaller. The archive is made under a temporary name in the same folder
+// and renamed over FileName only when complete.
+void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password);
+
+// Appends the plain content of the entry at Index (0 = first) of the archive FileName
+// to Stream. An entry larger than MaxSize is refused before any byte is inflated; a
+// wrong password (also one that passes the one-byte check) raises the wrong-password
+// error. MaxSize < 0 takes the installation's limit.
+void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,
+                        qint64 maxSize = -1);
+
+// The installation's limit of an entry's uncompressed size, in bytes.
+qint64 ZipMaxEntrySize();

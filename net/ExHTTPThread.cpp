@@ -5,6 +5,7 @@
 #include "ExThread.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
 
@@ -39,16 +40,14 @@ bool TExHTTPThread::GetText(const QString &url, QString &text)
         if (OnError)
             OnError(this, e);
     };
-    QEventLoop loop;
     bool ended = false;
-    QObject::connect(m_worker.get(), &QThread::finished, &loop, [&ended, &loop] {
-        ended = true;
-        loop.quit();
-    });
+    QObject guard;  // the connection's receiver on this thread
+    QObject::connect(m_worker.get(), &QThread::finished, &guard, [&ended] { ended = true; });
     m_worker->start();
-    // Woken by the worker's end; the application's exit ends every loop too.
-    if (!ExApplicationTerminated())
-        loop.exec();
+    // Sleeps until an event comes: the worker's end, or whatever else this thread must
+    // answer meanwhile; an application told to end stops waiting.
+    while (!ended && !ExApplicationTerminated())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!ended)
         return m_success;  // terminating: the worker keeps its client and stream until it ends
     m_worker->wait();

@@ -54,6 +54,8 @@ TExInstalacao::TExInstalacao()
     m_senhaIntercambio = ini.ReadString(kSection, QStringLiteral("SenhaIntercambio"), ChaveInternaPadrao());
     const int maxMB = ini.ReadInteger(kSection, QStringLiteral("IntercambioTamanhoMaximoMB"), kIntercambioTamanhoMaximoMB);
     m_intercambioTamanhoMaximo = (maxMB > 0 ? maxMB : kIntercambioTamanhoMaximoMB) * kBytesPerMB;
+    m_enderecoAtualizacao = ini.ReadString(kSection, QStringLiteral("EnderecoAtualizacao"),
+                                           QStringLiteral("https://www.corvalind.com.br/zelpar.upd"));
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

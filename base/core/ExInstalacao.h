@@ -31,6 +31,8 @@ public:
     // The largest uncompressed entry that an exchange archive may hold, in bytes (the
     // setting "IntercambioTamanhoMaximoMB" is in megabytes, default 512).
     qint64 IntercambioTamanhoMaximo() const { return m_intercambioTamanhoMaximo; }
+    // The address of the program's update information file (https only).
+    QString EnderecoAtualizacao() const { return m_enderecoAtualizacao; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -49,6 +51,7 @@ private:
     QString m_chaveInterna;
     QString m_senhaIntercambio;
     qint64 m_intercambioTamanhoMaximo;
+    QString m_enderecoAtualizacao;
 };
 
 // The installation settings of the current program folder, read on first use and

@@ -1,0 +1,168 @@
+#include "ErrorOf.h"
+#include "ExApplication.h"
+#include "ExHTTP.h"
+#include "ExInstalacao.h"
+#include "ExShell.h"
+#include "ExSysUtil.h"
+#include "ExVersion.h"
+#include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
+#include "TestHttpServer.h"
+#include "TestProgramDir.h"
+#include "uAtualizacao.h"
+#include "uConfigLocal.h"
+
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Shell = SeamOverride<TExShellFunc, ExSetShellSeam>;
+
+// The maker's site on a local HTTPS server: the information file at "/zelpar.upd",
+// the installer at "/instalar.exe".
+class AtualizacaoTest : public ::testing::Test
+{
+protected:
+    TestProgramDir dir;
+    TestHttpServer site{TestHttpServer::Tls, [this](const TestHttpRequest &r) {
+                            if (r.Target == "/zelpar.upd")
+                                return TestHttpResponse{infoStatus, {}, info};
+                            return TestHttpResponse::Ok(installer);
+                        }};
+    QByteArray info;
+    int infoStatus = 200;
+    const QByteArray installer = QByteArray(50000, 'I');
+    FixedClock clock{QDateTime(QDate(2024, 5, 10), QTime(9, 0))};
+    QList<TExShellRequest> shell;
+    Shell shellSeam{[this](const TExShellRequest &r) {
+        shell.append(r);
+        return QString();
+    }};
+    ModalAnswer runWindows{[](QDialog &form) { return form.exec(); }};
+
+    void SetUp() override
+    {
+        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        SetAddress(site.Url(QStringLiteral("/zelpar.upd")));
+    }
+    void TearDown() override
+    {
+        ExSetHTTPCAFile(QString());
+        LiberarConfigLocal();
+        RecarregarInstalacao();
+        ExResetApplicationTerminated();
+        for (const TExShellRequest &r : shell)
+            if (r.FileName.endsWith(QLatin1String("instalar_zelpar.exe")))
+                QDir(QFileInfo(r.FileName).absolutePath()).removeRecursively();
+    }
+    void SetAddress(const QString &url)
+    {
+        QFile ini(dir.File(QStringLiteral("Config/Instalacao.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Instalacao]\nEnderecoAtualizacao=" + url.toUtf8() + "\n");
+        ini.close();
+        RecarregarInstalacao();
+    }
+    int Fetches() const { return int(site.Targets().count(QStringLiteral("GET /zelpar.upd"))); }
+    static int Today() { return int(QDate(1899, 12, 30).daysTo(QDate(2024, 5, 10))); }
+    static QByteArray CurrentVersion()
+    {
+        TExFileVersion v;
+        GetAppVersion(v);
+        return VersionToStr(v, true).toLatin1();
+    }
+};
+
+TEST_F(AtualizacaoTest, SilentChecksFetchOnceADayAndTheMenuFetchesAgain)
+{
+    info = "Versao=" + CurrentVersion() + "\r\n";
+    VerificarAtualizacao(true);
+    VerificarAtualizacao(true);
+    EXPECT_EQ(Fetches(), 1);
+    EXPECT_EQ(ConfigLocal()->ReadIntegerDef(QStringLiteral("DataAtualizacao"), 0), Today());
+    MessageBoxRecorder boxes;
+    VerificarAtualizacao(false);
+    EXPECT_EQ(Fetches(), 2);
+    ASSERT_EQ(boxes.Requests().size(), 1);  // the equal version, from the menu only
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Não existe atualização disponível no momento."));
+}
+
+TEST_F(AtualizacaoTest, TheMessageAppearsUnderTheQuestionLineByLine)
+{
+    info = "Versao=99.0\nMensagem=Novidades:|- item 1|- item 2\n";
+    MessageBoxRecorder boxes(mrNo);
+    VerificarAtualizacao(false);
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Existe uma nova versão deste programa.\nDeseja atualizar "
+                                                       "agora?\n\nNovidades:\n- item 1\n- item 2"));
+    EXPECT_EQ(boxes.Requests()[0].DlgType, mtWarning);
+    EXPECT_EQ(boxes.Requests()[0].Buttons, mbYes | mbNo);
+    EXPECT_TRUE(shell.isEmpty());
+}
+
+TEST_F(AtualizacaoTest, YesOpensThePageMaximisedAndTheProgramKeepsRunning)
+{
+    info = "Versao=99.0\nPagina=https://example.invalid/novidades\nDownload=https://example.invalid/x.exe\n";
+    MessageBoxRecorder boxes(mrYes);
+    VerificarAtualizacao(false);
+    ASSERT_EQ(shell.size(), 1);
+    EXPECT_EQ(shell[0].FileName, QStringLiteral("https://example.invalid/novidades"));
+    EXPECT_EQ(shell[0].ShowMode, swMaximized);
+    EXPECT_FALSE(ExApplicationTerminated());
+}
+
+TEST_F(AtualizacaoTest, AWrongOrMissingDigestNeverStartsTheInstaller)
+{
+    const QByteArray download = site.Url(QStringLiteral("/instalar.exe")).toUtf8();
+    for (const QByteArray &digestLine : {QByteArray("SHA256=" + QByteArray(64, 'a')), QByteArray()}) {
+        shell.clear();
+        info = "Versao=99.0\nDownload=" + download + "\n" + digestLine + "\n";
+        MessageBoxRecorder boxes(mrYes);
+        VerificarAtualizacao(false);
+        ASSERT_EQ(shell.size(), 1) << digestLine.constData();
+        EXPECT_EQ(shell[0].FileName, QString::fromUtf8(download));  // opened in the browser
+        EXPECT_EQ(boxes.Requests().size(), 2);  // the question, then why
+        EXPECT_FALSE(ExApplicationTerminated());
+    }
+}
+
+TEST_F(AtualizacaoTest, AnHttpAddressOrAFailedFetchStoresNothing)
+{
+    MessageBoxRecorder boxes;
+    SetAddress(QStringLiteral("http://localhost:%1/zelpar.upd").arg(site.Port()));
+    VerificarAtualizacao(false);
+    EXPECT_EQ(Fetches(), 0);
+
+    SetAddress(site.Url(QStringLiteral("/zelpar.upd")));
+    infoStatus = 404;
+    info = "Versao=99.0\n";
+    VerificarAtualizacao(false);
+    EXPECT_EQ(Fetches(), 1);
+    ASSERT_EQ(boxes.Requests().size(), 2);
+    EXPECT_TRUE(boxes.Requests()[1].Text.contains(QStringLiteral("404")));
+    EXPECT_EQ(ConfigLocal()->ReadIntegerDef(QStringLiteral("DataAtualizacao"), 0), 0);
+}
+
+// Last: once told to end, the application's modal loops return at once in this process.
+TEST_F(AtualizacaoTest, AnInstallerWithTheDigestIsStartedWithTheProgramFolder)
+{
+    const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    info = "Versao=99.0\nDownload=" + site.Url(QStringLiteral("/instalar.exe")).toUtf8() + "\nSHA256=" +
+           digest.toUpper() + "\n";
+    MessageBoxRecorder boxes(mrYes);
+    EXPECT_THROW(VerificarAtualizacao(false), EAbort);  // the silent end after the start
+    ASSERT_EQ(shell.size(), 1);
+    EXPECT_EQ(shell[0].Parameters, QStringLiteral("/DIR=\"%1\"").arg(AppDir()));
+    QFile saved(shell[0].FileName);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), installer);
+    EXPECT_EQ(QFileInfo(QFileInfo(shell[0].FileName).absolutePath()).permissions() & 0x0077, 0);
+    EXPECT_TRUE(ExApplicationTerminated());
+}
+
+} // namespace

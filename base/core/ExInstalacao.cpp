@@ -15,6 +15,7 @@ const QString kSection = QStringLiteral("Instalacao");
 // program file.
 constexpr qint64 kChaveCriptografia = 582039174;
 constexpr int kBancoDadosPorta = 2817;
+constexpr qint64 kTamanhoMaximoArquivo = qint64{512} * 1024 * 1024;
 
 QString FileName()
 {
@@ -49,6 +50,12 @@ TExInstalacao::TExInstalacao()
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
     m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
+    m_urlWebServiceZelpar = ini.ReadString(kSection, QStringLiteral("URLWebServiceZelpar"),
+                                           QStringLiteral("https://nuvem.corvalind.com.br/webservice/zelpar/"));
+    m_chaveWebService = ini.ReadString(kSection, QStringLiteral("ChaveWebService"),
+                                       QStringLiteral("9D41C7E05B2A86F3E17B0C94A5D26F08"));
+    const qint64 tamanho = ini.ReadString(kSection, QStringLiteral("TamanhoMaximoArquivo"), QString()).toLongLong(&ok);
+    m_tamanhoMaximoArquivo = ok && tamanho > 0 ? tamanho : kTamanhoMaximoArquivo;
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

@@ -24,6 +24,13 @@ public:
     QString MarcadorHash() const { return m_marcadorHash; }
     // The key from which the exchange-file password and the update-file key are made.
     QString ChaveInterna() const { return m_chaveInterna; }
+    // The address of the cloud file-exchange service (https only: tokens travel there).
+    QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
+    // The 32 upper-case hexadecimal digits the maker's web services also know: they
+    // sign the postal-code requests and make the public device token.
+    QString ChaveWebService() const { return m_chaveWebService; }
+    // The largest file taken from the cloud, in bytes (a reply cannot exhaust memory).
+    qint64 TamanhoMaximoArquivo() const { return m_tamanhoMaximoArquivo; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -40,6 +47,9 @@ private:
     qint64 m_chaveCriptografia;
     QString m_marcadorHash;
     QString m_chaveInterna;
+    QString m_urlWebServiceZelpar;
+    QString m_chaveWebService;
+    qint64 m_tamanhoMaximoArquivo;
 };
 
 // The installation settings of the current program folder, read on first use and

@@ -47,15 +47,15 @@ TExInstalacao::TExInstalacao()
     m_chaveCriptografia = ini.ReadString(kSection, QStringLiteral("ChaveCriptografia"), QString()).toLongLong(&ok);
     if (!ok)
         m_chaveCriptografia = kChaveCriptografia;
-    m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
-                                    QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
-    m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
     m_urlWebServiceZelpar = ini.ReadString(kSection, QStringLiteral("URLWebServiceZelpar"),
-                                           QStringLiteral("https://nuvem.corvalind.com.br/webservice/zelpar/"));
+                                           QStringLiteral("https://www.corvalind.com.br/webservice/zelpar/"));
     m_chaveWebService = ini.ReadString(kSection, QStringLiteral("ChaveWebService"),
                                        QStringLiteral("9D41C7E05B2A86F3E17B0C94A5D26F08"));
     const qint64 tamanho = ini.ReadString(kSection, QStringLiteral("TamanhoMaximoArquivo"), QString()).toLongLong(&ok);
     m_tamanhoMaximoArquivo = ok && tamanho > 0 ? tamanho : kTamanhoMaximoArquivo;
+    m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
+                                    QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
+    m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

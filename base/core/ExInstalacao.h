@@ -15,6 +15,13 @@ public:
     QString BancoDadosUsuario() const { return m_bancoDadosUsuario; }
     QString BancoDadosSenha() const { return m_bancoDadosSenha; }
     int BancoDadosPorta() const { return m_bancoDadosPorta; }
+    // The address of the cloud file-exchange service (https only: tokens travel there).
+    QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
+    // The 32 upper-case hexadecimal digits the maker's web services also know: they
+    // sign the postal-code requests and make the public device token.
+    QString ChaveWebService() const { return m_chaveWebService; }
+    // The largest file taken from the cloud, in bytes (a reply cannot exhaust memory).
+    qint64 TamanhoMaximoArquivo() const { return m_tamanhoMaximoArquivo; }
     // The login password while none has been set.
     QString SenhaPadrao() const { return m_senhaPadrao; }
     // The text scrambler's default key; the same number is the salt of the row hash
@@ -24,13 +31,6 @@ public:
     QString MarcadorHash() const { return m_marcadorHash; }
     // The key from which the exchange-file password and the update-file key are made.
     QString ChaveInterna() const { return m_chaveInterna; }
-    // The address of the cloud file-exchange service (https only: tokens travel there).
-    QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
-    // The 32 upper-case hexadecimal digits the maker's web services also know: they
-    // sign the postal-code requests and make the public device token.
-    QString ChaveWebService() const { return m_chaveWebService; }
-    // The largest file taken from the cloud, in bytes (a reply cannot exhaust memory).
-    qint64 TamanhoMaximoArquivo() const { return m_tamanhoMaximoArquivo; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -43,13 +43,13 @@ private:
     QString m_bancoDadosUsuario;
     QString m_bancoDadosSenha;
     int m_bancoDadosPorta;
+    QString m_urlWebServiceZelpar;
+    QString m_chaveWebService;
+    qint64 m_tamanhoMaximoArquivo;
     QString m_senhaPadrao;
     qint64 m_chaveCriptografia;
     QString m_marcadorHash;
     QString m_chaveInterna;
-    QString m_urlWebServiceZelpar;
-    QString m_chaveWebService;
-    qint64 m_tamanhoMaximoArquivo;
 };
 
 // The installation settings of the current program folder, read on first use and

@@ -56,6 +56,8 @@ TExInstalacao::TExInstalacao()
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
     m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
+    m_enderecoAtualizacao = ini.ReadString(kSection, QStringLiteral("EnderecoAtualizacao"),
+                                           QStringLiteral("https://www.corvalind.com.br/zelpar.upd"));
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

@@ -31,6 +31,8 @@ public:
     QString MarcadorHash() const { return m_marcadorHash; }
     // The key from which the exchange-file password and the update-file key are made.
     QString ChaveInterna() const { return m_chaveInterna; }
+    // The address of the program's update information file (https only).
+    QString EnderecoAtualizacao() const { return m_enderecoAtualizacao; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -50,6 +52,7 @@ private:
     qint64 m_chaveCriptografia;
     QString m_marcadorHash;
     QString m_chaveInterna;
+    QString m_enderecoAtualizacao;
 };
 
 // The installation settings of the current program folder, read on first use and

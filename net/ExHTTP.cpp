@@ -345,7 +345,9 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(m_multi, nullptr, 0, 1000, nullptr);  // Abort wakes it
+        curl_multi_poll(m_multi, nullptr, 0, m_owner.OnIdle ? 50 : 1000, nullptr);  // Abort wakes it
+        if (m_owner.OnIdle && !Guarded([this] { m_owner.OnIdle(&m_owner); }))
+            break;
     }
     curl_multi_remove_handle(m_multi, m_easy);
     if (m_owner.m_abort)

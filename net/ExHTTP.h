@@ -65,6 +65,10 @@ public:
     std::function<void(TExHTTP *sender, int direction, qint64 total)> OnProgressMax;
     std::function<void(TExHTTP *sender)> OnDisconnect;
     std::function<void(TExHTTP *sender, int direction, qint64 position)> OnProgress;
+    // About every 50 ms while a transfer waits for the network: a window that runs a
+    // request on its own thread keeps answering through it (a stalled server sends
+    // no other event).
+    std::function<void(TExHTTP *sender)> OnIdle;
 
     // Appends the final response body to Response, whatever its status. With
     // HttpsFirst the https form is tried first and, on any error but an abort, the

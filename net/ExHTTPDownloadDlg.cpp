@@ -123,6 +123,7 @@ void TExHTTPDownloadDlg::ConnectEvents(TExHTTP &http)
         m_bar->setValue(0);
         m_bar->setVisible(total > 0);
     };
+    http.OnIdle = [](TExHTTP *) { ProcessMessages(); };
     http.OnProgress = [this](TExHTTP *, int direction, qint64 position) {
         if (direction != hdReceive)
             return;

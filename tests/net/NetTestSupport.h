@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ExHTTP.h"
+#include "TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+// Requests trust the test authority while the fixture runs.
+class TrustTestCA : public ::testing::Test
+{
+protected:
+    void SetUp() override { ExSetHTTPCAFile(TestHttpServer::CAFile()); }
+    void TearDown() override { ExSetHTTPCAFile(QString()); }
+};

@@ -48,6 +48,10 @@ TExInstalacao::TExInstalacao()
     m_chaveCriptografia = ini.ReadString(kSection, QStringLiteral("ChaveCriptografia"), QString()).toLongLong(&ok);
     if (!ok)
         m_chaveCriptografia = kChaveCriptografia;
+    m_urlWebServiceZelpar = ini.ReadString(kSection, QStringLiteral("URLWebServiceZelpar"),
+                                           QStringLiteral("https://www.corvalind.com.br/webservice/zelpar/"));
+    m_chaveWebService = ini.ReadString(kSection, QStringLiteral("ChaveWebService"),
+                                       QStringLiteral("9D41C7E05B2A86F3E17B0C94A5D26F08"));
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
     m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());

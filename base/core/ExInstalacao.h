@@ -15,6 +15,11 @@ public:
     QString BancoDadosUsuario() const { return m_bancoDadosUsuario; }
     QString BancoDadosSenha() const { return m_bancoDadosSenha; }
     int BancoDadosPorta() const { return m_bancoDadosPorta; }
+    // The address of the cloud file-exchange service (https only: tokens travel there).
+    QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
+    // The 32 upper-case hexadecimal digits the maker's web services also know: they
+    // sign the postal-code requests and make the public device token.
+    QString ChaveWebService() const { return m_chaveWebService; }
     // The login password while none has been set.
     QString SenhaPadrao() const { return m_senhaPadrao; }
     // The text scrambler's default key; the same number is the salt of the row hash
@@ -28,8 +33,9 @@ public:
     // update-file key never makes the back office's files unreadable, nor the reverse.
     // Its default is the built-in internal key, as the back-office product uses.
     QString SenhaIntercambio() const { return m_senhaIntercambio; }
-    // The largest uncompressed entry that an exchange archive may hold, in bytes (the
-    // setting "IntercambioTamanhoMaximoMB" is in megabytes, default 512).
+    // The largest uncompressed entry that an exchange archive may hold, and the largest
+    // file taken from the cloud, in bytes (the setting "IntercambioTamanhoMaximoMB" is in
+    // megabytes, default 512): neither an archive nor a reply can exhaust memory.
     qint64 IntercambioTamanhoMaximo() const { return m_intercambioTamanhoMaximo; }
     // The address of the program's update information file (https only).
     QString EnderecoAtualizacao() const { return m_enderecoAtualizacao; }
@@ -45,6 +51,8 @@ private:
     QString m_bancoDadosUsuario;
     QString m_bancoDadosSenha;
     int m_bancoDadosPorta;
+    QString m_urlWebServiceZelpar;
+    QString m_chaveWebService;
     QString m_senhaPadrao;
     qint64 m_chaveCriptografia;
     QString m_marcadorHash;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <QString>
+#include <memory>
+
+// The case an edit forces on typed text (the values StrChangeCase takes).
+enum TExCharCase : quint8 { ecNormal = 0, ecUpperCase = 1, ecLowerCase = 2 };
+
+QString ExApplyCharCase(TExCharCase charCase, const QString &text);
+// The key event with its text in the case asked for, nothing when it needs no change.
+std::unique_ptr<QKeyEvent> ExCaseKeyEvent(TExCharCase charCase, const QKeyEvent &e);

@@ -1,0 +1,5 @@
+#include "ExEdit.h"
+
+TExEdit::TExEdit(QWidget *parent) : TExCustomEdit(parent), TExLabelled(this, poLeftCenter)
+{
+}

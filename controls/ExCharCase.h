@@ -1,11 +1,14 @@
 #pragma once
 
+#include "DbTypes.h"
+
 #include <QKeyEvent>
 #include <QString>
 #include <memory>
 
-// The case an edit forces on typed text (the values StrChangeCase takes).
-enum TExCharCase : quint8 { ecNormal = 0, ecUpperCase = 1, ecLowerCase = 2 };
+// The case an edit forces on typed text (the values StrChangeCase takes): the one
+// enumeration the metadata also uses.
+using TExCharCase = TEditCharCase;
 
 QString ExApplyCharCase(TExCharCase charCase, const QString &text);
 // The key event with its text in the case asked for, nothing when it needs no change.

@@ -27,7 +27,7 @@ void TExFilterComboBox::ApplyCharCase(const QString &text)
 {
     if (m_charCase == ecNormal)
         return;
-    const QString changed = m_charCase == ecUppercase ? StrUpper(text) : StrLower(text);
+    const QString changed = m_charCase == ecUpperCase ? StrUpper(text) : StrLower(text);
     if (changed == text)
         return;
     const int cursor = lineEdit()->cursorPosition();

@@ -7,6 +7,9 @@
 class TDataSet;
 class TField;
 
+// The case an edit forces on typed text, and a field's case in the metadata.
+enum TEditCharCase : quint8 { ecNormal = 0, ecUpperCase = 1, ecLowerCase = 2 };
+
 // States of a data set.
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsCalcFields };
 

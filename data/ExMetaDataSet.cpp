@@ -152,7 +152,7 @@ void TExMetaDataSet::ApplyCharacterRules()
         QString text = field->AsString();
         if (!meta->ValidChars().isEmpty() || !meta->IgnoreChars().isEmpty())
             text = StrFilterUTF8(text, meta->ValidChars(), meta->IgnoreChars());
-        if (meta->CharCase() == ecUppercase)
+        if (meta->CharCase() == ecUpperCase)
             text = text.toUpper();
         else if (meta->CharCase() == ecLowerCase)
             text = text.toLower();

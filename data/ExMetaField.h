@@ -24,7 +24,6 @@ Q_DECLARE_FLAGS(TExMetaFieldFlags, TExMetaFieldFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TExMetaFieldFlags)
 
 enum TExHorzAlign { haDefault, haLeft, haCenter, haRight };
-enum TEditCharCase { ecNormal, ecUppercase, ecLowerCase };
 
 // Display texts and stored values of a field with a fixed set of values ("Sim" TAB "1").
 class TExMetaFieldItems
@@ -90,7 +89,7 @@ public:
 private:
     QString m_fieldName, m_origin, m_order, m_filterExpression, m_validChars, m_ignoreChars, m_displayLabel;
     TExFieldType m_dataType = TExFieldType::ftString;
-    TEditCharCase m_charCase = ecUppercase;
+    TEditCharCase m_charCase = ecUpperCase;
     TExMetaFieldFlags m_flags = TExMetaFieldFlags(ffInsert) | ffModify | ffFilter;
     std::unique_ptr<TExMetaFieldItems> m_items;
 };

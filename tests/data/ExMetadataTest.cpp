@@ -90,7 +90,7 @@ TEST(ExMetadata, OriginAndOrderFallBackAndAliasesWriteTheColumn)
 
     TExMetaField plain;
     EXPECT_EQ(plain.Flags(), TExMetaFieldFlags(ffInsert) | ffModify);
-    EXPECT_EQ(plain.CharCase(), ecUppercase);
+    EXPECT_EQ(plain.CharCase(), ecUpperCase);
     plain.SetVisible(false);
     EXPECT_TRUE(plain.Flags() & ffHide);
 }

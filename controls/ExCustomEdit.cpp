@@ -3,24 +3,17 @@
 #include "ExClock.h"
 #include "ExDateText.h"
 #include "ExDialogs.h"
+#include "ExFocusError.h"
 #include "ExGuard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 namespace {
-
-// Leaving for another window (an error box) or a popup does not validate: the box
-// would take the focus and the field would validate again without end.
-bool FocusOutValidates(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 bool IsControlChar(QChar c)
 {
@@ -208,24 +201,14 @@ void TExCustomEdit::keyPressEvent(QKeyEvent *e)
 void TExCustomEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!FocusOutValidates(e->reason())) {
+    if (!ExFocusOutValidates(e->reason())) {
         update();
         return;
     }
     try {
         DoValidate(false, false);
     } catch (...) {
-        // The error is shown once the focus change is over, with the focus back here.
-        const std::exception_ptr error = std::current_exception();
-        QMetaObject::invokeMethod(
-            this,
-            [this, error] {
-                if (isEnabled() && isVisible())
-                    setFocus(Qt::OtherFocusReason);
-                selectAll();
-                ExGuard(this, [&] { std::rethrow_exception(error); });
-            },
-            Qt::QueuedConnection);
+        ExReportAfterFocusChange(this, std::current_exception());
         return;
     }
     if (OnExit)

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ExCharCase.h"
+#include "ExControlColors.h"
+#include "ExLabelled.h"
+
+#include <QComboBox>
+#include <QVariant>
+
+// The kit's combo box: the platform's, under the kit's name.
+class TExCustomComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+};
+
+// A combo box with its caption label whose items carry integer codes (the zoom list
+// of the report preview).
+class TExComboBox : public TExCustomComboBox, public TExLabelled
+{
+    Q_OBJECT
+public:
+    explicit TExComboBox(QWidget *parent = nullptr);
+
+    TExCharCase CharCase() const { return m_charCase; }
+    void SetCharCase(TExCharCase value) { m_charCase = value; }
+    // Appends Caption in CharCase with Code as its code.
+    void AddItemCode(const QString &caption, int code);
+    // The code of the selected item; 0 when none is selected.
+    int SelectedCode() const;
+    // Selects the item of Code (none when no item has it).
+    void SetSelectedCode(int code);
+    // The value kept with the selected item; invalid when none is selected.
+    QVariant SelectedObject() const;
+    void SetSelectedObject(const QVariant &value);
+
+    QColor Color() const { return ExBaseColor(this); }
+    // Lasts until the colour rule runs again.
+    void SetColor(const QColor &color) { ExSetBaseColor(this, color); }
+    QColor DisabledColor() const { return m_colors.Disabled; }
+    void SetDisabledColor(const QColor &color);
+    QColor EnabledColor() const { return m_colors.Enabled; }
+    void SetEnabledColor(const QColor &color);
+    // Only the disabled state greys a combo box.
+    void UpdateColor() { m_colors.Apply(this, !isEnabled()); }
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    TExCharCase m_charCase = ecNormal;
+    TExControlColors m_colors{TExControlColors::BtnFace(), TExControlColors::Window()};
+};

@@ -1,10 +1,9 @@
 #include "ExComboBox.h"
 
-#include <QEvent>
 
-TExComboBox::TExComboBox(QWidget *parent) : TExCustomComboBox(parent), TExLabelled(this, poLeftCenter)
+TExComboBox::TExComboBox(QWidget *parent)
+    : TExCustomComboBox(parent), TExLabelled(this, poLeftCenter), TExColored(this, TExColored::Window())
 {
-    UpdateColor();
 }
 
 void TExComboBox::AddItemCode(const QString &caption, int code)
@@ -30,23 +29,4 @@ QVariant TExComboBox::SelectedObject() const
 void TExComboBox::SetSelectedObject(const QVariant &value)
 {
     setCurrentIndex(value.isValid() ? findData(value) : -1);
-}
-
-void TExComboBox::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExComboBox::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
-}
-
-void TExComboBox::changeEvent(QEvent *e)
-{
-    TExCustomComboBox::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange)
-        UpdateColor();
 }

@@ -17,7 +17,7 @@ public:
 
 // A combo box with its caption label whose items carry integer codes (the zoom list
 // of the report preview).
-class TExComboBox : public TExCustomComboBox, public TExLabelled
+class TExComboBox : public TExCustomComboBox, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
@@ -35,20 +35,10 @@ public:
     QVariant SelectedObject() const;
     void SetSelectedObject(const QVariant &value);
 
-    QColor Color() const { return ExBaseColor(this); }
-    // Lasts until the colour rule runs again.
-    void SetColor(const QColor &color) { ExSetBaseColor(this, color); }
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
-    // Only the disabled state greys a combo box.
-    void UpdateColor() { m_colors.Apply(this, !isEnabled()); }
-
 protected:
-    void changeEvent(QEvent *e) override;
+    // Only the disabled state greys a combo box.
+    bool ColorGreyed() const override { return !isEnabled(); }
 
 private:
     TExCharCase m_charCase = ecNormal;
-    TExControlColors m_colors{TExControlColors::BtnFace(), TExControlColors::Window()};
 };

@@ -10,7 +10,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent)
+TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent), TExColored(this, QColor())
 {
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnActiveChange = [this] { ActiveChanged(); };
@@ -27,24 +27,6 @@ TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent)
         }
         m_link.Modified();
     });
-    UpdateColor();
-}
-
-void TExCustomDBEdit::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExCustomDBEdit::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
-}
-
-void TExCustomDBEdit::UpdateColor()
-{
-    m_colors.Apply(this, !isEnabled() || isReadOnly());
 }
 
 void TExCustomDBEdit::ShowField()
@@ -117,12 +99,7 @@ void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
             }
         }
     }
-    if (const std::unique_ptr<QKeyEvent> cased = ExCaseKeyEvent(m_charCase, *e)) {
-        QLineEdit::keyPressEvent(cased.get());
-        e->setAccepted(cased->isAccepted());
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
 void TExCustomDBEdit::focusInEvent(QFocusEvent *e)
@@ -151,8 +128,6 @@ void TExCustomDBEdit::focusOutEvent(QFocusEvent *e)
 void TExCustomDBEdit::changeEvent(QEvent *e)
 {
     QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange) {
+    if (e->type() == QEvent::ReadOnlyChange)
         m_link.SetReadOnly(isReadOnly());
-        UpdateColor();
-    }
 }

@@ -12,7 +12,7 @@ class TDataSource;
 // enters Edit on the first key that modifies (when the data set can modify),
 // writes its text back when editing ends, restores the field on Esc, takes its
 // MaxLength from a text field and fills dates and times on Space.
-class TExCustomDBEdit : public QLineEdit
+class TExCustomDBEdit : public QLineEdit, public TExColored
 {
     Q_OBJECT
 public:
@@ -25,16 +25,10 @@ public:
     TField *Field() const { return m_link.Field(); }
     TExFieldDataLink &DataLink() { return m_link; }
 
-    QColor Color() const { return ExBaseColor(this); }
     // The colour rule decides: a colour given here is replaced at once.
     void SetColor(const QColor &) { UpdateColor(); }
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
     TExCharCase CharCase() const { return m_charCase; }
     void SetCharCase(TExCharCase value) { m_charCase = value; }
-    void UpdateColor();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -48,6 +42,5 @@ private:
     bool ModifyingKey(const QKeyEvent *e) const;
 
     TExFieldDataLink m_link{this};
-    TExControlColors m_colors;
     TExCharCase m_charCase = ecNormal;
 };

@@ -22,7 +22,7 @@ bool IsControlChar(QChar c)
 
 } // namespace
 
-TExCustomEdit::TExCustomEdit(QWidget *parent) : QLineEdit(parent)
+TExCustomEdit::TExCustomEdit(QWidget *parent) : QLineEdit(parent), TExColored(this, QColor())
 {
     connect(this, &QLineEdit::textChanged, this, [this] { m_validated = false; });
     UpdateColor();
@@ -34,23 +34,6 @@ void TExCustomEdit::SetAlignment(TAlignment value)
         return;
     m_alignment = value;
     update();
-}
-
-void TExCustomEdit::SetColor(const QColor &)
-{
-    UpdateColor();
-}
-
-void TExCustomEdit::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExCustomEdit::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
 }
 
 void TExCustomEdit::SetCharCase(TExCharCase value)
@@ -76,11 +59,6 @@ void TExCustomEdit::SetDisplayFormat(const QString &value)
         return;
     m_displayFormat = value;
     update();
-}
-
-void TExCustomEdit::UpdateColor()
-{
-    m_colors.Apply(this, !isEnabled() || isReadOnly());
 }
 
 Currency TExCustomEdit::AsCurrency() const
@@ -190,12 +168,7 @@ void TExCustomEdit::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    if (const std::unique_ptr<QKeyEvent> cased = ExCaseKeyEvent(m_charCase, *e)) {
-        QLineEdit::keyPressEvent(cased.get());
-        e->setAccepted(cased->isAccepted());
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
 void TExCustomEdit::focusOutEvent(QFocusEvent *e)
@@ -238,11 +211,4 @@ void TExCustomEdit::paintEvent(QPaintEvent *e)
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setClipRect(r);
     painter.drawText(r, static_cast<int>(align), shown);
-}
-
-void TExCustomEdit::changeEvent(QEvent *e)
-{
-    QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
-        UpdateColor();
 }

@@ -10,7 +10,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-TExDBComboBox::TExDBComboBox(QWidget *parent) : QComboBox(parent), TExLabelled(this, poLeftCenter)
+TExDBComboBox::TExDBComboBox(QWidget *parent)
+    : QComboBox(parent), TExLabelled(this, poLeftCenter), TExColored(this, QColor())
 {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
@@ -26,7 +27,6 @@ TExDBComboBox::TExDBComboBox(QWidget *parent) : QComboBox(parent), TExLabelled(t
         m_link.Modified();
     });
     view()->installEventFilter(this);
-    UpdateColor();
 }
 
 void TExDBComboBox::SetReadOnly(bool value)
@@ -50,18 +50,6 @@ void TExDBComboBox::AddItems(const QStringList &texts, bool clear)
         AddItem(text);
     blocker.unblock();
     ShowField();
-}
-
-void TExDBComboBox::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExDBComboBox::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
 }
 
 void TExDBComboBox::ShowField()
@@ -147,11 +135,4 @@ void TExDBComboBox::showEvent(QShowEvent *e)
 {
     QComboBox::showEvent(e);
     m_link.Reset();
-}
-
-void TExDBComboBox::changeEvent(QEvent *e)
-{
-    QComboBox::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange)
-        UpdateColor();
 }

@@ -12,7 +12,7 @@ class TDataSource;
 // An editable combo box bound to a field, with its caption label: a chosen item is
 // written to the field at once; Esc with the list open or something typed restores
 // the field, otherwise it reaches the window (its Cancel).
-class TExDBComboBox : public QComboBox, public TExLabelled
+class TExDBComboBox : public QComboBox, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
@@ -32,22 +32,13 @@ public:
     void AddItem(const QString &text);
     void AddItems(const QStringList &texts, bool clear);
 
-    QColor Color() const { return ExBaseColor(this); }
-    // Lasts until the colour rule runs again.
-    void SetColor(const QColor &color) { ExSetBaseColor(this, color); }
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
-    void UpdateColor() { m_colors.Apply(this, !isEnabled() || ReadOnly()); }
-
     void showPopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    bool ColorGreyed() const override { return !isEnabled() || ReadOnly(); }
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
@@ -55,7 +46,6 @@ private:
     void ItemChosen(int index);
 
     TExFieldDataLink m_link{this};
-    TExControlColors m_colors;
     TExCharCase m_charCase = ecNormal;
     bool m_showing = false;
 };

@@ -38,12 +38,6 @@ public:
     void SetDataField(const QString &name) { m_editor->SetDataField(name); }
     TField *Field() const { return m_editor->Field(); }
 
-    QColor Color() const override { return m_editor->Color(); }
-    void SetColor(const QColor &color) override { m_editor->SetColor(color); }
-    QColor DisabledColor() const override { return m_editor->DisabledColor(); }
-    void SetDisabledColor(const QColor &color) override { m_editor->SetDisabledColor(color); }
-    QColor EnabledColor() const override { return m_editor->EnabledColor(); }
-    void SetEnabledColor(const QColor &color) override { m_editor->SetEnabledColor(color); }
     // True without a field or with a null one.
     bool IsNull() const override;
     // Empties the editor as a user would: the field is emptied when editing ends.

@@ -9,7 +9,8 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 
-TExDBMemo::TExDBMemo(QWidget *parent) : QPlainTextEdit(parent), TExLabelled(this, poLeftTop)
+TExDBMemo::TExDBMemo(QWidget *parent)
+    : QPlainTextEdit(parent), TExLabelled(this, poLeftTop), TExColored(this, QColor())
 {
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnActiveChange = [this] { ActiveChanged(); };
@@ -26,19 +27,6 @@ TExDBMemo::TExDBMemo(QWidget *parent) : QPlainTextEdit(parent), TExLabelled(this
             moveCursor(QTextCursor::End);
         }
     });
-    UpdateColor();
-}
-
-void TExDBMemo::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExDBMemo::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
 }
 
 void TExDBMemo::ShowField()
@@ -103,12 +91,7 @@ void TExDBMemo::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    if (const std::unique_ptr<QKeyEvent> cased = ExCaseKeyEvent(m_charCase, *e)) {
-        QPlainTextEdit::keyPressEvent(cased.get());
-        e->setAccepted(cased->isAccepted());
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
+    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
 }
 
 void TExDBMemo::insertFromMimeData(const QMimeData *source)
@@ -135,8 +118,6 @@ void TExDBMemo::focusOutEvent(QFocusEvent *e)
 void TExDBMemo::changeEvent(QEvent *e)
 {
     QPlainTextEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange) {
+    if (e->type() == QEvent::ReadOnlyChange)
         m_link.SetReadOnly(isReadOnly());
-        UpdateColor();
-    }
 }

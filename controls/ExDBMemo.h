@@ -11,7 +11,7 @@ class TDataSource;
 
 // A memo bound to a text field, with its caption label above it. Esc with changes
 // restores the field; Esc without reaches the window (its Cancel).
-class TExDBMemo : public QPlainTextEdit, public TExLabelled
+class TExDBMemo : public QPlainTextEdit, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
@@ -28,15 +28,6 @@ public:
     TExCharCase CharCase() const { return m_charCase; }
     void SetCharCase(TExCharCase value) { m_charCase = value; }
 
-    QColor Color() const { return ExBaseColor(this); }
-    // Lasts until the colour rule runs again.
-    void SetColor(const QColor &color) { ExSetBaseColor(this, color); }
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
-    void UpdateColor() { m_colors.Apply(this, !isEnabled() || isReadOnly()); }
-
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
@@ -49,7 +40,6 @@ private:
     bool StartEdit();
 
     TExFieldDataLink m_link{this};
-    TExControlColors m_colors;
     TExCharCase m_charCase = ecNormal;
     int m_maxLength = 0;
     bool m_showing = false;

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 TExLinkLabel::TExLinkLabel(QWidget *parent)
-    : QLabel(parent), m_normalColor(TExControlColors::BtnFace()), m_hotColor(m_normalColor)
+    : QLabel(parent), m_normalColor(TExColored::BtnFace()), m_hotColor(m_normalColor)
 {
     setCursor(Qt::PointingHandCursor);
     m_normalFont = font();

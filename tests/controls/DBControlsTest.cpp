@@ -7,6 +7,7 @@
 #include "ExDBSpeedButton.h"
 #include "FormFixture.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -237,4 +238,22 @@ TEST_F(DBControlsTest, SpeedButtonsEnableThemselvesFromTheDataSet)
     QTest::mouseClick(del, Qt::LeftButton);
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(empty.RecordCount(), 1) << "an OnClick handler replaces the action";
+}
+
+TEST_F(DBControlsTest, EscInAnUnchangedMemoClosesItsDialogAndInAChangedOneOnlyRestores)
+{
+    QDialog dialog(&form);
+    auto *memo = new TExDBMemo(&dialog);
+    memo->SetDataSource(&source);
+    memo->SetDataField(QStringLiteral("Obs"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("!"));
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible()) << "the first Esc only restores the field";
+    EXPECT_EQ(memo->toPlainText(), "obs 1");
+    QTest::keyClick(memo, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

@@ -25,12 +25,6 @@ public:
 
     TExComboEditor *Editor() const { return m_editor; }
 
-    QColor Color() const override { return m_editor->Color(); }
-    void SetColor(const QColor &color) override { m_editor->SetColor(color); }
-    QColor DisabledColor() const override { return m_editor->DisabledColor(); }
-    void SetDisabledColor(const QColor &color) override { m_editor->SetDisabledColor(color); }
-    QColor EnabledColor() const override { return m_editor->EnabledColor(); }
-    void SetEnabledColor(const QColor &color) override { m_editor->SetEnabledColor(color); }
     bool IsNull() const override { return m_editor->IsNull(); }
     void Clear() override { m_editor->clear(); }
 

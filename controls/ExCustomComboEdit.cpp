@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-TExCustomComboEdit::TExCustomComboEdit(QLineEdit *editor, QWidget *parent)
-    : QWidget(parent), TExLabelled(this, poLeftCenter), m_editor(editor)
+TExCustomComboEdit::TExCustomComboEdit(QLineEdit *editor, TExColored *colors, QWidget *parent)
+    : QWidget(parent), TExLabelled(this, poLeftCenter), m_editor(editor), m_colors(colors)
 {
     m_editor->setParent(this);
     m_editor->installEventFilter(this);

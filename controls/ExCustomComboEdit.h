@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExComboButton.h"
+#include "ExControlColors.h"
 #include "ExLabelled.h"
 
 #include <QKeySequence>
@@ -14,8 +15,11 @@ class TExCustomComboEdit : public QWidget, public TExLabelled
 {
     Q_OBJECT
 public:
-    // Takes Editor as its child.
-    TExCustomComboEdit(QLineEdit *editor, QWidget *parent);
+    // Takes Editor (a typed or a data-aware edit) as its child.
+    template <typename Editor>
+    TExCustomComboEdit(Editor *editor, QWidget *parent) : TExCustomComboEdit(editor, editor, parent)
+    {
+    }
 
     QLineEdit *EditorWidget() const { return m_editor; }
     TExComboButton *Button() const { return m_button; }
@@ -46,12 +50,13 @@ public:
     QString Text() const { return m_editor->text(); }
     void SetText(const QString &text) { m_editor->setText(text); }
 
-    virtual QColor Color() const = 0;
-    virtual void SetColor(const QColor &color) = 0;
-    virtual QColor DisabledColor() const = 0;
-    virtual void SetDisabledColor(const QColor &color) = 0;
-    virtual QColor EnabledColor() const = 0;
-    virtual void SetEnabledColor(const QColor &color) = 0;
+    // The editor's colours; the colour rule decides, a colour given is replaced.
+    QColor Color() const { return m_colors->Color(); }
+    void SetColor(const QColor &) { m_colors->UpdateColor(); }
+    QColor DisabledColor() const { return m_colors->DisabledColor(); }
+    void SetDisabledColor(const QColor &color) { m_colors->SetDisabledColor(color); }
+    QColor EnabledColor() const { return m_colors->EnabledColor(); }
+    void SetEnabledColor(const QColor &color) { m_colors->SetEnabledColor(color); }
     virtual bool IsNull() const = 0;
     virtual void Clear() = 0;
 
@@ -72,7 +77,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    TExCustomComboEdit(QLineEdit *editor, TExColored *colors, QWidget *parent);
+
     QLineEdit *m_editor;
+    TExColored *m_colors;
     TExComboButton *m_button;
     TExComboButtonKind m_buttonKind = cbkEllipsis;
     QKeySequence m_shortCut{QKeyCombination(Qt::AltModifier, Qt::Key_Down)};

@@ -3,24 +3,17 @@
 #include "ExClock.h"
 #include "ExDateText.h"
 #include "ExDialogs.h"
+#include "ExFocusError.h"
 #include "ExGuard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 namespace {
-
-// Leaving for another window (an error box) or a popup does not validate: the box
-// would take the focus and the field would validate again without end.
-bool FocusOutValidates(Qt::FocusReason reason)
-{
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 bool IsControlChar(QChar c)
 {
@@ -29,7 +22,7 @@ bool IsControlChar(QChar c)
 
 } // namespace
 
-TExCustomEdit::TExCustomEdit(QWidget *parent) : QLineEdit(parent)
+TExCustomEdit::TExCustomEdit(QWidget *parent) : QLineEdit(parent), TExColored(this, QColor())
 {
     connect(this, &QLineEdit::textChanged, this, [this] { m_validated = false; });
     UpdateColor();
@@ -41,23 +34,6 @@ void TExCustomEdit::SetAlignment(TAlignment value)
         return;
     m_alignment = value;
     update();
-}
-
-void TExCustomEdit::SetColor(const QColor &)
-{
-    UpdateColor();
-}
-
-void TExCustomEdit::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExCustomEdit::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
 }
 
 void TExCustomEdit::SetCharCase(TExCharCase value)
@@ -83,11 +59,6 @@ void TExCustomEdit::SetDisplayFormat(const QString &value)
         return;
     m_displayFormat = value;
     update();
-}
-
-void TExCustomEdit::UpdateColor()
-{
-    m_colors.Apply(this, !isEnabled() || isReadOnly());
 }
 
 Currency TExCustomEdit::AsCurrency() const
@@ -197,35 +168,20 @@ void TExCustomEdit::keyPressEvent(QKeyEvent *e)
             return;
         }
     }
-    if (const std::unique_ptr<QKeyEvent> cased = ExCaseKeyEvent(m_charCase, *e)) {
-        QLineEdit::keyPressEvent(cased.get());
-        e->setAccepted(cased->isAccepted());
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 
 void TExCustomEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!FocusOutValidates(e->reason())) {
+    if (!ExFocusOutValidates(e->reason())) {
         update();
         return;
     }
     try {
         DoValidate(false, false);
     } catch (...) {
-        // The error is shown once the focus change is over, with the focus back here.
-        const std::exception_ptr error = std::current_exception();
-        QMetaObject::invokeMethod(
-            this,
-            [this, error] {
-                if (isEnabled() && isVisible())
-                    setFocus(Qt::OtherFocusReason);
-                selectAll();
-                ExGuard(this, [&] { std::rethrow_exception(error); });
-            },
-            Qt::QueuedConnection);
+        ExReportAfterFocusChange(this, std::current_exception());
         return;
     }
     if (OnExit)
@@ -255,11 +211,4 @@ void TExCustomEdit::paintEvent(QPaintEvent *e)
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
     painter.setClipRect(r);
     painter.drawText(r, static_cast<int>(align), shown);
-}
-
-void TExCustomEdit::changeEvent(QEvent *e)
-{
-    QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
-        UpdateColor();
 }

@@ -13,7 +13,7 @@
 // typed, puts the text in its normal form when the user leaves it, shows the value
 // formatted by DisplayFormat while unfocused, paints itself in EnabledColor or
 // DisabledColor and can require a value.
-class TExCustomEdit : public QLineEdit
+class TExCustomEdit : public QLineEdit, public TExColored
 {
     Q_OBJECT
 public:
@@ -22,13 +22,8 @@ public:
     // Alignment of the text shown while unfocused.
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment value);
-    QColor Color() const { return ExBaseColor(this); }
     // The colour rule decides: a colour given here is replaced at once.
-    void SetColor(const QColor &color);
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
+    void SetColor(const QColor &) { UpdateColor(); }
     TExCharCase CharCase() const { return m_charCase; }
     void SetCharCase(TExCharCase value);
     TExDataType DataType() const { return m_dataType; }
@@ -64,7 +59,6 @@ public:
     virtual QString GetFieldCaption() const { return {}; }
     // The text painted while the control does not have the focus.
     QString DisplayText() const;
-    void UpdateColor();
 
     TExNotifyEvent OnValidate;
     // After the user left the field and its text validated.
@@ -74,13 +68,11 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void paintEvent(QPaintEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void DoValidate(bool checkRequired, bool focusNow);
 
     TAlignment m_alignment = taLeftJustify;
-    TExControlColors m_colors;
     TExCharCase m_charCase = ecNormal;
     TExDataType m_dataType = dtString;
     QString m_displayFormat;

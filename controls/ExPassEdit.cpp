@@ -46,31 +46,7 @@ void TExCustomPassEdit::contextMenuEvent(QContextMenuEvent *e)
     e->accept();  // the standard menu offers copy and cut
 }
 
-TExPassEdit::TExPassEdit(QWidget *parent) : TExCustomPassEdit(parent), TExLabelled(this, poLeftCenter)
+TExPassEdit::TExPassEdit(QWidget *parent)
+    : TExCustomPassEdit(parent), TExLabelled(this, poLeftCenter), TExColored(this, TExColored::Window())
 {
-    UpdateColor();
-}
-
-void TExPassEdit::SetDisabledColor(const QColor &color)
-{
-    m_colors.Disabled = color;
-    UpdateColor();
-}
-
-void TExPassEdit::SetEnabledColor(const QColor &color)
-{
-    m_colors.Enabled = color;
-    UpdateColor();
-}
-
-void TExPassEdit::UpdateColor()
-{
-    m_colors.Apply(this, !isEnabled() || isReadOnly());
-}
-
-void TExPassEdit::changeEvent(QEvent *e)
-{
-    TExCustomPassEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
-        UpdateColor();
 }

@@ -31,24 +31,9 @@ private:
 };
 
 // The password edit with its caption label and colours.
-class TExPassEdit : public TExCustomPassEdit, public TExLabelled
+class TExPassEdit : public TExCustomPassEdit, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
     explicit TExPassEdit(QWidget *parent = nullptr);
-
-    QColor Color() const { return ExBaseColor(this); }
-    // Lasts until the colour rule runs again.
-    void SetColor(const QColor &color) { ExSetBaseColor(this, color); }
-    QColor DisabledColor() const { return m_colors.Disabled; }
-    void SetDisabledColor(const QColor &color);
-    QColor EnabledColor() const { return m_colors.Enabled; }
-    void SetEnabledColor(const QColor &color);
-    void UpdateColor();
-
-protected:
-    void changeEvent(QEvent *e) override;
-
-private:
-    TExControlColors m_colors{TExControlColors::BtnFace(), TExControlColors::Window()};
 };

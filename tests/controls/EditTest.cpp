@@ -243,3 +243,15 @@ TEST_F(EditTest, AnInvalidFieldReportsOneErrorAndGetsTheFocusBack)
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(exits, 0);
 }
+
+TEST_F(EditTest, TheLabelsAcceleratorClicksItAndFocusesTheEdit)
+{
+    TExEdit *edit = MakeEdit(QStringLiteral("&Nome"));
+    TExEdit *other = MakeEdit(QStringLiteral("Outro"));
+    other->setFocus();
+    int clicks = 0;
+    edit->Label()->OnClick = [&](QObject *) { ++clicks; };
+    QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(edit->hasFocus());
+}

@@ -121,3 +121,15 @@ TEST_F(PanelsTest, AListViewDrawsItsPictureBehindTheItems)
     const QImage shot = list->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 5, shot.height() - 5)), QColor(Qt::green));
 }
+
+TEST_F(PageControlTest, CtrlTabMovesToTheNextPageAndWraps)
+{
+    pages->widget(0)->setFocus();
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), 0);
+    QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(pages->currentIndex(), 2) << "wraps around";
+    EXPECT_EQ(events.size(), 6) << "each move goes through BeforeChange and AfterChange";
+}

@@ -1,0 +1,133 @@
+#include "ExCustomDBEdit.h"
+
+#include "DbDataSet.h"
+#include "DbField.h"
+#include "ExClock.h"
+#include "ExDataType.h"
+#include "ExFocusError.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent), TExColored(this, QColor())
+{
+    m_link.OnDataChange = [this] { ShowField(); };
+    m_link.OnActiveChange = [this] { ActiveChanged(); };
+    m_link.OnUpdateData = [this] {
+        if (TField *f = m_link.Field())
+            f->SetText(text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        // A paste or a drop also starts the edit; a field that cannot change refuses it.
+        if (!m_link.Edit()) {
+            ShowField();
+            QApplication::beep();
+            return;
+        }
+        m_link.Modified();
+    });
+}
+
+void TExCustomDBEdit::ShowField()
+{
+    TField *f = m_link.Field();
+    if (!f) {
+        setText(QString());
+        return;
+    }
+    // The text to edit while focused, the formatted one otherwise; the same text is
+    // left alone so that entering Edit keeps the caret and the selection.
+    const QString shown = hasFocus() ? f->Text() : f->DisplayText();
+    if (shown != text())
+        setText(shown);
+}
+
+void TExCustomDBEdit::ActiveChanged()
+{
+    TField *f = m_link.Field();
+    if (f && (f->DataType() == TExFieldType::ftString || f->DataType() == TExFieldType::ftFixedChar) && f->Size() > 0)
+        setMaxLength(f->Size());  // the binding gives the size in characters already
+}
+
+bool TExCustomDBEdit::ModifyingKey(const QKeyEvent *e) const
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
+        e->matches(QKeySequence::Redo))
+        return true;
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+        return true;
+    const QString typed = e->text();
+    return !typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127 &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (m_link.IsModified() && m_link.Field()) {
+            m_link.Reset();
+            selectAll();
+            e->accept();
+        } else {
+            e->ignore();  // nothing to undo: the window's Esc (Cancel) gets it
+        }
+        return;
+    }
+    if (ModifyingKey(e) && !isReadOnly()) {
+        if (!m_link.Edit()) {
+            QApplication::beep();
+            e->accept();
+            return;
+        }
+        TField *f = m_link.Field();
+        if (e->text() == QStringLiteral(" ")) {
+            const QDateTime now = ExNow();
+            std::optional<QString> filled;
+            if (f->DataType() == TExFieldType::ftDate)
+                filled = ExDateToStr(now.date());
+            else if (f->DataType() == TExFieldType::ftTime)
+                filled = ExTimeToStr(now.time());
+            else if (f->DataType() == TExFieldType::ftDateTime)
+                filled = ExDateTimeToStr(now);
+            if (filled) {
+                setText(*filled);
+                end(false);
+                m_link.Modified();
+                e->accept();
+                return;
+            }
+        }
+    }
+    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
+}
+
+void TExCustomDBEdit::focusInEvent(QFocusEvent *e)
+{
+    QLineEdit::focusInEvent(e);
+    if (!m_link.IsModified())
+        ShowField();
+}
+
+void TExCustomDBEdit::focusOutEvent(QFocusEvent *e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (!ExFocusOutValidates(e->reason()))
+        return;
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        m_link.Modified();  // the text stays for correction
+        ExReportAfterFocusChange(this, std::current_exception());
+        return;
+    }
+    if (!m_link.IsModified())
+        ShowField();
+}
+
+void TExCustomDBEdit::changeEvent(QEvent *e)
+{
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::ReadOnlyChange)
+        m_link.SetReadOnly(isReadOnly());
+}

@@ -1,0 +1,138 @@
+#include "ExDBComboBox.h"
+
+#include "DbField.h"
+#include "ExFocusError.h"
+#include "ExGuard.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+TExDBComboBox::TExDBComboBox(QWidget *parent)
+    : QComboBox(parent), TExLabelled(this, poLeftCenter), TExColored(this, QColor())
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    m_link.OnDataChange = [this] { ShowField(); };
+    m_link.OnUpdateData = [this] { m_link.Field()->SetText(currentText()); };
+    connect(this, &QComboBox::activated, this, &TExDBComboBox::ItemChosen);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (!m_link.Edit()) {
+            ShowField();
+            QApplication::beep();
+            return;
+        }
+        m_link.Modified();
+    });
+    view()->installEventFilter(this);
+}
+
+void TExDBComboBox::SetReadOnly(bool value)
+{
+    m_link.SetReadOnly(value);
+    lineEdit()->setReadOnly(value);
+    UpdateColor();
+}
+
+void TExDBComboBox::AddItem(const QString &text)
+{
+    addItem(ExApplyCharCase(m_charCase, text));
+}
+
+void TExDBComboBox::AddItems(const QStringList &texts, bool clear)
+{
+    QSignalBlocker blocker(this);
+    if (clear)
+        QComboBox::clear();
+    for (const QString &text : texts)
+        AddItem(text);
+    blocker.unblock();
+    ShowField();
+}
+
+void TExDBComboBox::ShowField()
+{
+    const QScopedValueRollback showing(m_showing, true);
+    TField *f = m_link.Field();
+    const QString text = f ? f->Text() : QString();
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(findText(text));
+    setEditText(text);
+}
+
+void TExDBComboBox::showPopup()
+{
+    if (!ReadOnly())
+        QComboBox::showPopup();
+}
+
+void TExDBComboBox::ItemChosen(int index)
+{
+    if (m_showing || index < 0)
+        return;
+    try {
+        if (!m_link.Edit()) {
+            ShowField();
+            return;
+        }
+        m_link.Modified();
+        m_link.UpdateRecord();
+    } catch (...) {
+        ShowField();
+        hidePopup();
+        ExReportAfterFocusChange(this, std::current_exception());
+    }
+}
+
+void TExDBComboBox::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (m_link.Field() && m_link.IsModified()) {
+            m_link.Reset();
+            lineEdit()->selectAll();
+            e->accept();
+        } else {
+            e->ignore();  // nothing to undo: the window's Esc (Cancel) gets it
+        }
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+bool TExDBComboBox::eventFilter(QObject *watched, QEvent *e)
+{
+    // Esc in the open list closes it and shows the field's value again.
+    if (watched == view() && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && m_link.Field()) {
+        hidePopup();
+        m_link.Reset();
+        lineEdit()->selectAll();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, e);
+}
+
+void TExDBComboBox::focusOutEvent(QFocusEvent *e)
+{
+    QComboBox::focusOutEvent(e);
+    if (!ExFocusOutValidates(e->reason()))
+        return;
+    if (!m_link.Editing()) {
+        m_link.Reset();
+        return;
+    }
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        m_link.Modified();
+        ExReportAfterFocusChange(this, std::current_exception());
+    }
+}
+
+void TExDBComboBox::showEvent(QShowEvent *e)
+{
+    QComboBox::showEvent(e);
+    m_link.Reset();
+}

@@ -1,5 +1,7 @@
 #include "ExInstalacao.h"
 
+#include "ExConsts.h"
+#include "ExCrypt.h"
 #include "ExIniFile.h"
 #include "ExSysUtil.h"
 
@@ -15,6 +17,8 @@ const QString kSection = QStringLiteral("Instalacao");
 // program file.
 constexpr qint64 kChaveCriptografia = 582039174;
 constexpr int kBancoDadosPorta = 2817;
+// The maker's link service, scrambled under the built-in key.
+const char *const kLinkHex = "F2407C69BD4326D05E52997E5CDFA6F15343ABDB3DC5C7F93CA583876ED848CA9F";
 
 QString FileName()
 {
@@ -49,6 +53,17 @@ TExInstalacao::TExInstalacao()
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),
                                     QStringLiteral("5E0B7C93A1D84F26B3C95A07E4D1F862"));
     m_chaveInterna = ini.ReadString(kSection, QStringLiteral("ChaveInterna"), ChaveInternaPadrao());
+    // The link service's address is kept scrambled, like the other addresses of the maker.
+    m_linkEndereco = ini.ReadString(kSection, QStringLiteral("LinkEndereco"),
+                                    DecipherFromHexKey(QString::fromLatin1(kLinkHex), QByteArray::number(kChaveCriptografia)));
+    m_chatEndereco = ini.ReadString(kSection, QStringLiteral("ChatEndereco"), QStringLiteral("https://wa.me/"));
+    m_chatNumero = ini.ReadString(kSection, QStringLiteral("ChatNumero"), QStringLiteral("5511976543210"));
+    m_contatoEmail = ini.ReadString(kSection, QStringLiteral("ContatoEmail"), ExOurSupportEmail());
+    m_contatoHomePage = ini.ReadString(kSection, QStringLiteral("ContatoHomePage"), ExOurHomePage());
+    m_contatoHomePageURL = ini.ReadString(kSection, QStringLiteral("ContatoHomePageURL"), ExOurHomePageURL());
+    m_contatoTelefone = ini.ReadString(kSection, QStringLiteral("ContatoTelefone"), ExOurTelephone());
+    m_contatoTelefoneAd = ini.ReadString(kSection, QStringLiteral("ContatoTelefoneAd"), ExOurTelephoneAd());
+    m_programaBackup = ini.ReadString(kSection, QStringLiteral("ProgramaBackup"), QStringLiteral("ZUV.exe"));
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

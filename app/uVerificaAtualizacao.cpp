@@ -1,0 +1,5 @@
+#include "uVerificaAtualizacao.h"
+
+void VerificarAtualizacao(bool /*silencioso*/)
+{
+}

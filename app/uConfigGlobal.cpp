@@ -9,6 +9,8 @@
 #include "ExSysUtil.h"
 #include "ExValidate.h"
 #include "uDM.h"
+#include "uFormPrincipal.h"
+#include "ExVCLUtil.h"
 
 #include <QScopeGuard>
 #include <optional>
@@ -103,6 +105,14 @@ TConfigGlobal &ConfigGlobal()
     return *instance;
 }
 
+void RecarregarConfigGlobal()
+{
+    if (auto &instance = Instance())
+        instance->Carregar();
+    else
+        ConfigGlobal();
+}
+
 void LiberarConfigGlobal()
 {
     Instance().reset();
@@ -192,6 +202,8 @@ void TConfigGlobal::CarregarVendedor()
     m_vendedorUUID = m_query->Eof() ? QString() : m_query->Fields(0).AsString();
     m_vendedorNome = m_query->Eof() ? QString() : m_query->Fields(1).AsString();
     m_query->Close();
+    if (auto *principal = FindFormByClass<TFormPrincipal>())
+        principal->AtualizarControles();
 }
 
 void TConfigGlobal::SetReg(const QString &key, const QString &value)

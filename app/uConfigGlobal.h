@@ -119,6 +119,8 @@ private:
 // The one per-database store, loaded completely on first use. A load that fails
 // leaves no store behind: every later use tries again and raises the same error.
 TConfigGlobal &ConfigGlobal();
+// Loads every setting again (after a schema update); creates the store when needed.
+void RecarregarConfigGlobal();
 // Frees the store at shut-down (or after the database changed).
 void LiberarConfigGlobal();
 // The registration keys in their order.

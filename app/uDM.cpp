@@ -3,10 +3,13 @@
 #include "ExApplication.h"
 #include "ExDatabaseLaz.h"
 #include "ExException.h"
+#include "ExIBUpdate.h"
 #include "ExInstalacao.h"
 #include "ExSysUtil.h"
+#include "ExVirtualWindow.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 TDM *DM = nullptr;
 
@@ -19,13 +22,30 @@ const QString kDatabaseCharSet = QStringLiteral("UTF8");
 
 } // namespace
 
-TDM::TDM(QObject *owner) : QObject(owner), m_database(new TExDatabaseLaz(this))
+TDM::TDM(QObject *owner)
+    : QObject(owner), m_database(new TExDatabaseLaz(this)), m_virtualWindow(new TExVirtualWindow(this)),
+      m_timerAtualizacao(new QTimer(this)), m_ibUpdate(new TExIBUpdate(this))
 {
+    if (!DM)
+        DM = this;  // reachable from the handlers that run while it is being created
     setObjectName(QStringLiteral("DM"));
     m_database->setObjectName(QStringLiteral("Database"));
     m_database->SetConnectorType(QStringLiteral("ExFirebird"));
     m_database->SetCommitRetain(true);
     m_database->SetLogEvents(detPrepare | detExecute | detCommit | detRollBack);
+    m_database->AfterConnect = [this](QObject *sender) { DatabaseAfterConnect(sender); };
+    m_virtualWindow->setObjectName(QStringLiteral("VirtualWindow"));
+    m_virtualWindow->SetText(QStringLiteral("CorvalindZelpar"));
+    m_timerAtualizacao->setObjectName(QStringLiteral("TimerAtualizacao"));
+    m_timerAtualizacao->setSingleShot(true);  // re-armed at the end of each tick
+    connect(m_timerAtualizacao, &QTimer::timeout, this, [this] { TimerAtualizacaoTimer(m_timerAtualizacao); });
+    m_ibUpdate->setObjectName(QStringLiteral("IBUpdate"));
+    m_ibUpdate->SetDelimiter(QStringLiteral(";"));
+    m_ibUpdate->BeforeUpdate = [this](QObject *sender) { IBUpdateBeforeUpdate(sender); };
+    m_ibUpdate->OnReadVersion = [this](QObject *sender, int &version) { IBUpdateReadVersion(sender, version); };
+    m_ibUpdate->OnWriteVersion = [this](QObject *sender, int oldVersion, int newVersion) {
+        IBUpdateWriteVersion(sender, oldVersion, newVersion);
+    };
     DataModuleCreate(this);
 }
 
@@ -37,6 +57,10 @@ TDM::~TDM()
 
 void TDM::DataModuleCreate(QObject * /*sender*/)
 {
+    m_timerAtualizacao->setInterval(kPrimeiraVerificacaoMs);
+    m_timerAtualizacao->start();
+    // Every error ends the start-up in the box below: nothing may end the process
+    // before the user has read why.
     try {
         m_database->SetDatabaseName(AppFile(kDatabaseFile));
         m_database->SetServerPort(Instalacao().BancoDadosPorta());
@@ -44,7 +68,8 @@ void TDM::DataModuleCreate(QObject * /*sender*/)
         m_database->SetPassword(Instalacao().BancoDadosSenha());
         m_database->SetCharSet(kDatabaseCharSet);
         m_database->Open();
-    } catch (const Exception &e) {
+        AtualizarBanco();
+    } catch (const std::exception &e) {
         ExShowApplicationException(e);
         ExApplicationTerminate();
         QCoreApplication::processEvents();

@@ -5,8 +5,11 @@
 #include <QPair>
 #include <memory>
 
+class QTimer;
 class TExDatabaseLaz;
 class TExDataSet;
+class TExIBUpdate;
+class TExVirtualWindow;
 class TExQuery;
 class TExValue;
 class TField;
@@ -21,10 +24,39 @@ public:
     ~TDM() override;
 
     TExDatabaseLaz *Database() const { return m_database; }
+    TExVirtualWindow *VirtualWindow() const { return m_virtualWindow; }
+    QTimer *TimerAtualizacao() const { return m_timerAtualizacao; }
+    TExIBUpdate *IBUpdate() const { return m_ibUpdate; }
 
-    // Opens the database; a failure is shown with the application's own exception
-    // display and ends the application.
+    // Arms the update timer, opens the database and brings its schema up to date; a
+    // failure is shown with the application's own exception display and ends the
+    // application.
     void DataModuleCreate(QObject *sender);
+
+    // Start-up schema update (uDMAtualizacao.cpp).
+    void DatabaseAfterConnect(QObject *sender);
+    void IBUpdateBeforeUpdate(QObject *sender);
+    void IBUpdateReadVersion(QObject *sender, int &version);
+    void IBUpdateWriteVersion(QObject *sender, int oldVersion, int newVersion);
+    // The silent program update check; skipped while a wait window shows.
+    void TimerAtualizacaoTimer(QObject *sender);
+    static constexpr int kPrimeiraVerificacaoMs = 60000;
+    static constexpr int kIntervaloVerificacaoMs = 1800000;
+
+    // Checks, links and backups (uDMLinks.cpp, uDMBackup.cpp).
+    void VerificarVendedor();
+    // Offers the e-mail settings when they are incomplete; ends the operation either way.
+    void VerificarConfigEmail();
+    QString MontarLink(const QString &endereco);
+    QString EnderecoLink(const QString &pagina);
+    void AbrirEndereco(const QString &endereco);
+    void AbrirLink(const QString &pagina);
+    // The chat service's address for the maker's support number.
+    QString EnderecoChat() const;
+    void BackupAutomatico();
+    bool ExisteProgramaBackup() const;
+    void GravarConfigBackup();
+    void ExecutarProgramaBackup();
 
     // A new statement / write-through data set on the connection; the caller owns it.
     std::unique_ptr<TExQuery> NovaQuery();
@@ -48,7 +80,12 @@ public:
     void EstornarPedido(qint64 id);
 
 private:
+    void AtualizarBanco();
+
     TExDatabaseLaz *m_database;
+    TExVirtualWindow *m_virtualWindow;
+    QTimer *m_timerAtualizacao;
+    TExIBUpdate *m_ibUpdate;
 };
 
 // The one data module of the program.

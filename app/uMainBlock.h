@@ -1,8 +1,18 @@
 #pragma once
 
+#include <functional>
+
+class TFormPrincipal;
+
 // The program's start-up after the application object exists: title, data module,
-// and (when the database opened) the rest of the program. Returns the exit code.
+// login and, when the login succeeds, the main window and its event loop. Returns
+// the exit code.
 int RunMainBlock();
+
+// Runs the event loop of the main window; tests install their own to drive the
+// window and close it.
+using TMainLoopFunc = std::function<int(TFormPrincipal &)>;
+TMainLoopFunc SetMainLoopSeam(TMainLoopFunc loop);
 
 // The application title shown on message boxes.
 extern const char *const kApplicationTitle;

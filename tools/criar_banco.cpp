@@ -1,4 +1,5 @@
-// Creates an empty database (UTF8, dialect 3) at the path given.
+// Creates an empty database (UTF8, dialect 3) with its settings table at the path given.
+#include "BancoVazio.h"
 #include "ExException.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
         code = 1;
     } else {
         try {
-            TExIBConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), QString());
+            CriarBancoVazio(path, QStringLiteral("SYSDBA"), QString());
         } catch (const Exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             code = 1;

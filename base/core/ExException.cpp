@@ -11,7 +11,7 @@ void Exception::SetMessage(const QString &message)
     m_utf8 = message.toUtf8();
 }
 
-EAbort::EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+EAbort::EAbort() : Exception(QStringLiteral("Operação abortada.")) {}
 
 void Abort()
 {

@@ -1,5 +1,7 @@
 #include "ExInstalacao.h"
 
+#include "ExConsts.h"
+#include "ExCrypt.h"
 #include "ExIniFile.h"
 #include "ExSysUtil.h"
 
@@ -17,6 +19,8 @@ constexpr qint64 kChaveCriptografia = 582039174;
 constexpr int kBancoDadosPorta = 2817;
 constexpr int kIntercambioTamanhoMaximoMB = 512;
 constexpr qint64 kBytesPerMB = 1024 * 1024;
+// The maker's link service, scrambled under the built-in key.
+const char *const kLinkHex = "F2407C69BD4326D05E52997E5CDFA6F15343ABDB3DC5C7F93CA583876ED848CA9F";
 
 QString FileName()
 {
@@ -60,6 +64,17 @@ TExInstalacao::TExInstalacao()
     m_intercambioTamanhoMaximo = (maxMB > 0 ? maxMB : kIntercambioTamanhoMaximoMB) * kBytesPerMB;
     m_enderecoAtualizacao = ini.ReadString(kSection, QStringLiteral("EnderecoAtualizacao"),
                                            QStringLiteral("https://www.corvalind.com.br/zelpar.upd"));
+    // The link service's address is kept scrambled, like the other addresses of the maker.
+    m_linkEndereco = ini.ReadString(kSection, QStringLiteral("LinkEndereco"),
+                                    DecipherFromHexKey(QString::fromLatin1(kLinkHex), QByteArray::number(kChaveCriptografia)));
+    m_chatEndereco = ini.ReadString(kSection, QStringLiteral("ChatEndereco"), QStringLiteral("https://wa.me/"));
+    m_chatNumero = ini.ReadString(kSection, QStringLiteral("ChatNumero"), QStringLiteral("5511976543210"));
+    m_contatoEmail = ini.ReadString(kSection, QStringLiteral("ContatoEmail"), ExOurSupportEmail());
+    m_contatoHomePage = ini.ReadString(kSection, QStringLiteral("ContatoHomePage"), ExOurHomePage());
+    m_contatoHomePageURL = ini.ReadString(kSection, QStringLiteral("ContatoHomePageURL"), ExOurHomePageURL());
+    m_contatoTelefone = ini.ReadString(kSection, QStringLiteral("ContatoTelefone"), ExOurTelephone());
+    m_contatoTelefoneAd = ini.ReadString(kSection, QStringLiteral("ContatoTelefoneAd"), ExOurTelephoneAd());
+    m_programaBackup = ini.ReadString(kSection, QStringLiteral("ProgramaBackup"), QStringLiteral("ZUV.exe"));
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

@@ -39,6 +39,19 @@ public:
     qint64 IntercambioTamanhoMaximo() const { return m_intercambioTamanhoMaximo; }
     // The address of the program's update information file (https only).
     QString EnderecoAtualizacao() const { return m_enderecoAtualizacao; }
+    // The maker's link service: a named page is this address with Link_Nome.
+    QString LinkEndereco() const { return m_linkEndereco; }
+    // The maker's chat service: the address followed by its support number.
+    QString ChatEndereco() const { return m_chatEndereco; }
+    QString ChatNumero() const { return m_chatNumero; }
+    // The maker's contact texts shown by the support window.
+    QString ContatoEmail() const { return m_contatoEmail; }
+    QString ContatoHomePage() const { return m_contatoHomePage; }
+    QString ContatoHomePageURL() const { return m_contatoHomePageURL; }
+    QString ContatoTelefone() const { return m_contatoTelefone; }
+    QString ContatoTelefoneAd() const { return m_contatoTelefoneAd; }
+    // The external backup program's file name in the program folder.
+    QString ProgramaBackup() const { return m_programaBackup; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -60,6 +73,15 @@ private:
     QString m_senhaIntercambio;
     qint64 m_intercambioTamanhoMaximo;
     QString m_enderecoAtualizacao;
+    QString m_linkEndereco;
+    QString m_chatEndereco;
+    QString m_chatNumero;
+    QString m_contatoEmail;
+    QString m_contatoHomePage;
+    QString m_contatoHomePageURL;
+    QString m_contatoTelefone;
+    QString m_contatoTelefoneAd;
+    QString m_programaBackup;
 };
 
 // The installation settings of the current program folder, read on first use and

@@ -1,10 +1,5 @@
 -- Tabelas
-CREATE TABLE Config (
-  Nome VARCHAR(50) NOT NULL,
-  Valor VARCHAR(4000),
-  MD5 VARCHAR(32),
-  CONSTRAINT PK_CONFIG PRIMARY KEY (Nome)
-)^
+-- A tabela Config já existe no banco vazio: a versão é gravada nela desde o início.
 CREATE TABLE Pais (
   Id INTEGER NOT NULL,
   UUID VARCHAR(36) NOT NULL,

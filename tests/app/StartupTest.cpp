@@ -3,6 +3,7 @@
 #include "ExException.h"
 #include "ExInstalacao.h"
 #include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 #include "TestDatabase.h"
 #include "uDM.h"
 #include "uMainBlock.h"
@@ -19,8 +20,10 @@ struct StartupRun
     bool Terminated;
 };
 
+// The login, when it comes, is cancelled.
 StartupRun RunStartup()
 {
+    const ModalAnswer cancelLogin(mrCancel);
     ExResetApplicationTerminated();
     StartupRun run;
     run.ExitCode = RunMainBlock();
@@ -99,6 +102,7 @@ TEST(Startup, InstallationSettingsGiveTheConnectionValues)
     }
     RecarregarInstalacao();
     MessageBoxRecorder boxes;
+    const ModalAnswer cancelLogin(mrCancel);
     ExResetApplicationTerminated();
     RunMainBlock();
     ASSERT_NE(DM, nullptr);

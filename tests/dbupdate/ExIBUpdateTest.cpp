@@ -1,3 +1,4 @@
+#include "BancoVazio.h"
 #include "BinBufWriter.h"
 #include "ExApplication.h"
 #include "ExDBUpdateConfirmDlg.h"
@@ -131,6 +132,7 @@ protected:
 
 TEST_F(IBUpdateTest, ShippedUpdateFileBringsAFreshDatabaseToItsLastVersion)
 {
+    Exec(*db, ComandoTabelaConfig());  // the program's empty database holds its settings table
     update.Items().LoadFromFile(ShippedUpdateFile());
     const int count = update.Items().RecordCount();
     update.Items().Last();

@@ -1,5 +1,6 @@
 #include "SchemaDatabase.h"
 
+#include "BancoVazio.h"
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateKey.h"
 #include "ExException.h"
@@ -52,7 +53,7 @@ QString SchemaTemplate()
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.filePath(QStringLiteral("schema.fdb"));
-        CreateTestDatabase(p);
+        CriarBancoVazio(p, QStringLiteral("SYSDBA"), QString());
         auto db = NewTestConnection(p);
         db->Open();
         CreateVersionTable(*db);

@@ -1,0 +1,159 @@
+#include "uFormBase.h"
+
+#include "DbDataSet.h"
+#include "ExDataSet.h"
+#include "ExDataSetModel.h"
+#include "ExDataSetUtil.h"
+#include "ExDatabaseLaz.h"
+#include "ExGuard.h"
+#include "uDM.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+
+namespace {
+
+const char *const kKindProperty = "exBitBtnKind";
+
+} // namespace
+
+void SetBitBtnKind(QPushButton *button, TBitBtnKind kind)
+{
+    button->setProperty(kKindProperty, int(kind));
+}
+
+TBitBtnKind BitBtnKind(const QPushButton *button)
+{
+    return TBitBtnKind(button->property(kKindProperty).toInt());
+}
+
+TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("FormBase"));
+    qApp->installEventFilter(this);  // the window sees its keys before its controls
+}
+
+void TFormBase::FormCreate()
+{
+    if (!DM)
+        return;
+    for (auto *dataSet : findChildren<TExCustomDataSet *>())
+        if (!dataSet->Database())
+            dataSet->SetDatabase(DM->Database());
+}
+
+TFormBase::~TFormBase() = default;
+
+void TFormBase::Centralizar()
+{
+    CenterForm(this);
+}
+
+void TFormBase::GravarDados()
+{
+    PostAllDataSets(this);
+}
+
+void TFormBase::ConfirmarGravacao()
+{
+    ConfirmSaveAllDataSets(this);
+}
+
+void TFormBase::PrepararDados()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    ConfigurarDados();
+}
+
+int TFormBase::ExecutarModal()
+{
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    m_modal = true;
+    const auto fim = qScopeGuard([this] { m_modal = false; });
+    return ExExecModal(*this);
+}
+
+void TFormBase::FormCloseQuery()
+{
+    ConfirmarGravacao();
+}
+
+void TFormBase::FormShow()
+{
+    AtualizarControles();
+}
+
+void TFormBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ExGuard(this, [this] { FormShow(); });
+}
+
+bool TFormBase::PodeFechar(int result)
+{
+    m_resultadoFechamento = result;
+    try {
+        FormCloseQuery();
+        return true;
+    } catch (std::exception &e) {
+        ExHandleException(this, e);  // the silent abort shows nothing
+        return false;
+    }
+}
+
+void TFormBase::done(int result)
+{
+    if (!PodeFechar(result == QDialog::Rejected ? int(mrCancel) : result))
+        return;
+    const bool modal = m_modal || testAttribute(Qt::WA_ShowModal);
+    QDialog::done(result);
+    if (!modal)
+        deleteLater();  // a non-modal window frees itself when it closes
+}
+
+bool TFormBase::EscDoControle(QWidget *control) const
+{
+    for (QWidget *w = control; w && w != this; w = w->parentWidget()) {
+        const auto *view = qobject_cast<QAbstractItemView *>(w);
+        if (!view)
+            continue;
+        const auto *model = qobject_cast<TExDataSetModel *>(view->model());
+        const TDataSet *dataSet = model ? model->DataSet() : nullptr;
+        return dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
+    }
+    return false;
+}
+
+bool TFormBase::TratarEsc()
+{
+    if (EscDoControle(focusWidget()))
+        return false;
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        const TBitBtnKind kind = BitBtnKind(button);
+        if ((kind == bkCancel || kind == bkClose) && button->isVisibleTo(this)) {
+            button->click();
+            return true;
+        }
+    }
+    return true;  // a window without such a button ignores Esc
+}
+
+bool TFormBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
+        return TratarEsc();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormBase::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        TratarEsc();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

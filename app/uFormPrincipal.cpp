@@ -1,0 +1,313 @@
+#include "uFormPrincipal.h"
+
+#include "ExApplication.h"
+#include "ExDialogs.h"
+#include "ExGuard.h"
+#include "ExLogFile.h"
+#include "ExSysUtil.h"
+#include "ExVCLUtil.h"
+#include "ExVersion.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uDM.h"
+#include "uAtualizacao.h"
+#include "uFormAlterarSenha.h"
+#include "uFormConfigNuvemDlg.h"
+#include "uFormConfigLocalDlg.h"
+#include "uFormSuporteDlg.h"
+#include "uImportaEntrada.h"
+#include "uIntervaloVerificacao.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The three icons of the list: the menu item each one runs.
+const char *const kItensLista[] = {"mniProduto", "mniPessoa", "mniPedido"};
+
+} // namespace
+
+TFormPrincipal::TFormPrincipal(QWidget *parent)
+    : QMainWindow(parent), m_listView(new QListWidget), m_pnlStatusVendedor(new QLabel),
+      m_pnlStatusExtra(new QLabel), m_timerNovosArquivos(new QTimer(this))
+{
+    setObjectName(QStringLiteral("FormPrincipal"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_timerNovosArquivos->setObjectName(QStringLiteral("TimerNovosArquivos"));
+    connect(m_timerNovosArquivos, &QTimer::timeout, this, [this] { ExGuard(this, [this] { VerificarNovosArquivos(); }); });
+    CriarMenu();
+    CriarStatus();
+    FormCreate();
+}
+
+TFormPrincipal::~TFormPrincipal() = default;
+
+QAction *TFormPrincipal::NovoItem(QMenu *menu, const char *nome, const QString &caption,
+                                  const std::function<void()> &acao)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(nome));
+    if (acao)
+        connect(item, &QAction::triggered, this, [this, acao] { ExGuard(this, acao); });
+    else
+        item->setEnabled(false);  // its window comes with a later part of the program
+    return item;
+}
+
+QAction *TFormPrincipal::Item(const QString &nome) const
+{
+    return findChild<QAction *>(nome);
+}
+
+void TFormPrincipal::CriarMenu()
+{
+    QMenuBar *barra = menuBar();
+    QMenu *cadastro = barra->addMenu(QStringLiteral("Cadastro"));
+    cadastro->setObjectName(QStringLiteral("mniCadastro"));
+    NovoItem(cadastro, "mniProduto", QStringLiteral("Produtos"), nullptr);
+    NovoItem(cadastro, "mniPessoa", QStringLiteral("Clientes"), nullptr);
+    QMenu *movimentacao = barra->addMenu(QStringLiteral("Movimentação"));
+    movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));
+    NovoItem(movimentacao, "mniPedido", QStringLiteral("Pedidos"), nullptr);
+    QMenu *ferramentas = barra->addMenu(QStringLiteral("Ferramentas"));
+    ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
+    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("Configurações locais"), [] { ExecutarConfigLocal(0); });
+    NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
+    NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("Alterar minha senha"), [] { AbrirAlterarSenha(); });
+    ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
+    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), nullptr);
+    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"), nullptr);
+    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), nullptr);
+    ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
+    NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);
+    QMenu *ajuda = barra->addMenu(QStringLiteral("Ajuda"));
+    ajuda->setObjectName(QStringLiteral("mniAjuda"));
+    NovoItem(ajuda, "mniAtualizacao", QStringLiteral("Verificar se há atualização"), [] { VerificarAtualizacao(false); });
+    ajuda->addSeparator()->setObjectName(QStringLiteral("N1"));
+    NovoItem(ajuda, "mniSuporte", QStringLiteral("Suporte técnico"), [] { ExecutarSuporte(); })
+        ->setShortcut(QKeySequence(Qt::Key_F1));
+    NovoItem(ajuda, "mniHomePage", QStringLiteral("Home page"), [] { DM->AbrirLink(QStringLiteral("Corvalind")); });
+    NovoItem(ajuda, "mniIndicacao", QStringLiteral("Indicar este software"),
+             [] { DM->AbrirLink(QStringLiteral("Indicacao")); });
+    NovoItem(ajuda, "mniFacebook", QStringLiteral("Facebook"), [] { DM->AbrirLink(QStringLiteral("Facebook")); });
+    NovoItem(ajuda, "mniWhatsApp", QStringLiteral("WhatsApp"), [] { DM->AbrirEndereco(DM->EnderecoChat()); });
+    NovoItem(ajuda, "mniYoutube", QStringLiteral("Youtube"), [] { DM->AbrirLink(QStringLiteral("YouTube")); });
+    NovoItem(ajuda, "mniTwitter", QStringLiteral("Twitter"), [] { DM->AbrirLink(QStringLiteral("Twitter")); });
+}
+
+void TFormPrincipal::CriarStatus()
+{
+    auto *pnlPrincipal = new QWidget(this);
+    pnlPrincipal->setObjectName(QStringLiteral("pnlPrincipal"));
+    auto *layout = new QVBoxLayout(pnlPrincipal);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addWidget(m_listView);
+    setCentralWidget(pnlPrincipal);
+
+    m_listView->setObjectName(QStringLiteral("ListView"));
+    m_listView->setViewMode(QListView::IconMode);
+    m_listView->setIconSize(QSize(32, 32));
+    m_listView->setFrameShape(QFrame::NoFrame);
+    m_listView->setMovement(QListView::Static);
+    m_listView->setResizeMode(QListView::Adjust);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView->viewport()->setAutoFillBackground(false);
+    m_listView->installEventFilter(this);
+    connect(m_listView, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { ListViewExecutar(item); });
+
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("pnlStatus"));
+    status->setFixedHeight(28);
+    status->setSizeGripEnabled(false);
+    m_pnlStatusVendedor->setObjectName(QStringLiteral("pnlStatusVendedor"));
+    m_pnlStatusVendedor->setFixedWidth(200);
+    m_pnlStatusVendedor->setToolTip(QStringLiteral("Vendedor"));
+    m_pnlStatusVendedor->setFrameShape(QFrame::Panel);
+    m_pnlStatusVendedor->setFrameShadow(QFrame::Sunken);
+    m_pnlStatusExtra->setObjectName(QStringLiteral("pnlStatusExtra"));
+    m_pnlStatusExtra->setFrameShape(QFrame::Panel);
+    m_pnlStatusExtra->setFrameShadow(QFrame::Sunken);
+    m_pnlStatusExtra->installEventFilter(this);
+    status->addWidget(m_pnlStatusVendedor);
+    status->addWidget(m_pnlStatusExtra, 1);
+
+    auto *botoes = new QWidget;
+    botoes->setObjectName(QStringLiteral("ExPanel1"));
+    auto *linha = new QHBoxLayout(botoes);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(0);
+    const struct
+    {
+        const char *Nome;
+        const char *Dica;
+        const char *Item;
+        QStyle::StandardPixmap Icone;
+    } botoesStatus[] = {
+        {"btnCorvalind", "Visite nosso site", "mniHomePage", QStyle::SP_ComputerIcon},
+        {"btnIndicacao", "Indique este programa", "mniIndicacao", QStyle::SP_DialogYesButton},
+        {"btnFacebook", "Visite-nos no Facebook", "mniFacebook", QStyle::SP_DirHomeIcon},
+        {"btnWhatsApp", "Entre em contato conosco", "mniWhatsApp", QStyle::SP_MessageBoxInformation},
+        {"btnYouTube", "Acesse nosso canal de vídeos", "mniYoutube", QStyle::SP_MediaPlay},
+        {"btnTwitter", "Siga-nos no Twitter", "mniTwitter", QStyle::SP_ArrowRight},
+    };
+    for (const auto &b : botoesStatus) {
+        auto *botao = new QToolButton(botoes);
+        botao->setObjectName(QString::fromLatin1(b.Nome));
+        botao->setToolTip(QString::fromUtf8(b.Dica));
+        botao->setAutoRaise(true);
+        botao->setFixedSize(24, 24);
+        botao->setIcon(style()->standardIcon(b.Icone));
+        const QString item = QString::fromLatin1(b.Item);
+        connect(botao, &QToolButton::clicked, this, [this, item] { Item(item)->trigger(); });
+        linha->addWidget(botao);
+    }
+    status->addPermanentWidget(botoes);
+}
+
+void TFormPrincipal::Geometria()
+{
+    const QRect area = GetWorkArea();
+    SetFormOuterBounds(this, QRect(area.left(), area.top(), area.width(), 200));
+}
+
+void TFormPrincipal::FormCreate()
+{
+    Geometria();
+    setMinimumSize(750, 180);
+    const QIcon icones[] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirHomeIcon),
+                            style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
+    for (int i = 0; i < 3; ++i) {
+        auto *item = new QListWidgetItem(icones[i], Item(QString::fromLatin1(kItensLista[i]))->text(), m_listView);
+        item->setData(Qt::UserRole, i);
+    }
+    m_listView->setCurrentRow(0);
+    VerificarNovosArquivos();
+}
+
+void TFormPrincipal::AtualizarControles()
+{
+    TExFileVersion versao;
+    GetAppVersion(versao);
+    setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) + QStringLiteral(" :: ") +
+                   ConfigGlobal().RegNomeUsual());
+    m_pnlStatusVendedor->setText(QStringLiteral("  ") + ConfigGlobal().VendedorNome());
+}
+
+void TFormPrincipal::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ExGuard(this, [this] { AtualizarControles(); });
+}
+
+void TFormPrincipal::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_listView->doItemsLayout();  // the icons re-arranged to the new width
+}
+
+void TFormPrincipal::ListViewExecutar(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const int dado = item->data(Qt::UserRole).toInt();
+    if (dado >= 0 && dado < 3)
+        Item(QString::fromLatin1(kItensLista[dado]))->trigger();
+}
+
+bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_listView && event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            ListViewExecutar(m_listView->currentItem());
+            return true;
+        }
+    }
+    if (watched == m_pnlStatusExtra && event->type() == QEvent::MouseButtonRelease) {
+        ExGuard(this, [this] { pnlStatusExtraClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormPrincipal::VerificarNovosArquivos()
+{
+    if (!VerificacaoNovosArquivosDisponivel() || !ConfigLocal()->VerificarNovosArquivosQiv())
+        return;
+    try {
+        ::VerificarNovosArquivos(m_pnlStatusExtra);
+    } catch (const std::exception &e) {
+        TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
+                                 QStringLiteral("Ocorreu um erro ao verificar se existem novos arquivos recebidos do "
+                                                "Qiv.\r") +
+                                     ExExceptionMessage(e));
+    }
+    m_timerNovosArquivos->setInterval(IntervaloVerificacaoMs(ConfigLocal()->IntervaloVerificacao()));
+    if (!m_timerNovosArquivos->isActive())
+        m_timerNovosArquivos->start();
+}
+
+void TFormPrincipal::LigarTimerNovosArquivos(bool ligado)
+{
+    if (ligado && VerificacaoNovosArquivosDisponivel()) {
+        m_timerNovosArquivos->setInterval(IntervaloVerificacaoMs(ConfigLocal()->IntervaloVerificacao()));
+        m_timerNovosArquivos->start();
+    } else {
+        m_timerNovosArquivos->stop();
+    }
+}
+
+void TFormPrincipal::pnlStatusExtraClick()
+{
+    if (!m_pnlStatusExtra->text().isEmpty() && ImportarArquivosNuvem())
+        ::VerificarNovosArquivos(m_pnlStatusExtra);
+    else
+        m_pnlStatusExtra->unsetCursor();
+}
+
+bool TFormPrincipal::FormCloseQuery()
+{
+    if (!DM || !DM->ExisteProgramaBackup() || !QFileInfo::exists(AppFile(QStringLiteral("Dados.fdb"))))
+        return true;
+    switch (MsgDlg(QStringLiteral("Fazer cópia de segurança agora?"), mtConfirmation, mbYes | mbNo | mbCancel)) {
+    case mrYes:
+        DM->ExecutarProgramaBackup();
+        return true;
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormPrincipal::FormClose()
+{
+    QList<QWidget *> outras = ExForms();
+    for (auto it = outras.crbegin(); it != outras.crend(); ++it)
+        if (*it != this && (*it)->isVisible())
+            (*it)->close();
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent *event)
+{
+    bool fechar = false;
+    ExGuard(this, [this, &fechar] { fechar = FormCloseQuery(); });
+    if (!fechar) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,95 @@
+#include "uFormSenhaDlg.h"
+
+#include "ExApplication.h"
+#include "ExDialogs.h"
+#include "ExInstalacao.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uImportaEntrada.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TFormSenhaDlg::TFormSenhaDlg(QWidget *parent)
+    : TFormBaseOkCancelDlg(parent), m_imgChave(new QLabel(Cliente())), m_edtSenha(new QLineEdit(Cliente())),
+      m_btnImportar(new QPushButton(QStringLiteral("Importar dados"), pnlRodape()))
+{
+    setObjectName(QStringLiteral("FormSenhaDlg"));
+    setWindowTitle(QStringLiteral("Corvalind Zelpar :: Login"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    m_imgChave->setObjectName(QStringLiteral("imgChave"));
+    m_imgChave->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
+    m_edtSenha->setObjectName(QStringLiteral("edtSenha"));
+    m_edtSenha->setEchoMode(QLineEdit::Password);
+    m_btnImportar->setObjectName(QStringLiteral("btnImportar"));
+    static_cast<QHBoxLayout *>(pnlRodape()->layout())->insertWidget(0, m_btnImportar);
+    m_btnImportar->setVisible(ImportacaoDisponivel());
+    connect(m_btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
+
+    auto *campos = new QFormLayout;
+    campos->addRow(QStringLiteral("Senha"), m_edtSenha);
+    auto *layout = new QHBoxLayout(Cliente());
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(m_imgChave, 0, Qt::AlignTop);
+    layout->addLayout(campos, 1);
+    resize(360, 150);
+    FormCreate();
+}
+
+QString TFormSenhaDlg::TextoAvisoSenhaPadrao()
+{
+    return QStringLiteral("A senha padrão deste programa é %1.\rRecomendamos que esta senha seja alterada. Na janela "
+                          "principal, clique em \"Ferramentas\" e escolha \"Alterar minha senha\".")
+        .arg(Instalacao().SenhaPadrao());
+}
+
+void TFormSenhaDlg::FormShow()
+{
+    TFormBaseOkCancelDlg::FormShow();
+    MostrarAvisoSenhaPadrao();
+    m_edtSenha->setFocus();
+}
+
+void TFormSenhaDlg::MostrarAvisoSenhaPadrao()
+{
+    const QString chave = QStringLiteral("AvisarSenhaPadrao");
+    if (!ConfigLocal()->ReadBoolDef(chave, true))
+        return;
+    TExChkMsgDlg aviso;
+    aviso.SetDlgType(mtWarning);
+    aviso.SetButtons(mbOK);
+    aviso.SetMsg(TextoAvisoSenhaPadrao());
+    aviso.SetChkMsg(QStringLiteral("Não mostrar esta mensagem novamente."));
+    aviso.Execute();
+    if (aviso.Checked())
+        ConfigLocal()->WriteBool(chave, false);
+}
+
+void TFormSenhaDlg::FormCloseQuery()
+{
+    TFormBaseOkCancelDlg::FormCloseQuery();
+    if (ResultadoFechamento() != mrOk)
+        return;
+    if (!ConfigGlobal().SenhaConfere(m_edtSenha->text())) {
+        m_edtSenha->clear();
+        RaiseControlError(m_edtSenha, QStringLiteral("Senha inválida."));
+    }
+}
+
+void TFormSenhaDlg::btnImportarClick()
+{
+    ExecutarImportacao();
+    m_edtSenha->setFocus();
+}
+
+bool ExecutarLogin()
+{
+    if (ExApplicationTerminated())
+        return false;
+    TFormSenhaDlg login;
+    return login.ExecutarModal() == mrOk;
+}

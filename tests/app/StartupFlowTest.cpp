@@ -1,0 +1,160 @@
+// The program's start-up driven end to end on a fresh embedded database: the shipped
+// update file, the backup, the login and the main window.
+#include "BancoVazio.h"
+#include "ExApplication.h"
+#include "ExDBUpdateConfirmDlg.h"
+#include "ExDBUpdateItems.h"
+#include "ExDatabaseLaz.h"
+#include "ExVersion.h"
+#include "MessageBoxRecorder.h"
+#include "SchemaDatabase.h"
+#include "SeamOverrides.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uDM.h"
+#include "uFormPrincipal.h"
+#include "uFormSenhaDlg.h"
+#include "uMainBlock.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A new installation: the empty database and the shipped update file.
+struct NewInstallation
+{
+    NewInstallation()
+    {
+        ExInstallDBUpdateConfirmDlg();
+        CriarBancoVazio(dir.File("Dados.fdb"), QStringLiteral("SYSDBA"), QString());
+        QFile::copy(ShippedUpdateFile(), dir.File("Zelpar.dbu"));
+    }
+    TestProgramDir dir;
+};
+
+// What one start saw.
+struct Start
+{
+    int ExitCode = -1;
+    int UpdateQuestions = 0;
+    int Logins = 0;
+    bool WrongPasswordKeptTheLogin = false;
+    QString MainTitle;
+    int BoxesAtClose = -1;
+    QList<TExMessageBoxRequest> Boxes;
+};
+
+// Runs the start-up: the update is answered Yes (or No), the login first with a
+// wrong password and then with the default one, and the main window is closed from
+// its event loop.
+Start RunProgram(int updateAnswer = mrYes)
+{
+    Start start;
+    MessageBoxRecorder boxes(mrOk);
+    const ModalAnswer answers([&](QDialog &dialog) -> int {
+        if (qobject_cast<TExDBUpdateConfirmDlg *>(&dialog)) {
+            ++start.UpdateQuestions;
+            return updateAnswer;
+        }
+        auto *login = qobject_cast<TFormSenhaDlg *>(&dialog);
+        if (!login)
+            return mrCancel;
+        ++start.Logins;
+        login->show();
+        login->edtSenha()->setText(QStringLiteral("80698"));
+        login->btnOk()->click();
+        start.WrongPasswordKeptTheLogin = login->isVisible() && login->edtSenha()->text().isEmpty();
+        login->edtSenha()->setText(QStringLiteral("80697"));
+        login->btnOk()->click();
+        return login->result();
+    });
+    const auto loop = SetMainLoopSeam([&](TFormPrincipal &principal) {
+        principal.AtualizarControles();
+        start.MainTitle = principal.windowTitle();
+        const int before = boxes.Requests().size();
+        principal.close();
+        start.BoxesAtClose = boxes.Requests().size() - before;
+        return principal.isVisible() ? 1 : 0;
+    });
+    ExResetApplicationTerminated();
+    start.ExitCode = RunMainBlock();
+    SetMainLoopSeam(loop);
+    start.Boxes = boxes.Requests();
+    LiberarConfigGlobal();
+    LiberarConfigLocal();
+    delete DM;
+    ExResetApplicationTerminated();
+    return start;
+}
+
+QString ProgramVersion()
+{
+    TExFileVersion version;
+    GetAppVersion(version);
+    return VersionToStr(version, true);
+}
+
+} // namespace
+
+TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
+{
+    NewInstallation install;
+    const Start first = RunProgram();
+
+    EXPECT_EQ(first.UpdateQuestions, 1);
+    EXPECT_EQ(QDir(install.dir.Path()).entryList({"Dados.fdb-*.zuv"}).size(), 1) << "one backup before the update";
+    EXPECT_EQ(first.Logins, 1);
+    EXPECT_TRUE(first.WrongPasswordKeptTheLogin);
+    EXPECT_EQ(first.MainTitle, "Corvalind Zelpar " + ProgramVersion() + " :: ");
+    EXPECT_EQ(first.BoxesAtClose, 0) << "no backup program: closing asks nothing";
+    EXPECT_EQ(first.ExitCode, 0);
+    QStringList texts;
+    for (const auto &box : first.Boxes)
+        texts << box.Text;
+    EXPECT_TRUE(texts.contains("Senha inválida.")) << texts.join(" | ").toStdString();
+
+    const Start second = RunProgram();
+    EXPECT_EQ(second.UpdateQuestions, 0);
+    EXPECT_EQ(second.Logins, 1);
+    EXPECT_EQ(second.ExitCode, 0);
+}
+
+TEST(StartupFlow, AShippedUpdateRecordsItsVersionsInTheSettingsTable)
+{
+    NewInstallation install;
+    RunProgram();
+    auto db = NewTestConnection(install.dir.File("Dados.fdb"));
+    db->Open();
+    TExDBUpdateItems items;
+    items.LoadFromFile(ShippedUpdateFile());
+    items.Last();
+    EXPECT_EQ(Scalar(*db, "SELECT Valor FROM Config WHERE Nome = 'VersaoBancoDados'").AsString(),
+              QString::number(items.Version()));
+}
+
+TEST(StartupFlow, ADeclinedUpdateEndsTheStartWithTheAbortMessage)
+{
+    NewInstallation install;
+    const Start start = RunProgram(mrNo);
+
+    ASSERT_EQ(start.Boxes.size(), 1);
+    EXPECT_EQ(start.Boxes.first().Text, "Operação abortada.");
+    EXPECT_EQ(start.Logins, 0);
+    EXPECT_NE(start.ExitCode, 0);
+}
+
+TEST(StartupFlow, ADatabaseWithoutTheSettingsTableGivesAClearError)
+{
+    TestProgramDir dir;
+    CreateTestDatabase(dir.File("Dados.fdb"));
+    QFile::copy(ShippedUpdateFile(), dir.File("Zelpar.dbu"));
+    const Start start = RunProgram();
+
+    ASSERT_EQ(start.Boxes.size(), 1);
+    EXPECT_TRUE(start.Boxes.first().Text.contains("tabela de configurações")) << start.Boxes.first().Text.toStdString();
+    EXPECT_FALSE(start.Boxes.first().Text.contains("Table unknown"));
+    EXPECT_EQ(start.UpdateQuestions, 0);
+    EXPECT_EQ(start.Logins, 0);
+}

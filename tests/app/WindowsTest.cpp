@@ -1,0 +1,236 @@
+// The window templates, the login, the password change, the local settings and the
+// main window, offscreen on an open data module.
+#include "DataModuleFixture.h"
+#include "ExDataSetModel.h"
+#include "ExDialogs.h"
+#include "DbDataSource.h"
+#include "SampleDataSet.h"
+#include "SeamOverrides.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uFormAlterarSenha.h"
+#include "uFormConfigLocalDlg.h"
+#include "uFormPrincipal.h"
+#include "uFormSenhaDlg.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+void PressKey(QWidget *target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+}
+
+void FreeDeferred()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+using MessageBoxOverride = SeamOverride<TExMessageBoxFunc, ExSetMessageBoxSeam>;
+
+} // namespace
+
+class Windows : public DataModuleTest
+{
+protected:
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormBase *>(w))
+                delete w;
+        LiberarConfigLocal();
+        DataModuleTest::TearDown();
+    }
+};
+
+TEST_F(Windows, MostrarFormKeepsOneNonModalInstanceThatFreesItselfOnClose)
+{
+    QPointer<TFormAlterarSenha> first = MostrarForm<TFormAlterarSenha>();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(MostrarForm<TFormAlterarSenha>(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    first->close();
+    FreeDeferred();
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(Windows, MostrarFormFromAModalWindowShowsAModalInstanceFreedWhenItCloses)
+{
+    TFormBaseOkCancelDlg opener;
+    opener.setModal(true);
+    opener.show();
+    QPointer<QDialog> shown;
+    const ModalAnswer answer([&](QDialog &dialog) {
+        shown = &dialog;
+        return int(mrCancel);
+    });
+    EXPECT_EQ(MostrarForm<TFormAlterarSenha>(), nullptr);
+    EXPECT_TRUE(shown.isNull()) << "the modal instance is freed once it closes";
+    EXPECT_EQ(FindFormByClass<TFormAlterarSenha>(), nullptr);
+}
+
+TEST_F(Windows, EscClicksTheCancelButtonUnlessAGridIsEditingARow)
+{
+    TFormBaseOkCancelDlg dialog;
+    auto *edit = new QLineEdit(dialog.Cliente());
+    dialog.show();
+    edit->setFocus();
+    PressKey(edit, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), mrCancel);
+
+    // A grid whose row is being edited keeps Esc for itself.
+    TFormBaseOkCancelDlg withGrid;
+    auto data = MakeSampleDataSet(2);
+    TDataSource source;
+    source.SetDataSet(data.get());
+    TExDataSetModel model;
+    model.SetDataSource(&source);
+    auto *grid = new QTableView(withGrid.Cliente());
+    grid->setModel(&model);
+    withGrid.show();
+    grid->setFocus();
+    data->Edit();
+    PressKey(grid, Qt::Key_Escape);
+    EXPECT_TRUE(withGrid.isVisible());
+    data->Cancel();
+    PressKey(grid, Qt::Key_Escape);
+    EXPECT_FALSE(withGrid.isVisible());
+}
+
+TEST_F(Windows, ClosingWithPendingChangesAsksOnceAndCancelKeepsTheWindowOpen)
+{
+    TFormBaseOkCancelDlg dialog;
+    auto data = MakeSampleDataSet(1);
+    data->setParent(&dialog);
+    TExClientDataSet *dataSet = data.release();
+    dialog.show();
+    dataSet->Edit();
+    dataSet->FieldByName("Nome")->SetValue(QStringLiteral("NOVO"));
+
+    m_boxes.QueueAnswers({mrCancel});
+    dialog.close();
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests().first().Text, "Deseja salvar as alterações?");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dataSet->State(), dsEdit);
+
+    m_boxes.QueueAnswers({mrYes});
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dataSet->State(), dsBrowse);
+    EXPECT_EQ(dataSet->FieldByName("Nome")->AsString(), "NOVO");
+    EXPECT_EQ(m_boxes.Requests().size(), 2);
+}
+
+TEST_F(Windows, PasswordChangeChecksItsStepsInOrder)
+{
+    const struct
+    {
+        const char *Atual, *Nova, *Confirma;
+        const char *Message;
+        const char *AtualDepois, *NovaDepois, *ConfirmaDepois;
+    } cases[] = {
+        {"errada", "n1", "n1", "Senha inválida.", "", "", ""},
+        {"80697", "n1", "n2", "As senhas que foram digitadas são diferentes.", "80697", "", ""},
+        {"80697", "", "", "A nova senha não pode ficar em branco.", "80697", "", ""},
+    };
+    for (const auto &c : cases) {
+        TFormAlterarSenha form;
+        form.show();
+        form.edtSenhaAtual()->setText(c.Atual);
+        form.edtNovaSenha()->setText(c.Nova);
+        form.edtConfirmaSenha()->setText(c.Confirma);
+        const qsizetype before = m_boxes.Requests().size();
+        form.btnOk()->click();
+        ASSERT_EQ(m_boxes.Requests().size(), before + 1) << c.Message;
+        EXPECT_EQ(m_boxes.Requests().last().Text, c.Message);
+        EXPECT_EQ(form.edtSenhaAtual()->text(), c.AtualDepois) << c.Message;
+        EXPECT_EQ(form.edtNovaSenha()->text(), c.NovaDepois) << c.Message;
+        EXPECT_EQ(form.edtConfirmaSenha()->text(), c.ConfirmaDepois) << c.Message;
+        EXPECT_TRUE(form.isVisible());
+    }
+
+    QPointer<TFormAlterarSenha> form = MostrarForm<TFormAlterarSenha>();
+    form->edtSenhaAtual()->setText("80697");
+    form->edtNovaSenha()->setText("Nova1");
+    form->edtConfirmaSenha()->setText("Nova1");
+    form->btnOk()->click();
+    EXPECT_EQ(m_boxes.Requests().last().Text, "A senha foi alterada com sucesso.");
+    FreeDeferred();
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(ConfigGlobal().SenhaConfere("Nova1"));
+    EXPECT_FALSE(ConfigGlobal().SenhaConfere("80697"));
+    EXPECT_FALSE(Scalar("SELECT Valor FROM Config WHERE Nome = 'Senha'").AsString().contains("Nova1"));
+}
+
+TEST_F(Windows, TickingTheWarningsBoxStopsTheDefaultPasswordWarning)
+{
+    int warnings = 0;
+    const MessageBoxOverride boxes([&](TExMessageBoxRequest &request) {
+        ++warnings;
+        EXPECT_EQ(request.Text, MsgDlgText(TFormSenhaDlg::TextoAvisoSenhaPadrao()));
+        EXPECT_EQ(request.CheckCaption, "Não mostrar esta mensagem novamente.");
+        EXPECT_FALSE(request.Checked);
+        request.Checked = true;
+        return int(mrOk);
+    });
+    {
+        TFormSenhaDlg login;
+        login.show();
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_FALSE(ConfigLocal()->ReadBoolDef("AvisarSenhaPadrao", true));
+    TFormSenhaDlg again;
+    again.show();
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(TFormSenhaDlg::TextoAvisoSenhaPadrao().contains("80697"));
+    EXPECT_FALSE(again.btnImportar()->isVisible()) << "no import yet";
+}
+
+TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    TFormConfigLocalDlg form;
+    form.show();
+    form.edtSMTPServidor()->setText("smtp.example");
+    form.edtSMTPCopiaPara()->setText("a@example.com;nao-e-email");
+    form.btnOk()->click();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.PageControl()->currentWidget(), form.tabEmail());
+    EXPECT_EQ(ConfigLocal()->SMTPServidor(), "");
+    EXPECT_EQ(ConfigLocal()->SMTPCopiaPara(), "");
+    ASSERT_FALSE(m_boxes.Requests().isEmpty());
+
+    form.edtSMTPCopiaPara()->setText("");
+    form.btnOk()->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ConfigLocal()->SMTPServidor(), "smtp.example");
+}
+
+TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
+{
+    const WorkAreaOverride area(QRect(0, 40, 1920, 1000));
+    TFormPrincipal principal;
+    EXPECT_EQ(GetFormOuterBounds(&principal), QRect(0, 40, 1920, 200));
+
+    QAction *clientes = principal.Item("mniPessoa");
+    ASSERT_NE(clientes, nullptr);
+    EXPECT_FALSE(clientes->isEnabled()) << "the customer list comes later";
+    clientes->setEnabled(true);
+    int runs = 0;
+    QObject::connect(clientes, &QAction::triggered, [&] { ++runs; });
+    principal.ListView()->setCurrentRow(1);
+    EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
+    PressKey(principal.ListView(), Qt::Key_Return);
+    EXPECT_EQ(runs, 1);
+}

@@ -143,6 +143,20 @@ int main(int argc, char *argv[])
             texts.push_back(ds.RecordDisplayText(r, ds.Fields(c)));
     VectorModel limitModel(texts, titles, ds.RecordCount());
 
+    // The limit shows the same cells: the grid's row height and column widths.
+    TExDBGrid sample;
+    sample.SetDataSource(&source);
+    const int rowHeight = sample.verticalHeader()->defaultSectionSize();
+    auto makeLimitView = [&] {
+        auto view = std::make_unique<QTableView>();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
+        view->setModel(&limitModel);
+        for (int c = 0; c < columns; ++c)
+            view->setColumnWidth(c, sample.ColumnWidth(c));
+        return view;
+    };
+
     std::vector<double> ourFirst, limitFirst, ourPage, limitPage, ourCopy, handCopy;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
@@ -151,26 +165,18 @@ int main(int argc, char *argv[])
             grid->SetDataSource(&source);
             return grid;
         }));
-        limitFirst.push_back(FirstPaint([&] {
-            auto view = std::make_unique<QTableView>();
-            view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-            view->setModel(&limitModel);
-            return view;
-        }));
+        limitFirst.push_back(FirstPaint(makeLimitView));
 
         TExDBGrid grid;
         grid.SetDataSource(&source);
         grid.resize(kViewSize);
         grid.show();
         ourPage.push_back(PageThrough(grid, pages));
-        QTableView view;
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(grid.verticalHeader()->defaultSectionSize());
-        view.setModel(&limitModel);
-        view.resize(kViewSize);
-        view.show();
+        auto view = makeLimitView();
+        view->resize(kViewSize);
+        view->show();
         int limitPages = 0;
-        limitPage.push_back(PageThrough(view, limitPages));
+        limitPage.push_back(PageThrough(*view, limitPages));
 
         QElapsedTimer t;
         t.start();

@@ -104,12 +104,15 @@ int TExDataSetDlg::Execute()
             button->setEnabled(false);
         m_buttonList << button;
     }
-    const bool escCloses = !m_buttons.testFlag(mbNo) && !m_buttons.testFlag(mbCancel);
-    Q_UNUSED(cancelKind);
-    m_form->OnCloseQuery = [this, escCloses](int result) {
-        // Esc closes only when the buttons have neither No nor Cancel.
-        if (result == QDialog::Rejected && !escCloses)
+    // Esc (and the close box) presses the cancel button, No or Cancel; without
+    // either the window closes as cancelled.
+    const int escResult
+        = m_buttons.testFlag(mbCancel) || m_buttons.testFlag(mbNo) ? MsgDlgButtonResult(cancelKind) : int(mrCancel);
+    m_form->OnCloseQuery = [this, escResult](int result) {
+        if (result == QDialog::Rejected) {
+            m_form->done(escResult);
             Abort();
+        }
         if (OnCloseQuery)
             OnCloseQuery(result);
     };

@@ -144,9 +144,19 @@ TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)
             order << b->text() + (b->isEnabled() ? "" : " (off)");
         EXPECT_EQ(order, (QStringList{"&OK (off)", "&Cancelar"})) << "OK disabled on an empty data set";
         EXPECT_LE(form.width(), 900) << "at most nine tenths of the screen";
-        return int(mrCancel);
+        form.show();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        return form.result();
     });
     EXPECT_EQ(dlg.Execute(), mrCancel);
+
+    dlg.SetButtons(mbYes | mbNo);
+    ModalAnswer esc([&](QDialog &form) {
+        form.show();
+        form.reject();
+        return form.result();
+    });
+    EXPECT_EQ(dlg.Execute(), mrNo) << "Esc presses No";
 
     dlg.SetButtons(mbOK);
     ModalAnswer alone([&](QDialog &form) {

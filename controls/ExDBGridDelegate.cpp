@@ -1,0 +1,191 @@
+#include "ExDBGridDelegate.h"
+
+#include "DbDataSet.h"
+#include "DbField.h"
+#include "ExDBGrid.h"
+#include "ExDBGridModel.h"
+#include "ExGuard.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+const char *const kEditorLine = "zelparEditorLine";
+
+QLineEdit *LineOf(QWidget *editor)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line;
+    return editor->findChild<QLineEdit *>(QLatin1String(kEditorLine));
+}
+
+} // namespace
+
+TExDBGridDelegate::TExDBGridDelegate(TExDBGrid *grid) : QStyledItemDelegate(grid), m_grid(grid)
+{ }
+
+void TExDBGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const bool selected = opt.state.testFlag(QStyle::State_Selected);
+    const TExDBGridCellColor color = m_grid->CellColor(index, selected);
+    TField *field = m_grid->Model()->ColumnField(index.column());
+    QColor brush = color.Platform ? opt.backgroundBrush.color() : color.Background;
+    QColor font = opt.palette.color(QPalette::Text);
+    if (color.AskEvent && field && m_grid->OnGetColor) {
+        const QColor before = brush;
+        m_grid->OnGetColor(m_grid, field, brush, font);
+        if (brush != before)
+            opt.backgroundBrush = brush;
+        opt.palette.setColor(QPalette::Text, font);
+    } else if (!color.Platform && !selected) {
+        opt.backgroundBrush = brush;
+    }
+    QStyle *style = m_grid->style();
+    QString trueText;
+    if (m_grid->IsBooleanColumn(index.column(), &trueText)) {
+        // The cell's background, then the style's check box centred in it.
+        const bool on = opt.text.compare(trueText, Qt::CaseInsensitive) == 0;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_grid);
+        QStyleOptionButton box;
+        box.rect = m_grid->CheckBoxRect(opt.rect);
+        box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
+    } else {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_grid);
+    }
+    if (m_grid->OnDrawColumnCell)
+        m_grid->OnDrawColumnCell(m_grid, painter, opt.rect, field, selected);
+}
+
+QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const int column = index.column();
+    if (column < 0 || column >= m_grid->Columns().Count() || m_grid->IsBooleanColumn(column))
+        return nullptr;
+    const TExDBGridColumn &col = m_grid->Columns()[column];
+    TDataSet *ds = m_grid->DataSet();
+    if (!ds || m_grid->ReadOnly() || col.ReadOnly || !col.Field || col.Field->ReadOnly() || !ds->CanModify())
+        return nullptr;
+    // Putting the record into edit may be refused (a window refuses changes to a
+    // record): the user sees why and no editor opens, so nothing typed reaches
+    // it.
+    bool editing = false;
+    ExGuard(m_grid, [&] { editing = m_grid->StartEditing(); });
+    if (!editing)
+        return nullptr;
+
+    QWidget *editor = nullptr;
+    QLineEdit *line = nullptr;
+    const TColumnButtonStyle style = col.ButtonStyle;
+    if ((style == cbsPickList || style == cbsAuto) && !col.PickList.isEmpty()) {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(col.PickList);
+        editor = combo;
+        line = combo->lineEdit();
+    } else if (style == cbsEllipsis) {
+        editor = new QWidget(parent);
+        auto *layout = new QHBoxLayout(editor);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        line = new QLineEdit(editor);
+        line->setObjectName(QLatin1String(kEditorLine));
+        line->setFrame(false);
+        auto *button = new QToolButton(editor);
+        button->setObjectName(QStringLiteral("EllipsisButton"));
+        button->setText(QStringLiteral("…"));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, m_grid, [grid = m_grid] { grid->EditButtonClick(); });
+        layout->addWidget(line);
+        layout->addWidget(button);
+        editor->setFocusProxy(line);
+        editor->setAutoFillBackground(true);
+    } else {
+        line = new QLineEdit(parent);
+        line->setFrame(false);
+        editor = line;
+    }
+    // Text columns of the UTF-8 database report four bytes per character.
+    const TExFieldType type = col.Field->DataType();
+    if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() / 4 > 0)
+        line->setMaxLength(col.Field->Size() / 4);
+    if (line != editor)
+        line->installEventFilter(const_cast<TExDBGridDelegate *>(this));
+    m_grid->EditorCreated(editor);
+    return editor;
+}
+
+void TExDBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    TField *field = m_grid->Model()->ColumnField(index.column());
+    if (field && EditorText(editor).isEmpty())
+        SetEditorText(editor, field->Text());
+}
+
+void TExDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
+{
+    m_commitFailed = false;
+    TField *field = m_grid->Model()->ColumnField(index.column());
+    TDataSet *ds = m_grid->DataSet();
+    if (!field || !ds || (ds->State() != dsEdit && ds->State() != dsInsert))
+        return;
+    const QString text = EditorText(editor);
+    if (text == field->Text())
+        return;
+    m_commitFailed = true;
+    ExGuard(m_grid, [&] {
+        field->SetText(text);
+        m_commitFailed = false;
+    });
+}
+
+void TExDBGridDelegate::updateEditorGeometry(
+    QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+QString TExDBGridDelegate::EditorText(QWidget *editor)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->currentText();
+    QLineEdit *line = LineOf(editor);
+    return line ? line->text() : QString();
+}
+
+void TExDBGridDelegate::SetEditorText(QWidget *editor, const QString &text)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        combo->setEditText(text);
+        return;
+    }
+    if (QLineEdit *line = LineOf(editor))
+        line->setText(text);
+}
+
+bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    // The line inside a compound editor reports for the editor.
+    QWidget *editor = widget;
+    if (widget && widget->objectName() == QLatin1String(kEditorLine))
+        editor = widget->parentWidget();
+    if (event->type() == QEvent::KeyPress && editor && m_grid->EditorKeyPress(editor, static_cast<QKeyEvent *>(event)))
+        return true;
+    if (editor != widget) {
+        // Enter, Esc and Tab of the inner line close the whole editor.
+        if (event->type() == QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(editor, event);
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class TExDBGrid;
+
+// Draws the grid's cells by its colour rule (check boxes with the style's own
+// indicator) and makes its in-place editors: a line edit as long as the field,
+// a combo box for a pick list, a line edit with an ellipsis button. The
+// editor's text goes to the field through the data set; a text the field
+// refuses keeps the editor open with what was typed.
+class TExDBGridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit TExDBGridDelegate(TExDBGrid *grid);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(
+        QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    // The text of an editor made by this delegate.
+    static QString EditorText(QWidget *editor);
+    static void SetEditorText(QWidget *editor, const QString &text);
+    // Whether the last commit was refused (the editor then stays open).
+    bool CommitFailed() const { return m_commitFailed; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    TExDBGrid *m_grid;
+    mutable bool m_commitFailed = false;
+};

@@ -1,0 +1,287 @@
+#include "DbField.h"
+#include "ErrorOf.h"
+#include "ExDB.h"
+#include "ExDBClient.h"
+#include "ExDBGrid.h"
+#include "ExDBGridModel.h"
+#include "ExException.h"
+#include "ExGuard.h"
+#include "ExIniFile.h"
+#include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
+#include "TestProgramDir.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data set of orders: Id, Pago ("S"/"N"), Data (a date), Obs; a grid over it,
+// shown.
+class GridFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ds.FieldDefs().Add("Id", TExFieldType::ftInteger);
+        ds.FieldDefs().Add("Pago", TExFieldType::ftString, 4);
+        ds.FieldDefs().Add("Data", TExFieldType::ftDate);
+        ds.FieldDefs().Add("Obs", TExFieldType::ftString, 80);
+        ds.Open();
+        const char *paid[] = {"S", "N", "s"};
+        for (int i = 1; i <= 3; ++i) {
+            ds.Append();
+            ds.FieldByName("Id")->SetValue(i);
+            ds.FieldByName("Pago")->SetValue(QString::fromLatin1(paid[i - 1]));
+            ds.FieldByName("Obs")->SetValue(QString("O%1").arg(i));
+            ds.Post();
+        }
+        ds.First();
+        source.SetDataSet(&ds);
+        grid.resize(500, 300);
+        grid.SetDataSource(&source);
+        grid.SetBooleanFields({"Pago=S,N"});
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
+    }
+
+    void GoTo(int row, const char *field)
+    {
+        grid.setCurrentIndex(grid.Model()->index(row, grid.Columns().IndexOf(QString::fromLatin1(field))));
+    }
+    QPoint CellCentre(int row, const char *field)
+    {
+        return grid.visualRect(grid.Model()->index(row, grid.Columns().IndexOf(QString::fromLatin1(field)))).center();
+    }
+    QWidget *Editor() { return grid.indexWidget(grid.currentIndex()); }
+
+    TExClientDataSet ds;
+    TExDataSource source;
+    TExDBGrid grid;
+};
+
+} // namespace
+
+TEST_F(GridFixture, CurrentRowFollowsTheDataSetBothWays)
+{
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    ds.Last();
+    EXPECT_EQ(grid.currentIndex().row(), 2) << "the data set's scroll moves the view";
+    GoTo(1, "Obs");
+    EXPECT_EQ(ds.RecNo(), 2) << "the view's current row moves the data set";
+    EXPECT_EQ(grid.SelectedField(), ds.FieldByName("Obs"));
+}
+
+TEST_F(GridFixture, CheckBoxTogglesBetweenTheTextsWhateverTheCaseStored)
+{
+    GoTo(0, "Pago");
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(ds.FieldByName("Pago")->AsString(), "N");
+    EXPECT_EQ(ds.State(), dsEdit);
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(ds.FieldByName("Pago")->AsString(), "S");
+    ds.Post();
+
+    GoTo(2, "Pago");
+    const QPoint box = grid.CheckBoxRect(grid.visualRect(grid.currentIndex())).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(ds.FieldByName("Pago")->AsString(), "N") << "a stored \"s\" shows ticked and a click unticks it";
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(ds.FieldByName("Pago")->AsString(), "S");
+    EXPECT_EQ(Editor(), nullptr) << "no in-place editor opens on a check-box column";
+}
+
+TEST_F(GridFixture, CheckBoxDoesNothingOnAReadOnlyGrid)
+{
+    grid.SetReadOnly(true);
+    GoTo(0, "Pago");
+    QTest::keyClick(&grid, Qt::Key_Space);
+    EXPECT_EQ(ds.FieldByName("Pago")->AsString(), "S");
+    EXPECT_EQ(ds.State(), dsBrowse);
+}
+
+TEST_F(GridFixture, EnterAppendsARecordWithAppendOnKeyReturn)
+{
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(ds.State(), dsBrowse) << "off by default";
+    TExDBGridOptions options = grid.ExOptions();
+    options.Include(dgAppendOnKeyReturn);
+    grid.SetExOptions(options);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(ds.State(), dsInsert);
+    EXPECT_EQ(grid.currentIndex().row(), 3) << "the view shows the appended row as current";
+}
+
+TEST_F(GridFixture, SpaceInADateCellEntersTodayAndEnterWritesIt)
+{
+    FixedClock clock(QDateTime(QDate(2024, 2, 29), QTime(10, 0)));
+    GoTo(1, "Data");
+    QTest::keyClick(&grid, Qt::Key_Space);
+    ASSERT_NE(Editor(), nullptr);
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "29/02/2024");
+    EXPECT_EQ(line->cursorPosition(), 10);
+    EXPECT_FALSE(line->hasSelectedText());
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents(); // the editor commits after its own key
+                                   // handling
+    EXPECT_EQ(ds.FieldByName("Data")->AsDate(), QDate(2024, 2, 29));
+}
+
+TEST_F(GridFixture, AltDownPressesTheEllipsisOnlyOnItsColumn)
+{
+    int clicks = 0;
+    grid.OnEditButtonClick = [&](QObject *) { ++clicks; };
+    grid.SetColumnButtonStyle("obs", cbsEllipsis);
+    GoTo(0, "Id");
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(clicks, 0);
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ds.RecNo(), 1) << "the key was consumed, the row stays";
+}
+
+TEST_F(GridFixture, RightClickMakesTheClickedCellCurrent)
+{
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, CellCentre(2, "Obs"));
+    EXPECT_EQ(ds.RecNo(), 3);
+    EXPECT_EQ(grid.SelectedField(), ds.FieldByName("Obs"));
+    if (QMenu *menu = grid.PopupMenu())
+        menu->close();
+}
+
+TEST_F(GridFixture, AFailedPostKeepsTheRowInEditWithTheTypedText)
+{
+    ds.BeforePost = [](TDataSet *) { throw Exception("recusado"); };
+    MessageBoxRecorder boxes;
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    line->selectAll();
+    QTest::keyClicks(line, "NOVO");
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "NOVO");
+
+    GoTo(1, "Obs"); // leaving the row posts, which is refused
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, "recusado.");
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "NOVO");
+    EXPECT_EQ(grid.Model()->data(grid.Model()->index(0, 3)).toString(), "NOVO");
+
+    EXPECT_EQ(ErrorOf([&] { grid.ExecuteGridCommand(dgCmdPost); }), "recusado") << "a direct call lets the error out";
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "NOVO");
+}
+
+TEST_F(GridFixture, RecordCountShowsTheCountAndKeepsTheCurrentRecord)
+{
+    ds.SetRecNo(2);
+    MessageBoxRecorder boxes;
+    grid.ExecuteGridCommand(dgCmdRecordCount);
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, "3 registro(s)");
+    EXPECT_EQ(ds.RecNo(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+}
+
+TEST_F(GridFixture, CopyAllPutsTheTitlesAndRowsOnTheClipboard)
+{
+    grid.SetColumnVisible(2, false);
+    grid.SetColumnTitle(0, "Código");
+    grid.ExecuteGridCommand(dgCmdCopyAll);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Código\tPago\tObs\r\n1\tS\tO1\r\n2\tN\tO2\r\n3\ts\tO3");
+}
+
+TEST_F(GridFixture, ColumnWidthsAreSavedAndRestoredAndADefaultWidthRemovesItsKey)
+{
+    TestProgramDir dir;
+    TExIniFile ini(dir.File("layout.ini"));
+    const int defaultObs = grid.Columns()[3].DefaultWidth;
+    grid.horizontalHeader()->resizeSection(3, 222);
+    EXPECT_EQ(grid.ColumnWidth(3), 222) << "a resize by the user reaches the column list";
+    grid.SaveColumnWidths(ini, "Grade");
+    EXPECT_EQ(ini.ReadInteger("Grade", "Obs", 0), 222);
+    EXPECT_FALSE(ini.ValueExists("Grade", "Id"));
+
+    TExDBGrid other;
+    other.SetDataSource(&source);
+    other.LoadColumnWidths(TExIniFile(dir.File("layout.ini")), "Grade");
+    EXPECT_EQ(other.ColumnWidth(3), 222);
+    EXPECT_EQ(other.columnWidth(3), 222);
+
+    grid.SetColumnWidth(3, defaultObs);
+    grid.SaveColumnWidths(ini, "Grade");
+    EXPECT_FALSE(ini.ValueExists("Grade", "Obs"));
+    other.LoadColumnWidths(TExIniFile(dir.File("layout.ini")), "Grade");
+    EXPECT_EQ(other.ColumnWidth(3), defaultObs);
+}
+
+TEST_F(GridFixture, CommandMenuIsBuiltAgainOnlyWhenTheStateChanges)
+{
+    QMenu windowMenu;
+    windowMenu.addAction("Própria");
+    grid.SetPopupMenu(&windowMenu);
+    grid.BuildCommandMenu(&windowMenu);
+    const int builds = grid.CommandMenuBuilds();
+    EXPECT_EQ(windowMenu.actions().first()->text(), "Própria") << "the window's items stay first";
+    EXPECT_TRUE(windowMenu.actions()[1]->isSeparator());
+    const int count = static_cast<int>(windowMenu.actions().size());
+    grid.BuildCommandMenu(&windowMenu);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.CommandMenuBuilds(), builds);
+    EXPECT_EQ(windowMenu.actions().size(), count);
+    EXPECT_FALSE(grid.CommandAction(dgCmdPost)->isEnabled());
+
+    ds.Edit();
+    grid.BuildCommandMenu(&windowMenu);
+    EXPECT_EQ(grid.CommandMenuBuilds(), builds + 1);
+    EXPECT_TRUE(grid.CommandAction(dgCmdPost)->isEnabled());
+    EXPECT_EQ(windowMenu.actions().size(), count);
+}
+
+TEST_F(GridFixture, CommandShortcutsRunTheCommands)
+{
+    QTest::keyClick(&grid, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(ds.State(), dsInsert);
+    QTest::keyClick(&grid, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(ds.RecordCount(), 3);
+}
+
+TEST_F(GridFixture, ReadOnlyDataSetOffersOnlyRefreshAndTheCopies)
+{
+    ds.SetReadOnly(true);
+    QMenu *menu = nullptr;
+    grid.BuildCommandMenu(menu = new QMenu(&grid));
+    QStringList shown;
+    for (QAction *a : menu->actions())
+        shown << (a->isSeparator() ? QString("-") : a->text());
+    EXPECT_EQ(shown,
+        (QStringList{"Atualizar", "-", "Copiar a célula selecionada", "Copiar o registro selecionado",
+            "Copiar a coluna selecionada", "Copiar todos os registros", "Contar registros"}));
+}
+
+TEST_F(GridFixture, StretchingFillsTheViewInProportion)
+{
+    TExDBGridOptions options = grid.ExOptions();
+    options.Include(dgAutoColWidths);
+    grid.SetAutoColWidths({"Obs", "Id"});
+    grid.SetExOptions(options);
+    EXPECT_EQ(grid.GetFreeWidth(), 0);
+    const int obs = grid.ColumnWidth(3), id = grid.ColumnWidth(0);
+    grid.resize(grid.width() + 90, grid.height());
+    EXPECT_EQ(grid.GetFreeWidth(), 0);
+    EXPECT_EQ(grid.ColumnWidth(0) - id + grid.ColumnWidth(3) - obs, 90);
+}

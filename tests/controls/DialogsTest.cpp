@@ -1,0 +1,167 @@
+#include "DbField.h"
+#include "ExCheckedDialog.h"
+#include "ExDBClient.h"
+#include "ExDataSetDlg.h"
+#include "ExDirDlg.h"
+#include "ExEditDlg.h"
+#include "ExRadioDlg.h"
+#include "MessageBoxRecorder.h"
+#include "SampleDataSet.h"
+#include "SeamOverrides.h"
+#include "TestProgramDir.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(Dialogs, FloatDialogStaysOpenOnARefusedValueAndTakesACorrectedOne)
+{
+    TExFloatDlg dlg;
+    dlg.SetCaption("Desconto");
+    dlg.SetDecimals(2);
+    dlg.SetCheckMax(true);
+    dlg.SetMaxValue(100);
+    MessageBoxRecorder boxes;
+    bool stayedOpen = false;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        dlg.Edit()->setText("100,01");
+        form.done(mrOk);
+        stayedOpen = form.isVisible() && dlg.Edit()->text() == "100,01";
+        dlg.Edit()->setText("12,346");
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, "Não é permitido valor maior que 100.");
+    EXPECT_NEAR(static_cast<double>(dlg.Value()), 12.35, 1e-9);
+}
+
+TEST(Dialogs, EditDialogWithoutCaptionStartsTheEditAtTen)
+{
+    ModalAnswer answer([&](QDialog &form) {
+        EXPECT_EQ(form.findChild<QLineEdit *>()->x(), 10);
+        form.done(mrCancel);
+        return form.result();
+    });
+    QString value = "antes";
+    EXPECT_FALSE(TExEditDlg::ExecuteText("T", "", value));
+    EXPECT_EQ(value, "antes");
+}
+
+TEST(Dialogs, OptionDialogDigitKeysChooseByNumber)
+{
+    TExRadioDlg dlg;
+    dlg.SetItems({"Nuvem", "Arquivo local"});
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        EXPECT_EQ(dlg.ItemIndex(), 0);
+        QTest::keyClick(dlg.Option(0), Qt::Key_2);
+        EXPECT_EQ(dlg.ItemIndex(), 1);
+        QTest::keyClick(dlg.Option(1), Qt::Key_3);
+        EXPECT_EQ(dlg.ItemIndex(), 1) << "no third option";
+        QTest::keyClick(dlg.Option(1), Qt::Key_1, Qt::KeypadModifier);
+        EXPECT_EQ(dlg.ItemIndex(), 0);
+        EXPECT_EQ(form.width(), 235) << "short texts give the least content width";
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+
+    QString value = "arquivo local";
+    ModalAnswer second([](QDialog &form) {
+        auto radios = form.findChildren<QRadioButton *>();
+        EXPECT_TRUE(radios[1]->isChecked());
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(TExRadioDlg::ExecuteItem("Importar", {"Nuvem", "Arquivo local"}, value));
+    EXPECT_EQ(value, "Arquivo local");
+}
+
+TEST(Dialogs, FolderDialogCreatesNestedFoldersAfterYesAndStaysOpenAfterNo)
+{
+    TestProgramDir dir;
+    const QString target = dir.File("a/b/c");
+    TExDirDlg dlg;
+    dlg.SetDir(target);
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswers({mrNo, mrYes});
+    QList<bool> open;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        form.done(mrOk);
+        open << form.isVisible();
+        EXPECT_EQ(dlg.Edit()->text(), target);
+        form.done(mrOk);
+        open << form.isVisible();
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(open, (QList<bool>{true, false}));
+    ASSERT_EQ(boxes.Requests().size(), 2) << "No shows no message of its own";
+    EXPECT_EQ(boxes.Requests()[0].Text, "A pasta não existe. Criar agora?\n\n" + target);
+    EXPECT_TRUE(QDir(target).exists());
+    EXPECT_EQ(dlg.Dir(), target + "/");
+
+    TExDirDlg plain;
+    plain.SetOptions({doValidate});
+    plain.SetDir(dir.File("x"));
+    MessageBoxRecorder missing;
+    ModalAnswer cancelAfter([&](QDialog &form) {
+        form.show();
+        form.done(mrOk);
+        form.done(mrCancel);
+        return form.result();
+    });
+    EXPECT_FALSE(plain.Execute());
+    ASSERT_EQ(missing.Requests().size(), 1);
+    EXPECT_TRUE(missing.Requests()[0].Text.startsWith("Pasta não encontrada:\n" + dir.File("x")));
+}
+
+TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)
+{
+    auto ds = std::make_unique<TExClientDataSet>();
+    for (int i = 0; i < 30; ++i)
+        ds->FieldDefs().Add(QString("Coluna%1").arg(i), TExFieldType::ftString, 60);
+    ds->Open();
+    WorkAreaOverride area(QRect(0, 0, 1000, 700));
+    TExDataSetDlg dlg;
+    dlg.SetDataSet(ds.get());
+    dlg.SetMsg("Escolha um registro");
+    dlg.SetButtons(mbCancel | mbOK);
+    dlg.SetWidth(0);
+    ModalAnswer answer([&](QDialog &form) {
+        QStringList order;
+        QList<QPushButton *> buttons = form.findChildren<QPushButton *>();
+        std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
+        for (QPushButton *b : buttons)
+            order << b->text() + (b->isEnabled() ? "" : " (off)");
+        EXPECT_EQ(order, (QStringList{"&OK (off)", "&Cancelar"})) << "OK disabled on an empty data set";
+        EXPECT_LE(form.width(), 900) << "at most nine tenths of the screen";
+        form.show();
+        QTest::keyClick(&form, Qt::Key_Escape);
+        return form.result();
+    });
+    EXPECT_EQ(dlg.Execute(), mrCancel);
+
+    dlg.SetButtons(mbYes | mbNo);
+    ModalAnswer esc([&](QDialog &form) {
+        form.show();
+        form.reject();
+        return form.result();
+    });
+    EXPECT_EQ(dlg.Execute(), mrNo) << "Esc presses No";
+
+    dlg.SetButtons(mbOK);
+    ModalAnswer alone([&](QDialog &form) {
+        EXPECT_TRUE(form.findChild<QPushButton *>()->isEnabled()) << "a single OK stays enabled";
+        return int(mrOk);
+    });
+    EXPECT_EQ(dlg.Execute(), mrOk);
+}

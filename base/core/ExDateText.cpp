@@ -1,5 +1,6 @@
 #include "ExDateText.h"
 
+#include "ExClock.h"
 #include "ExConvertError.h"
 #include "ExFormatDateTime.h"
 #include "ExFormatFloat.h"
@@ -108,7 +109,8 @@ TExTodayFunc ExSetTodaySeam(TExTodayFunc func)
 
 QDate ExToday()
 {
-    return g_today ? g_today() : QDate::currentDate();
+    // Without a seam of its own, today follows the clock, so one stopped clock serves both.
+    return g_today ? g_today() : ExNow().date();
 }
 
 QDate StrToDateEntry(const QString &s)

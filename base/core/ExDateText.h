@@ -30,7 +30,8 @@ QString DateToSQL(const QDate &date, bool quoted);  // 2025-03-07
 QString TimeToSQL(const QTime &time, bool quoted);  // 24-hour hh:nn:ss
 QString FloatToSQL(double value);                   // up to 15 digits, "."
 
-// The day the entries above take as today (tests replace it); returns the previous one.
+// The day the entries above take as today: the clock's date unless a test installs its
+// own (returns the previous one).
 using TExTodayFunc = std::function<QDate()>;
 TExTodayFunc ExSetTodaySeam(TExTodayFunc func);
 QDate ExToday();

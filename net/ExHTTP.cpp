@@ -393,9 +393,12 @@ QByteArray TExHTTP::Attempt(const QString &url, bool httpsForm, const QByteArray
     TExHTTPTransfer transfer(*this);
     QString current = url;
     QByteArray received;
+    // A request that starts on https never goes on in the clear: a redirect to http
+    // would hand its body (tokens, passwords) to anyone on the way.
+    const bool secure = httpsForm || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
     try {
         for (int hop = 0;; ++hop) {
-            const QString target = httpsForm ? HttpsForm(current) : current;
+            const QString target = secure ? HttpsForm(current) : current;
             std::optional<TBody> body;
             if (makeBody)
                 body = makeBody();  // built again for every hop: a redirected form is posted again

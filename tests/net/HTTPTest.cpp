@@ -136,6 +136,21 @@ TEST_F(HTTPTest, NotModifiedAndARedirectWithoutLocationAreFinalResponses)
     EXPECT_EQ(plain.Requests().size(), 2);
 }
 
+TEST_F(HTTPTest, ARequestThatStartsOnHttpsIsNeverRedirectedToHttp)
+{
+    TestHttpServer plain(TestHttpServer::Plain);
+    const QByteArray target = "http://localhost:" + QByteArray::number(plain.Port()) + "/clear";
+    TestHttpServer tls(TestHttpServer::Tls, [&](const TestHttpRequest &) {
+        return TestHttpResponse::Redirect(302, target);
+    });
+    TExHTTP http;
+    http.SetHttpsFirst(false);  // the address as given, as in the fallback attempt
+    EXPECT_FALSE(ErrorOf([&] {
+        http.PostText(QStringLiteral("https://localhost:%1/servico").arg(tls.Port()), {QStringLiteral("token=secreto")});
+    }).isEmpty());
+    EXPECT_TRUE(plain.Requests().isEmpty());
+}
+
 TEST_F(HTTPTest, AnErrorStatusReturnsItsBodyWithoutError)
 {
     TestHttpServer tls(TestHttpServer::Tls, [](const TestHttpRequest &) {

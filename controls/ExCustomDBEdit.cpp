@@ -4,7 +4,6 @@
 #include "DbField.h"
 #include "ExClock.h"
 #include "ExDataType.h"
-#include "ExFocusError.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -112,16 +111,7 @@ void TExCustomDBEdit::focusInEvent(QFocusEvent *e)
 void TExCustomDBEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
-    if (!ExFocusOutValidates(e->reason()))
-        return;
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        m_link.Modified();  // the text stays for correction
-        ExReportAfterFocusChange(this, std::current_exception());
-        return;
-    }
-    if (!m_link.IsModified())
+    if (m_link.UpdateRecordOnFocusOut(e->reason()) && !m_link.IsModified())
         ShowField();
 }
 

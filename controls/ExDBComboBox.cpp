@@ -117,18 +117,10 @@ bool TExDBComboBox::eventFilter(QObject *watched, QEvent *e)
 void TExDBComboBox::focusOutEvent(QFocusEvent *e)
 {
     QComboBox::focusOutEvent(e);
-    if (!ExFocusOutValidates(e->reason()))
-        return;
-    if (!m_link.Editing()) {
+    if (ExFocusOutValidates(e->reason()) && !m_link.Editing())
         m_link.Reset();
-        return;
-    }
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        m_link.Modified();
-        ExReportAfterFocusChange(this, std::current_exception());
-    }
+    else
+        m_link.UpdateRecordOnFocusOut(e->reason());
 }
 
 void TExDBComboBox::showEvent(QShowEvent *e)

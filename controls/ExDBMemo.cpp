@@ -1,7 +1,6 @@
 #include "ExDBMemo.h"
 
 #include "DbField.h"
-#include "ExFocusError.h"
 #include "ExGuard.h"
 
 #include <QApplication>
@@ -105,14 +104,7 @@ void TExDBMemo::insertFromMimeData(const QMimeData *source)
 void TExDBMemo::focusOutEvent(QFocusEvent *e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (!ExFocusOutValidates(e->reason()))
-        return;
-    try {
-        m_link.UpdateRecord();
-    } catch (...) {
-        m_link.Modified();  // the text stays for correction
-        ExReportAfterFocusChange(this, std::current_exception());
-    }
+    m_link.UpdateRecordOnFocusOut(e->reason());
 }
 
 void TExDBMemo::changeEvent(QEvent *e)

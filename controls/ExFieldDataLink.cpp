@@ -2,6 +2,7 @@
 
 #include "DbDataSet.h"
 #include "DbField.h"
+#include "ExFocusError.h"
 
 void TExFieldDataLink::SetFieldName(const QString &name)
 {
@@ -77,4 +78,18 @@ void TExFieldDataLink::FocusControl(TField *field)
 {
     if (field && field == m_field && m_control && m_control->isEnabled() && m_control->isVisible())
         m_control->setFocus(Qt::OtherFocusReason);
+}
+
+bool TExFieldDataLink::UpdateRecordOnFocusOut(Qt::FocusReason reason)
+{
+    if (!ExFocusOutValidates(reason))
+        return false;
+    try {
+        UpdateRecord();
+    } catch (...) {
+        Modified();  // the text stays for correction
+        ExReportAfterFocusChange(m_control, std::current_exception());
+        return false;
+    }
+    return true;
 }

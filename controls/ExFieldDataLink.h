@@ -32,6 +32,10 @@ public:
     void Modified() { m_modified = true; }
     // Shows the field's value again, dropping what the user typed.
     void Reset();
+    // Writes the typed text back when the focus left for another control of the
+    // window; a refused value stays for correction and its error shows once the
+    // focus change is over. True when the record took the text.
+    bool UpdateRecordOnFocusOut(Qt::FocusReason reason);
 
     std::function<void()> OnDataChange;
     std::function<void()> OnUpdateData;

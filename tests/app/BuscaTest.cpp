@@ -77,6 +77,7 @@ TEST_F(BuscaTest, ChoosingACustomerShowsItsWarningAndFillsTheRecord)
 struct TPrecoCaso
 {
     const char *Nome;
+    friend void PrintTo(const TPrecoCaso &caso, std::ostream *os) { *os << caso.Nome; }
     qint64 Tabela;
     QString Codigo;
     QString Preco;

@@ -71,6 +71,7 @@ TEST_F(WebServiceCEPTest, TheQueryKeepsTheCallersParametersReplacesTheirCEPAndSi
 struct TRespostaCaso
 {
     const char *Nome;
+    friend void PrintTo(const TRespostaCaso &caso, std::ostream *os) { *os << caso.Nome; }
     QByteArray Corpo;
     QString Erro;  // empty: accepted
     QString Logradouro, TipoLogradouro, Bairro, Localidade, UF;

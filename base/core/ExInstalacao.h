@@ -17,6 +17,8 @@ public:
     int BancoDadosPorta() const { return m_bancoDadosPorta; }
     // The address of the cloud file-exchange service (https only: tokens travel there).
     QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
+    // The address of the maker's postal-code service (asked https first).
+    QString URLWebServiceCEP() const { return m_urlWebServiceCEP; }
     // The 32 upper-case hexadecimal digits the maker's web services also know: they
     // sign the postal-code requests and make the public device token.
     QString ChaveWebService() const { return m_chaveWebService; }
@@ -65,6 +67,7 @@ private:
     QString m_bancoDadosSenha;
     int m_bancoDadosPorta;
     QString m_urlWebServiceZelpar;
+    QString m_urlWebServiceCEP;
     QString m_chaveWebService;
     QString m_senhaPadrao;
     qint64 m_chaveCriptografia;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DataModuleFixture.h"
+#include "ExValue.h"
+#include "uBuscaDef.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+// The data module on a database seeded with places, customers, products, price
+// tables and promotions; rows with Importado 0 are missing from the latest import.
+class VendasTest : public DataModuleTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The rows the search window would list without a condition of the user's.
+    QList<QMap<QString, TExValue>> Linhas(const TBuscaDef &def);
+    // The search window answers by picking the row whose Coluna equals Valor (Cancel
+    // when none does); Ultima keeps what it was shown.
+    void EscolherNaBusca(const QString &coluna, const TExValue &valor);
+
+    struct TBuscaVista
+    {
+        QString Titulo, DefField, DefValue, Select;
+        int Width = 0, Height = 0;
+        QList<QMap<QString, TExValue>> Linhas;
+        QStringList Ocultos;
+        int Aberturas = 0;
+    };
+    TBuscaVista m_ultima;
+    TAbrirBuscaFunc m_abridorAnterior;
+};

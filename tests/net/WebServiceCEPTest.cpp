@@ -1,0 +1,128 @@
+#include "ErrorOf.h"
+#include "ExInstalacao.h"
+#include "ExString.h"
+#include "ExValidate.h"
+#include "ExWebServiceCEP.h"
+#include "TestHttpServer.h"
+#include "TestProgramDir.h"
+
+#include <QFile>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kChave = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+
+// The installation's postal-code service at Url, with a fixed service key.
+void EscreverInstalacao(const TestProgramDir &dir, const QString &url)
+{
+    QFile file(dir.File(QStringLiteral("Config/Instalacao.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Instalacao]\nURLWebServiceCEP=" + url.toUtf8() + "\nChaveWebService=" + kChave.toUtf8() + "\n");
+    file.close();
+    RecarregarInstalacao();
+}
+
+// A port on which nothing listens.
+quint16 PortaFechada()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+} // namespace
+
+// The service address points at a plain local server (the https attempt fails and
+// the address is asked as given), which answers with Resposta.
+class WebServiceCEPTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EscreverInstalacao(m_dir, m_server.Url(QStringLiteral("/webservice/cep/")));
+        m_server.SetHandler([this](const TestHttpRequest &) { return TestHttpResponse::Ok(m_resposta); });
+    }
+    void TearDown() override { RecarregarInstalacao(); }
+
+    TestProgramDir m_dir;
+    TestHttpServer m_server{TestHttpServer::Plain};
+    QByteArray m_resposta;
+    TExWebServiceCEP m_ws;
+};
+
+TEST_F(WebServiceCEPTest, TheQueryKeepsTheCallersParametersReplacesTheirCEPAndSignsTheCode)
+{
+    m_resposta = "UF=SP\r\n";
+    m_ws.Params() << QStringLiteral("Person_Key=A B") << QStringLiteral("cep=99999999")
+                  << QStringLiteral("Video=1x1");
+    m_ws.SetCEP(QStringLiteral(" 01310100 "));
+    m_ws.Execute();
+
+    const QString md5 = MD5HexUpper(QStringLiteral("01310100"), kChave);
+    ASSERT_FALSE(m_server.Requests().isEmpty());
+    EXPECT_EQ(QString::fromLatin1(m_server.Requests().last().Target),
+              QStringLiteral("/webservice/cep/?Person_Key=A%20B&CEP=01310100&Video=1x1&MD5=") + md5);
+    EXPECT_EQ(m_ws.CEP(), QStringLiteral("01310100"));
+}
+
+struct TRespostaCaso
+{
+    const char *Nome;
+    friend void PrintTo(const TRespostaCaso &caso, std::ostream *os) { *os << caso.Nome; }
+    QByteArray Corpo;
+    QString Erro;  // empty: accepted
+    QString Logradouro, TipoLogradouro, Bairro, Localidade, UF;
+};
+
+class WebServiceCEPRespostaTest : public WebServiceCEPTest, public ::testing::WithParamInterface<TRespostaCaso>
+{
+};
+
+TEST_P(WebServiceCEPRespostaTest, ReadsTheReplyLines)
+{
+    const TRespostaCaso &caso = GetParam();
+    m_resposta = caso.Corpo;
+    m_ws.SetCEP(QStringLiteral("01310100"));
+    EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }), caso.Erro);
+    if (!caso.Erro.isEmpty())
+        return;
+    EXPECT_EQ(m_ws.TipoLogradouro(), caso.TipoLogradouro);
+    EXPECT_EQ(m_ws.Logradouro(), caso.Logradouro);
+    EXPECT_EQ(m_ws.Bairro(), caso.Bairro);
+    EXPECT_EQ(m_ws.Localidade(), caso.Localidade);
+    EXPECT_EQ(m_ws.UF(), caso.UF);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Respostas, WebServiceCEPRespostaTest,
+    ::testing::Values(
+        TRespostaCaso{"OnlyTheStateIsEnough", "uf= SP \n", {}, {}, {}, {}, {}, QStringLiteral("SP")},
+        TRespostaCaso{"NothingIsRefused", "MsgInfo=nada\r\n",
+                      QStringLiteral("O serviço não retornou os dados esperados."), {}, {}, {}, {}, {}},
+        TRespostaCaso{"AnErrorPageIsRefused", "<html><body>Not found</body></html>",
+                      QStringLiteral("O serviço não retornou os dados esperados."), {}, {}, {}, {}, {}},
+        TRespostaCaso{"TheServiceErrorComesOnTwoLines",
+                      QStringLiteral("MsgErro=CEP não encontrado|Verifique\r\nUF=SP\r\n").toUtf8(),
+                      QStringLiteral("CEP não encontrado\rVerifique"), {}, {}, {}, {}, {}},
+        TRespostaCaso{"WithoutTheKindOfStreet", "Logradouro=Paulista\nBairro=Bela Vista\nLocalidade=Sao Paulo\nUF=SP\n",
+                      {}, QStringLiteral("Paulista"), {}, QStringLiteral("Bela Vista"), QStringLiteral("Sao Paulo"),
+                      QStringLiteral("SP")},
+        TRespostaCaso{"AccentsInCodePage1252", StrToCodePage(QStringLiteral("TipoLogradouro=Avenida\r\nLogradouro=São João\r\n"
+                                                                            "Bairro=Centro\r\nLocalidade=São Paulo\r\nUF=SP\r\n"),
+                                                             CP_1252),
+                      {}, QStringLiteral("São João"), QStringLiteral("Avenida"), QStringLiteral("Centro"),
+                      QStringLiteral("São Paulo"), QStringLiteral("SP")}),
+    [](const ::testing::TestParamInfo<TRespostaCaso> &caso) { return std::string(caso.param.Nome); });
+
+TEST_F(WebServiceCEPTest, ARefusedConnectionGivesTheWrappedText)
+{
+    EscreverInstalacao(m_dir, QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(PortaFechada()));
+    m_ws.SetCEP(QStringLiteral("01310100"));
+    const QString erro = ErrorOf([&] { m_ws.Execute(); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de conexão com o serviço de CEP.\r\r"))) << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("\r\rVerifique a conexão de Internet e tente novamente.")));
+    EXPECT_GT(erro.size(), 110);  // the transport's own text sits between
+}

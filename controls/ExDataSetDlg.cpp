@@ -6,11 +6,11 @@
 #include "ExDialogRules.h"
 #include "ExDialogs.h"
 #include "ExException.h"
+#include "ExLayoutFilter.h"
 #include "ExMessageBox.h"
 #include "ExSeams.h"
 #include "ExVCLUtil.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -19,22 +19,6 @@
 namespace {
 
 constexpr int kMargin = 15;
-
-// Lays the window out again on every show and resize.
-class LayoutFilter : public QObject
-{
-public:
-    LayoutFilter(QObject *parent, std::function<void()> layout) : QObject(parent), m_layout(std::move(layout)) { }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Resize)
-            m_layout();
-        return false;
-    }
-
-private:
-    std::function<void()> m_layout;
-};
 
 QStyle::StandardPixmap IconOf(TMsgDlgType type)
 {
@@ -121,7 +105,7 @@ int TExDataSetDlg::Execute()
             defaultButton->click();
     };
     connect(m_grid, &QAbstractItemView::doubleClicked, m_form, clickDefault);
-    m_form->installEventFilter(new LayoutFilter(m_form, [this] { Layout(); }));
+    m_form->installEventFilter(new TExLayoutFilter(m_form, [this] { Layout(); }));
     Layout();
     CenterForm(m_form);
     const int result = m_form->Run();

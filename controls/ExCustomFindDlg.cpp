@@ -34,16 +34,6 @@ constexpr int kMinWidth = 500;
 constexpr int kMinHeight = 300;
 constexpr int kStatusHeight = 20;
 
-TAlignment AlignmentOf(TExHorzAlign align, TAlignment current)
-{
-    switch (align) {
-    case haLeft: return taLeftJustify;
-    case haCenter: return taCenter;
-    case haRight: return taRightJustify;
-    default: return current;
-    }
-}
-
 } // namespace
 
 // Sees the keys of the window's controls before they do (the window's key
@@ -303,6 +293,11 @@ void TExCustomFindDlg::ShowForm()
     m_form->setWindowTitle(m_title);
     m_btnOk->setEnabled(false);
     ReadLayout();
+    if (!m_defValue.isEmpty()) {
+        m_panel->SetFieldName(m_defField);
+        m_panel->SetMatch(m_defMatch);
+        m_panel->SetText(m_defValue);
+    }
     Arrange();
     QWidget::setTabOrder(m_panel, m_grid);
     QWidget::setTabOrder(m_grid, m_btnCadastrar);
@@ -310,6 +305,8 @@ void TExCustomFindDlg::ShowForm()
     QWidget::setTabOrder(m_btnOk, m_btnCancel);
     CenterForm(m_form.get());
     m_panel->FocusText();
+    if (!m_defValue.isEmpty())
+        ExGuard(m_form.get(), [this] { Search(); });
 }
 
 void TExCustomFindDlg::Arrange()
@@ -389,7 +386,7 @@ void TExCustomFindDlg::ResultOpened()
         TField *field = dataSet->Fields(i);
         const TExFindField *find = m_fields.Items(i);
         field->SetDisplayLabel(find->DisplayName());
-        field->SetAlignment(AlignmentOf(find->Alignment(), field->Alignment()));
+        field->SetAlignment(ExAlignmentOf(find->Alignment(), field->Alignment()));
         if (field->IsNumeric() && !find->DisplayFormat().isEmpty())
             field->SetDisplayFormat(find->DisplayFormat());
         if (find->DisplayWidth() != 0)

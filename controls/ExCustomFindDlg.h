@@ -54,6 +54,10 @@ public:
     void SetDefField(const QString &v) { m_defField = v; }
     TExFilterMatch DefMatch() const { return m_defMatch; }
     void SetDefMatch(TExFilterMatch v) { m_defMatch = v; }
+    // A value to search for at once, with DefField and DefMatch, over the remembered
+    // search (a code that matched more than one record opens the search on it).
+    QString DefValue() const { return m_defValue; }
+    void SetDefValue(const QString &v) { m_defValue = v; }
     // Empty: the program file's name with ".find" beside it.
     QString IniFile() const { return m_iniFile; }
     void SetIniFile(const QString &v) { m_iniFile = v; }
@@ -137,6 +141,7 @@ private:
     bool m_forceIndex = false;
     bool m_required = false;
     TExFindFields m_fields;
+    QString m_defValue;
     TExFilterMatch m_defMatch = fmMatchEqual;
     int m_width = 500, m_height = 300;
     QPointer<QMenu> m_popupMenu;

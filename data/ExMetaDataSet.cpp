@@ -19,16 +19,6 @@ bool IsTextType(TExFieldType type)
     return type == TExFieldType::ftString || type == TExFieldType::ftMemo || type == TExFieldType::ftFixedChar;
 }
 
-TAlignment AlignmentOf(TExHorzAlign align, TAlignment current)
-{
-    switch (align) {
-    case haLeft: return taLeftJustify;
-    case haCenter: return taCenter;
-    case haRight: return taRightJustify;
-    default: return current;
-    }
-}
-
 // The metadata range in the field's own kind: integers, floats, or fixed-point
 // rounded to four decimals.
 TExValue RangeValue(long double v, TExFieldType type)
@@ -112,7 +102,7 @@ void TExMetaDataSet::ApplyMetadataToFields()
         field->SetRequired(meta.Flags() & ffRequired);
         field->SetReadOnly(meta.Flags() & ffReadOnly);
         field->SetVisible(!(meta.Flags() & ffHide));
-        field->SetAlignment(AlignmentOf(meta.Alignment(), field->Alignment()));
+        field->SetAlignment(ExAlignmentOf(meta.Alignment(), field->Alignment()));
         field->SetDisplayLabel(meta.DisplayName());
         field->SetDisplayWidth(meta.DisplayWidth());
         field->SetEditMask(meta.EditMask());

@@ -97,3 +97,13 @@ void TExMetaField::Assign(const TExCustomMetaField &source)
         OnSetText = field->OnSetText;
     }
 }
+
+TAlignment ExAlignmentOf(TExHorzAlign align, TAlignment current)
+{
+    switch (align) {
+    case haLeft: return taLeftJustify;
+    case haCenter: return taCenter;
+    case haRight: return taRightJustify;
+    default: return current;
+    }
+}

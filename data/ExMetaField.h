@@ -24,6 +24,8 @@ Q_DECLARE_FLAGS(TExMetaFieldFlags, TExMetaFieldFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TExMetaFieldFlags)
 
 enum TExHorzAlign { haDefault, haLeft, haCenter, haRight };
+// A field's alignment under a metadata alignment; haDefault keeps Current.
+TAlignment ExAlignmentOf(TExHorzAlign align, TAlignment current);
 
 // Display texts and stored values of a field with a fixed set of values ("Sim" TAB "1").
 class TExMetaFieldItems

@@ -1,15 +1,48 @@
 #include "uBuscaDef.h"
 
+#include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
+#include "ExFilterPanel.h"
+#include "ExFindDlg.h"
 #include "ExString.h"
+#include "ExSysUtil.h"
+#include "uDM.h"
 
 namespace {
 
-// The record search window (TExFindDlg) is not part of this program yet: until it is
-// plugged in, a search that needs a person says so.
-bool AbrirBuscaPadrao(TBuscaDef &)
+// The program's record search window on the data module's database; the last
+// search of each table is kept in "Config/Zelpar.find".
+bool AbrirBuscaPadrao(TBuscaDef &def)
 {
-    RaiseError(QStringLiteral("A janela de pesquisa não está disponível."));
+    TExFindDlg dlg;
+    dlg.SetDatabase(DM->Database());
+    dlg.SetIniFile(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find")));
+    dlg.SetTitle(def.Titulo);
+    dlg.SetTableName(def.Query.TableName);
+    dlg.SetJoins(def.Query.Joins);
+    dlg.SetConstFilter(def.Query.ConstFilter);
+    dlg.SetSubOrder(def.Query.SubOrder);
+    dlg.SetRows(def.Query.Rows);
+    dlg.SetRequired(def.Query.Required);
+    dlg.SetDefField(def.DefField);
+    dlg.SetDefMatch(def.DefMatch);
+    dlg.SetDefValue(def.DefValue);
+    dlg.SetWidth(def.Width);
+    dlg.SetHeight(def.Height);
+    for (int i = 0; i < def.Campos.Count(); ++i) {
+        const TExFindField *campo = def.Campos.Items(i);
+        TExFindField *field = dlg.Fields().Add();
+        field->Assign(*campo);
+        field->SetAlignment(campo->Alignment());
+        field->SetDisplayFormat(campo->DisplayFormat());
+        field->SetDisplayWidth(campo->DisplayWidth());
+        field->OnGetText = campo->OnGetText;
+    }
+    if (!dlg.Execute())
+        return false;
+    for (int i = 0; i < def.Campos.Count(); ++i)
+        def.Campos.Items(i)->SetValue(dlg.Fields().Items(i)->Value());
+    return true;
 }
 
 TAbrirBuscaFunc &Abridor()

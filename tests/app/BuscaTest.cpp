@@ -1,11 +1,17 @@
-#include "ExDataSetDlg.h"
+#include "DbDataSet.h"
 #include "ExDBClient.h"
-#include <QPushButton>
+#include "ExDBGrid.h"
+#include "ExDataSetDlg.h"
+#include "ExFilterPanel.h"
+#include "ExSysUtil.h"
 #include "SeamOverrides.h"
 #include "VendasFixture.h"
 #include "uBusca.h"
 #include "uConfigGlobal.h"
 
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
 #include <algorithm>
 
 namespace {
@@ -72,6 +78,25 @@ TEST_F(BuscaTest, ChoosingACustomerShowsItsWarningAndFillsTheRecord)
     EXPECT_EQ(c.Pais, QStringLiteral("BRASIL"));
     ASSERT_EQ(m_boxes.Requests().size(), 1);
     EXPECT_EQ(m_boxes.Requests()[0].Text, QStringLiteral("Cobrar antes"));
+}
+
+TEST_F(BuscaTest, TheProgramsSearchWindowOpensOnARepeatedCodeAndReturnsTheChosenRow)
+{
+    SetAbrirBusca(nullptr);  // the program's own window
+    ModalAnswer answer([](QDialog &form) {
+        form.show();
+        auto *panel = form.findChild<TExFilterPanel *>();
+        auto *grid = form.findChild<TExDBGrid *>();
+        EXPECT_EQ(panel->Text(), QStringLiteral("103"));
+        EXPECT_EQ(grid->DataSet()->RecordCount(), 2) << "both customers of the repeated code";
+        grid->DataSet()->Last();
+        return int(mrOk);
+    });
+    TPessoa c;
+    ASSERT_TRUE(Busca().LocalizarCliente(c, QStringLiteral("103")));
+    EXPECT_EQ(c.Codigo, 103);
+    EXPECT_EQ(c.Nome, QStringLiteral("DUPLO B"));
+    EXPECT_TRUE(QFile::exists(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"))));
 }
 
 struct TPrecoCaso

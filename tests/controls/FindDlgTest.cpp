@@ -244,3 +244,22 @@ TEST_F(FindDlgTest, TheWindowIsNeverSmallerThan500By300AndPlacesItsButtons)
     });
     dlg->Execute();
 }
+
+TEST_F(FindDlgTest, AStartingValueSearchesAtOnceOverTheRememberedSearch)
+{
+    TExIniFile(m_dir.File("Config/Zelpar.find")).WriteString("ana:Pessoa", "Value", "SILVA");
+    auto dlg = NewDialog("ana");
+    dlg->SetDefField("Localidade_Id");
+    dlg->SetDefMatch(fmMatchEqual);
+    dlg->SetDefValue("5");
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        EXPECT_EQ(dlg->Panel()->FieldName(), "Localidade_Id");
+        EXPECT_EQ(dlg->Panel()->Text(), "5");
+        EXPECT_EQ(dlg->GetDataSet()->RecordCount(), 1) << "only the customer of that place";
+        EXPECT_TRUE(dlg->OkButton()->isEnabled());
+        return int(mrOk);
+    });
+    ASSERT_TRUE(dlg->Execute());
+    EXPECT_EQ(dlg->FieldByName("Nome")->AsString(), "MARIA SOUZA");
+}

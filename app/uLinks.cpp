@@ -23,7 +23,7 @@ QString ChaveAplicacaoLink()
     return QStringLiteral("2739401527");
 }
 
-QString MontarLinkCom(const QString &endereco, const TLinkParametros &p)
+QStringList LinhasLink(const TLinkParametros &p)
 {
     QStringList pares;
     if (!p.RegUUID.isEmpty()) {
@@ -36,7 +36,12 @@ QString MontarLinkCom(const QString &endereco, const TLinkParametros &p)
     pares << Par(QStringLiteral("Application_Key"), ChaveAplicacaoLink())
           << Par(QStringLiteral("Application_Version"), p.Versao) << Par(QStringLiteral("OS_Name"), p.OSNome)
           << Par(QStringLiteral("OS_Version"), p.OSVersao) << Par(QStringLiteral("Video"), p.Video);
-    return AddURLParams(endereco, pares);
+    return pares;
+}
+
+QString MontarLinkCom(const QString &endereco, const TLinkParametros &p)
+{
+    return AddURLParams(endereco, LinhasLink(p));
 }
 
 QString PaginaLink(const QString &enderecoServico, const QString &pagina)

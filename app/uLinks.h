@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What the maker's web links carry: the company's registration and this computer's
 // program, system and screen.
@@ -18,6 +19,10 @@ struct TLinkParametros
 
 // The program's identifier sent with every link.
 QString ChaveAplicacaoLink();
+
+// The standard link parameters as "name=value" lines, not yet encoded: the company by
+// its UUID when it has one, else by its key, tax number and country.
+QStringList LinhasLink(const TLinkParametros &parametros);
 
 // The address with the standard link parameters appended: the company by its UUID
 // when it has one, else by its key, tax number and country.

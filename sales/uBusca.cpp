@@ -20,7 +20,6 @@
 #include "uEvento.h"
 #include "uLinks.h"
 
-#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -102,16 +101,7 @@ void GravarCampos(TDataSet *dataSet, const QStringList &campos, const QList<TExV
 
 QStringList ParametrosLinkPadrao()
 {
-    // The link's own query, taken apart again into its lines.
-    QString base, query;
-    SplitURL(MontarLinkCom(QString(), ParametrosLinkAtuais()), base, query);
-    QStringList linhas;
-    for (const QString &par : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
-        const qsizetype igual = par.indexOf(QLatin1Char('='));
-        linhas << QUrl::fromPercentEncoding(par.left(igual).toUtf8()) + QLatin1Char('=') +
-                      QUrl::fromPercentEncoding(par.mid(igual + 1).toUtf8());
-    }
-    return linhas;
+    return LinhasLink(ParametrosLinkAtuais());
 }
 
 bool TBusca::LocalizarLocalidade(TLocalidade &localidade)

@@ -2,10 +2,12 @@
 #include "ExCheckedDialog.h"
 #include "ExDBClient.h"
 #include "ExDataSetDlg.h"
+#include "ExDateRangeDlg.h"
 #include "ExDirDlg.h"
 #include "ExEdit.h"
 #include "ExEditDlg.h"
 #include "ExRadioDlg.h"
+#include "FormFixture.h"
 #include "MessageBoxRecorder.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
@@ -109,6 +111,37 @@ TEST(Dialogs, TextDialogTypesInItsCharacterCase)
     });
     EXPECT_TRUE(dlg.Execute());
     EXPECT_EQ(dlg.Value(), "ABCDE");
+}
+
+TEST(Dialogs, DateRangeEditsNormaliseADateOnLeavingAndKeepAnyOtherText)
+{
+    const TodayOverride today([] { return QDate(2025, 6, 15); });
+    const FixedClock clock(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    TExDateRangeDlg dlg;
+    MessageBoxRecorder boxes;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        TExEdit *from = dlg.FromEdit();
+        TExEdit *to = dlg.ToEdit();
+        EXPECT_EQ(from->Label()->x(), 15);
+        EXPECT_EQ(to->Label()->x(), 15);
+        from->setText("0703");
+        TabOut(from);
+        EXPECT_EQ(from->text(), "07/03/2025");
+        for (const QString text : {"", "abc", "31/02"}) {
+            to->setText(text);
+            TabOut(to);
+            EXPECT_EQ(to->text(), text) << "stays as typed";
+        }
+        QTest::keyClick(to, Qt::Key_Space);
+        EXPECT_EQ(to->text(), "15/06/2025");
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+    EXPECT_EQ(dlg.FromDate(), QDate(2025, 3, 7));
+    EXPECT_EQ(dlg.ToDate(), QDate(2025, 6, 15));
 }
 
 TEST(Dialogs, OptionDialogDigitKeysChooseByNumber)

@@ -2,23 +2,39 @@
 
 #include "ExCheckedDialog.h"
 #include "ExClock.h"
+#include "ExConvertError.h"
 #include "ExDateText.h"
 #include "ExDialogRules.h"
 #include "ExDialogs.h"
-#include "ExFormatDateTime.h"
+#include "ExDataType.h"
+#include "ExEdit.h"
 #include "ExVCLUtil.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
 namespace {
 
-QString DateText(const QDate &date)
+// A date edit of the period: a kit edit of free text, because a text that does not
+// convert (an empty one too) must stay as typed when the user leaves it, where the
+// kit's date type would refuse it. The dialog keeps its own leave and Space rules.
+TExEdit *NewDateEdit(const QString &caption, bool isNull, const QDate &date, QWidget *form)
 {
-    return FormatDateTime(QStringLiteral("ddddd"), QDateTime(date, QTime()));
+    auto *edit = new TExEdit(form);
+    edit->SetLabelCaption(caption);
+    edit->SetTrimText(false);
+    edit->setText(isNull ? QString() : ExDateToStr(date));
+    edit->OnExit = [edit](QObject *) {
+        try {
+            const QDate entered = StrToDateEntry(edit->text());
+            if (entered.isValid())
+                edit->setText(ExDateToStr(entered));
+        } catch (const EConvertError &) {
+            // Not a date yet: the close check reports it.
+        }
+    };
+    return edit;
 }
 
 } // namespace
@@ -30,25 +46,17 @@ bool TExDateRangeDlg::Execute()
 {
     auto form = std::make_unique<TExCheckedDialog>();
     form->setWindowTitle(m_title);
-    auto *fromLabel = new QLabel(QStringLiteral("Data inicial"), form.get());
-    auto *toLabel = new QLabel(QStringLiteral("Data final"), form.get());
-    fromLabel->adjustSize();
-    toLabel->adjustSize();
-    m_fromEdit = new QLineEdit(m_fromIsNull ? QString() : DateText(m_from), form.get());
-    m_toEdit = new QLineEdit(m_toIsNull ? QString() : DateText(m_to), form.get());
-    const int clientWidth = qMax(185, qMax(fromLabel->width(), toLabel->width()) + 135);
+    m_fromEdit = NewDateEdit(QStringLiteral("Data inicial"), m_fromIsNull, m_from, form.get());
+    m_toEdit = NewDateEdit(QStringLiteral("Data final"), m_toIsNull, m_to, form.get());
+    const int labelWidth = qMax(m_fromEdit->Label()->width(), m_toEdit->Label()->width());
+    const int clientWidth = qMax(185, labelWidth + 135);
     const int editHeight = m_fromEdit->sizeHint().height();
     m_fromEdit->setGeometry(clientWidth - 115, 15, 100, editHeight);
     m_toEdit->setGeometry(clientWidth - 115, 15 + editHeight + 5, 100, editHeight);
-    fromLabel->move(15, m_fromEdit->y() + (editHeight - fromLabel->height()) / 2);
-    toLabel->move(15, m_toEdit->y() + (editHeight - toLabel->height()) / 2);
-    for (QLineEdit *edit : {m_fromEdit, m_toEdit}) {
+    for (TExEdit *edit : {m_fromEdit, m_toEdit}) {
+        // Both captions stand at Left 15, centred on their edits.
+        edit->SetLabelSpace(edit->x() - 15 - edit->Label()->width());
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::editingFinished, this, [edit] {
-            const QDate date = StrToDateEntry(edit->text());
-            if (date.isValid())
-                edit->setText(DateText(date));
-        });
     }
     QPushButton *ok = form->AddButton(mbOK);
     QPushButton *cancel = form->AddButton(mbCancel);
@@ -76,9 +84,9 @@ bool TExDateRangeDlg::Execute()
 
 bool TExDateRangeDlg::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *edit = qobject_cast<QLineEdit *>(watched);
+    auto *edit = qobject_cast<TExEdit *>(watched);
     if (edit && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        edit->setText(DateText(ExNow().date()));
+        edit->setText(ExDateToStr(ExNow().date()));
         edit->deselect();
         edit->setCursorPosition(static_cast<int>(edit->text().size()));
         return true;

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QObject>
 
-class QLineEdit;
+class TExEdit;
 class TExCheckedDialog;
 
 // Asks for a period: a start and an end date, built at each Execute.
@@ -26,9 +26,9 @@ public:
     QString Title() const { return m_title; }
     void SetTitle(const QString &v) { m_title = v; }
 
-    // The parts, while Execute runs.
-    QLineEdit *FromEdit() const { return m_fromEdit; }
-    QLineEdit *ToEdit() const { return m_toEdit; }
+    // The date edits with their captions, while Execute runs.
+    TExEdit *FromEdit() const { return m_fromEdit; }
+    TExEdit *ToEdit() const { return m_toEdit; }
 
     bool Execute();
     static bool ExecuteRangeTitle(const QString &title, QDate &from, QDate &to);
@@ -42,6 +42,6 @@ private:
     QDate m_from, m_to;
     bool m_fromIsNull = true, m_toIsNull = true;
     QString m_title = QStringLiteral("Período");
-    QLineEdit *m_fromEdit = nullptr;
-    QLineEdit *m_toEdit = nullptr;
+    TExEdit *m_fromEdit = nullptr;
+    TExEdit *m_toEdit = nullptr;
 };

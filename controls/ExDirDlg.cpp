@@ -3,14 +3,13 @@
 #include "ExCheckedDialog.h"
 #include "ExDialogRules.h"
 #include "ExDialogs.h"
+#include "ExEdit.h"
 #include "ExException.h"
 #include "ExVCLUtil.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -52,11 +51,15 @@ bool TExDirDlg::Execute()
 {
     auto form = std::make_unique<TExCheckedDialog>();
     form->setWindowTitle(m_title);
-    auto *label = new QLabel(m_prompt, form.get());
-    label->move(15, 15);
-    label->adjustSize();
-    m_edit = new QLineEdit(m_dir, form.get());
-    m_edit->setGeometry(15, label->y() + label->height() + 3, 350, m_edit->sizeHint().height());
+    // The prompt stands above the edit at (15, 15), 3 pixels apart; the text stays as
+    // typed on leaving (the close check trims it).
+    m_edit = new TExEdit(form.get());
+    m_edit->SetLabelPos(poTopLeft);
+    m_edit->SetLabelSpace(3);
+    m_edit->SetLabelCaption(m_prompt);
+    m_edit->SetTrimText(false);
+    m_edit->setText(m_dir);
+    m_edit->setGeometry(15, 15 + m_edit->Label()->height() + 3, 350, m_edit->sizeHint().height());
     QPushButton *ok = form->AddButton(mbOK);
     QPushButton *cancel = form->AddButton(mbCancel);
     auto *browse = new QPushButton(QStringLiteral("Procurar"), form.get());

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-class QLineEdit;
+class TExEdit;
 
 enum TExDirOption { doValidate, doCreate, doCreatePrompt };
 using TExDirOptions = TExEnumSet<TExDirOption>;
@@ -31,7 +31,8 @@ public:
     void SetTitle(const QString &v) { m_title = v; }
     QString Prompt() const { return m_prompt; }
     void SetPrompt(const QString &v) { m_prompt = v; }
-    QLineEdit *Edit() const { return m_edit; }
+    // The folder edit with the prompt as its caption, while Execute runs.
+    TExEdit *Edit() const { return m_edit; }
 
     bool Execute();
 
@@ -44,5 +45,5 @@ private:
     TExDirOptions m_options{doValidate, doCreate, doCreatePrompt};
     QString m_title = QStringLiteral("Pasta");
     QString m_prompt = QStringLiteral("Digite o endereço da pasta ou clique em Procurar");
-    QLineEdit *m_edit = nullptr;
+    TExEdit *m_edit = nullptr;
 };

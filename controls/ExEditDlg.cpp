@@ -3,14 +3,12 @@
 #include "ExCheckedDialog.h"
 #include "ExDialogRules.h"
 #include "ExDialogs.h"
+#include "ExEdit.h"
 #include "ExFormatFloat.h"
 #include "ExRegional.h"
 #include "ExRound.h"
-#include "ExString.h"
 #include "ExVCLUtil.h"
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -22,38 +20,44 @@ bool TExCustomEditDlg::Execute()
     auto form = std::make_unique<TExCheckedDialog>();
     m_form = form.get();
     m_form->setWindowTitle(m_title);
-    m_label = new QLabel(m_caption, m_form);
-    m_edit = new QLineEdit(m_form);
+    m_edit = new TExEdit(m_form);
+    // The caption stands 5 pixels left of the edit; the text stays as typed on leaving
+    // (the dialogs check and trim it themselves).
+    m_edit->SetLabelSpace(5);
+    m_edit->SetLabelCaption(m_caption);
+    m_edit->SetLabelVisible(!m_caption.isEmpty());
+    m_edit->SetTrimText(false);
     m_ok = m_form->AddButton(mbOK);
     m_cancel = m_form->AddButton(mbCancel);
     m_form->OnCloseQuery = [this](int result) { CloseQuery(result == mrOk); };
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] { EditExit(); });
+    m_edit->OnExit = [this](QObject *) { EditExit(); };
     Layout();
     FillEdit();
     const bool ok = m_form->Run() == mrOk;
     m_form = nullptr;
-    m_label = nullptr;
     m_edit = nullptr;
     m_ok = m_cancel = nullptr;
     return ok;
 }
 
+TExLabel *TExCustomEditDlg::Label() const
+{
+    return m_edit ? m_edit->Label() : nullptr;
+}
+
+// The label keeps itself 10 from the left and centred on the edit (LabelPos
+// poLeftCenter, LabelSpace 5) once the edit stands 10 + its width + 5 from the left.
 void TExCustomEditDlg::Layout()
 {
-    m_label->move(10, 0);
-    if (m_caption.isEmpty())
-        m_label->resize(0, m_label->sizeHint().height());
-    else
-        m_label->adjustSize();
-    const int editLeft = m_label->width() > 0 ? m_label->x() + m_label->width() + 5 : 10;
+    const int labelWidth = m_caption.isEmpty() ? 0 : Label()->width();
+    const int editLeft = labelWidth > 0 ? 10 + labelWidth + 5 : 10;
     const int editWidth = m_editWidth > 0 ? m_editWidth : m_edit->sizeHint().width();
     m_edit->setGeometry(editLeft, 10, editWidth, m_edit->sizeHint().height());
     const int buttonsTop = m_edit->y() + m_edit->height() + 10;
     m_ok->resize(m_ok->sizeHint());
     m_cancel->resize(m_cancel->sizeHint());
-    const int clientWidth = qMax(m_label->width() + m_edit->width() + 25, m_ok->width() + m_cancel->width() + 25);
+    const int clientWidth = qMax(labelWidth + m_edit->width() + 25, m_ok->width() + m_cancel->width() + 25);
     const int clientHeight = buttonsTop + m_ok->height() + 10;
-    m_label->move(10, m_edit->y() + (m_edit->height() - m_label->height()) / 2);
     m_edit->resize(clientWidth - m_edit->x() - 10, m_edit->height());
     m_cancel->move(clientWidth - m_cancel->width() - 10, buttonsTop);
     m_ok->move(m_cancel->x() - m_ok->width() - 5, buttonsTop);
@@ -99,18 +103,12 @@ bool TExEditDlg::ExecuteText(const QString &title, const QString &caption, QStri
 
 void TExEditDlg::FillEdit()
 {
-    Edit()->setText(StrChangeCase(m_value, m_charCase));
+    Edit()->setText(m_value);
+    Edit()->SetCharCase(m_charCase);
     if (m_maxLength > 0)
         Edit()->setMaxLength(m_maxLength);
     if (m_password)
         Edit()->setEchoMode(QLineEdit::Password);
-    if (m_charCase == 1 || m_charCase == 2) {
-        connect(Edit(), &QLineEdit::textEdited, Edit(), [edit = Edit(), mode = m_charCase](const QString &text) {
-            const int pos = edit->cursorPosition();
-            edit->setText(StrChangeCase(text, mode));
-            edit->setCursorPosition(pos);
-        });
-    }
 }
 
 void TExEditDlg::CloseQuery(bool ok)

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "ExCharCase.h"
+
 #include <QObject>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class TExCheckedDialog;
+class TExEdit;
+class TExLabel;
 
-// Asks for one value in a small window built at each Execute: a caption label, an
-// edit, OK and Cancel. The descendants say what the edit holds and check it.
+// Asks for one value in a small window built at each Execute: the kit's edit with its
+// caption label, OK and Cancel. The descendants say what the edit holds and check it.
 class TExCustomEditDlg : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,8 @@ public:
 
     // The parts, while Execute runs.
     TExCheckedDialog *Form() const { return m_form; }
-    QLineEdit *Edit() const { return m_edit; }
-    QLabel *Label() const { return m_label; }
+    TExEdit *Edit() const { return m_edit; }
+    TExLabel *Label() const;
 
 protected:
     virtual void FillEdit() { }
@@ -56,8 +58,7 @@ private:
     bool m_checkMin = false;
     bool m_checkMax = false;
     TExCheckedDialog *m_form = nullptr;
-    QLabel *m_label = nullptr;
-    QLineEdit *m_edit = nullptr;
+    TExEdit *m_edit = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
 };
@@ -72,8 +73,8 @@ public:
 
     QString Value() const { return m_value; }
     void SetValue(const QString &v) { m_value = v; }
-    int CharCase() const { return m_charCase; } // 0 normal, 1 upper, 2 lower
-    void SetCharCase(int v) { m_charCase = v; }
+    TExCharCase CharCase() const { return m_charCase; }
+    void SetCharCase(TExCharCase v) { m_charCase = v; }
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int v) { m_maxLength = v; }
     bool Required() const { return m_required; }
@@ -93,7 +94,7 @@ protected:
 
 private:
     QString m_value;
-    int m_charCase = 0;
+    TExCharCase m_charCase = ecNormal;
     int m_maxLength = 0;
     bool m_required = true;
     bool m_trimText = true;

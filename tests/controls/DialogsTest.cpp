@@ -2,15 +2,20 @@
 #include "ExCheckedDialog.h"
 #include "ExDBClient.h"
 #include "ExDataSetDlg.h"
+#include "ExDateRangeDlg.h"
 #include "ExDirDlg.h"
+#include "ExEdit.h"
 #include "ExEditDlg.h"
 #include "ExRadioDlg.h"
+#include "FormFixture.h"
 #include "MessageBoxRecorder.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -52,6 +57,91 @@ TEST(Dialogs, EditDialogWithoutCaptionStartsTheEditAtTen)
     QString value = "antes";
     EXPECT_FALSE(TExEditDlg::ExecuteText("T", "", value));
     EXPECT_EQ(value, "antes");
+}
+
+namespace {
+
+// The user moves the focus out of Edit with Tab.
+void TabOut(QWidget *edit)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
+} // namespace
+
+TEST(Dialogs, ValueDialogsCaptionTheirEditWithItsOwnLabelAndKeepTheirLeaveRule)
+{
+    TExIntDlg dlg;
+    dlg.SetCaption("Página");
+    MessageBoxRecorder boxes;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        TExEdit *edit = dlg.Edit();
+        const QLabel *label = dlg.Label();
+        EXPECT_EQ(label->text(), "Página");
+        EXPECT_EQ(label->x(), 10);
+        EXPECT_EQ(edit->x(), 10 + label->width() + 5);
+        EXPECT_EQ(label->y(), edit->y() + (edit->height() - label->height()) / 2);
+        edit->setText("007");
+        TabOut(edit);
+        EXPECT_EQ(edit->text(), "7");
+        edit->setText(" x1");
+        TabOut(edit);
+        EXPECT_EQ(edit->text(), " x1") << "a text that is no integer stays as typed";
+        form.done(mrCancel);
+        return form.result();
+    });
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_TRUE(boxes.Requests().isEmpty()) << "leaving the edit never reports";
+}
+
+TEST(Dialogs, TextDialogTypesInItsCharacterCase)
+{
+    TExEditDlg dlg;
+    dlg.SetCharCase(ecUpperCase);
+    dlg.SetValue("abc");
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        EXPECT_EQ(dlg.Edit()->text(), "ABC");
+        dlg.Edit()->end(false);
+        QTest::keyClicks(dlg.Edit(), "de");
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.Value(), "ABCDE");
+}
+
+TEST(Dialogs, DateRangeEditsNormaliseADateOnLeavingAndKeepAnyOtherText)
+{
+    const TodayOverride today([] { return QDate(2025, 6, 15); });
+    const FixedClock clock(QDateTime(QDate(2025, 6, 15), QTime(10, 0)));
+    TExDateRangeDlg dlg;
+    MessageBoxRecorder boxes;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        TExEdit *from = dlg.FromEdit();
+        TExEdit *to = dlg.ToEdit();
+        EXPECT_EQ(from->Label()->x(), 15);
+        EXPECT_EQ(to->Label()->x(), 15);
+        from->setText("0703");
+        TabOut(from);
+        EXPECT_EQ(from->text(), "07/03/2025");
+        for (const QString text : {"", "abc", "31/02"}) {
+            to->setText(text);
+            TabOut(to);
+            EXPECT_EQ(to->text(), text) << "stays as typed";
+        }
+        QTest::keyClick(to, Qt::Key_Space);
+        EXPECT_EQ(to->text(), "15/06/2025");
+        form.done(mrOk);
+        return form.result();
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+    EXPECT_EQ(dlg.FromDate(), QDate(2025, 3, 7));
+    EXPECT_EQ(dlg.ToDate(), QDate(2025, 6, 15));
 }
 
 TEST(Dialogs, OptionDialogDigitKeysChooseByNumber)

@@ -1,21 +1,18 @@
 #include "uFormBaseDlg.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include "ExButtons.h"
+#include "ExExtCtrls.h"
+#include "uPainelRodape.h"
+
 #include <QVBoxLayout>
 
 TFormBaseDlg::TFormBaseDlg(QWidget *parent)
-    : TFormBase(parent), m_cliente(new QWidget(this)), m_bevRodape(new QFrame(this)), m_pnlRodape(new QWidget(this)),
-      m_botoes(new QHBoxLayout(m_pnlRodape))
+    : TFormBase(parent), m_cliente(new QWidget(this)), m_bevRodape(new TExBevel(this)),
+      m_pnlRodape(new TPainelRodape(this))
 {
     m_cliente->setObjectName(QStringLiteral("Cliente"));
     m_bevRodape->setObjectName(QStringLiteral("bevRodape"));
-    m_bevRodape->setFrameShape(QFrame::HLine);
-    m_bevRodape->setFrameShadow(QFrame::Sunken);
-    m_pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
-    m_pnlRodape->setFixedHeight(55);
-    m_botoes->addStretch();
+    m_bevRodape->setFrameStyle(QFrame::HLine | QFrame::Sunken);  // a line, not a box
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -25,14 +22,14 @@ TFormBaseDlg::TFormBaseDlg(QWidget *parent)
     setSizeGripEnabled(false);
 }
 
-QPushButton *TFormBaseDlg::AdicionarBotao(const QString &caption, TBitBtnKind kind, int result)
+TExBitBtn *TFormBaseDlg::AdicionarBotao(const QString &caption, TBitBtnKind kind, int result)
 {
-    auto *button = new QPushButton(caption, m_pnlRodape);
-    button->setMinimumWidth(80);
-    SetBitBtnKind(button, kind);
-    m_botoes->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-    return button;
+    return m_pnlRodape->AdicionarBotao(caption, kind, result);
+}
+
+void TFormBaseDlg::AdicionarBotaoEsquerda(QPushButton *button)
+{
+    m_pnlRodape->AdicionarBotaoEsquerda(button);
 }
 
 void TFormBaseDlg::FormShow()

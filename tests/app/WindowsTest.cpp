@@ -4,6 +4,10 @@
 #include "ExDataSetModel.h"
 #include "ExDialogs.h"
 #include "DbDataSource.h"
+#include "ExEdit.h"
+#include "ExListView.h"
+#include "ExPageControl.h"
+#include "ExPassEdit.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -16,7 +20,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -233,4 +236,29 @@ TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
     EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
     PressKey(principal.ListView(), Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    TFormSenhaDlg login;
+    TFormAlterarSenha alterar;
+    TFormConfigLocalDlg config;
+    const struct
+    {
+        QWidget *Form;
+        int Expected;
+    } forms[] = {{&login, 1}, {&alterar, 3}, {&config, 1}};
+    for (const auto &f : forms) {
+        int passwords = 0;
+        for (QLineEdit *edit : f.Form->findChildren<QLineEdit *>()) {
+            if (edit->echoMode() == QLineEdit::Normal)
+                continue;
+            ++passwords;
+            EXPECT_NE(qobject_cast<TExPassEdit *>(edit), nullptr) << edit->objectName().toStdString();
+        }
+        EXPECT_EQ(passwords, f.Expected) << f.Form->objectName().toStdString();
+    }
+    EXPECT_EQ(login.edtSenha()->LabelCaption(), "Senha");
+    EXPECT_EQ(config.edtSMTPSenha()->LabelCaption(), "Senha");
 }

@@ -22,8 +22,7 @@ TFormAlterarSenha::TFormAlterarSenha(QWidget *parent)
     // OK checks the texts itself and closes only after the change.
     btnOk()->disconnect(this);
     connect(btnOk(), &QPushButton::clicked, this, [this] { btnOkClick(); });
-    Cliente()->setFixedHeight(164);
-    setFixedWidth(350);
+    FixarTamanhoCliente(350, 164);
     FormCreate();
 }
 

@@ -13,6 +13,7 @@ TFormBaseDlg::TFormBaseDlg(QWidget *parent)
     m_cliente->setObjectName(QStringLiteral("Cliente"));
     m_bevRodape->setObjectName(QStringLiteral("bevRodape"));
     m_bevRodape->setFrameStyle(QFrame::HLine | QFrame::Sunken);  // a line, not a box
+    m_bevRodape->setFixedHeight(2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -30,6 +31,14 @@ TExBitBtn *TFormBaseDlg::AdicionarBotao(const QString &caption, TBitBtnKind kind
 void TFormBaseDlg::AdicionarBotaoEsquerda(QPushButton *button)
 {
     m_pnlRodape->AdicionarBotaoEsquerda(button);
+}
+
+void TFormBaseDlg::FixarTamanhoCliente(int largura, int altura)
+{
+    // Set on the window itself: a layout's size constraint is not yet in force when
+    // the window is placed on the screen.
+    m_cliente->setFixedSize(largura, altura);
+    setFixedSize(largura, altura + m_bevRodape->height() + m_pnlRodape->height());
 }
 
 void TFormBaseDlg::FormShow()

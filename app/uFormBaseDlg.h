@@ -23,6 +23,8 @@ public:
     TExBitBtn *AdicionarBotao(const QString &caption, TBitBtnKind kind, int result);
     // Puts a button at the left end of the bar.
     void AdicionarBotaoEsquerda(QPushButton *button);
+    // A dialog of one size: the client area as given, the bar under it.
+    void FixarTamanhoCliente(int largura, int altura);
 
 protected:
     void FormShow() override;

@@ -53,8 +53,7 @@ TFormConfigLocalDlg::TFormConfigLocalDlg(QWidget *parent)
     CriarGeral();
     CriarEmail();
     m_pageControl->SetActivePage(m_tabGeral);
-    Cliente()->setFixedHeight(300);
-    setFixedWidth(440);
+    FixarTamanhoCliente(440, 300);
     FormCreate();
     Carregar();
 }

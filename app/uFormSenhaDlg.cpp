@@ -30,8 +30,7 @@ TFormSenhaDlg::TFormSenhaDlg(QWidget *parent)
     AdicionarBotaoEsquerda(m_btnImportar);
     m_btnImportar->setVisible(ImportacaoDisponivel());
     connect(m_btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
-    Cliente()->setFixedHeight(80);
-    setFixedWidth(350);
+    FixarTamanhoCliente(350, 80);
     FormCreate();
 }
 

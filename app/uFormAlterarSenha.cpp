@@ -1,62 +1,62 @@
 #include "uFormAlterarSenha.h"
 
 #include "ExDialogs.h"
+#include "ExExtCtrls.h"
+#include "ExPassEdit.h"
 #include "uConfigGlobal.h"
 
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QPushButton>
-
-namespace {
-
-QLineEdit *NovaSenha(QWidget *parent, const char *name)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
-} // namespace
+#include <QStyle>
 
 TFormAlterarSenha::TFormAlterarSenha(QWidget *parent)
-    : TFormBaseOkCancelDlg(parent), m_edtSenhaAtual(NovaSenha(Cliente(), "edtSenhaAtual")),
-      m_edtNovaSenha(NovaSenha(Cliente(), "edtNovaSenha")), m_edtConfirmaSenha(NovaSenha(Cliente(), "edtConfirmaSenha"))
+    : TFormBaseOkCancelDlg(parent), m_imgChave(new TExImage(Cliente())),
+      m_edtSenhaAtual(NovaSenha("edtSenhaAtual", QStringLiteral("Digite a senha atual"), 28)),
+      m_edtNovaSenha(NovaSenha("edtNovaSenha", QStringLiteral("Digite uma nova senha"), 76)),
+      m_edtConfirmaSenha(NovaSenha("edtConfirmaSenha", QStringLiteral("Confirme a nova senha"), 124))
 {
     setObjectName(QStringLiteral("FormAlterarSenha"));
     setWindowTitle(QStringLiteral("Alterar senha"));
-    auto *layout = new QFormLayout(Cliente());
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addRow(QStringLiteral("Digite a senha atual"), m_edtSenhaAtual);
-    layout->addRow(QStringLiteral("Digite uma nova senha"), m_edtNovaSenha);
-    layout->addRow(QStringLiteral("Confirme a nova senha"), m_edtConfirmaSenha);
+    m_imgChave->setObjectName(QStringLiteral("imgChave"));
+    m_imgChave->SetPicture(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(48, 48));
+    m_imgChave->setGeometry(16, 16, 48, 48);
     // OK checks the texts itself and closes only after the change.
     btnOk()->disconnect(this);
     connect(btnOk(), &QPushButton::clicked, this, [this] { btnOkClick(); });
-    resize(380, 200);
+    FixarTamanhoCliente(350, 164);
     FormCreate();
+}
+
+// A password edit with its caption above it, in the column right of the key.
+TExPassEdit *TFormAlterarSenha::NovaSenha(const char *name, const QString &caption, int top)
+{
+    auto *edit = new TExPassEdit(Cliente());
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetLabelPos(poTopLeft);
+    edit->SetLabelCaption(caption);
+    edit->setGeometry(80, top, 250, edit->sizeHint().height());
+    return edit;
 }
 
 void TFormAlterarSenha::btnOkClick()
 {
     TConfigGlobal &config = ConfigGlobal();
-    if (!config.SenhaConfere(m_edtSenhaAtual->text())) {
+    if (!config.SenhaConfere(m_edtSenhaAtual->AsString())) {
         ShowError(QStringLiteral("Senha inválida."));
         m_edtSenhaAtual->clear();
         m_edtNovaSenha->clear();
         m_edtConfirmaSenha->clear();
         m_edtSenhaAtual->setFocus();
-    } else if (m_edtNovaSenha->text() != m_edtConfirmaSenha->text()) {
+    } else if (m_edtNovaSenha->AsString() != m_edtConfirmaSenha->AsString()) {
         ShowError(QStringLiteral("As senhas que foram digitadas são diferentes."));
         m_edtNovaSenha->clear();
         m_edtConfirmaSenha->clear();
         m_edtNovaSenha->setFocus();
-    } else if (m_edtNovaSenha->text().isEmpty()) {
+    } else if (m_edtNovaSenha->IsNull()) {
         ShowError(QStringLiteral("A nova senha não pode ficar em branco."));
         m_edtConfirmaSenha->clear();
         m_edtNovaSenha->setFocus();
     } else {
-        const QString nova = m_edtNovaSenha->text();
+        const QString nova = m_edtNovaSenha->AsString();
         close();
         config.SetSenha(nova);
         ShowInfo(QStringLiteral("A senha foi alterada com sucesso."));

@@ -2,7 +2,8 @@
 
 #include "uFormBaseDlg.h"
 
-class QLineEdit;
+class TExImage;
+class TExPassEdit;
 
 // Changes the login password: the current one, then the new one twice.
 class TFormAlterarSenha : public TFormBaseOkCancelDlg
@@ -11,16 +12,19 @@ class TFormAlterarSenha : public TFormBaseOkCancelDlg
 public:
     explicit TFormAlterarSenha(QWidget *parent = nullptr);
 
-    QLineEdit *edtSenhaAtual() const { return m_edtSenhaAtual; }
-    QLineEdit *edtNovaSenha() const { return m_edtNovaSenha; }
-    QLineEdit *edtConfirmaSenha() const { return m_edtConfirmaSenha; }
+    TExPassEdit *edtSenhaAtual() const { return m_edtSenhaAtual; }
+    TExPassEdit *edtNovaSenha() const { return m_edtNovaSenha; }
+    TExPassEdit *edtConfirmaSenha() const { return m_edtConfirmaSenha; }
 
     void btnOkClick();
 
 private:
-    QLineEdit *m_edtSenhaAtual;
-    QLineEdit *m_edtNovaSenha;
-    QLineEdit *m_edtConfirmaSenha;
+    TExPassEdit *NovaSenha(const char *name, const QString &caption, int top);
+
+    TExImage *m_imgChave;
+    TExPassEdit *m_edtSenhaAtual;
+    TExPassEdit *m_edtNovaSenha;
+    TExPassEdit *m_edtConfirmaSenha;
 };
 
 // Opens the single password change window.

@@ -1,6 +1,11 @@
 #include "uFormBase.h"
 
 #include "DbDataSet.h"
+#include "DbDisableControlsGuard.h"
+#include "DbField.h"
+#include "ExControlEventsGuard.h"
+#include "ExDialogs.h"
+#include "ExMetaDataSet.h"
 #include "ExDataSet.h"
 #include "ExDataSetModel.h"
 #include "ExDataSetUtil.h"
@@ -66,6 +71,56 @@ void TFormBase::PrepararDados()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     ConfigurarDados();
+}
+
+void TFormBase::FiltrarOrdenar(TExMetaDataSet *dataSet, const QString &condicao, bool silencioso,
+                               const QString &ordem)
+{
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        QApplication::processEvents();  // the hourglass shows before the select runs
+        TExControlEventsGuard quiet(*dataSet);
+        dataSet->Close();
+        dataSet->Metadata().SetFilter(condicao);
+        if (!ordem.isEmpty())
+            dataSet->Metadata().SetOrder(ordem);
+        dataSet->Open();
+        quiet.Enable();
+    }
+    if (!silencioso && dataSet->IsEmpty())
+        ShowInfo(QStringLiteral("Nenhum registro encontrado."));
+}
+
+void TFormBase::Filtrar(TExMetaDataSet *dataSet, const QString &condicao)
+{
+    FiltrarOrdenar(dataSet, condicao, false, QString());
+}
+
+void TFormBase::FiltrarSilencioso(TExMetaDataSet *dataSet, const QString &condicao, bool silencioso)
+{
+    FiltrarOrdenar(dataSet, condicao, silencioso, QString());
+}
+
+void TFormBase::Ordenar(TExMetaDataSet *dataSet, const QString &ordem)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    dataSet->Close();
+    dataSet->Metadata().SetOrder(ordem);
+    dataSet->Open();
+}
+
+void TFormBase::OrdenarPorCampo(TDataSet *dataSet, const QString &campo)
+{
+    if (!dataSet || !dataSet->Active())
+        return;
+    PostDataSet(dataSet);
+    TDisableControlsGuard quiet(*dataSet);
+    const TField *field = dataSet->FindField(campo);
+    dataSet->SetIndexFieldNames(field && field->Visible() ? campo : QString());
+    dataSet->First();
+    quiet.Enable();
 }
 
 int TFormBase::ExecutarModal()

@@ -9,6 +9,7 @@
 
 class QPushButton;
 class TDataSet;
+class TExMetaDataSet;
 
 // What a bar button does on its own: OK confirms, Cancel and Close end the window.
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkClose };
@@ -40,6 +41,18 @@ public:
     // keeps the window open (silent abort).
     void ConfirmarGravacao();
     void PrepararDados();
+
+    // Reopens the data set with the condition (and the order, when one is given) under
+    // the hourglass, its controls quiet meanwhile; unless silent, an empty result says
+    // "Nenhum registro encontrado.".
+    void FiltrarOrdenar(TExMetaDataSet *dataSet, const QString &condicao, bool silencioso, const QString &ordem);
+    void Filtrar(TExMetaDataSet *dataSet, const QString &condicao);
+    void FiltrarSilencioso(TExMetaDataSet *dataSet, const QString &condicao, bool silencioso);
+    // Reopens the data set in the given order.
+    void Ordenar(TExMetaDataSet *dataSet, const QString &ordem);
+    // Sorts the rows in memory by a visible field (another name removes the sort) and
+    // goes to the first row.
+    void OrdenarPorCampo(TDataSet *dataSet, const QString &campo);
 
     // Shows the window modally (without its minimise button) and returns its result.
     int ExecutarModal();

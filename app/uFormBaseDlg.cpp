@@ -1,21 +1,19 @@
 #include "uFormBaseDlg.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QPushButton>
+#include "ExButtons.h"
+#include "ExExtCtrls.h"
+#include "uPainelRodape.h"
+
 #include <QVBoxLayout>
 
 TFormBaseDlg::TFormBaseDlg(QWidget *parent)
-    : TFormBase(parent), m_cliente(new QWidget(this)), m_bevRodape(new QFrame(this)), m_pnlRodape(new QWidget(this)),
-      m_botoes(new QHBoxLayout(m_pnlRodape))
+    : TFormBase(parent), m_cliente(new QWidget(this)), m_bevRodape(new TExBevel(this)),
+      m_pnlRodape(new TPainelRodape(this))
 {
     m_cliente->setObjectName(QStringLiteral("Cliente"));
     m_bevRodape->setObjectName(QStringLiteral("bevRodape"));
-    m_bevRodape->setFrameShape(QFrame::HLine);
-    m_bevRodape->setFrameShadow(QFrame::Sunken);
-    m_pnlRodape->setObjectName(QStringLiteral("pnlRodape"));
-    m_pnlRodape->setFixedHeight(55);
-    m_botoes->addStretch();
+    m_bevRodape->setFrameStyle(QFrame::HLine | QFrame::Sunken);  // a line, not a box
+    m_bevRodape->setFixedHeight(2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -25,14 +23,22 @@ TFormBaseDlg::TFormBaseDlg(QWidget *parent)
     setSizeGripEnabled(false);
 }
 
-QPushButton *TFormBaseDlg::AdicionarBotao(const QString &caption, TBitBtnKind kind, int result)
+TExBitBtn *TFormBaseDlg::AdicionarBotao(const QString &caption, TBitBtnKind kind, int result)
 {
-    auto *button = new QPushButton(caption, m_pnlRodape);
-    button->setMinimumWidth(80);
-    SetBitBtnKind(button, kind);
-    m_botoes->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-    return button;
+    return m_pnlRodape->AdicionarBotao(caption, kind, result);
+}
+
+void TFormBaseDlg::AdicionarBotaoEsquerda(QPushButton *button)
+{
+    m_pnlRodape->AdicionarBotaoEsquerda(button);
+}
+
+void TFormBaseDlg::FixarTamanhoCliente(int largura, int altura)
+{
+    // Set on the window itself: a layout's size constraint is not yet in force when
+    // the window is placed on the screen.
+    m_cliente->setFixedSize(largura, altura);
+    setFixedSize(largura, altura + m_bevRodape->height() + m_pnlRodape->height());
 }
 
 void TFormBaseDlg::FormShow()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ExButtons.h"
 #include "uFormBase.h"
 
-class QFrame;
-class QHBoxLayout;
-class QPushButton;
+class TExBevel;
+class TPainelRodape;
 class QWidget;
 
 // A dialog: its controls above a line and a 55-pixel button bar; centred when shown.
@@ -16,19 +16,23 @@ public:
 
     // The area that holds the dialog's own controls.
     QWidget *Cliente() const { return m_cliente; }
-    QFrame *bevRodape() const { return m_bevRodape; }
-    QWidget *pnlRodape() const { return m_pnlRodape; }
-    // Adds a button at the right end of the bar.
-    QPushButton *AdicionarBotao(const QString &caption, TBitBtnKind kind, int result);
+    TExBevel *bevRodape() const { return m_bevRodape; }
+    TPainelRodape *pnlRodape() const { return m_pnlRodape; }
+    // Adds a button at the right end of the bar; a result of -1 leaves the click to the
+    // window.
+    TExBitBtn *AdicionarBotao(const QString &caption, TBitBtnKind kind, int result);
+    // Puts a button at the left end of the bar.
+    void AdicionarBotaoEsquerda(QPushButton *button);
+    // A dialog of one size: the client area as given, the bar under it.
+    void FixarTamanhoCliente(int largura, int altura);
 
 protected:
     void FormShow() override;
 
 private:
     QWidget *m_cliente;
-    QFrame *m_bevRodape;
-    QWidget *m_pnlRodape;
-    QHBoxLayout *m_botoes;
+    TExBevel *m_bevRodape;
+    TPainelRodape *m_pnlRodape;
 };
 
 // A dialog with OK (the default button).
@@ -37,10 +41,10 @@ class TFormBaseOkDlg : public TFormBaseDlg
     Q_OBJECT
 public:
     explicit TFormBaseOkDlg(QWidget *parent = nullptr);
-    QPushButton *btnOk() const { return m_btnOk; }
+    TExBitBtn *btnOk() const { return m_btnOk; }
 
 private:
-    QPushButton *m_btnOk;
+    TExBitBtn *m_btnOk;
 };
 
 // A dialog with OK and Cancel.
@@ -49,8 +53,8 @@ class TFormBaseOkCancelDlg : public TFormBaseOkDlg
     Q_OBJECT
 public:
     explicit TFormBaseOkCancelDlg(QWidget *parent = nullptr);
-    QPushButton *btnCancel() const { return m_btnCancel; }
+    TExBitBtn *btnCancel() const { return m_btnCancel; }
 
 private:
-    QPushButton *m_btnCancel;
+    TExBitBtn *m_btnCancel;
 };

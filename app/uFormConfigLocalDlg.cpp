@@ -1,17 +1,16 @@
 #include "uFormConfigLocalDlg.h"
 
+#include "ExCheckBox.h"
 #include "ExDialogs.h"
+#include "ExEdit.h"
+#include "ExPageControl.h"
+#include "ExPassEdit.h"
 #include "ExValidate.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
 #include "uFormPrincipal.h"
 
-#include <QCheckBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
-#include <QSpinBox>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,78 +21,78 @@ template <typename T> T *Nomeado(T *widget, const char *nome)
     return widget;
 }
 
+// A check box at (left, top), as wide as its text.
+TExCheckBox *NovaCaixa(QWidget *parent, const char *nome, const QString &caption, int left, int top)
+{
+    auto *check = Nomeado(new TExCheckBox(caption, parent), nome);
+    check->move(left, top);
+    check->adjustSize();
+    return check;
+}
+
+// An edit with its caption above it.
+template <typename T> T *NovoCampo(QWidget *parent, const char *nome, const QString &caption, const QRect &area)
+{
+    auto *edit = Nomeado(new T(parent), nome);
+    edit->SetLabelPos(poTopLeft);
+    edit->SetLabelCaption(caption);
+    edit->setGeometry(area.left(), area.top(), area.width(), edit->sizeHint().height());
+    return edit;
+}
+
 } // namespace
 
 TFormConfigLocalDlg::TFormConfigLocalDlg(QWidget *parent)
-    : TFormBaseOkCancelDlg(parent), m_pageControl(Nomeado(new QTabWidget(Cliente()), "PageControl"))
+    : TFormBaseOkCancelDlg(parent), m_pageControl(Nomeado(new TExPageControl(Cliente()), "PageControl"))
 {
     setObjectName(QStringLiteral("FormConfigLocalDlg"));
     setWindowTitle(QStringLiteral("Configurações locais"));
     auto *layout = new QVBoxLayout(Cliente());
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_pageControl);
-    m_tabGeral = CriarGeral();
-    m_tabEmail = CriarEmail();
-    m_pageControl->addTab(m_tabGeral, QStringLiteral("Geral"));
-    m_pageControl->addTab(m_tabEmail, QStringLiteral("E-mail"));
-    m_pageControl->setCurrentIndex(0);
-    resize(520, 380);
+    CriarGeral();
+    CriarEmail();
+    m_pageControl->SetActivePage(m_tabGeral);
+    FixarTamanhoCliente(440, 300);
     FormCreate();
     Carregar();
 }
 
-QWidget *TFormConfigLocalDlg::CriarGeral()
+void TFormConfigLocalDlg::CriarGeral()
 {
-    auto *pagina = Nomeado(new QWidget, "tabGeral");
-    auto *layout = new QVBoxLayout(pagina);
-    m_chkAutoPesquisarCEP = Nomeado(
-        new QCheckBox(QStringLiteral("Pesquisar endereço automaticamente após a digitação do CEP")), "chkAutoPesquisarCEP");
+    m_tabGeral = Nomeado(new QWidget, "tabGeral");
+    m_pageControl->addTab(m_tabGeral, QStringLiteral("Geral"));
+    m_chkAutoPesquisarCEP =
+        NovaCaixa(m_tabGeral, "chkAutoPesquisarCEP",
+                  QStringLiteral("Pesquisar endereço automaticamente após a digitação do CEP"), 12, 16);
     m_chkVerificarNovosArquivosQiv =
-        Nomeado(new QCheckBox(QStringLiteral("Verificar novos arquivos recebidos do Qiv automaticamente")),
-                "chkVerificarNovosArquivosQiv");
-    m_chkOrdenarDadosGrid = Nomeado(new QCheckBox(QStringLiteral("Ordenar dados ao clicar no cabeçalho de uma coluna")),
-                                    "chkOrdenarDadosGrid");
-    layout->addWidget(m_chkAutoPesquisarCEP);
-    layout->addWidget(m_chkVerificarNovosArquivosQiv);
-    layout->addWidget(m_chkOrdenarDadosGrid);
-    layout->addStretch();
-    for (QCheckBox *check : {m_chkVerificarNovosArquivosQiv, m_chkOrdenarDadosGrid})
+        NovaCaixa(m_tabGeral, "chkVerificarNovosArquivosQiv",
+                  QStringLiteral("Verificar novos arquivos recebidos do Qiv automaticamente"), 12, 44);
+    m_chkOrdenarDadosGrid = NovaCaixa(m_tabGeral, "chkOrdenarDadosGrid",
+                                      QStringLiteral("Ordenar dados ao clicar no cabeçalho de uma coluna"), 12, 72);
+    for (TExCheckBox *check : {m_chkVerificarNovosArquivosQiv, m_chkOrdenarDadosGrid})
         connect(check, &QCheckBox::clicked, this, [this] { chkVerificarNovosArquivosQivClick(); });
-    return pagina;
 }
 
-QWidget *TFormConfigLocalDlg::CriarEmail()
+void TFormConfigLocalDlg::CriarEmail()
 {
-    auto *pagina = Nomeado(new QWidget, "tabEmail");
-    auto *grupo = new QGroupBox(QStringLiteral(" SMTP "), pagina);
-    auto *campos = new QFormLayout(grupo);
-    m_edtSMTPServidor = Nomeado(new QLineEdit, "edtSMTPServidor");
-    m_edtSMTPPorta = Nomeado(new QSpinBox, "edtSMTPPorta");
-    m_edtSMTPPorta->setRange(0, 65535);
-    m_edtSMTPPorta->setAlignment(Qt::AlignRight);
-    m_edtSMTPPorta->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_chkSMTPAutenticar = Nomeado(new QCheckBox(QStringLiteral("Meu servidor requer autenticação")), "chkSMTPAutenticar");
-    m_edtSMTPUsuario = Nomeado(new QLineEdit, "edtSMTPUsuario");
-    m_edtSMTPSenha = Nomeado(new QLineEdit, "edtSMTPSenha");
-    m_edtSMTPSenha->setEchoMode(QLineEdit::Password);
-    m_chkSMTPUsarTLS = Nomeado(new QCheckBox(QStringLiteral("Conexão segura com SSL/TLS")), "chkSMTPUsarTLS");
-    campos->addRow(QStringLiteral("Servidor"), m_edtSMTPServidor);
-    campos->addRow(QStringLiteral("Porta"), m_edtSMTPPorta);
-    campos->addRow(m_chkSMTPAutenticar);
-    campos->addRow(QStringLiteral("Nome da conta"), m_edtSMTPUsuario);
-    campos->addRow(QStringLiteral("Senha"), m_edtSMTPSenha);
-    campos->addRow(m_chkSMTPUsarTLS);
-    m_edtSMTPCopiaPara = Nomeado(new QLineEdit, "edtSMTPCopiaPara");
+    m_tabEmail = Nomeado(new QWidget, "tabEmail");
+    m_pageControl->addTab(m_tabEmail, QStringLiteral("E-mail"));
+    auto *grupo = new QGroupBox(QStringLiteral(" SMTP "), m_tabEmail);
+    grupo->setGeometry(8, 8, 404, 178);
+    m_edtSMTPServidor = NovoCampo<TExEdit>(grupo, "edtSMTPServidor", QStringLiteral("Servidor"), {12, 42, 290, 0});
+    m_edtSMTPPorta = NovoCampo<TExEdit>(grupo, "edtSMTPPorta", QStringLiteral("Porta"), {312, 42, 80, 0});
+    m_edtSMTPPorta->SetDataType(dtInteger);  // also right-aligned
+    m_chkSMTPAutenticar =
+        NovaCaixa(grupo, "chkSMTPAutenticar", QStringLiteral("Meu servidor requer autenticação"), 12, 72);
+    m_edtSMTPUsuario = NovoCampo<TExEdit>(grupo, "edtSMTPUsuario", QStringLiteral("Nome da conta"), {12, 118, 230, 0});
+    m_edtSMTPSenha = NovoCampo<TExPassEdit>(grupo, "edtSMTPSenha", QStringLiteral("Senha"), {252, 118, 140, 0});
+    m_chkSMTPUsarTLS = NovaCaixa(grupo, "chkSMTPUsarTLS", QStringLiteral("Conexão segura com SSL/TLS"), 12, 148);
+    m_edtSMTPCopiaPara = NovoCampo<TExEdit>(m_tabEmail, "edtSMTPCopiaPara",
+                                            QStringLiteral("E-mail para receber cópia das mensagens enviadas"),
+                                            {8, 214, 404, 0});
     m_edtSMTPCopiaPara->setToolTip(
         QStringLiteral("Informe um ou mais endereços de e-mail separados por ponto-e-vírgula."));
-    auto *copia = new QFormLayout;
-    copia->setRowWrapPolicy(QFormLayout::WrapAllRows);
-    copia->addRow(QStringLiteral("E-mail para receber cópia das mensagens enviadas"), m_edtSMTPCopiaPara);
-    auto *layout = new QVBoxLayout(pagina);
-    layout->addWidget(grupo);
-    layout->addLayout(copia);
-    layout->addStretch();
-    return pagina;
 }
 
 void TFormConfigLocalDlg::Carregar()
@@ -103,10 +102,10 @@ void TFormConfigLocalDlg::Carregar()
     m_chkVerificarNovosArquivosQiv->setChecked(c.VerificarNovosArquivosQiv());
     m_chkOrdenarDadosGrid->setChecked(c.OrdenarDadosGrid());
     m_edtSMTPServidor->setText(c.SMTPServidor());
-    m_edtSMTPPorta->setValue(c.SMTPPorta());
+    m_edtSMTPPorta->SetAsInteger(c.SMTPPorta());
     m_chkSMTPAutenticar->setChecked(c.SMTPAutenticar());
     m_edtSMTPUsuario->setText(c.SMTPUsuario());
-    m_edtSMTPSenha->setText(c.SMTPSenha());
+    m_edtSMTPSenha->SetAsString(c.SMTPSenha());
     m_chkSMTPUsarTLS->setChecked(c.SMTPUsarTLS());
     m_edtSMTPCopiaPara->setText(c.SMTPCopiaPara());
 }
@@ -118,10 +117,10 @@ void TFormConfigLocalDlg::Gravar()
     c.SetVerificarNovosArquivosQiv(m_chkVerificarNovosArquivosQiv->isChecked());
     c.SetOrdenarDadosGrid(m_chkOrdenarDadosGrid->isChecked());
     c.SetSMTPServidor(m_edtSMTPServidor->text());
-    c.SetSMTPPorta(m_edtSMTPPorta->value());
+    c.SetSMTPPorta(m_edtSMTPPorta->AsInteger());
     c.SetSMTPAutenticar(m_chkSMTPAutenticar->isChecked());
     c.SetSMTPUsuario(m_edtSMTPUsuario->text());
-    c.SetSMTPSenha(m_edtSMTPSenha->text());
+    c.SetSMTPSenha(m_edtSMTPSenha->AsString());
     c.SetSMTPUsarTLS(m_chkSMTPUsarTLS->isChecked());
     c.SetSMTPCopiaPara(m_edtSMTPCopiaPara->text());
 }
@@ -138,9 +137,10 @@ void TFormConfigLocalDlg::FormCloseQuery()
     if (ResultadoFechamento() != mrOk)
         return;
     try {
+        m_edtSMTPCopiaPara->Validate();
         (void)CheckEmailList(m_edtSMTPCopiaPara->text(), QLatin1Char(';'));
     } catch (...) {
-        m_pageControl->setCurrentWidget(m_tabEmail);
+        m_pageControl->SetActivePage(m_tabEmail);
         SafeSetFocus(m_edtSMTPCopiaPara);
         throw;
     }
@@ -152,6 +152,6 @@ void TFormConfigLocalDlg::FormCloseQuery()
 bool ExecutarConfigLocal(int pagina)
 {
     TFormConfigLocalDlg form;
-    form.PageControl()->setCurrentIndex(pagina == 1 ? 1 : 0);
+    form.PageControl()->SetActivePage(pagina == 1 ? form.tabEmail() : form.tabGeral());
     return form.ExecutarModal() == mrOk;
 }

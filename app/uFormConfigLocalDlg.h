@@ -2,10 +2,10 @@
 
 #include "uFormBaseDlg.h"
 
-class QCheckBox;
-class QLineEdit;
-class QSpinBox;
-class QTabWidget;
+class TExCheckBox;
+class TExEdit;
+class TExPageControl;
+class TExPassEdit;
 
 // Edits the settings of this computer: general options and the e-mail server.
 class TFormConfigLocalDlg : public TFormBaseOkCancelDlg
@@ -14,43 +14,43 @@ class TFormConfigLocalDlg : public TFormBaseOkCancelDlg
 public:
     explicit TFormConfigLocalDlg(QWidget *parent = nullptr);
 
-    QTabWidget *PageControl() const { return m_pageControl; }
+    TExPageControl *PageControl() const { return m_pageControl; }
     QWidget *tabGeral() const { return m_tabGeral; }
     QWidget *tabEmail() const { return m_tabEmail; }
-    QCheckBox *chkAutoPesquisarCEP() const { return m_chkAutoPesquisarCEP; }
-    QCheckBox *chkVerificarNovosArquivosQiv() const { return m_chkVerificarNovosArquivosQiv; }
-    QCheckBox *chkOrdenarDadosGrid() const { return m_chkOrdenarDadosGrid; }
-    QLineEdit *edtSMTPServidor() const { return m_edtSMTPServidor; }
-    QSpinBox *edtSMTPPorta() const { return m_edtSMTPPorta; }
-    QCheckBox *chkSMTPAutenticar() const { return m_chkSMTPAutenticar; }
-    QLineEdit *edtSMTPUsuario() const { return m_edtSMTPUsuario; }
-    QLineEdit *edtSMTPSenha() const { return m_edtSMTPSenha; }
-    QCheckBox *chkSMTPUsarTLS() const { return m_chkSMTPUsarTLS; }
-    QLineEdit *edtSMTPCopiaPara() const { return m_edtSMTPCopiaPara; }
+    TExCheckBox *chkAutoPesquisarCEP() const { return m_chkAutoPesquisarCEP; }
+    TExCheckBox *chkVerificarNovosArquivosQiv() const { return m_chkVerificarNovosArquivosQiv; }
+    TExCheckBox *chkOrdenarDadosGrid() const { return m_chkOrdenarDadosGrid; }
+    TExEdit *edtSMTPServidor() const { return m_edtSMTPServidor; }
+    TExEdit *edtSMTPPorta() const { return m_edtSMTPPorta; }
+    TExCheckBox *chkSMTPAutenticar() const { return m_chkSMTPAutenticar; }
+    TExEdit *edtSMTPUsuario() const { return m_edtSMTPUsuario; }
+    TExPassEdit *edtSMTPSenha() const { return m_edtSMTPSenha; }
+    TExCheckBox *chkSMTPUsarTLS() const { return m_chkSMTPUsarTLS; }
+    TExEdit *edtSMTPCopiaPara() const { return m_edtSMTPCopiaPara; }
 
 protected:
     void FormCloseQuery() override;
 
 private:
-    QWidget *CriarGeral();
-    QWidget *CriarEmail();
+    void CriarGeral();
+    void CriarEmail();
     void Carregar();
     void Gravar();
     void chkVerificarNovosArquivosQivClick();
 
-    QTabWidget *m_pageControl;
+    TExPageControl *m_pageControl;
     QWidget *m_tabGeral = nullptr;
     QWidget *m_tabEmail = nullptr;
-    QCheckBox *m_chkAutoPesquisarCEP = nullptr;
-    QCheckBox *m_chkVerificarNovosArquivosQiv = nullptr;
-    QCheckBox *m_chkOrdenarDadosGrid = nullptr;
-    QLineEdit *m_edtSMTPServidor = nullptr;
-    QSpinBox *m_edtSMTPPorta = nullptr;
-    QCheckBox *m_chkSMTPAutenticar = nullptr;
-    QLineEdit *m_edtSMTPUsuario = nullptr;
-    QLineEdit *m_edtSMTPSenha = nullptr;
-    QCheckBox *m_chkSMTPUsarTLS = nullptr;
-    QLineEdit *m_edtSMTPCopiaPara = nullptr;
+    TExCheckBox *m_chkAutoPesquisarCEP = nullptr;
+    TExCheckBox *m_chkVerificarNovosArquivosQiv = nullptr;
+    TExCheckBox *m_chkOrdenarDadosGrid = nullptr;
+    TExEdit *m_edtSMTPServidor = nullptr;
+    TExEdit *m_edtSMTPPorta = nullptr;
+    TExCheckBox *m_chkSMTPAutenticar = nullptr;
+    TExEdit *m_edtSMTPUsuario = nullptr;
+    TExPassEdit *m_edtSMTPSenha = nullptr;
+    TExCheckBox *m_chkSMTPUsarTLS = nullptr;
+    TExEdit *m_edtSMTPCopiaPara = nullptr;
 };
 
 // Shows the window modally on the general page (0) or the e-mail page (1); true

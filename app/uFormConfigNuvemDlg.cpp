@@ -2,8 +2,6 @@
 
 #include "ExDialogs.h"
 #include "ExEdit.h"
-#include "ExGuard.h"
-#include "ExSeams.h"
 #include "ExWebServiceZelpar.h"
 #include "uConfigGlobal.h"
 #include "uConfigNuvem.h"
@@ -16,32 +14,29 @@ namespace {
 
 constexpr int kMargem = 15;
 constexpr int kEspacoBotao = 6;
-constexpr int kRodape = 55;
 
 } // namespace
 
 TFormConfigNuvemDlg::TFormConfigNuvemDlg(QWidget *parent)
-    : QDialog(parent), m_edtTokenEmpresa(new TExEdit(this)), m_edtTokenDispositivo(new TExEdit(this)),
-      m_btnCopiar(new QPushButton(QStringLiteral("Copiar"), this)), m_btnOk(new QPushButton(QStringLiteral("OK"), this)),
-      m_btnCancel(new QPushButton(QStringLiteral("Cancelar"), this))
+    : TFormBaseOkCancelDlg(parent), m_edtTokenEmpresa(new TExEdit(Cliente())),
+      m_edtTokenDispositivo(new TExEdit(Cliente())), m_btnCopiar(new QPushButton(QStringLiteral("Copiar"), Cliente()))
 {
     setObjectName(QStringLiteral("FormConfigNuvemDlg"));
     setWindowTitle(QStringLiteral("Configurações Nuvem"));
     m_edtTokenEmpresa->setObjectName(QStringLiteral("edtTokenEmpresa"));
+    m_edtTokenEmpresa->SetLabelPos(poTopLeft);
     m_edtTokenEmpresa->SetLabelCaption(QStringLiteral("Token da empresa"));
     m_edtTokenEmpresa->SetRequired(true);
     m_edtTokenDispositivo->setObjectName(QStringLiteral("edtTokenDispositivo"));
+    m_edtTokenDispositivo->SetLabelPos(poTopLeft);
     m_edtTokenDispositivo->SetLabelCaption(QStringLiteral("Token do dispositivo"));
     m_edtTokenDispositivo->setReadOnly(true);
     m_edtTokenDispositivo->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
     m_btnCopiar->setObjectName(QStringLiteral("btnCopiar"));
     connect(m_btnCopiar, &QPushButton::clicked, this, [this] { btnCopiarClick(); });
-    m_btnOk->setObjectName(QStringLiteral("btnOk"));
-    m_btnOk->setDefault(true);
-    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(m_btnOk, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(m_btnCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    resize(400, 200 + kRodape);
+    Cliente()->setMinimumSize(400, 200);
+    resize(400, 200 + 55);
+    FormCreate();
 
     TConfigGlobal &config = ConfigGlobal();
     m_edtTokenEmpresa->setText(config.TokenEmpresa());
@@ -53,23 +48,13 @@ TFormConfigNuvemDlg::TFormConfigNuvemDlg(QWidget *parent)
 bool TFormConfigNuvemDlg::Execute()
 {
     TFormConfigNuvemDlg form;
-    return ExExecModal(form) == mrOk;
+    return form.ExecutarModal() == mrOk;
 }
 
-void TFormConfigNuvemDlg::done(int result)
+void TFormConfigNuvemDlg::FormCloseQuery()
 {
-    try {
-        FormCloseQuery(result == QDialog::Rejected ? int(mrCancel) : result);
-    } catch (std::exception &e) {
-        ExHandleException(this, e);
-        return;
-    }
-    QDialog::done(result);
-}
-
-void TFormConfigNuvemDlg::FormCloseQuery(int result)
-{
-    if (result != mrOk)
+    TFormBaseOkCancelDlg::FormCloseQuery();
+    if (ResultadoFechamento() != mrOk)
         return;
     const QString token = m_edtTokenEmpresa->text();
     if (!TokenEmpresaValido(token))
@@ -80,7 +65,7 @@ void TFormConfigNuvemDlg::FormCloseQuery(int result)
 
 void TFormConfigNuvemDlg::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    TFormBaseOkCancelDlg::resizeEvent(event);
     Posicionar();
 }
 
@@ -96,10 +81,6 @@ void TFormConfigNuvemDlg::Posicionar()
     const int linha2 = topo + altura + topo;
     m_btnCopiar->setGeometry(direita - botao, linha2, botao, altura);
     m_edtTokenDispositivo->setGeometry(kMargem, linha2, direita - botao - kEspacoBotao - kMargem, altura);
-    const int fim = height() - kRodape / 2 - altura / 2;
-    const int largura = qMax(m_btnOk->sizeHint().width(), m_btnCancel->sizeHint().width());
-    m_btnCancel->setGeometry(direita - largura, fim, largura, altura);
-    m_btnOk->setGeometry(direita - 2 * largura - kEspacoBotao, fim, largura, altura);
 }
 
 void TFormConfigNuvemDlg::btnCopiarClick()

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "uFormBaseDlg.h"
 
-class QPushButton;
 class TExEdit;
 
 // The company token that addresses the company in the cloud file-exchange service,
 // and this computer's public device token to give to the company.
-class TFormConfigNuvemDlg : public QDialog
+class TFormConfigNuvemDlg : public TFormBaseOkCancelDlg
 {
     Q_OBJECT
 public:
@@ -19,14 +18,10 @@ public:
     TExEdit *edtTokenEmpresa() const { return m_edtTokenEmpresa; }
     TExEdit *edtTokenDispositivo() const { return m_edtTokenDispositivo; }
     QPushButton *btnCopiar() const { return m_btnCopiar; }
-    QPushButton *btnOk() const { return m_btnOk; }
-    QPushButton *btnCancel() const { return m_btnCancel; }
-
-    // Every close passes FormCloseQuery; an error there keeps the window open.
-    void done(int result) override;
 
 protected:
-    void FormCloseQuery(int result);
+    // With OK, the company token must be 32 lower-case hexadecimal digits.
+    void FormCloseQuery() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -36,6 +31,4 @@ private:
     TExEdit *m_edtTokenEmpresa;
     TExEdit *m_edtTokenDispositivo;
     QPushButton *m_btnCopiar;
-    QPushButton *m_btnOk;
-    QPushButton *m_btnCancel;
 };

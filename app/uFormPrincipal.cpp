@@ -1,9 +1,12 @@
 #include "uFormPrincipal.h"
 
 #include "ExApplication.h"
+#include "ExButtons.h"
 #include "ExDialogs.h"
 #include "ExGuard.h"
+#include "ExListView.h"
 #include "ExLogFile.h"
+#include "ExPanel.h"
 #include "ExSysUtil.h"
 #include "ExVCLUtil.h"
 #include "ExVersion.h"
@@ -23,12 +26,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,15 +39,15 @@ const char *const kItensLista[] = {"mniProduto", "mniPessoa", "mniPedido"};
 } // namespace
 
 TFormPrincipal::TFormPrincipal(QWidget *parent)
-    : QMainWindow(parent), m_listView(new QListWidget), m_pnlStatusVendedor(new QLabel),
-      m_pnlStatusExtra(new QLabel), m_timerNovosArquivos(new QTimer(this))
+    : QMainWindow(parent), m_listView(nullptr), m_pnlStatusVendedor(nullptr), m_pnlStatusExtra(nullptr),
+      m_lblStatusExtra(nullptr), m_timerNovosArquivos(new QTimer(this))
 {
     setObjectName(QStringLiteral("FormPrincipal"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_timerNovosArquivos->setObjectName(QStringLiteral("TimerNovosArquivos"));
     connect(m_timerNovosArquivos, &QTimer::timeout, this, [this] { ExGuard(this, [this] { VerificarNovosArquivos(); }); });
     CriarMenu();
-    CriarStatus();
+    CriarPrincipal();
     FormCreate();
 }
 
@@ -106,47 +106,67 @@ void TFormPrincipal::CriarMenu()
     NovoItem(ajuda, "mniTwitter", QStringLiteral("Twitter"), [] { DM->AbrirLink(QStringLiteral("Twitter")); });
 }
 
-void TFormPrincipal::CriarStatus()
+// The icon panel above the status panel, both on the kit's panels.
+void TFormPrincipal::CriarPrincipal()
 {
-    auto *pnlPrincipal = new QWidget(this);
-    pnlPrincipal->setObjectName(QStringLiteral("pnlPrincipal"));
-    auto *layout = new QVBoxLayout(pnlPrincipal);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->addWidget(m_listView);
-    setCentralWidget(pnlPrincipal);
+    auto *fundo = new QWidget(this);
+    auto *layout = new QVBoxLayout(fundo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(fundo);
 
+    auto *pnlPrincipal = new TExPanel(fundo);
+    pnlPrincipal->setObjectName(QStringLiteral("pnlPrincipal"));
+    pnlPrincipal->setFrameStyle(QFrame::NoFrame);
+    auto *borda = new QVBoxLayout(pnlPrincipal);
+    borda->setContentsMargins(10, 10, 10, 10);
+    m_listView = new TExListView(pnlPrincipal);
     m_listView->setObjectName(QStringLiteral("ListView"));
-    m_listView->setViewMode(QListView::IconMode);
     m_listView->setIconSize(QSize(32, 32));
     m_listView->setFrameShape(QFrame::NoFrame);
-    m_listView->setMovement(QListView::Static);
-    m_listView->setResizeMode(QListView::Adjust);
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->viewport()->setAutoFillBackground(false);
+    m_listView->viewport()->setAutoFillBackground(false);  // the parent's colour
     m_listView->installEventFilter(this);
     connect(m_listView, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { ListViewExecutar(item); });
+    borda->addWidget(m_listView);
+    layout->addWidget(pnlPrincipal, 1);
+    CriarStatus(fundo);
+}
 
-    QStatusBar *status = statusBar();
+void TFormPrincipal::CriarStatus(QWidget *parent)
+{
+    auto *status = new TExPanel(parent);
     status->setObjectName(QStringLiteral("pnlStatus"));
     status->setFixedHeight(28);
-    status->setSizeGripEnabled(false);
+    parent->layout()->addWidget(status);
+    auto *linha = new QHBoxLayout(status);
+    linha->setContentsMargins(2, 2, 2, 2);
+    linha->setSpacing(2);
+
+    m_pnlStatusVendedor = new TExPanel(status);
     m_pnlStatusVendedor->setObjectName(QStringLiteral("pnlStatusVendedor"));
     m_pnlStatusVendedor->setFixedWidth(200);
     m_pnlStatusVendedor->setToolTip(QStringLiteral("Vendedor"));
-    m_pnlStatusVendedor->setFrameShape(QFrame::Panel);
-    m_pnlStatusVendedor->setFrameShadow(QFrame::Sunken);
+    m_pnlStatusVendedor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pnlStatusVendedor->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pnlStatusExtra = new TExPanel(status);
     m_pnlStatusExtra->setObjectName(QStringLiteral("pnlStatusExtra"));
-    m_pnlStatusExtra->setFrameShape(QFrame::Panel);
-    m_pnlStatusExtra->setFrameShadow(QFrame::Sunken);
-    m_pnlStatusExtra->installEventFilter(this);
-    status->addWidget(m_pnlStatusVendedor);
-    status->addWidget(m_pnlStatusExtra, 1);
+    m_pnlStatusExtra->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pnlStatusExtra->OnClick = [this](QObject *) { pnlStatusExtraClick(); };
+    m_lblStatusExtra = new QLabel(m_pnlStatusExtra);  // clicks pass through to the panel
+    m_lblStatusExtra->setObjectName(QStringLiteral("lblStatusExtra"));
+    auto *aviso = new QHBoxLayout(m_pnlStatusExtra);
+    aviso->setContentsMargins(4, 0, 4, 0);
+    aviso->addWidget(m_lblStatusExtra);
+    linha->addWidget(m_pnlStatusVendedor);
+    linha->addWidget(m_pnlStatusExtra, 1);
 
-    auto *botoes = new QWidget;
+    auto *botoes = new TExPanel(status);
     botoes->setObjectName(QStringLiteral("ExPanel1"));
-    auto *linha = new QHBoxLayout(botoes);
-    linha->setContentsMargins(0, 0, 0, 0);
-    linha->setSpacing(0);
+    botoes->setFrameStyle(QFrame::NoFrame);
+    auto *lista = new QHBoxLayout(botoes);
+    lista->setContentsMargins(0, 0, 0, 0);
+    lista->setSpacing(0);
     const struct
     {
         const char *Nome;
@@ -162,17 +182,16 @@ void TFormPrincipal::CriarStatus()
         {"btnTwitter", "Siga-nos no Twitter", "mniTwitter", QStyle::SP_ArrowRight},
     };
     for (const auto &b : botoesStatus) {
-        auto *botao = new QToolButton(botoes);
+        auto *botao = new TExSpeedButton(botoes);
         botao->setObjectName(QString::fromLatin1(b.Nome));
         botao->setToolTip(QString::fromUtf8(b.Dica));
-        botao->setAutoRaise(true);
         botao->setFixedSize(24, 24);
         botao->setIcon(style()->standardIcon(b.Icone));
         const QString item = QString::fromLatin1(b.Item);
-        connect(botao, &QToolButton::clicked, this, [this, item] { Item(item)->trigger(); });
-        linha->addWidget(botao);
+        botao->OnClick = [this, item](QObject *) { Item(item)->trigger(); };
+        lista->addWidget(botao);
     }
-    status->addPermanentWidget(botoes);
+    linha->addWidget(botoes);
 }
 
 void TFormPrincipal::Geometria()
@@ -201,7 +220,7 @@ void TFormPrincipal::AtualizarControles()
     GetAppVersion(versao);
     setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) + QStringLiteral(" :: ") +
                    ConfigGlobal().RegNomeUsual());
-    m_pnlStatusVendedor->setText(QStringLiteral("  ") + ConfigGlobal().VendedorNome());
+    m_pnlStatusVendedor->SetCaption(QStringLiteral("  ") + ConfigGlobal().VendedorNome());
 }
 
 void TFormPrincipal::changeEvent(QEvent *event)
@@ -214,7 +233,8 @@ void TFormPrincipal::changeEvent(QEvent *event)
 void TFormPrincipal::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_listView->doItemsLayout();  // the icons re-arranged to the new width
+    if (m_listView)
+        m_listView->doItemsLayout();  // the icons re-arranged to the new width
 }
 
 void TFormPrincipal::ListViewExecutar(QListWidgetItem *item)
@@ -235,10 +255,6 @@ bool TFormPrincipal::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_pnlStatusExtra && event->type() == QEvent::MouseButtonRelease) {
-        ExGuard(this, [this] { pnlStatusExtraClick(); });
-        return true;
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -247,7 +263,7 @@ void TFormPrincipal::VerificarNovosArquivos()
     if (!VerificacaoNovosArquivosDisponivel() || !ConfigLocal()->VerificarNovosArquivosQiv())
         return;
     try {
-        ::VerificarNovosArquivos(m_pnlStatusExtra);
+        ::VerificarNovosArquivos(m_lblStatusExtra);
     } catch (const std::exception &e) {
         TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
                                  QStringLiteral("Ocorreu um erro ao verificar se existem novos arquivos recebidos do "
@@ -271,10 +287,12 @@ void TFormPrincipal::LigarTimerNovosArquivos(bool ligado)
 
 void TFormPrincipal::pnlStatusExtraClick()
 {
-    if (!m_pnlStatusExtra->text().isEmpty() && ImportarArquivosNuvem())
-        ::VerificarNovosArquivos(m_pnlStatusExtra);
-    else
+    if (!m_lblStatusExtra->text().isEmpty() && ImportarArquivosNuvem()) {
+        ::VerificarNovosArquivos(m_lblStatusExtra);
+    } else {
         m_pnlStatusExtra->unsetCursor();
+        m_lblStatusExtra->unsetCursor();
+    }
 }
 
 bool TFormPrincipal::FormCloseQuery()

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QTimer;
-class QToolButton;
+class TExListView;
+class TExPanel;
 
 // The hub of the program: a low window across the top of the work area with the
 // products, customers and orders icons, the main menu and a status bar. Closing it
@@ -26,9 +28,11 @@ public:
     // Switches the received-files timer on or off (the local settings window).
     void LigarTimerNovosArquivos(bool ligado);
 
-    QListWidget *ListView() const { return m_listView; }
-    QLabel *pnlStatusVendedor() const { return m_pnlStatusVendedor; }
-    QLabel *pnlStatusExtra() const { return m_pnlStatusExtra; }
+    TExListView *ListView() const { return m_listView; }
+    TExPanel *pnlStatusVendedor() const { return m_pnlStatusVendedor; }
+    TExPanel *pnlStatusExtra() const { return m_pnlStatusExtra; }
+    // The notice inside pnlStatusExtra that the received-files check writes.
+    QLabel *lblStatusExtra() const { return m_lblStatusExtra; }
     QTimer *TimerNovosArquivos() const { return m_timerNovosArquivos; }
     // A menu item by its name ("mniPessoa").
     QAction *Item(const QString &nome) const;
@@ -42,7 +46,8 @@ protected:
 private:
     void FormCreate();
     void CriarMenu();
-    void CriarStatus();
+    void CriarPrincipal();
+    void CriarStatus(QWidget *parent);
     void Geometria();
     QAction *NovoItem(QMenu *menu, const char *nome, const QString &caption, const std::function<void()> &acao);
     void ListViewExecutar(QListWidgetItem *item);
@@ -50,8 +55,9 @@ private:
     bool FormCloseQuery();
     void FormClose();
 
-    QListWidget *m_listView;
-    QLabel *m_pnlStatusVendedor;
-    QLabel *m_pnlStatusExtra;
+    TExListView *m_listView;
+    TExPanel *m_pnlStatusVendedor;
+    TExPanel *m_pnlStatusExtra;
+    QLabel *m_lblStatusExtra;
     QTimer *m_timerNovosArquivos;
 };

@@ -2,41 +2,35 @@
 
 #include "ExApplication.h"
 #include "ExDialogs.h"
+#include "ExExtCtrls.h"
 #include "ExInstalacao.h"
+#include "ExPassEdit.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uImportaEntrada.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
 TFormSenhaDlg::TFormSenhaDlg(QWidget *parent)
-    : TFormBaseOkCancelDlg(parent), m_imgChave(new QLabel(Cliente())), m_edtSenha(new QLineEdit(Cliente())),
+    : TFormBaseOkCancelDlg(parent), m_imgChave(new TExImage(Cliente())), m_edtSenha(new TExPassEdit(Cliente())),
       m_btnImportar(new QPushButton(QStringLiteral("Importar dados"), pnlRodape()))
 {
     setObjectName(QStringLiteral("FormSenhaDlg"));
     setWindowTitle(QStringLiteral("Corvalind Zelpar :: Login"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_imgChave->setObjectName(QStringLiteral("imgChave"));
-    m_imgChave->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(32, 32));
+    m_imgChave->SetPicture(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(48, 48));
+    m_imgChave->setGeometry(16, 16, 48, 48);
     m_edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    m_edtSenha->setEchoMode(QLineEdit::Password);
+    m_edtSenha->SetLabelPos(poTopLeft);
+    m_edtSenha->SetLabelCaption(QStringLiteral("Senha"));
+    m_edtSenha->setGeometry(80, 36, 250, m_edtSenha->sizeHint().height());
     m_btnImportar->setObjectName(QStringLiteral("btnImportar"));
-    static_cast<QHBoxLayout *>(pnlRodape()->layout())->insertWidget(0, m_btnImportar);
+    AdicionarBotaoEsquerda(m_btnImportar);
     m_btnImportar->setVisible(ImportacaoDisponivel());
     connect(m_btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
-
-    auto *campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Senha"), m_edtSenha);
-    auto *layout = new QHBoxLayout(Cliente());
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->addWidget(m_imgChave, 0, Qt::AlignTop);
-    layout->addLayout(campos, 1);
-    resize(360, 150);
+    FixarTamanhoCliente(350, 80);
     FormCreate();
 }
 
@@ -74,7 +68,7 @@ void TFormSenhaDlg::FormCloseQuery()
     TFormBaseOkCancelDlg::FormCloseQuery();
     if (ResultadoFechamento() != mrOk)
         return;
-    if (!ConfigGlobal().SenhaConfere(m_edtSenha->text())) {
+    if (!ConfigGlobal().SenhaConfere(m_edtSenha->AsString())) {
         m_edtSenha->clear();
         RaiseControlError(m_edtSenha, QStringLiteral("Senha inválida."));
     }

@@ -2,8 +2,8 @@
 
 #include "uFormBaseDlg.h"
 
-class QLabel;
-class QLineEdit;
+class TExImage;
+class TExPassEdit;
 
 // The login: one password for everybody who uses the database.
 class TFormSenhaDlg : public TFormBaseOkCancelDlg
@@ -12,7 +12,7 @@ class TFormSenhaDlg : public TFormBaseOkCancelDlg
 public:
     explicit TFormSenhaDlg(QWidget *parent = nullptr);
 
-    QLineEdit *edtSenha() const { return m_edtSenha; }
+    TExPassEdit *edtSenha() const { return m_edtSenha; }
     QPushButton *btnImportar() const { return m_btnImportar; }
 
     static QString TextoAvisoSenhaPadrao();
@@ -25,8 +25,8 @@ private:
     void MostrarAvisoSenhaPadrao();
     void btnImportarClick();
 
-    QLabel *m_imgChave;
-    QLineEdit *m_edtSenha;
+    TExImage *m_imgChave;
+    TExPassEdit *m_edtSenha;
     QPushButton *m_btnImportar;
 };
 

@@ -1,73 +1,84 @@
 #include "uFormSuporteDlg.h"
 
-#include "ExGuard.h"
+#include "ExButtons.h"
 #include "ExInstalacao.h"
-#include "ExShell.h"
+#include "ExLinkLabel.h"
+#include "ExPanel.h"
 #include "uDM.h"
 
-#include <QFormLayout>
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
-TFormSuporteDlg::TFormSuporteDlg(QWidget *parent) : TFormBaseDlg(parent)
+namespace {
+
+constexpr int kLinha = 24;        // height of one contact row
+constexpr int kColunaLink = 100;  // where the links start
+
+} // namespace
+
+TFormSuporteDlg::TFormSuporteDlg(QWidget *parent)
+    : TFormBaseDlg(parent), m_pnlInformacoes(new TExPanel(Cliente())), m_pnlCadastre(new TExPanel(Cliente()))
 {
     setObjectName(QStringLiteral("FormSuporteDlg"));
     setWindowTitle(QStringLiteral("Suporte técnico"));
+    m_pnlInformacoes->setObjectName(QStringLiteral("pnlInformacoes"));
+    m_pnlCadastre->setObjectName(QStringLiteral("pnlCadastre"));
+    m_pnlCadastre->setFrameStyle(QFrame::NoFrame);
     const TExInstalacao &inst = Instalacao();
-    m_lblEmail = NovoLink("lblEmail", inst.ContatoEmail(), DM->EnderecoLink(QStringLiteral("Suporte")));
-    m_lblHomePage = NovoLink("lblHomePage", inst.ContatoHomePage(), DM->MontarLink(inst.ContatoHomePageURL()));
-    m_lblTelefone = NovoLink("lblTelefone", inst.ContatoTelefone() + QStringLiteral(" e ") + inst.ContatoTelefoneAd(),
+    m_lblEmail = NovoLink(m_pnlInformacoes, "lblEmail", inst.ContatoEmail(), DM->EnderecoLink(QStringLiteral("Suporte")));
+    m_lblHomePage = NovoLink(m_pnlInformacoes, "lblHomePage", inst.ContatoHomePage(),
+                             DM->MontarLink(inst.ContatoHomePageURL()));
+    m_lblTelefone = NovoLink(m_pnlInformacoes, "lblTelefone",
+                             inst.ContatoTelefone() + QStringLiteral(" e ") + inst.ContatoTelefoneAd(),
                              DM->MontarLink(DM->EnderecoChat()));
+    NovaLinha(QStringLiteral("E-mail:"), m_lblEmail, 10);
+    NovaLinha(QStringLiteral("Home-page:"), m_lblHomePage, 10 + kLinha);
+    NovaLinha(QStringLiteral("Telefone:"), m_lblTelefone, 10 + 2 * kLinha);
+
     // Its click opens the home page first, then its own page.
-    m_lblCadastre = NovoLink("lblCadastre", QStringLiteral("Cadastre sua empresa para receber suporte técnico."),
-                             DM->EnderecoLink(QStringLiteral("Cadastro")), m_lblHomePage);
+    m_lblCadastre = NovoLink(m_pnlCadastre, "lblCadastre", QStringLiteral("Cadastre sua empresa para receber suporte técnico."),
+                             DM->EnderecoLink(QStringLiteral("Cadastro")));
     m_lblCadastre->setStyleSheet(QStringLiteral("color: red"));
     m_lblCadastre->setAlignment(Qt::AlignCenter);
+    m_lblCadastre->OnClick = [this](QObject *) { m_lblHomePage->Click(); };
+    auto *cadastre = new QVBoxLayout(m_pnlCadastre);
+    cadastre->setContentsMargins(0, 0, 0, 0);
+    cadastre->addWidget(m_lblCadastre);
 
-    auto *pnlInformacoes = new QFrame(Cliente());
-    pnlInformacoes->setObjectName(QStringLiteral("pnlInformacoes"));
-    pnlInformacoes->setFrameShape(QFrame::Panel);
-    pnlInformacoes->setFrameShadow(QFrame::Raised);
-    auto *linhas = new QFormLayout(pnlInformacoes);
-    linhas->addRow(QStringLiteral("E-mail:"), m_lblEmail);
-    linhas->addRow(QStringLiteral("Home-page:"), m_lblHomePage);
-    linhas->addRow(QStringLiteral("Telefone:"), m_lblTelefone);
     auto *layout = new QVBoxLayout(Cliente());
-    layout->addWidget(pnlInformacoes);
-    layout->addWidget(m_lblCadastre);
+    layout->setContentsMargins(8, 8, 8, 4);
+    m_pnlInformacoes->setFixedHeight(20 + 3 * kLinha);
+    layout->addWidget(m_pnlInformacoes);
+    layout->addWidget(m_pnlCadastre);
 
-    QPushButton *btnEnviarEmail = AdicionarBotao(QStringLiteral("Enviar e-mail"), bkCustom, -1);
+    TExBitBtn *btnEnviarEmail = AdicionarBotao(QStringLiteral("Enviar e-mail"), bkCustom, -1);
     btnEnviarEmail->setObjectName(QStringLiteral("btnEnviarEmail"));
     btnEnviarEmail->setDefault(true);
-    QPushButton *btnWhatsApp = AdicionarBotao(QStringLiteral("WhatsApp"), bkCustom, -1);
+    TExBitBtn *btnWhatsApp = AdicionarBotao(QStringLiteral("WhatsApp"), bkCustom, -1);
     btnWhatsApp->setObjectName(QStringLiteral("btnWhatsApp"));
-    QPushButton *btnFechar = AdicionarBotao(QStringLiteral("Fechar"), bkClose, mrClose);
-    btnFechar->setObjectName(QStringLiteral("btnCancelarx"));
-    for (auto [botao, rotulo] : {std::pair{btnEnviarEmail, m_lblEmail}, std::pair{btnWhatsApp, m_lblTelefone}}) {
-        botao->disconnect(this);
-        connect(botao, &QPushButton::clicked, this, [rotulo] { emit rotulo->linkActivated(QString()); });
-    }
+    AdicionarBotao(QStringLiteral("Fechar"), bkClose, mrClose)->setObjectName(QStringLiteral("btnCancelarx"));
+    connect(btnEnviarEmail, &QPushButton::clicked, this, [this] { m_lblEmail->Click(); });
+    connect(btnWhatsApp, &QPushButton::clicked, this, [this] { m_lblTelefone->Click(); });
     setFixedSize(400, 210);
     FormCreate();
 }
 
-QLabel *TFormSuporteDlg::NovoLink(const char *nome, const QString &caption, const QString &endereco, QLabel *antes)
+TExLinkLabel *TFormSuporteDlg::NovoLink(QWidget *parent, const char *nome, const QString &caption,
+                                        const QString &endereco)
 {
-    auto *rotulo = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()));
-    rotulo->setObjectName(QString::fromLatin1(nome));
-    rotulo->setProperty("endereco", endereco);
-    rotulo->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(rotulo, &QLabel::linkActivated, this,
-            [this, rotulo, antes] {
-                ExGuard(this, [rotulo, antes] {
-                    if (antes)
-                        OpenURL(antes->property("endereco").toString(), swMaximized);
-                    OpenURL(rotulo->property("endereco").toString(), swMaximized);
-                });
-            });
-    return rotulo;
+    auto *link = new TExLinkLabel(parent);
+    link->setObjectName(QString::fromLatin1(nome));
+    link->SetCaption(caption);
+    link->SetURL(endereco);
+    return link;
+}
+
+void TFormSuporteDlg::NovaLinha(const QString &caption, TExLinkLabel *link, int top)
+{
+    auto *rotulo = new TExLabel(m_pnlInformacoes);
+    rotulo->SetCaption(caption);
+    rotulo->move(10, top);
+    link->move(kColunaLink, top);
+    link->adjustSize();
 }
 
 void ExecutarSuporte()

@@ -2,7 +2,8 @@
 
 #include "uFormBaseDlg.h"
 
-class QLabel;
+class TExLinkLabel;
+class TExPanel;
 
 // The maker's contact data with links to its support, registration and home pages.
 class TFormSuporteDlg : public TFormBaseDlg
@@ -11,18 +12,21 @@ class TFormSuporteDlg : public TFormBaseDlg
 public:
     explicit TFormSuporteDlg(QWidget *parent = nullptr);
 
-    QLabel *lblEmail() const { return m_lblEmail; }
-    QLabel *lblHomePage() const { return m_lblHomePage; }
-    QLabel *lblTelefone() const { return m_lblTelefone; }
-    QLabel *lblCadastre() const { return m_lblCadastre; }
+    TExLinkLabel *lblEmail() const { return m_lblEmail; }
+    TExLinkLabel *lblHomePage() const { return m_lblHomePage; }
+    TExLinkLabel *lblTelefone() const { return m_lblTelefone; }
+    TExLinkLabel *lblCadastre() const { return m_lblCadastre; }
 
 private:
-    QLabel *NovoLink(const char *nome, const QString &caption, const QString &endereco, QLabel *antes = nullptr);
+    TExLinkLabel *NovoLink(QWidget *parent, const char *nome, const QString &caption, const QString &endereco);
+    void NovaLinha(const QString &caption, TExLinkLabel *link, int top);
 
-    QLabel *m_lblEmail;
-    QLabel *m_lblHomePage;
-    QLabel *m_lblTelefone;
-    QLabel *m_lblCadastre;
+    TExPanel *m_pnlInformacoes;
+    TExPanel *m_pnlCadastre;
+    TExLinkLabel *m_lblEmail;
+    TExLinkLabel *m_lblHomePage;
+    TExLinkLabel *m_lblTelefone;
+    TExLinkLabel *m_lblCadastre;
 };
 
 // Shows the support window modally, unless one is already open.

@@ -598,6 +598,15 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
             consumed = true;
             return;
         }
+        // Esc cancels the row being edited, as the platform grid does.
+        if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
+            TDataSet *ds = DataSet();
+            if (ds && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+                ds->Cancel();
+                consumed = true;
+            }
+            return;
+        }
         if (m_exOptions.Has(dgAppendOnKeyReturn) && (key == Qt::Key_Return || key == Qt::Key_Enter)
             && mods == Qt::NoModifier) {
             if (TDataSet *ds = DataSet())

@@ -5,6 +5,7 @@
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateItems.h"
 #include "ExDatabaseLaz.h"
+#include "ExPassEdit.h"
 #include "ExVersion.h"
 #include "MessageBoxRecorder.h"
 #include "SchemaDatabase.h"

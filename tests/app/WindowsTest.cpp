@@ -4,6 +4,11 @@
 #include "ExDataSetModel.h"
 #include "ExDialogs.h"
 #include "DbDataSource.h"
+#include "ExEdit.h"
+#include "ExExtCtrls.h"
+#include "ExListView.h"
+#include "ExPageControl.h"
+#include "ExPassEdit.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -16,7 +21,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -233,4 +237,68 @@ TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
     EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
     PressKey(principal.ListView(), Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    TFormSenhaDlg login;
+    TFormAlterarSenha alterar;
+    TFormConfigLocalDlg config;
+    const struct
+    {
+        QWidget *Form;
+        int Expected;
+    } forms[] = {{&login, 1}, {&alterar, 3}, {&config, 1}};
+    for (const auto &f : forms) {
+        int passwords = 0;
+        for (QLineEdit *edit : f.Form->findChildren<QLineEdit *>()) {
+            if (edit->echoMode() == QLineEdit::Normal)
+                continue;
+            ++passwords;
+            EXPECT_NE(qobject_cast<TExPassEdit *>(edit), nullptr) << edit->objectName().toStdString();
+        }
+        EXPECT_EQ(passwords, f.Expected) << f.Form->objectName().toStdString();
+    }
+    EXPECT_EQ(login.edtSenha()->LabelCaption(), "Senha");
+    EXPECT_EQ(config.edtSMTPSenha()->LabelCaption(), "Senha");
+}
+
+TEST_F(Windows, LocalSettingsOpenOnTheEmailPageOnlyForPageOne)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    const struct
+    {
+        int Page;
+        const char *Shown;
+    } cases[] = {{0, "tabGeral"}, {1, "tabEmail"}, {7, "tabGeral"}};
+    for (const auto &c : cases) {
+        QString shown;
+        const ModalAnswer answer([&](QDialog &dialog) {
+            shown = static_cast<TFormConfigLocalDlg &>(dialog).PageControl()->ActivePage()->objectName();
+            return int(mrCancel);
+        });
+        EXPECT_FALSE(ExecutarConfigLocal(c.Page));
+        EXPECT_EQ(shown, c.Shown) << c.Page;
+    }
+}
+
+TEST_F(Windows, FixedSizeDialogsAreTheirClientAreaAndTheButtonBar)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    TFormSenhaDlg login;
+    TFormAlterarSenha alterar;
+    TFormConfigLocalDlg config;
+    const struct
+    {
+        TFormBaseDlg *Form;
+        QSize Client;
+    } forms[] = {{&login, {350, 80}}, {&alterar, {350, 164}}, {&config, {440, 300}}};
+    for (const auto &f : forms) {
+        f.Form->show();
+        const int bar = f.Form->bevRodape()->height() + 55;
+        EXPECT_EQ(f.Form->Cliente()->size(), f.Client) << f.Form->objectName().toStdString();
+        EXPECT_EQ(f.Form->size(), QSize(f.Client.width(), f.Client.height() + bar)) << f.Form->objectName().toStdString();
+        f.Form->hide();
+    }
 }

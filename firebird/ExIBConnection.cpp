@@ -176,6 +176,9 @@ int CharSetCodeBytesPerChar(int code, const QString &connectionCharSet)
     case 4117:  // ISO8859_1 in the connection's character set
         return CharSetNameBytesPerChar(connectionCharSet);
     default:
+        // The high byte names a collation of the character set in the low byte.
+        if (code > 0xFF)
+            return CharSetCodeBytesPerChar(code & 0xFF, connectionCharSet);
         throw EDatabaseError(QStringLiteral("Não foi definido a quantidade de bytes por caractere do charset %1.").arg(code));
     }
 }

@@ -1,0 +1,3 @@
+-- Código da tabela de preço em texto (1/2): coluna nova com ordem numérica
+CREATE COLLATION UTF8_NUMERICO FOR UTF8 FROM UNICODE 'NUMERIC-SORT=1'^
+ALTER TABLE TabelaPreco ADD CodigoTexto VARCHAR(10) CHARACTER SET UTF8 COLLATE UTF8_NUMERICO^

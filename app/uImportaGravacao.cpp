@@ -1,4 +1,5 @@
 #include "uImportaGravacao.h"
+#include "uImportaSQL.h"
 
 #include "ExDialogs.h"
 #include "ExApplication.h"
@@ -26,44 +27,6 @@ const QStringList kTabelasImportadas = {
     QStringLiteral("TabelaPreco"), QStringLiteral("Fabricante"),  QStringLiteral("GrupoProduto"),
     QStringLiteral("Produto"),     QStringLiteral("Promocao"),
 };
-
-struct TTabelaSimples
-{
-    QString Container;
-    QString Rotulo;
-    QString SQL;
-};
-
-const QList<TTabelaSimples> &TabelasSimples()
-{
-    static const QList<TTabelaSimples> tabelas = {
-        {QStringLiteral("TabelaPais"), QStringLiteral("País"),
-         QStringLiteral("UPDATE OR INSERT INTO Pais(  UUID, Codigo, Nome, Importado) VALUES(  :UUID, :Codigo, :Nome, "
-                        ":Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaUF"), QStringLiteral("UF"),
-         QStringLiteral("UPDATE OR INSERT INTO UF(  UUID, Codigo, Nome, Sigla, Pais_Id, Importado) VALUES(  :UUID, "
-                        ":Codigo, :Nome, :Sigla, :Pais_Id, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaLocalidade"), QStringLiteral("Localidade"),
-         QStringLiteral("UPDATE OR INSERT INTO Localidade(  UUID, Codigo, Nome, UF_Id, Importado) VALUES(  :UUID, "
-                        ":Codigo, :Nome, :UF_Id, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaProfissao"), QStringLiteral("Profissão"),
-         QStringLiteral("UPDATE OR INSERT INTO Profissao(  UUID, Codigo, Nome, Importado) VALUES(  :UUID, :Codigo, "
-                        ":Nome, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaGrupoPessoa"), QStringLiteral("Grupo pessoa"),
-         QStringLiteral("UPDATE OR INSERT INTO GrupoPessoa(  UUID, Codigo, Nome, Importado) VALUES(   :UUID, :Codigo, "
-                        ":Nome, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaTabelaPreco"), QStringLiteral("Tabela de preço"),
-         QStringLiteral("UPDATE OR INSERT INTO TabelaPreco(  UUID, Codigo, Nome, Coeficiente, Importado) VALUES(  "
-                        ":UUID, :Codigo, :Nome, :Coeficiente, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaFabricante"), QStringLiteral("Fabricante"),
-         QStringLiteral("UPDATE OR INSERT INTO Fabricante(  UUID, Codigo, Nome, Importado) VALUES(  :UUID, :Codigo, "
-                        ":Nome, :Importado) MATCHING(UUID)")},
-        {QStringLiteral("TabelaGrupoProduto"), QStringLiteral("Grupo produto"),
-         QStringLiteral("UPDATE OR INSERT INTO GrupoProduto(  UUID, Codigo, Nome, Importado) VALUES(  :UUID, "
-                        ":Codigo, :Nome, :Importado) MATCHING(UUID)")},
-    };
-    return tabelas;
-}
 
 const TExIntercambioTabela &Tabela(const QString &container)
 {
@@ -317,15 +280,14 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         if (codigo.isEmpty())
             codigoGuardadoOuProximo();
 
-        TExIBStatement &pessoa = Comando(QStringLiteral(
-            "UPDATE OR INSERT INTO Pessoa(  Id, UUID, Codigo, Nome, NomeUsual, TipoPessoa, CPF_CNPJ, IE, IM, DataInicio,"
-            "   GrupoPessoa_Id, Logradouro, NumImovel, CompEndereco, Bairro, CEP,   Localidade_Id, Cliente, DataCad, "
-            "Aviso, Obs, Importado) VALUES(  :Id, :UUID, :Codigo, :Nome, :NomeUsual, :TipoPessoa, :CPF_CNPJ, :IE, :IM, "
-            ":DataInicio,   :GrupoPessoa_Id, :Logradouro, :NumImovel, :CompEndereco, :Bairro, :CEP,   :Localidade_Id, "
-            ":Cliente, :DataCad, :Aviso, :Obs, :Importado) MATCHING(Id)"));
+        TExIBStatement &pessoa = Comando(kSQLPessoa);
         pessoa.ClearParams();
-        TExIntercambioTabela campos = Tabela(QStringLiteral("TabelaPessoa"));
-        campos.Campos.removeIf([](const TExIntercambioCampo &c) { return c.Elemento == QStringLiteral("Codigo"); });
+        // The code is found above, not read as a plain field.
+        static const TExIntercambioTabela campos = [] {
+            TExIntercambioTabela t = Tabela(QStringLiteral("TabelaPessoa"));
+            t.Campos.removeIf([](const TExIntercambioCampo &c) { return c.Elemento == QStringLiteral("Codigo"); });
+            return t;
+        }();
         DefinirParametros(pessoa, linha, campos);
         pessoa.SetParamByName(QStringLiteral("Id"), chave);
         pessoa.SetParamByName(QStringLiteral("Codigo"), CodigoInteiro(codigo));
@@ -348,27 +310,19 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
                 gravarParte(container, sql, *dados);
         };
         gravarUma(QStringLiteral("PessoaFisica"),
-                  QStringLiteral("UPDATE OR INSERT INTO PessoaFisica(  Pessoa_Id, RG, Sexo, Pai, Mae, EstCivil,   "
-                                 "Conjuge, Profissao_Id, Trabalho) VALUES(  :Pessoa_Id, :RG, :Sexo, :Pai, :Mae, "
-                                 ":EstCivil,   :Conjuge, :Profissao_Id, :Trabalho) MATCHING(Pessoa_Id)"));
+                  kSQLPessoaFisica);
         gravarUma(QStringLiteral("PessoaCliente"),
-                  QStringLiteral("UPDATE OR INSERT INTO PessoaCliente(  Pessoa_Id, TipoImovel, ValorRenda, "
-                                 "ValorLimite) VALUES(  :Pessoa_Id, :TipoImovel, :ValorRenda, :ValorLimite) "
-                                 "MATCHING(Pessoa_Id)"));
+                  kSQLPessoaCliente);
         gravarLista(QStringLiteral("TabelaPessoaTelefone"),
-                    QStringLiteral("UPDATE OR INSERT INTO PessoaTelefone(  Pessoa_Id, Ordem, Numero, Obs) VALUES(  "
-                                   ":Pessoa_Id, :Ordem, :Numero, :Obs) MATCHING(Pessoa_Id, Numero)"));
+                    kSQLPessoaTelefone);
         gravarLista(QStringLiteral("TabelaPessoaInternet"),
-                    QStringLiteral("UPDATE OR INSERT INTO PessoaInternet(  Pessoa_Id, Ordem, Tipo, Endereco, Obs) "
-                                   "VALUES(  :Pessoa_Id, :Ordem, :Tipo, :Endereco, :Obs) MATCHING(Pessoa_Id, Endereco)"));
+                    kSQLPessoaInternet);
         // Matched by person and name, the key the customer window keeps unique, so a
         // person's other contacts and references stay.
         gravarUma(QStringLiteral("PessoaContato"),
-                  QStringLiteral("UPDATE OR INSERT INTO PessoaContato(Pessoa_Id, Ordem, Nome, Obs) VALUES(:Pessoa_Id, "
-                                 ":Ordem, :Nome, :Obs) MATCHING(Pessoa_Id, Nome)"));
+                  kSQLPessoaContato);
         gravarUma(QStringLiteral("PessoaRef"),
-                  QStringLiteral("UPDATE OR INSERT INTO PessoaRef(Pessoa_Id, Nome, Telefone, Obs) VALUES(:Pessoa_Id, "
-                                 ":Nome, :Telefone, :Obs) MATCHING(Pessoa_Id, Nome)"));
+                  kSQLPessoaRef);
     } catch (const std::exception &e) {
         RaiseErrorFmt(kTextoErroTabela, QStringLiteral("Pessoa"), codigo, TextoPlano(linha, QStringLiteral("Nome")),
                       ExExceptionMessage(e));
@@ -389,11 +343,7 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
     TExValue id;
     try {
         UUIDObrigatorio(linha);
-        TExIBStatement &produto = Comando(QStringLiteral(
-            "UPDATE OR INSERT INTO Produto(  UUID, Codigo, CodigoBarras, Referencia, Descricao, Unidade,   "
-            "Fabricante_Id, GrupoProduto_Id, PrecoCusto, PrecoVenda,   Importado, Aviso) VALUES(  :UUID, :Codigo, "
-            ":CodigoBarras, :Referencia, :Descricao, :Unidade,   :Fabricante_Id, :GrupoProduto_Id, :PrecoCusto, "
-            ":PrecoVenda,   :Importado, :Aviso) MATCHING(UUID) RETURNING Id"));
+        TExIBStatement &produto = Comando(kSQLProduto);
         produto.ClearParams();
         DefinirParametros(produto, linha, Tabela(QStringLiteral("TabelaProduto")));
         produto.SetParamByName(QStringLiteral("Importado"), kImportado);
@@ -416,13 +366,10 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
         }
     };
     gravarLista(QStringLiteral("TabelaPromocao"),
-                QStringLiteral("UPDATE OR INSERT INTO Promocao(  Produto_Id, TabelaPreco_Id, Coeficiente, DataInicial, "
-                               "DataFinal, Importado) VALUES(  :Produto_Id, :TabelaPreco_Id, :Coeficiente, "
-                               ":DataInicial, :DataFinal, :Importado) MATCHING(Produto_Id, TabelaPreco_Id)"),
+                kSQLPromocao,
                 true);
     gravarLista(QStringLiteral("TabelaTabelaPrecoProd"),
-                QStringLiteral("INSERT INTO TabelaPrecoProd(  Produto_Id, TabelaPreco_Id, Coeficiente, Importado) "
-                               "VALUES(  :Produto_Id, :TabelaPreco_Id, :Coeficiente, :Importado)"),
+                kSQLTabelaPrecoProd,
                 true);
 }
 

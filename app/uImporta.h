@@ -3,6 +3,7 @@
 #include "uImportaExporta.h"
 
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 class QLabel;
@@ -49,3 +50,7 @@ private:
 // The interval of the received-files check, in seconds, as it is stored: the service's
 // value from one minute to one day, else half an hour.
 int IntervaloVerificacaoValido(qint64 segundos);
+
+// The local file dialog's filters: the exchange masks, matched without regard to
+// letter case.
+QStringList FiltrosArquivoImportacao();

@@ -7,6 +7,8 @@
 // resident memory the import adds beyond the parsed document.
 
 #include "ExDatabaseLaz.h"
+#include "ExIBConnection.h"
+#include "ExIBTransaction.h"
 #include "ExIBStatement.h"
 #include "ExIntercambio.h"
 #include "ExIntercambioLeitura.h"
@@ -385,6 +387,7 @@ int main(int argc, char *argv[])
         const long antes = ResidentKb();
         const double t1 = Ms(Importar(arquivo));
         const long depois = PeakKb();
+        const bool retida = DM->Database()->Connection().Transaction().Active();
         const double t2 = Ms(Importar(arquivo));
         const double t3 = Ms(Importar(arquivo));
         LiberarConfigGlobal();
@@ -392,8 +395,9 @@ int main(int argc, char *argv[])
         DM = nullptr;
 
         std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms; "
-                    "resident before %ld kB, peak %ld kB\n",
-                    run + 1, limite, t1, t1 / limite, t2, t3, antes, depois);
+                    "resident before %ld kB, peak %ld kB%s\n",
+                    run + 1, limite, t1, t1 / limite, t2, t3, antes, depois,
+                    retida ? "; the engine transaction stayed open after the import" : "");
         ratios.push_back(t1 / limite);
         second.push_back(t2 / t1);
         third.push_back(t3 / t1);

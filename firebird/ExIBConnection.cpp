@@ -101,6 +101,15 @@ void TExIBConnection::LogEvent(TDBEventType type, const QString &message)
         OnLog(type, message);
 }
 
+bool TExIBConnection::CursorOpen() const
+{
+    for (const TExIBStatement *statement : m_statements) {
+        if (statement->CursorOpen())
+            return true;
+    }
+    return false;
+}
+
 void TExIBConnection::CloseCursors()
 {
     for (TExIBStatement *statement : std::as_const(m_statements))

@@ -2,8 +2,12 @@
 #include "ErrorOf.h"
 #include "ImportaArquivo.h"
 #include "ExDialogs.h"
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
+#include "uConfigLocal.h"
 #include "uDM.h"
 #include "uImporta.h"
 #include "uImportaTextos.h"
@@ -282,4 +286,51 @@ TEST_F(Importa, SettingsOutOfTheirRangesAreRefusedBeforeAnythingIsWritten)
                          {"TokenPublico", "abcdef0123456789abcdef0123456789"}});
     Importar(bom);
     EXPECT_EQ(ConfigGlobal().TokenEmpresa(), "abcdef0123456789abcdef0123456789");
+}
+
+TEST_F(Importa, TheFileMasksMatchWithoutRegardToLetterCase)
+{
+    QDir pasta(m_dir.Path());
+    for (const char *nome : {"QIVLUME1.DAT", "qivlume2.dat", "QivOrla3.Dat", "outro.dat"})
+        QFile(pasta.filePath(nome)).open(QIODevice::WriteOnly);
+    const QStringList filtros = FiltrosArquivoImportacao();
+    ASSERT_EQ(filtros.size(), 4);
+    EXPECT_TRUE(filtros[0].startsWith("Arquivos do Qiv Lume ("));
+    const auto arquivos = [&](const QString &filtro) {
+        const QString mascara = filtro.section('(', 1).chopped(1);
+        return pasta.entryList({mascara}, QDir::Files, QDir::Name);
+    };
+    EXPECT_EQ(arquivos(filtros[0]), QStringList({"QIVLUME1.DAT", "qivlume2.dat"}));
+    EXPECT_EQ(arquivos(filtros[1]), QStringList({"QivOrla3.Dat"}));
+}
+
+TEST_F(Importa, TheLocalDialogShowsAnErrorOpensAgainAndDeletesAnImportedFileWhenAsked)
+{
+    ImportaArquivo antigo(ExNow(), QStringLiteral("QIVLUME"), QStringLiteral("4.1.8.9"));
+    ImportaArquivo bom;
+    bom.Linha("TabelaPais", {{"UUID", "P1"}, {"Nome", "Brasil"}});
+    QDir(m_dir.Path()).mkpath("entrada");
+    const QStringList arquivos = {antigo.Gravar(m_dir.File("entrada/QIVLUME1.dat")),
+                                  bom.Gravar(m_dir.File("entrada/QIVLUME2.dat"))};
+    int vez = 0;
+    const ModalAnswer dialogo([&](QDialog &dialog) {
+        auto *arquivo = qobject_cast<QFileDialog *>(&dialog);
+        if (!arquivo || vez >= arquivos.size())
+            return int(QDialog::Rejected);
+        arquivo->selectFile(arquivos[vez++]);
+        return int(QDialog::Accepted);
+    });
+    MessageBoxRecorder boxes(mrYes);
+    TImporta().ImportarArquivoLocal();
+    EXPECT_EQ(vez, 2);
+    QStringList textos;
+    for (const TExMessageBoxRequest &r : boxes.Requests())
+        textos << r.Text;
+    EXPECT_EQ(textos, QStringList({MsgDlgText(kTextoArquivoAntigo),
+                                   MsgDlgText("Operação concluída com sucesso.\r\nDeseja apagar o arquivo de importação?"),
+                                   "Arquivo excluído com sucesso."}));
+    EXPECT_TRUE(QFile::exists(arquivos[0]));
+    EXPECT_FALSE(QFile::exists(arquivos[1]));
+    EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 1);
+    EXPECT_EQ(ConfigLocal()->ReadString("DirImp"), m_dir.File("entrada") + "/");
 }

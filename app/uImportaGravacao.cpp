@@ -71,6 +71,16 @@ qint64 CodigoInteiro(const QString &codigo)
     return valor;
 }
 
+// The first column of the first row a one-parameter query gives; NULL when none.
+TExValue Primeiro(TExIBStatement &comando, const TExValue &parametro)
+{
+    comando.SetParam(0, parametro);
+    comando.Open();
+    const TExValue valor = comando.Eof() ? TExValue() : comando.Field(0);
+    comando.Close();
+    return valor;
+}
+
 } // namespace
 
 TImportaGravacao::TImportaGravacao(TExDatabaseLaz &database, std::function<void()> entreLinhas)
@@ -96,11 +106,8 @@ TExValue TImportaGravacao::IdPorUUID(const QString &tabela, const QString &uuid)
     if (const auto it = ids.constFind(uuid); it != ids.constEnd())
         return *it;
     // The table name comes only from the program's own list of tables.
-    TExIBStatement &comando = Comando(QStringLiteral("SELECT Id FROM ") + tabela + QStringLiteral(" WHERE UUID = :UUID"));
-    comando.SetParam(0, uuid);
-    comando.Open();
-    const TExValue id = comando.Eof() ? TExValue() : comando.Field(0);
-    comando.Close();
+    const TExValue id =
+        Primeiro(Comando(QStringLiteral("SELECT Id FROM ") + tabela + QStringLiteral(" WHERE UUID = :UUID")), uuid);
     ids.insert(uuid, id);
     return id;
 }
@@ -211,24 +218,15 @@ void TImportaGravacao::GravarTabela(const TExXMLNodes &raiz, const TExIntercambi
 TExValue TImportaGravacao::ChavePessoa(const QString &uuid, const QString &documento)
 {
     if (!uuid.isEmpty()) {
-        TExIBStatement &comando = Comando(QStringLiteral("SELECT Id FROM Pessoa WHERE UUID = :UUID"));
-        comando.SetParam(0, uuid);
-        comando.Open();
-        const TExValue id = comando.Eof() ? TExValue() : comando.Field(0);
-        comando.Close();
+        const TExValue id = Primeiro(Comando(QStringLiteral("SELECT Id FROM Pessoa WHERE UUID = :UUID")), uuid);
         if (!id.IsNull())
             return id;
     }
     if (documento.isEmpty())
         return {};
     // Only people registered on this computer are adopted by their document.
-    TExIBStatement &comando =
-        Comando(QStringLiteral("SELECT Id FROM Pessoa WHERE CPF_CNPJ = :CPF_CNPJ   AND Importado = 2"));
-    comando.SetParam(0, documento);
-    comando.Open();
-    const TExValue id = comando.Eof() ? TExValue() : comando.Field(0);
-    comando.Close();
-    return id;
+    return Primeiro(Comando(QStringLiteral("SELECT Id FROM Pessoa WHERE CPF_CNPJ = :CPF_CNPJ   AND Importado = 2")),
+                    documento);
 }
 
 void TImportaGravacao::GravarPessoas(const TExXMLNodes &raiz)
@@ -251,11 +249,8 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         TExValue chave;
         const auto codigoGuardadoOuProximo = [this, &chave, &codigo] {
             if (!chave.IsNull()) {
-                TExIBStatement &comando = Comando(QStringLiteral("SELECT Codigo FROM Pessoa WHERE Id = :Id"));
-                comando.SetParam(0, chave);
-                comando.Open();
-                const TExValue guardado = comando.Eof() ? TExValue() : comando.Field(0);
-                comando.Close();
+                const TExValue guardado =
+                    Primeiro(Comando(QStringLiteral("SELECT Codigo FROM Pessoa WHERE Id = :Id")), chave);
                 if (!guardado.IsNull()) {
                     codigo = guardado.AsString();
                     return;

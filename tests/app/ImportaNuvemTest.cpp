@@ -49,6 +49,7 @@ protected:
         QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         RecarregarInstalacao();
         ExSetHTTPCAFile(QString());
+        LiberarConfigLocal();  // its file lives in this test's program folder
         DataModuleTest::TearDown();
     }
     void Responder(const QByteArray &operacao, const TestHttpResponse &resposta)

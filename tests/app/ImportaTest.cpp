@@ -45,6 +45,11 @@ void Empresa(ImportaArquivo &a, const QStringList &produtos = {"PR1", "PR2"})
 class Importa : public DataModuleTest
 {
 protected:
+    void TearDown() override
+    {
+        LiberarConfigLocal();  // its file lives in this test's program folder
+        DataModuleTest::TearDown();
+    }
     void Importar(const ImportaArquivo &a, TImporta::TMomento momento = TImporta::TMomento::DepoisDoLogin)
     {
         TImporta(momento).ImportarArquivo(a.Gravar(m_dir.File(QStringLiteral("QIVLUME%1.dat").arg(++m_arquivos))));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include "ExSysUtil.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
@@ -338,4 +339,16 @@ TEST_F(Importa, TheLocalDialogShowsAnErrorOpensAgainAndDeletesAnImportedFileWhen
     EXPECT_FALSE(QFile::exists(arquivos[1]));
     EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 1);
     EXPECT_EQ(ConfigLocal()->ReadString("DirImp"), m_dir.File("entrada") + "/");
+}
+
+TEST_F(Importa, AFileThatCannotBeCopiedStopsTheImportWithItsErrorAndLeavesNoCopyBehind)
+{
+    ImportaArquivo a;
+    Empresa(a);
+    Importar(a);  // a readable copy existed once
+    const QStringList antes = QDir(TempDir()).entryList(QDir::Files);
+    const QString ausente = m_dir.File("QIVLUME-ausente.dat");
+    const QString erro = ErrorOf([&] { TImporta().ImportarArquivo(ausente); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo \"%1\":\r").arg(ausente))) << qPrintable(erro);
+    EXPECT_EQ(QDir(TempDir()).entryList(QDir::Files), antes);
 }

@@ -8,7 +8,6 @@
 #include "ExIntercambioLeitura.h"
 #include "ExXMLNode.h"
 #include "uConfigGlobal.h"
-#include "uDM.h"
 #include "uImportaTextos.h"
 
 #include <QRegularExpression>
@@ -269,8 +268,13 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         }
         if (chave.IsNull())
             chave = ChavePessoa(uuid, documento);
-        if (chave.IsNull())
-            chave = DM->ProximoValor(QStringLiteral("SQ_Pessoa_Id"));
+        if (chave.IsNull()) {
+            // Prepared once for the import: a new statement per person costs a prepare each.
+            TExIBStatement &gerador = Comando(QStringLiteral("SELECT NEXT VALUE FOR SQ_Pessoa_Id FROM RDB$DATABASE"));
+            gerador.Open();
+            chave = gerador.Field(0);
+            gerador.Close();
+        }
         // A customer without a code keeps its stored one or receives the next free code.
         if (codigo.isEmpty())
             codigoGuardadoOuProximo();

@@ -362,7 +362,7 @@ int main(int argc, char *argv[])
     std::printf("file: %lld bytes; %d products, %d people, %d places\n",
                 static_cast<long long>(QFile(arquivo).size()), kProdutos, kPessoas, kLocalidades);
 
-    std::vector<double> ratios, second, third;
+    std::vector<double> ratios, second, third, fourth;
     for (int run = 0; run < runs; ++run) {
         // The limit, on a fresh database of its own.
         CreateSchemaDatabase(dir.File(QStringLiteral("Limite.fdb")));
@@ -390,19 +390,21 @@ int main(int argc, char *argv[])
         const bool retida = DM->Database()->Connection().Transaction().Active();
         const double t2 = Ms(Importar(arquivo));
         const double t3 = Ms(Importar(arquivo));
+        const double t4 = Ms(Importar(arquivo));  // the old versions of the third are collected here
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
 
-        std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms; "
+        std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms, %.0f ms; "
                     "resident before %ld kB, peak %ld kB%s\n",
-                    run + 1, limite, t1, t1 / limite, t2, t3, antes, depois,
+                    run + 1, limite, t1, t1 / limite, t2, t3, t4, antes, depois,
                     retida ? "; the engine transaction stayed open after the import" : "");
         ratios.push_back(t1 / limite);
         second.push_back(t2 / t1);
-        third.push_back(t3 / t1);
+        third.push_back(t3 / t2);
+        fourth.push_back(t4 / t3);
     }
-    std::printf("median import / limit: %.2f; second / first: %.2f; third / first: %.2f\n", Median(ratios),
-                Median(second), Median(third));
+    std::printf("median import / limit: %.2f; second / first: %.2f; third / second: %.2f; fourth / third: %.2f\n",
+                Median(ratios), Median(second), Median(third), Median(fourth));
     return 0;
 }

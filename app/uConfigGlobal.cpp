@@ -202,6 +202,10 @@ void TConfigGlobal::CarregarVendedor()
     m_vendedorUUID = m_query->Eof() ? QString() : m_query->Fields(0).AsString();
     m_vendedorNome = m_query->Eof() ? QString() : m_query->Fields(1).AsString();
     m_query->Close();
+    // Only the registered store: a first load started by the main window itself would
+    // otherwise start another one.
+    if (Instance().get() != this)
+        return;
     if (auto *principal = FindFormByClass<TFormPrincipal>())
         principal->AtualizarControles();
 }

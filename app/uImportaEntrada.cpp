@@ -1,24 +1,33 @@
 #include "uImportaEntrada.h"
 
+#include "uImporta.h"
+
 bool ImportacaoDisponivel()
 {
-    return false;
+    return true;
 }
 
 void ExecutarImportacao()
 {
+    TImporta::Executar(TImporta::TMomento::AntesDoLogin);
+}
+
+void ExecutarImportacaoPrincipal()
+{
+    TImporta::Executar(TImporta::TMomento::DepoisDoLogin);
 }
 
 bool VerificacaoNovosArquivosDisponivel()
 {
-    return false;
+    return true;
 }
 
-void VerificarNovosArquivos(QLabel * /*aviso*/)
+void VerificarNovosArquivos(QLabel *aviso)
 {
+    TImporta::VerificarNovosArquivos(aviso);
 }
 
 bool ImportarArquivosNuvem()
 {
-    return false;
+    return TImporta::ExecutarNuvem();
 }

@@ -97,7 +97,9 @@ void TExDatabaseLaz::DoCommit()
     if (!transaction.Active())
         return;
     m_connector->LogEvent(detCommit, QString());
-    if (CommitRetain())
+    // A retaining commit keeps the engine transaction, which holds back the collection
+    // of old row versions for the whole run; it is needed only while a cursor reads.
+    if (CommitRetain() && m_connector->CursorOpen())
         transaction.CommitRetaining();
     else
         transaction.Commit();

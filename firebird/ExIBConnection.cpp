@@ -101,6 +101,15 @@ void TExIBConnection::LogEvent(TDBEventType type, const QString &message)
         OnLog(type, message);
 }
 
+bool TExIBConnection::CursorOpen() const
+{
+    for (const TExIBStatement *statement : m_statements) {
+        if (statement->CursorOpen())
+            return true;
+    }
+    return false;
+}
+
 void TExIBConnection::CloseCursors()
 {
     for (TExIBStatement *statement : std::as_const(m_statements))
@@ -176,6 +185,9 @@ int CharSetCodeBytesPerChar(int code, const QString &connectionCharSet)
     case 4117:  // ISO8859_1 in the connection's character set
         return CharSetNameBytesPerChar(connectionCharSet);
     default:
+        // The high byte names a collation of the character set in the low byte.
+        if (code > 0xFF)
+            return CharSetCodeBytesPerChar(code & 0xFF, connectionCharSet);
         throw EDatabaseError(QStringLiteral("Não foi definido a quantidade de bytes por caractere do charset %1.").arg(code));
     }
 }

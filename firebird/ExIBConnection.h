@@ -63,6 +63,9 @@ public:
 
     void LogEvent(TDBEventType type, const QString &message);
 
+    // True while a statement of the connection has a result set open.
+    bool CursorOpen() const;
+
     // Creates an empty database (dialect 3) with the given default character set.
     static void CreateDatabase(const QString &path, const QString &userName, const QString &password,
                                const QString &charSet = QStringLiteral("UTF8"), int pageSize = 8192);

@@ -510,8 +510,10 @@ void TExIBStatement::CloseCursor()
 
 void TExIBStatement::CloseCursorUnder()
 {
-    if (m_cursor)
-        m_closedUnder = true;
+    // A row returned by an execution holds no cursor and outlives the transaction.
+    if (!m_cursor)
+        return;
+    m_closedUnder = true;
     CloseCursor();
 }
 

@@ -87,6 +87,8 @@ public:
     // Opens the result set on its first row.
     void Open();
     bool Active() const { return m_active; }
+    // A result set is open on the engine (a returned row alone holds none).
+    bool CursorOpen() const { return static_cast<bool>(m_cursor); }
     // Raise when the cursor was closed under the reader (a hard commit or rollback,
     // a closed connection), so that a reading loop never takes that for the end.
     bool Eof() const;

@@ -198,7 +198,7 @@ TEST_F(Windows, TickingTheWarningsBoxStopsTheDefaultPasswordWarning)
     again.show();
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(TFormSenhaDlg::TextoAvisoSenhaPadrao().contains("80697"));
-    EXPECT_FALSE(again.btnImportar()->isVisible()) << "no import yet";
+    EXPECT_TRUE(again.btnImportar()->isVisible()) << "the import is reachable from the login";
 }
 
 TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)

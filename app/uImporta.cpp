@@ -1,0 +1,134 @@
+#include "uImporta.h"
+
+#include "ExApplication.h"
+#include "ExClock.h"
+#include "ExDatabaseLaz.h"
+#include "ExDialogs.h"
+#include "ExException.h"
+#include "ExIntercambio.h"
+#include "ExIntercambioLeitura.h"
+#include "ExSysUtil.h"
+#include "ExWaitDlg.h"
+#include "ExXMLDoc.h"
+#include "ExZip.h"
+#include "uConfigGlobal.h"
+#include "uCursorEspera.h"
+#include "uDM.h"
+#include "uImportaGravacao.h"
+#include "uImportaTextos.h"
+#include "uImportaVerificacao.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QScopeGuard>
+
+namespace {
+
+// Repaints at most this often during the table writes.
+constexpr qint64 kIntervaloPinturaMs = 50;
+
+QElapsedTimer &Relogio()
+{
+    static QElapsedTimer relogio;
+    if (!relogio.isValid())
+        relogio.start();
+    return relogio;
+}
+
+// Copies Origem into the fresh private file Destino; any failure raises.
+void CopiarArquivo(const QString &origem, const QString &destino)
+{
+    QFile entrada(origem);
+    QFile saida(destino);
+    if (!entrada.open(QIODevice::ReadOnly))
+        RaiseErrorFmt(QStringLiteral("Não foi possível abrir o arquivo \"%1\":\r%2"), origem, entrada.errorString());
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        RaiseErrorFmt(QStringLiteral("Não foi possível copiar o arquivo \"%1\":\r%2"), origem, saida.errorString());
+    while (!entrada.atEnd()) {
+        const QByteArray bloco = entrada.read(1 << 20);
+        if (bloco.isEmpty() && entrada.error() != QFileDevice::NoError)
+            RaiseErrorFmt(QStringLiteral("Não foi possível abrir o arquivo \"%1\":\r%2"), origem, entrada.errorString());
+        if (saida.write(bloco) != bloco.size())
+            RaiseErrorFmt(QStringLiteral("Não foi possível copiar o arquivo \"%1\":\r%2"), origem, saida.errorString());
+    }
+    if (!saida.flush())
+        RaiseErrorFmt(QStringLiteral("Não foi possível copiar o arquivo \"%1\":\r%2"), origem, saida.errorString());
+}
+
+} // namespace
+
+int IntervaloVerificacaoValido(qint64 segundos)
+{
+    return segundos >= 60 && segundos <= 86400 ? static_cast<int>(segundos) : 1800;
+}
+
+TImporta::TImporta(TMomento momento) : m_momento(momento) {}
+
+void TImporta::ImportarArquivo(const QString &fileName)
+{
+    // A private copy created exclusively: no other file can ever be read in its place.
+    const QString copia = UniqueTempFileName(QStringLiteral("dat"));
+    const auto apagar = qScopeGuard([&copia] { QFile::remove(copia); });
+    CopiarArquivo(fileName, copia);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    UnzipEntryToStream(copia, buffer, SenhaIntercambio(), 0);
+    buffer.seek(0);
+    ImportarStream(buffer);
+}
+
+void TImporta::ImportarStream(QIODevice &stream)
+{
+    const TCursorEspera cursor;
+    m_waitDlg->ShowMsg(kTextoAguarde);
+    const auto esconder = qScopeGuard([this] { m_waitDlg->Hide(); });
+
+    TExXMLDoc doc;
+    doc.LoadFromStream(stream);
+    const TExXMLNodes &raiz = doc.Root().Nodes();
+    const TExIntercambioCabecalho cabecalho = LerCabecalhoIntercambio(raiz);
+    VerificarVersaoGerador(cabecalho);
+    VerificarIdadeArquivo(cabecalho, ExNow());
+    if (m_momento == TMomento::AntesDoLogin)
+        VerificarEmpresa(raiz, ConfigGlobal().RegUUID());
+    VerificarValoresConfig(raiz);
+    Gravar(raiz);
+}
+
+void TImporta::Gravar(const TExXMLNodes &raiz)
+{
+    TExDatabaseLaz &database = *DM->Database();
+    const int nivel = database.TransCount();
+    database.BeginTrans();
+    try {
+        TImportaGravacao(database, [this] { Repintar(); }).Gravar(raiz);
+        database.CommitTrans();
+    } catch (...) {
+        try {
+            if (database.TransCount() > nivel)
+                database.RollbackTrans();
+        } catch (const std::exception &) {
+            // The first error is the one to show; the connection drops undone work.
+        }
+        // The cache still holds what the undone transaction wrote.
+        try {
+            RecarregarConfigGlobal();
+        } catch (const std::exception &) {
+            LiberarConfigGlobal();
+        }
+        throw;
+    }
+}
+
+void TImporta::Repintar()
+{
+    const qint64 agora = Relogio().elapsed();
+    if (agora - m_ultimaPintura < kIntervaloPinturaMs)
+        return;
+    m_ultimaPintura = agora;
+    // No click, key or menu may start other work on the connection mid-import.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

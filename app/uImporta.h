@@ -1,0 +1,56 @@
+#pragma once
+
+#include "uImportaExporta.h"
+
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+class QLabel;
+class TExXMLNodes;
+
+// The import of the back office's data file, from a local file or from the cloud,
+// into the local database: checked first, then written in one transaction, so a
+// file is imported whole or not at all.
+class TImporta : public TImportaExporta
+{
+public:
+    // Before the login only a new installation or the company's own file is imported.
+    enum class TMomento { AntesDoLogin, DepoisDoLogin };
+
+    explicit TImporta(TMomento momento = TMomento::DepoisDoLogin);
+
+    // Lets the user choose the source (when the cloud serves this device) and imports.
+    static void Executar(TMomento momento);
+    // Imports a file waiting in the cloud; true when one was imported.
+    static bool ExecutarNuvem();
+    // Counts the files waiting in the cloud, writes the notice and stores the interval.
+    static void VerificarNovosArquivos(QLabel *aviso);
+
+    // Repeats the file dialog until it is cancelled.
+    void ImportarArquivoLocal();
+    bool ImportarNuvem();
+    bool ImportarArquivoRecebido();
+    // The code of the received file chosen in the list; empty when none or cancelled.
+    QString SelecionarArquivoRecebido();
+    // Imports a private copy of the file, deleted afterwards.
+    void ImportarArquivo(const QString &fileName);
+    // Imports the XML document the stream holds.
+    void ImportarStream(QIODevice &stream);
+
+private:
+    void Gravar(const TExXMLNodes &raiz);
+    // Repaints while the transaction is open; user input waits.
+    void Repintar();
+
+    TMomento m_momento;
+    qint64 m_ultimaPintura = 0;
+};
+
+// The interval of the received-files check, in seconds, as it is stored: the service's
+// value from one minute to one day, else half an hour.
+int IntervaloVerificacaoValido(qint64 segundos);
+
+// The local file dialog's filters: the exchange masks, matched without regard to
+// letter case.
+QStringList FiltrosArquivoImportacao();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The messages of the import.
+
+// A row of a table failed: the table's label, the row's code and name, the error.
+inline const QString kTextoErroTabela = QStringLiteral("Ocorreu um erro ao importar '%1':\rCódigo: %2\rNome: %3\r\r%4");
+// A product failed: its code and description, the error.
+inline const QString kTextoErroProduto =
+    QStringLiteral("Ocorreu um erro ao importar o seguinte produto:\n\rCódigo: %1\rDescrição: %2\r\r%3");
+inline const QString kTextoArquivoAntigo = QStringLiteral(
+    "O arquivo selecionado para importação é de uma versão antiga do \"Corvalind Qiv\".\r\rPara resolver este "
+    "problema, siga os passos abaixo:\r\r1. Atualize o \"Corvalind Qiv\" na empresa.\r2. Repita a exportação de "
+    "dados no \"Corvalind Qiv\".\r3. Importe o novo arquivo aqui no \"Corvalind Zelpar\".");
+inline const QString kTextoPerguntaAntigo =
+    QStringLiteral("O arquivo selecionado para importação é antigo.\rDeseja importar mesmo assim?");
+inline const QString kTextoArquivoFuturo = QStringLiteral(
+    "O arquivo selecionado para importação foi gerado com data e hora posterior à data e hora deste computador.");
+inline const QString kTextoOutraEmpresa = QStringLiteral("Este arquivo pertence a outra empresa.");
+inline const QString kTextoAguarde = QStringLiteral("Importação em andamento, por favor aguarde um momento.");
+// A setting of the file out of its range: the element and its value.
+inline const QString kTextoValorInvalido =
+    QStringLiteral("O arquivo de importação contém um valor inválido no elemento \"%1\": %2");

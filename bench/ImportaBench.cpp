@@ -1,0 +1,410 @@
+// Imports a generated exchange file (20,000 products with two price coefficients and
+// a promotion each, 5,000 people with phones and addresses, the places they need)
+// into a fresh database through the program's import, and compares, in the same run,
+// with a bare loop that executes the same prepared statements with the same values
+// in one transaction (the limit). Also imports the file three times in a row into
+// one database (each import must not be slower than the first) and prints the
+// resident memory the import adds beyond the parsed document.
+
+#include "ExDatabaseLaz.h"
+#include "ExIBConnection.h"
+#include "ExIBTransaction.h"
+#include "ExIBStatement.h"
+#include "ExIntercambio.h"
+#include "ExIntercambioLeitura.h"
+#include "ExSeams.h"
+#include "ExXMLDoc.h"
+#include "SchemaDatabase.h"
+#include "TestProgramDir.h"
+#include "uConfigGlobal.h"
+#include "uDM.h"
+#include "uImporta.h"
+#include "uImportaSQL.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <map>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kProdutos = 20000;
+constexpr int kPessoas = 5000;
+constexpr int kLocalidades = 500;
+constexpr int kUFs = 27;
+constexpr int kTabelasPreco = 3;
+constexpr int kFabricantes = 50;
+
+QString N(const char *prefix, int i)
+{
+    return QString::fromLatin1(prefix) + QString::number(i);
+}
+
+TExXMLNode *Add(TExXMLNode *node, const char *name, const QString &value = QString())
+{
+    return node->AddNode(QString::fromLatin1(name), value);
+}
+
+// The file as the back office writes it.
+void GerarArquivo(const QString &fileName)
+{
+    TExXMLDoc doc;
+    TExXMLNode &raiz = doc.NewRoot(QStringLiteral("Arquivo"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    raiz.AddNode(QStringLiteral("Data"), IntercambioData(agora.date()));
+    raiz.AddNode(QStringLiteral("Hora"), IntercambioHora(agora.time()));
+    TExXMLNode *gerador = Add(&raiz, "Gerador");
+    Add(gerador, "Id", QStringLiteral("QIVLUME"));
+    Add(gerador, "Versao", QStringLiteral("4.2.0.0"));
+
+    TExXMLNode *linha = Add(Add(&raiz, "TabelaPais"), "Pais");
+    Add(linha, "UUID", QStringLiteral("PAIS-1"));
+    Add(linha, "Codigo", QStringLiteral("1058"));
+    Add(linha, "Nome", QStringLiteral("Brasil"));
+    TExXMLNode *ufs = Add(&raiz, "TabelaUF");
+    for (int i = 1; i <= kUFs; ++i) {
+        linha = Add(ufs, "UF");
+        Add(linha, "UUID", N("UF-", i));
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "Nome", N("Estado ", i));
+        Add(linha, "Sigla", N("E", i));
+        Add(linha, "Pais_UUID", QStringLiteral("PAIS-1"));
+    }
+    TExXMLNode *localidades = Add(&raiz, "TabelaLocalidade");
+    for (int i = 1; i <= kLocalidades; ++i) {
+        linha = Add(localidades, "Localidade");
+        Add(linha, "UUID", N("LOC-", i));
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "Nome", N("São Cidade ", i));
+        Add(linha, "UF_UUID", N("UF-", i % kUFs + 1));
+    }
+    TExXMLNode *pessoas = Add(&raiz, "TabelaPessoa");
+    for (int i = 1; i <= kPessoas; ++i) {
+        linha = Add(pessoas, "Pessoa");
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "UUID", N("PES-", i));
+        Add(linha, "Nome", N("José da Silva ", i));
+        Add(linha, "TipoPessoa", QStringLiteral("1"));
+        Add(linha, "CPF_CNPJ", QString::number(10000000000LL + i));
+        Add(linha, "Logradouro", N("Rua ", i));
+        Add(linha, "NumImovel", QString::number(i % 999));
+        Add(linha, "Bairro", QStringLiteral("Centro"));
+        Add(linha, "CEP", QStringLiteral("13000-000"));
+        Add(linha, "Localidade_UUID", N("LOC-", i % kLocalidades + 1));
+        Add(linha, "Cliente", QStringLiteral("1"));
+        Add(linha, "DataCad", QStringLiteral("01/02/2024"));
+        TExXMLNode *fisica = Add(linha, "PessoaFisica");
+        Add(fisica, "RG", QString::number(900000 + i));
+        TExXMLNode *telefones = Add(linha, "TabelaPessoaTelefone");
+        for (int t = 1; t <= 2; ++t) {
+            TExXMLNode *fone = Add(telefones, "PessoaTelefone");
+            Add(fone, "Ordem", QString::number(t));
+            Add(fone, "Numero", QStringLiteral("(19) 9%1-%2").arg(t).arg(i, 4, 10, QLatin1Char('0')));
+        }
+        TExXMLNode *internet = Add(Add(linha, "TabelaPessoaInternet"), "PessoaInternet");
+        Add(internet, "Ordem", QStringLiteral("1"));
+        Add(internet, "Tipo", QStringLiteral("1"));
+        Add(internet, "Endereco", QStringLiteral("cliente%1@exemplo.com.br").arg(i));
+    }
+    TExXMLNode *tabelas = Add(&raiz, "TabelaTabelaPreco");
+    for (int i = 1; i <= kTabelasPreco; ++i) {
+        linha = Add(tabelas, "TabelaPreco");
+        Add(linha, "UUID", N("TAB-", i));
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "Nome", N("Tabela ", i));
+        Add(linha, "Coeficiente", QStringLiteral("1,05"));
+    }
+    TExXMLNode *fabricantes = Add(&raiz, "TabelaFabricante");
+    for (int i = 1; i <= kFabricantes; ++i) {
+        linha = Add(fabricantes, "Fabricante");
+        Add(linha, "UUID", N("FAB-", i));
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "Nome", N("Fabricante ", i));
+    }
+    TExXMLNode *produtos = Add(&raiz, "TabelaProduto");
+    for (int i = 1; i <= kProdutos; ++i) {
+        linha = Add(produtos, "Produto");
+        Add(linha, "UUID", N("PROD-", i));
+        Add(linha, "Codigo", QString::number(i));
+        Add(linha, "CodigoBarras", QString::number(7890000000000LL + i));
+        Add(linha, "Descricao", N("Produto de teste número ", i));
+        Add(linha, "Unidade", QStringLiteral("UN"));
+        Add(linha, "Fabricante_UUID", N("FAB-", i % kFabricantes + 1));
+        Add(linha, "PrecoCusto", QStringLiteral("%1,25").arg(i % 500));
+        Add(linha, "PrecoVenda", QStringLiteral("%1,99").arg(i % 700));
+        TExXMLNode *coeficientes = Add(linha, "TabelaTabelaPrecoProd");
+        for (int t = 1; t <= 2; ++t) {
+            TExXMLNode *c = Add(coeficientes, "TabelaPrecoProd");
+            Add(c, "TabelaPreco_UUID", N("TAB-", t));
+            Add(c, "Coeficiente", QStringLiteral("1,%1").arg(t));
+        }
+        TExXMLNode *promocao = Add(Add(linha, "TabelaPromocao"), "Promocao");
+        Add(promocao, "TabelaPreco_UUID", QStringLiteral("TAB-3"));
+        Add(promocao, "Coeficiente", QStringLiteral("0,9"));
+        Add(promocao, "DataInicial", QStringLiteral("01/01/2026"));
+        Add(promocao, "DataFinal", QStringLiteral("31/12/2026"));
+    }
+    GravarArquivoIntercambio(doc, fileName);
+}
+
+// One execution of the limit: a statement and its values by position.
+struct Execucao
+{
+    TExIBStatement *Comando;
+    QVector<TExValue> Valores;
+};
+
+// The statements and values the import executes into a fresh database, found
+// beforehand: every key is the row's position in its table, as the generators
+// give them in a fresh database.
+class Limite
+{
+public:
+    explicit Limite(TExDatabaseLaz &db) : m_db(db) {}
+
+    void Montar(const TExXMLNodes &raiz)
+    {
+        for (const char *tabela : {"Pais", "UF", "Localidade", "Profissao", "GrupoPessoa", "Pessoa", "TabelaPreco",
+                                   "Fabricante", "GrupoProduto", "Produto", "Promocao"})
+            Incluir(QStringLiteral("UPDATE %1 SET Importado = 0 WHERE Importado = 1").arg(QLatin1String(tabela)), {});
+        for (const TTabelaSimples &simples : TabelasSimples()) {
+            if (simples.Container == QStringLiteral("TabelaTabelaPreco"))
+                Pessoas(raiz);
+            for (const TExIntercambioTabela &t : TabelasIntercambio()) {
+                if (t.Container == simples.Container)
+                    Linhas(raiz, t, simples.SQL);
+            }
+        }
+        Incluir(QStringLiteral("DELETE FROM TabelaPrecoProd"), {});
+        Produtos(raiz);
+    }
+
+    qint64 Executar()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_db.BeginTrans();
+        for (const Execucao &e : m_execucoes) {
+            e.Comando->ClearParams();
+            for (int i = 0; i < e.Valores.size(); ++i)
+                e.Comando->SetParam(i, e.Valores[i]);
+            e.Comando->Execute();
+        }
+        m_db.CommitTrans();
+        return timer.nsecsElapsed();
+    }
+
+private:
+    using Valores = QList<QPair<QString, TExValue>>;
+
+    void Incluir(const QString &sql, const Valores &valores)
+    {
+        auto &comando = m_comandos[sql];
+        if (!comando) {
+            comando = m_db.CreateStatement(sql);
+            comando->Prepare();
+        }
+        QVector<TExValue> porPosicao(comando->ParamCount());
+        for (const auto &[nome, valor] : valores) {
+            for (int i = 0; i < porPosicao.size(); ++i) {
+                if (comando->ParamName(i).compare(nome, Qt::CaseInsensitive) == 0)
+                    porPosicao[i] = valor;
+            }
+        }
+        m_execucoes.push_back({comando.get(), porPosicao});
+    }
+
+    TExValue Id(const QString &tabela, const QString &uuid) const
+    {
+        return m_ids.value(tabela).value(uuid);
+    }
+
+    Valores Campos(const TExXMLNodes &linha, const TExIntercambioTabela &t, const QString &tabela = QString())
+    {
+        Valores valores;
+        for (const TExIntercambioCampo &campo : t.Campos) {
+            if (campo.Elemento.endsWith(QStringLiteral("_UUID"))) {
+                const QString referida = campo.Elemento.chopped(5);
+                valores.append({referida + QStringLiteral("_Id"),
+                                Id(referida, linha.ReadString(campo.Elemento, QString(), true))});
+            } else {
+                valores.append({campo.Elemento, LerCampoIntercambio(linha, campo)});
+            }
+        }
+        valores.append({QStringLiteral("Importado"), qint64{1}});
+        if (!tabela.isEmpty()) {
+            auto &ids = m_ids[tabela];
+            ids.insert(linha.ReadString(QStringLiteral("UUID"), QString(), true), qint64(ids.size() + 1));
+        }
+        return valores;
+    }
+
+    void Linhas(const TExXMLNodes &raiz, const TExIntercambioTabela &t, const QString &sql)
+    {
+        for (const TExXMLNodes *linha : LinhasIntercambio(raiz, t.Container))
+            Incluir(sql, Campos(*linha, t, t.Tabela));
+    }
+
+    const TExIntercambioTabela &Parte(const QList<TExIntercambioTabela> &partes, const char *container)
+    {
+        for (const TExIntercambioTabela &p : partes) {
+            if (p.Container == QLatin1String(container))
+                return p;
+        }
+        std::abort();
+    }
+
+    void Pessoas(const TExXMLNodes &raiz)
+    {
+        const TExIntercambioTabela &pessoa = TabelasIntercambio()[5];
+        const auto &partes = PartesPessoaIntercambio();
+        for (const TExXMLNodes *linha : LinhasIntercambio(raiz, pessoa.Container)) {
+            Valores valores = Campos(*linha, pessoa, pessoa.Tabela);
+            const qint64 id = m_ids[pessoa.Tabela].size();
+            valores.append({QStringLiteral("Id"), id});
+            Incluir(kSQLPessoa, valores);
+            const auto parte = [&](const char *container, const QString &sql, const TExXMLNodes &dados) {
+                Valores v = Campos(dados, Parte(partes, container));
+                v.append({QStringLiteral("Pessoa_Id"), id});
+                Incluir(sql, v);
+            };
+            if (const TExXMLNodes *fisica = linha->FindNodes(QStringLiteral("PessoaFisica"), true))
+                parte("PessoaFisica", kSQLPessoaFisica, *fisica);
+            for (const TExXMLNodes *fone : LinhasIntercambio(*linha, QStringLiteral("TabelaPessoaTelefone")))
+                parte("TabelaPessoaTelefone", kSQLPessoaTelefone, *fone);
+            for (const TExXMLNodes *internet : LinhasIntercambio(*linha, QStringLiteral("TabelaPessoaInternet")))
+                parte("TabelaPessoaInternet", kSQLPessoaInternet, *internet);
+        }
+    }
+
+    void Produtos(const TExXMLNodes &raiz)
+    {
+        const TExIntercambioTabela &produto = TabelasIntercambio().last();
+        const auto &partes = PartesProdutoIntercambio();
+        for (const TExXMLNodes *linha : LinhasIntercambio(raiz, produto.Container)) {
+            Incluir(kSQLProduto, Campos(*linha, produto, produto.Tabela));
+            const qint64 id = m_ids[produto.Tabela].size();
+            for (const auto &[container, sql] : {std::pair{"TabelaPromocao", kSQLPromocao},
+                                                 std::pair{"TabelaTabelaPrecoProd", kSQLTabelaPrecoProd}}) {
+                for (const TExXMLNodes *dados : LinhasIntercambio(*linha, QLatin1String(container))) {
+                    Valores v = Campos(*dados, Parte(partes, container));
+                    v.append({QStringLiteral("Produto_Id"), id});
+                    Incluir(sql, v);
+                }
+            }
+        }
+    }
+
+    TExDatabaseLaz &m_db;
+    std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
+    QHash<QString, QHash<QString, TExValue>> m_ids;
+    std::vector<Execucao> m_execucoes;
+};
+
+double Ms(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long ResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One import through the program into the data module's database.
+qint64 Importar(const QString &arquivo)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TImporta().ImportarArquivo(arquivo);
+    return timer.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
+
+    TestProgramDir dir;
+    const QString arquivo = dir.File(QStringLiteral("QIVLUME.dat"));
+    GerarArquivo(arquivo);
+    std::printf("file: %lld bytes; %d products, %d people, %d places\n",
+                static_cast<long long>(QFile(arquivo).size()), kProdutos, kPessoas, kLocalidades);
+
+    std::vector<double> ratios, second, third, fourth;
+    for (int run = 0; run < runs; ++run) {
+        // The limit, on a fresh database of its own.
+        CreateSchemaDatabase(dir.File(QStringLiteral("Limite.fdb")));
+        double limite = 0;
+        {
+            TExDatabaseLaz db;
+            db.SetDatabaseName(dir.File(QStringLiteral("Limite.fdb")));
+            db.SetUserName(QStringLiteral("SYSDBA"));
+            db.SetCharSet(QStringLiteral("UTF8"));
+            db.SetCommitRetain(true);
+            db.Open();
+            TExXMLDoc doc;
+            LerArquivoIntercambio(arquivo, doc);
+            Limite loop(db);
+            loop.Montar(doc.Root().Nodes());
+            limite = Ms(loop.Executar());
+            db.Close();
+        }
+
+        CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
+        DM = new TDM(nullptr);
+        const long antes = ResidentKb();
+        const double t1 = Ms(Importar(arquivo));
+        const long depois = PeakKb();
+        const bool retida = DM->Database()->Connection().Transaction().Active();
+        const double t2 = Ms(Importar(arquivo));
+        const double t3 = Ms(Importar(arquivo));
+        const double t4 = Ms(Importar(arquivo));  // the old versions of the third are collected here
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+
+        std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms, %.0f ms; "
+                    "resident before %ld kB, peak %ld kB%s\n",
+                    run + 1, limite, t1, t1 / limite, t2, t3, t4, antes, depois,
+                    retida ? "; the engine transaction stayed open after the import" : "");
+        ratios.push_back(t1 / limite);
+        second.push_back(t2 / t1);
+        third.push_back(t3 / t2);
+        fourth.push_back(t4 / t3);
+    }
+    std::printf("median import / limit: %.2f; second / first: %.2f; third / second: %.2f; fourth / third: %.2f\n",
+                Median(ratios), Median(second), Median(third), Median(fourth));
+    return 0;
+}

@@ -1,0 +1,12 @@
+-- Código da tabela de preço em texto (2/2): códigos copiados, coluna renomeada
+EXECUTE BLOCK AS
+BEGIN
+  IF (EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS
+             WHERE RDB$RELATION_NAME = 'TABELAPRECO' AND RDB$FIELD_NAME = 'CODIGOTEXTO')) THEN
+  BEGIN
+    EXECUTE STATEMENT 'UPDATE TabelaPreco SET CodigoTexto = Codigo';
+    EXECUTE STATEMENT 'ALTER TABLE TabelaPreco DROP Codigo';
+    EXECUTE STATEMENT 'ALTER TABLE TabelaPreco ALTER COLUMN CodigoTexto TO Codigo';
+    EXECUTE STATEMENT 'ALTER TABLE TabelaPreco ALTER COLUMN Codigo POSITION 3';
+  END
+END^

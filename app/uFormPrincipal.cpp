@@ -88,7 +88,7 @@ void TFormPrincipal::CriarMenu()
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
     NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), nullptr);
     NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"), nullptr);
-    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), nullptr);
+    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
     NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);
     QMenu *ajuda = barra->addMenu(QStringLiteral("Ajuda"));

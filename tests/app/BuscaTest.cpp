@@ -1,4 +1,5 @@
 #include "DbDataSet.h"
+#include "DbField.h"
 #include "ExDBClient.h"
 #include "ExDBGrid.h"
 #include "ExDataSetDlg.h"

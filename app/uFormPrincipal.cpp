@@ -18,6 +18,7 @@
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
 #include "uFormSuporteDlg.h"
+#include "uExporta.h"
 #include "uImportaEntrada.h"
 #include "uIntervaloVerificacao.h"
 
@@ -86,7 +87,7 @@ void TFormPrincipal::CriarMenu()
     NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
     NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
-    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), nullptr);
+    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), [] { TExporta::Executar(); });
     NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"), nullptr);
     NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));

@@ -8,13 +8,17 @@
 #include "ExXMLDoc.h"
 #include "ExXMLNode.h"
 #include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 #include "TestHttpServer.h"
 #include "ExWebServiceZelpar.h"
 #include "VendasFixture.h"
 #include "uConfigGlobal.h"
 #include "uExporta.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
@@ -174,4 +178,27 @@ TEST_F(ExportaNuvem, ARepeatedCloudExportSendsTheBatchAndChangesNoTable)
     EXPECT_EQ(Lotes(), 1);
     EXPECT_EQ(Scalar("SELECT GEN_ID(SQ_Exportacao_Id, 0) FROM RDB$DATABASE").AsInteger(), gerador);
     EXPECT_EQ(Temporarios(), m_temporarios);
+}
+
+TEST_F(ExportaNuvem, WithoutTheServiceTheExportGoesToAFolderAndWithoutASalespersonNowhere)
+{
+    m_status = 500;
+    QTemporaryDir pasta;
+    int dialogos = 0;
+    const ModalAnswer pastaEscolhida([&](QDialog &dialog) {
+        ++dialogos;
+        dialog.findChild<QLineEdit *>()->setText(pasta.path());
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrNo);
+    TExporta::Executar();
+    EXPECT_EQ(dialogos, 1) << "no destination is offered";
+    EXPECT_EQ(Pedidos().size(), 1) << "only the service check";
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+
+    ConfigGlobal().SetVendedor_Id(0);
+    EXPECT_TRUE(ErrorOf([] { TExporta::Executar(); }).startsWith(QStringLiteral("Vendedor não configurado.")));
+    EXPECT_TRUE(ErrorOf([] { TExporta::RepetirExportacao(1); }).startsWith(QStringLiteral("Vendedor não configurado.")));
+    EXPECT_EQ(Pedidos().size(), 1);
 }

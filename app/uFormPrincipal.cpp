@@ -17,6 +17,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
 #include "uExporta.h"
 #include "uImportaEntrada.h"
@@ -88,7 +89,8 @@ void TFormPrincipal::CriarMenu()
     NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
     NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), [] { TExporta::Executar(); });
-    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"), nullptr);
+    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"),
+             [] { ExibirFormRepetirExportacao(); });
     NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
     NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);

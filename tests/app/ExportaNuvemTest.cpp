@@ -14,8 +14,14 @@
 #include "VendasFixture.h"
 #include "uConfigGlobal.h"
 #include "uExporta.h"
+#include "uFormRepetirExportacao.h"
+#include "ExClock.h"
+#include "ExDataSet.h"
+#include "ExEdit.h"
+#include "DbField.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -201,4 +207,72 @@ TEST_F(ExportaNuvem, WithoutTheServiceTheExportGoesToAFolderAndWithoutASalespers
     EXPECT_TRUE(ErrorOf([] { TExporta::Executar(); }).startsWith(QStringLiteral("Vendedor não configurado.")));
     EXPECT_TRUE(ErrorOf([] { TExporta::RepetirExportacao(1); }).startsWith(QStringLiteral("Vendedor não configurado.")));
     EXPECT_EQ(Pedidos().size(), 1);
+}
+
+TEST_F(ExportaNuvem, TheRepeatWindowListsTheBatchesOfThePeriodAndWritesTheChosenOneAgain)
+{
+    {
+        TFormRepetirExportacao vazio;
+        EXPECT_EQ(vazio.windowTitle(), "Repetir exportação de dados");
+        EXPECT_EQ(vazio.edtDataRegInicial()->AsDate(), ExNow().date().addDays(-5));
+        EXPECT_EQ(vazio.edtDataRegFinal()->AsDate(), ExNow().date());
+        EXPECT_FALSE(vazio.btnOk()->isEnabled());
+        EXPECT_EQ(vazio.btnOk()->text(), "Exportar");
+    }
+    {
+        MessageBoxRecorder boxes;
+        TExporta().ExportarNuvem();
+    }
+    TFormRepetirExportacao form;
+    TExDataSet &ds = *form.dsPrincipal();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QtdPessoas"))->AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("QtdPedidos"))->AsInteger(), 0);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DataReg"))->DisplayLabel(), "Data");
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("Id"))->Visible());
+    EXPECT_TRUE(form.btnOk()->isEnabled());
+
+    // Without the service the batch goes to a folder; the window stays open.
+    m_status = 500;
+    QTemporaryDir pasta;
+    const ModalAnswer pastaEscolhida([&](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta.path());
+        return int(mrOk);
+    });
+    {
+        MessageBoxRecorder boxes(mrNo);
+        form.btnOk()->click();
+        EXPECT_EQ(boxes.Requests().size(), 1);
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(form.ResultadoFechamento(), 0);
+    EXPECT_EQ(Lotes(), 1);
+
+    // The customers view, and the warning of a batch without orders.
+    int vistas = 0;
+    QString titulo;
+    const ModalAnswer vista([&](QDialog &dialog) {
+        ++vistas;
+        titulo = dialog.windowTitle();
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes;
+    form.btnVisualizarPessoasClick();
+    EXPECT_EQ(vistas, 1);
+    EXPECT_EQ(titulo, "Visualização de clientes");
+    form.edtVisualizarPedidosClick();
+    EXPECT_EQ(vistas, 1);
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests().first().Text, MsgDlgText("Não há cadastro de pedidos nessa exportação."));
+
+    // The period is checked before the search.
+    form.edtDataRegInicial()->setText(QString());
+    EXPECT_EQ(ErrorOf([&] { form.btnLocalizarClick(); }), "O campo 'Data inicial' não pode ficar em branco.");
+    form.edtDataRegInicial()->SetAsDate(ExNow().date().addDays(1));
+    EXPECT_EQ(ErrorOf([&] { form.btnLocalizarClick(); }), "Periodo inválido.");
+    form.edtDataRegInicial()->SetAsDate(ExNow().date().addDays(-30));
+    form.edtDataRegFinal()->SetAsDate(ExNow().date().addDays(-20));
+    form.btnLocalizarClick();
+    EXPECT_TRUE(form.dsPrincipal()->IsEmpty());
+    EXPECT_FALSE(form.btnOk()->isEnabled());
 }

@@ -18,6 +18,7 @@
 #include "uExporta.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -109,6 +110,9 @@ TFormRepetirExportacao::TFormRepetirExportacao(QWidget *parent)
         if (btnOk()->isEnabled())
             btnOk()->click();
     });
+    for (QWidget *controle : {static_cast<QWidget *>(m_edtDataRegInicial), static_cast<QWidget *>(m_edtDataRegFinal),
+                              static_cast<QWidget *>(m_grdPrincipal)})
+        controle->installEventFilter(this);
     FormCreate();
 
     const QDate hoje = ExNow().date();
@@ -119,6 +123,17 @@ TFormRepetirExportacao::TFormRepetirExportacao(QWidget *parent)
 }
 
 TFormRepetirExportacao::~TFormRepetirExportacao() = default;
+
+bool TFormRepetirExportacao::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool entrada = event->type() == QEvent::FocusIn;
+    if (entrada || event->type() == QEvent::FocusOut) {
+        QPushButton *botao = watched == m_grdPrincipal ? btnOk() : m_btnLocalizar;
+        if (watched == m_grdPrincipal || watched == m_edtDataRegInicial || watched == m_edtDataRegFinal)
+            botao->setDefault(entrada);
+    }
+    return TFormBaseOkCancelDlg::eventFilter(watched, event);
+}
 
 void TFormRepetirExportacao::Pesquisar()
 {

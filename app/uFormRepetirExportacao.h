@@ -33,6 +33,10 @@ public:
     void btnVisualizarPessoasClick();
     void edtVisualizarPedidosClick();
 
+protected:
+    // The default button follows the focus: "Pesquisar" in a date, "Exportar" in the grid.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void dsPrincipalAfterOpen();
     // Shows the rows Sql gives for the current batch; Vazio warns when there are none.

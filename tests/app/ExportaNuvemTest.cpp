@@ -21,6 +21,8 @@
 #include "DbField.h"
 
 #include <QDialog>
+#include <QFocusEvent>
+#include "ExDBGrid.h"
 #include <QPushButton>
 #include <QDir>
 #include <QLineEdit>
@@ -231,6 +233,15 @@ TEST_F(ExportaNuvem, TheRepeatWindowListsTheBatchesOfThePeriodAndWritesTheChosen
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DataReg"))->DisplayLabel(), "Data");
     EXPECT_FALSE(ds.FieldByName(QStringLiteral("Id"))->Visible());
     EXPECT_TRUE(form.btnOk()->isEnabled());
+    QFocusEvent entra(QEvent::FocusIn), sai(QEvent::FocusOut);
+    QCoreApplication::sendEvent(form.edtDataRegFinal(), &entra);
+    EXPECT_TRUE(form.btnLocalizar()->isDefault());
+    QCoreApplication::sendEvent(form.edtDataRegFinal(), &sai);
+    QCoreApplication::sendEvent(form.grdPrincipal(), &entra);
+    EXPECT_FALSE(form.btnLocalizar()->isDefault());
+    EXPECT_TRUE(form.btnOk()->isDefault());
+    QCoreApplication::sendEvent(form.grdPrincipal(), &sai);
+    EXPECT_FALSE(form.btnOk()->isDefault());
 
     // Without the service the batch goes to a folder; the window stays open.
     m_status = 500;

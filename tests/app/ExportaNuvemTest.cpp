@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ExException.h"
 #include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExHTTP.h"
@@ -286,4 +287,23 @@ TEST_F(ExportaNuvem, TheRepeatWindowListsTheBatchesOfThePeriodAndWritesTheChosen
     form.btnLocalizarClick();
     EXPECT_TRUE(form.dsPrincipal()->IsEmpty());
     EXPECT_FALSE(form.btnOk()->isEnabled());
+}
+
+TEST_F(ExportaNuvem, TheCloudOnlyExportAsksForTheCompanyTokenAndEndsSilentlyWithoutIt)
+{
+    ConfigGlobal().SetTokenEmpresa(QString());
+    int janelas = 0;
+    {
+        const ModalAnswer cancelar([&](QDialog &) { return ++janelas, int(mrCancel); });
+        EXPECT_THROW(TExporta::ExecutarNuvem(), EAbort);
+    }
+    EXPECT_EQ(janelas, 1);
+    EXPECT_TRUE(Pedidos().isEmpty());
+    EXPECT_EQ(Lotes(), 0);
+
+    ConfigGlobal().SetTokenEmpresa(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    MessageBoxRecorder boxes;
+    TExporta::ExecutarNuvem();
+    EXPECT_EQ(Pedidos().size(), 1);
+    EXPECT_EQ(Lotes(), 1);
 }

@@ -3,6 +3,7 @@
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExIntercambio.h"
+#include "ExShell.h"
 #include "ExSysUtil.h"
 #include "ExXMLDoc.h"
 #include "ExXMLNode.h"
@@ -245,4 +246,21 @@ TEST_F(ExportaTest, AFailureInsideTheExportLeavesNoBatchAndNoFile)
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
     EXPECT_TRUE(Arquivos(m_pasta.path()).isEmpty());
+}
+
+TEST_F(ExportaTest, AgreeingToOpenTheFolderOpensItThroughTheShell)
+{
+    QList<TExShellRequest> pedidos;
+    const SeamOverride<TExShellFunc, ExSetShellSeam> shell([&](const TExShellRequest &pedido) {
+        pedidos << pedido;
+        return QString();
+    });
+    const ModalAnswer pasta([this](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(m_pasta.path());
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrYes);
+    TExporta().ExportarLocal();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(QDir(pedidos.first().FileName), QDir(m_pasta.path()));
 }

@@ -41,6 +41,8 @@ public:
     void SetSMTPSenha(const QString &value) { Gravar(TConfigLocalChave::SMTPSenha, value); }
     QString SMTPCopiaPara() const { return Texto(TConfigLocalChave::SMTPCopiaPara); }
     void SetSMTPCopiaPara(const QString &value) { Gravar(TConfigLocalChave::SMTPCopiaPara, value); }
+    QString DirExp() const { return Texto(TConfigLocalChave::DirExp); }
+    void SetDirExp(const QString &value) { Gravar(TConfigLocalChave::DirExp, value); }
 
     // A server, a port and, when the server asks for it, a user and a password.
     bool SMTPConfigurado() const;

@@ -17,10 +17,11 @@ constexpr TConfigDeclaracao<TConfigLocalChave> kDeclaracoes[] = {
     {SMTPUsuario, {u"SMTPUsuario", Texto, u""}},
     {SMTPSenha, {u"SMTPSenha", Cifrado, u""}},  // the external backup program reads it in that form
     {SMTPCopiaPara, {u"SMTPCopiaPara", Texto, u""}},
+    {DirExp, {u"DirExp", Texto, u""}},
 };
 
 constexpr auto kChaves = TabelaConfig(kDeclaracoes);
-static_assert(kChaves.size() == static_cast<std::size_t>(SMTPCopiaPara) + 1, "every setting declared");
+static_assert(kChaves.size() == static_cast<std::size_t>(DirExp) + 1, "every setting declared");
 
 } // namespace
 

@@ -16,6 +16,7 @@ enum class TConfigLocalChave
     SMTPUsuario,
     SMTPSenha,
     SMTPCopiaPara,
+    DirExp,  // the folder of the last local export; empty until one
 };
 
 // The declaration of one setting; yes/no defaults in the file's "1"/"0" form.

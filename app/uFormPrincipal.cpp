@@ -17,7 +17,9 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
+#include "uExporta.h"
 #include "uImportaEntrada.h"
 #include "uIntervaloVerificacao.h"
 
@@ -86,8 +88,9 @@ void TFormPrincipal::CriarMenu()
     NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
     NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
-    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), nullptr);
-    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"), nullptr);
+    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), [] { TExporta::Executar(); });
+    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"),
+             [] { ExibirFormRepetirExportacao(); });
     NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
     NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);

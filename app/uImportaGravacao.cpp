@@ -5,6 +5,7 @@
 #include "ExApplication.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
+#include "ExIntercambio.h"
 #include "ExIntercambioLeitura.h"
 #include "ExXMLNode.h"
 #include "uConfigGlobal.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ExIntercambioEscrita.h"
+
+#include <functional>
+
+class TExDatabaseLaz;
+
+// Reads what the batch Id carried from the database into Dados: the batch, the
+// salesperson, its people with their details and its orders with their items.
+// Repintar runs before each person and each order.
+void LerDadosExportacao(TExDatabaseLaz &database, qint64 id, TExExportaDados &dados,
+                        const std::function<void()> &repintar);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+
+// The statements of the export: the pending check, the batch and the element queries.
+// Every column has an alias in double quotes so that its name keeps its letter case.
+
+inline constexpr qint64 kImportadoNao = 2;  // Pessoa.Importado of a person registered here
+inline constexpr qint64 kConfirmadoSim = 1;
+
+inline const QString kSQLPessoaPendente =
+    QStringLiteral("SELECT Id FROM Pessoa WHERE Pessoa.Importado = :Nao   AND NOT EXISTS(SELECT * FROM "
+                   "ExportacaoPessoa     WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id)");
+inline const QString kSQLPedidoPendente =
+    QStringLiteral("SELECT Id FROM Pedido WHERE Pedido.Confirmado = :Sim   AND NOT EXISTS(SELECT * FROM "
+                   "ExportacaoPedido     WHERE ExportacaoPedido.Pedido_Id = Pedido.Id)");
+
+inline const QString kSQLNovaExportacao =
+    QStringLiteral("INSERT INTO Exportacao(Id, DataReg, HoraReg) VALUES(NEXT VALUE FOR SQ_Exportacao_Id, "
+                   "CURRENT_DATE, CURRENT_TIME) RETURNING Id, DataReg, HoraReg");
+inline const QString kSQLNovaExportacaoPedido =
+    QStringLiteral("INSERT INTO ExportacaoPedido(Id, Exportacao_Id, Pedido_Id) SELECT NEXT VALUE FOR "
+                   "SQ_ExportacaoPedido_Id, :Exportacao_Id, Pedido.Id FROM Pedido WHERE Pedido.Confirmado = :Sim "
+                   "AND   NOT EXISTS(SELECT * FROM ExportacaoPedido   WHERE ExportacaoPedido.Pedido_Id = Pedido.Id)");
+inline const QString kSQLNovaExportacaoPessoa =
+    QStringLiteral("INSERT INTO ExportacaoPessoa(Id, Exportacao_Id, Pessoa_Id) SELECT NEXT VALUE FOR "
+                   "SQ_ExportacaoPessoa_Id, :Exportacao_Id, Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = :Nao   "
+                   "AND NOT EXISTS(SELECT * FROM ExportacaoPessoa     WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id)");
+inline const QString kSQLDataHoraExportacao =
+    QStringLiteral("SELECT DataReg + HoraReg FROM Exportacao WHERE Id = :Id");
+
+// The batch and the salesperson: the number is appended to the text.
+inline const QString kSQLElementoExportacao = QStringLiteral(
+    "SELECT Id AS \"Id\", DataReg AS \"DataReg\", HoraReg AS \"HoraReg\" FROM Exportacao WHERE Id = ");
+inline const QString kSQLElementoVendedor =
+    QStringLiteral("SELECT UUID AS \"UUID\", Nome AS \"Nome\" FROM Pessoa WHERE Id = ");
+
+inline const QString kSQLElementoPessoa = QStringLiteral(
+    "SELECT Pessoa.Id AS \"Id\", Pessoa.UUID AS \"UUID\", Pessoa.Nome AS \"Nome\", Pessoa.NomeUsual AS "
+    "\"NomeUsual\", Pessoa.TipoPessoa AS \"TipoPessoa\", Pessoa.CPF_CNPJ AS \"CPF_CNPJ\", Pessoa.IE AS \"IE\", "
+    "Pessoa.IM AS \"IM\", Pessoa.DataInicio AS \"DataInicio\", GrupoPessoa.UUID AS \"GrupoPessoa_UUID\", "
+    "Pessoa.Logradouro AS \"Logradouro\", Pessoa.NumImovel AS \"NumImovel\", Pessoa.CompEndereco AS "
+    "\"CompEndereco\", Pessoa.Bairro AS \"Bairro\", Pessoa.CEP AS \"CEP\", Localidade.UUID AS \"Localidade_UUID\", "
+    "Pessoa.Cliente AS \"Cliente\", Pessoa.DataCad AS \"DataCad\", Pessoa.Aviso AS \"Aviso\", Pessoa.Obs AS \"Obs\" "
+    "FROM ExportacaoPessoa JOIN Pessoa ON Pessoa.Id = ExportacaoPessoa.Pessoa_Id LEFT JOIN GrupoPessoa ON "
+    "GrupoPessoa.Id = Pessoa.GrupoPessoa_Id LEFT JOIN Localidade ON Pessoa.Localidade_Id = Localidade.Id WHERE "
+    "ExportacaoPessoa.Exportacao_Id = :Exportacao_Id ORDER BY Pessoa.Id");
+inline const QString kSQLElementoPessoaFisica = QStringLiteral(
+    "SELECT RG AS \"RG\", Sexo AS \"Sexo\", Pai AS \"Pai\", Mae AS \"Mae\", EstCivil AS \"EstCivil\", Conjuge AS "
+    "\"Conjuge\", Profissao.UUID AS \"Profissao_UUID\", Trabalho AS \"Trabalho\" FROM PessoaFisica LEFT JOIN "
+    "Profissao ON PessoaFisica.Profissao_Id = Profissao.Id WHERE PessoaFisica.Pessoa_Id = :Pessoa_Id");
+inline const QString kSQLElementoPessoaCliente = QStringLiteral(
+    "SELECT TipoImovel AS \"TipoImovel\", ValorRenda AS \"ValorRenda\", ValorLimite AS \"ValorLimite\" FROM "
+    "PessoaCliente WHERE PessoaCliente.Pessoa_Id = :Pessoa_Id");
+inline const QString kSQLElementoPessoaTelefone = QStringLiteral(
+    "SELECT Ordem AS \"Ordem\", Numero AS \"Numero\", Obs AS \"Obs\" FROM PessoaTelefone WHERE Pessoa_Id = "
+    ":Pessoa_Id ORDER BY Id");
+inline const QString kSQLElementoPessoaInternet = QStringLiteral(
+    "SELECT Ordem AS \"Ordem\", Tipo AS \"Tipo\", Endereco AS \"Endereco\", Obs AS \"Obs\" FROM PessoaInternet "
+    "WHERE Pessoa_Id = :Pessoa_Id ORDER BY Id");
+inline const QString kSQLElementoPessoaContato = QStringLiteral(
+    "SELECT Ordem AS \"Ordem\", Nome AS \"Nome\", Obs AS \"Obs\" FROM PessoaContato WHERE Pessoa_Id = :Pessoa_Id "
+    "ORDER BY Id");
+inline const QString kSQLElementoPessoaRef = QStringLiteral(
+    "SELECT Nome AS \"Nome\", Telefone AS \"Telefone\", Obs AS \"Obs\" FROM PessoaRef WHERE Pessoa_Id = "
+    ":Pessoa_Id ORDER BY Id");
+
+inline const QString kSQLElementoPedido = QStringLiteral(
+    "SELECT Pedido.Id AS \"Id\", Pedido.UUID AS \"UUID\", TabelaPreco.UUID AS \"TabelaPreco_UUID\", "
+    "Vendedor_Pessoa.UUID AS \"Vendedor_UUID\", Vendedor_Pessoa.CPF_CNPJ AS \"Vendedor_CPF_CNPJ\", "
+    "Cliente_Pessoa.UUID AS \"Cliente_UUID\", Cliente_Pessoa.CPF_CNPJ AS \"Cliente_CPF_CNPJ\", Pedido.DataEmissao "
+    "AS \"DataEmissao\", Pedido.Obs AS \"Obs\" FROM ExportacaoPedido JOIN Pedido ON Pedido.Id = "
+    "ExportacaoPedido.Pedido_Id LEFT JOIN TabelaPreco ON TabelaPreco.Id = Pedido.TabelaPreco_Id LEFT JOIN Pessoa "
+    "AS Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id LEFT JOIN Pessoa AS Cliente_Pessoa ON "
+    "Cliente_Pessoa.Id = Pedido.Cliente_Id WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id ORDER BY "
+    "Pedido.Id");
+inline const QString kSQLElementoPedidoItem = QStringLiteral(
+    "SELECT Produto.UUID AS \"Produto_UUID\", Produto.Descricao AS \"Produto_Descricao\", PedidoItem.Qtd AS "
+    "\"Qtd\", PedidoItem.PrecoVenda AS \"PrecoVenda\", PedidoItem.PercDescto AS \"PercDescto\" FROM PedidoItem "
+    "LEFT JOIN Produto ON PedidoItem.Produto_Id = Produto.Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY "
+    "PedidoItem.Id");
+
+// The sender of a cloud upload: the salesperson.
+inline const QString kSQLOrigemNuvem = QStringLiteral(
+    "SELECT   COALESCE(Pais.Nome, :Empresa_Pais) AS Pais,   Pessoa.CPF_CNPJ AS Docto,   COALESCE(Pessoa.NomeUsual, "
+    "Pessoa.Nome) AS Nome,   Pessoa.Email FROM Pessoa LEFT JOIN Localidade ON Localidade.Id = Pessoa.Localidade_Id "
+    "LEFT JOIN UF ON UF.Id = Localidade.UF_Id LEFT JOIN Pais ON Pais.Id = UF.Pais_Id WHERE Pessoa.Id = :Vendedor_Id");

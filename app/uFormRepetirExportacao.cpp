@@ -1,0 +1,233 @@
+#include "uFormRepetirExportacao.h"
+
+#include "DbField.h"
+#include "ExClock.h"
+#include "ExDB.h"
+#include "ExDBGrid.h"
+#include "ExDataSet.h"
+#include "ExDataSetDlg.h"
+#include "ExDataSetUtil.h"
+#include "ExDialogs.h"
+#include "ExEdit.h"
+#include "ExGuard.h"
+#include "ExIBStatement.h"
+#include "ExDatabaseLaz.h"
+#include "uConfigGlobal.h"
+#include "uDM.h"
+#include "uEvento.h"
+#include "uExporta.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QString kSQLPrincipal = QStringLiteral(
+    "SELECT   Id,   DataReg,   HoraReg,   (SELECT COUNT(*) FROM ExportacaoPessoa    WHERE "
+    "ExportacaoPessoa.Exportacao_Id = Exportacao.Id) AS QtdPessoas,   (SELECT COUNT(*) FROM ExportacaoPedido    "
+    "WHERE ExportacaoPedido.Exportacao_Id = Exportacao.Id) AS QtdPedidos FROM Exportacao WHERE DataReg BETWEEN "
+    ":DataRegInicial AND   :DataRegFinal ORDER BY DataReg DESC, HoraReg DESC");
+const QString kSQLDataInicial = QStringLiteral(
+    "SELECT MIN(DataReg) FROM (SELECT DataReg FROM Exportacao  ORDER BY DataReg DESC ROWS 5) AS Consulta");
+const QString kSQLPessoas = QStringLiteral(
+    "SELECT   Pessoa.Codigo,   Pessoa.Nome,   Pessoa.NomeUsual,   Pessoa.CPF_CNPJ FROM ExportacaoPessoa JOIN Pessoa "
+    "ON Pessoa.Id = ExportacaoPessoa.Pessoa_Id WHERE ExportacaoPessoa.Exportacao_Id = :Exportacao_Id");
+const QString kSQLPedidos = QStringLiteral(
+    "SELECT   Pedido.Id,   Pedido.DataEmissao,   Vendedor_Pessoa.Nome AS Vendedor_Nome,   Cliente_Pessoa.Nome AS "
+    "Cliente_Nome,   Pedido.TotalVenda FROM ExportacaoPedido JOIN Pedido ON ExportacaoPedido.Pedido_Id = Pedido.Id "
+    "JOIN Pessoa AS Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id JOIN Pessoa AS Cliente_Pessoa ON "
+    "Cliente_Pessoa.Id = Pedido.Cliente_Id WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id");
+
+TExEdit *NovaData(QWidget *parent, const char *nome, const QString &rotulo, int x)
+{
+    auto *edit = new TExEdit(parent);
+    edit->setObjectName(QString::fromLatin1(nome));
+    edit->SetDataType(dtDate);
+    edit->SetRequired(true);
+    edit->SetLabelCaption(rotulo);
+    edit->setGeometry(x, 28, 100, edit->sizeHint().height());
+    return edit;
+}
+
+QPushButton *NovoBotao(QWidget *parent, const char *nome, const QString &texto, int x, int largura)
+{
+    auto *botao = new QPushButton(texto, parent);
+    botao->setObjectName(QString::fromLatin1(nome));
+    botao->setAutoDefault(false);
+    botao->setGeometry(x, 26, largura, 25);
+    return botao;
+}
+
+// The oldest date among the five latest batches; none without a batch.
+QDate DataInicial()
+{
+    const auto comando = DM->Database()->CreateStatement(kSQLDataInicial);
+    comando->Open();
+    const TExValue valor = comando->Field(0);
+    comando->Close();
+    return valor.IsNull() ? QDate() : valor.AsDateTime().date();
+}
+
+} // namespace
+
+TFormRepetirExportacao::TFormRepetirExportacao(QWidget *parent)
+    : TFormBaseOkCancelDlg(parent),
+      m_edtDataRegInicial(NovaData(Cliente(), "edtDataRegInicial", QStringLiteral("Data inicial"), 10)),
+      m_edtDataRegFinal(NovaData(Cliente(), "edtDataRegFinal", QStringLiteral("Data final"), 120)),
+      m_btnLocalizar(NovoBotao(Cliente(), "btnLocalizar", QStringLiteral("Pesquisar"), 230, 80)),
+      m_btnVisualizarPessoas(
+          NovoBotao(Cliente(), "btnVisualizarPessoas", QStringLiteral("Visualizar clientes"), 315, 80)),
+      m_edtVisualizarPedidos(
+          NovoBotao(Cliente(), "edtVisualizarPedidos", QStringLiteral("Visualizar pedidos"), 400, 80)),
+      m_grdPrincipal(new TExDBGrid(Cliente())),
+      m_dsPrincipal(new TExDataSet(this)),
+      m_dtsPrincipal(new TExDataSource(this))
+{
+    setObjectName(QStringLiteral("FormRepetirExportacao"));
+    setWindowTitle(QStringLiteral("Repetir exportação de dados"));
+    FixarTamanhoCliente(500, 310 - 55);
+    m_grdPrincipal->setObjectName(QStringLiteral("grdPrincipal"));
+    m_grdPrincipal->setGeometry(10, 60, 480, 185);
+    m_grdPrincipal->SetReadOnly(true);
+    m_grdPrincipal->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines});
+    m_dtsPrincipal->SetDataSet(m_dsPrincipal);
+    m_grdPrincipal->SetDataSource(m_dtsPrincipal);
+    m_dsPrincipal->AfterOpen = [this](TDataSet *) { dsPrincipalAfterOpen(); };
+
+    btnOk()->setText(QStringLiteral("Exportar"));
+    btnOk()->setDefault(false);
+    // The window stays open after an export.
+    disconnect(btnOk(), &QPushButton::clicked, this, nullptr);
+    connect(btnOk(), &QPushButton::clicked, this, [this] { ExGuard(this, [this] { btnOkClick(); }); });
+    connect(m_btnLocalizar, &QPushButton::clicked, this, [this] { ExGuard(this, [this] { btnLocalizarClick(); }); });
+    connect(m_btnVisualizarPessoas, &QPushButton::clicked, this,
+            [this] { ExGuard(this, [this] { btnVisualizarPessoasClick(); }); });
+    connect(m_edtVisualizarPedidos, &QPushButton::clicked, this,
+            [this] { ExGuard(this, [this] { edtVisualizarPedidosClick(); }); });
+    connect(m_grdPrincipal, &QAbstractItemView::doubleClicked, this, [this] {
+        if (btnOk()->isEnabled())
+            btnOk()->click();
+    });
+    for (QWidget *controle : {static_cast<QWidget *>(m_edtDataRegInicial), static_cast<QWidget *>(m_edtDataRegFinal),
+                              static_cast<QWidget *>(m_grdPrincipal)})
+        controle->installEventFilter(this);
+    FormCreate();
+
+    const QDate hoje = ExNow().date();
+    const QDate inicial = DataInicial();
+    m_edtDataRegInicial->SetAsDate(inicial.isValid() ? inicial : hoje.addDays(-5));
+    m_edtDataRegFinal->SetAsDate(hoje);
+    Pesquisar();
+}
+
+TFormRepetirExportacao::~TFormRepetirExportacao() = default;
+
+bool TFormRepetirExportacao::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool entrada = event->type() == QEvent::FocusIn;
+    if (entrada || event->type() == QEvent::FocusOut) {
+        QPushButton *botao = watched == m_grdPrincipal ? btnOk() : m_btnLocalizar;
+        if (watched == m_grdPrincipal || watched == m_edtDataRegInicial || watched == m_edtDataRegFinal)
+            botao->setDefault(entrada);
+    }
+    return TFormBaseOkCancelDlg::eventFilter(watched, event);
+}
+
+void TFormRepetirExportacao::Pesquisar()
+{
+    m_dsPrincipal->Close();
+    m_dsPrincipal->SetSelectSQL(kSQLPrincipal);
+    m_dsPrincipal->ParamByName(QStringLiteral("DataRegInicial")).SetValue(TExValue(m_edtDataRegInicial->AsDate()));
+    m_dsPrincipal->ParamByName(QStringLiteral("DataRegFinal")).SetValue(TExValue(m_edtDataRegFinal->AsDate()));
+    m_dsPrincipal->Open();
+}
+
+void TFormRepetirExportacao::btnLocalizarClick()
+{
+    m_edtDataRegInicial->Validate();
+    m_edtDataRegFinal->Validate();
+    if (m_edtDataRegInicial->AsDate() > m_edtDataRegFinal->AsDate())
+        RaiseControlError(m_edtDataRegInicial, QStringLiteral("Periodo inválido."));
+    Pesquisar();
+}
+
+void TFormRepetirExportacao::dsPrincipalAfterOpen()
+{
+    m_dsPrincipal->FieldByName(QStringLiteral("Id"))->SetVisible(false);
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("DataReg"), QStringLiteral("Data"), 11);
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("HoraReg"), QStringLiteral("Hora"), 10);
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPessoas"), QStringLiteral("Clientes"), 10);
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPedidos"), QStringLiteral("Pedidos"), 10);
+    const bool linhas = !m_dsPrincipal->IsEmpty();
+    btnOk()->setEnabled(linhas);
+    if (linhas && isVisible())
+        m_grdPrincipal->setFocus();
+}
+
+void TFormRepetirExportacao::btnOkClick()
+{
+    TExporta::RepetirExportacao(m_dsPrincipal->FieldByName(QStringLiteral("Id"))->AsLargeInt());
+}
+
+void TFormRepetirExportacao::Visualizar(const QString &sql, const QString &vazio, const QString &titulo,
+                                        const QStringList &rotulos)
+{
+    QCoreApplication::processEvents();
+    const std::unique_ptr<TExDataSet> dataSet = DM->NovoDataSet();
+    dataSet->SetSelectSQL(sql);
+    dataSet->ParamByName(QStringLiteral("Exportacao_Id"))
+        .SetValue(TExValue(m_dsPrincipal->FieldByName(QStringLiteral("Id"))->AsLargeInt()));
+    dataSet->Open();
+    if (dataSet->IsEmpty()) {
+        dataSet->Close();
+        ShowWarning(vazio);
+        return;
+    }
+    // Rotulos: name, label and width of each column in turn.
+    for (qsizetype i = 0; i + 2 < rotulos.size(); i += 3)
+        SetupFieldLabel(dataSet.get(), rotulos[i], rotulos[i + 1], rotulos[i + 2].toInt());
+    if (TField *docto = dataSet->FindField(QStringLiteral("CPF_CNPJ"))) {
+        docto->OnGetText = [](TField *sender, QString &text, bool displayText) {
+            Evento().CPF_CNPJGetText(sender, text, displayText);
+        };
+    }
+    if (TField *total = dataSet->FindField(QStringLiteral("TotalVenda")))
+        total->SetDisplayFormat(QStringLiteral("#,##0.00"));
+    TExDataSetDlg dlg;
+    dlg.SetTitle(titulo);
+    dlg.SetDlgType(mtWarning);
+    dlg.SetButtons(mbOK);
+    dlg.SetWidth(850);
+    dlg.SetHeight(400);
+    dlg.SetDataSet(dataSet.get());
+    dlg.Execute();
+    dataSet->Close();
+}
+
+void TFormRepetirExportacao::btnVisualizarPessoasClick()
+{
+    Visualizar(kSQLPessoas, QStringLiteral("Não há cadastro de cliente nessa exportação."),
+               QStringLiteral("Visualização de clientes"),
+               {QStringLiteral("Codigo"), QStringLiteral("Código"), QStringLiteral("8"), QStringLiteral("Nome"),
+                QStringLiteral("Nome"), QStringLiteral("50"), QStringLiteral("NomeUsual"), QStringLiteral("Nome usual"),
+                QStringLiteral("50"), QStringLiteral("CPF_CNPJ"), ConfigGlobal().NomeDocto(QString()),
+                QStringLiteral("14")});
+}
+
+void TFormRepetirExportacao::edtVisualizarPedidosClick()
+{
+    Visualizar(kSQLPedidos, QStringLiteral("Não há cadastro de pedidos nessa exportação."),
+               QStringLiteral("Visualização de pedidos"),
+               {QStringLiteral("Id"), QStringLiteral("Código"), QStringLiteral("8"), QStringLiteral("DataEmissao"),
+                QStringLiteral("Data emissão"), QStringLiteral("12"), QStringLiteral("Vendedor_Nome"),
+                QStringLiteral("Vendedor"), QStringLiteral("40"), QStringLiteral("Cliente_Nome"),
+                QStringLiteral("Cliente"), QStringLiteral("40"), QStringLiteral("TotalVenda"), QStringLiteral("Total"),
+                QStringLiteral("12")});
+}
+
+void ExibirFormRepetirExportacao()
+{
+    MostrarForm<TFormRepetirExportacao>();
+}

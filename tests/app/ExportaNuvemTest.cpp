@@ -1,36 +1,37 @@
+#include "DbField.h"
 #include "ErrorOf.h"
-#include "ExException.h"
 #include "ExApplication.h"
+#include "ExClock.h"
+#include "ExDataSet.h"
+#include "ExDBGrid.h"
 #include "ExDialogs.h"
+#include "ExEdit.h"
+#include "ExException.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExIntercambio.h"
 #include "ExSysUtil.h"
+#include "ExWebServiceZelpar.h"
 #include "ExXMLDoc.h"
 #include "ExXMLNode.h"
 #include "MessageBoxRecorder.h"
+#include "NuvemLocal.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
-#include "ExWebServiceZelpar.h"
-#include "VendasFixture.h"
 #include "uConfigGlobal.h"
 #include "uExporta.h"
 #include "uFormRepetirExportacao.h"
-#include "ExClock.h"
-#include "ExDataSet.h"
-#include "ExEdit.h"
-#include "DbField.h"
+#include "VendasFixture.h"
 
 #include <QDialog>
-#include <QFocusEvent>
-#include "ExDBGrid.h"
-#include <QPushButton>
 #include <QDir>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMutex>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -44,13 +45,7 @@ protected:
     void SetUp() override
     {
         VendasTest::SetUp();
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
-        QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Instalacao]\nURLWebServiceZelpar=" +
-                   m_server.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
-        file.close();
-        RecarregarInstalacao();
+        ASSERT_TRUE(ApontarNuvem(m_dir.File(QStringLiteral("Config/Instalacao.ini")), m_server));
         m_server.SetHandler([this](const TestHttpRequest &request) {
             QMutexLocker lock(&m_mutex);
             m_pedidos << Partes(request);

@@ -5,6 +5,7 @@
 #include "ExInstalacao.h"
 #include "ExSysUtil.h"
 #include "ImportaArquivo.h"
+#include "NuvemLocal.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
 #include "uConfigGlobal.h"
@@ -27,13 +28,7 @@ protected:
     void SetUp() override
     {
         DataModuleTest::SetUp();
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
-        QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Instalacao]\nURLWebServiceZelpar=" +
-                   m_server.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
-        file.close();
-        RecarregarInstalacao();
+        ASSERT_TRUE(ApontarNuvem(m_dir.File(QStringLiteral("Config/Instalacao.ini")), m_server));
         m_server.SetHandler([this](const TestHttpRequest &request) {
             const QList<QByteArray> campos = request.Body.split('&');
             const QByteArray operacao = campos.first().mid(9);

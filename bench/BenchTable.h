@@ -21,6 +21,11 @@ void Connect(TExDatabaseLaz &db, const QString &path);
 
 // The middle of the figures (the mean of the two middle ones for an even count).
 double Median(std::vector<double> values);
+// Nanoseconds as milliseconds.
+inline double Ms(qint64 ns)
+{
+    return static_cast<double>(ns) / 1e6;
+}
 // Milliseconds to read every cell of the model as text, as a grid reads it; the
 // characters read go to chars.
 double ReadAllCells(const TExDataSetModel &model, qint64 &chars);

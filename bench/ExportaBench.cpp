@@ -4,6 +4,7 @@
 // (prepared once) and writes the same XML with QXmlStreamWriter into the same
 // password-protected archive (the limit).
 
+#include "BenchTable.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExIntercambio.h"
@@ -187,17 +188,8 @@ private:
     std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
 };
 
-double Ms(qint64 ns)
-{
-    return static_cast<double>(ns) / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using BenchTable::Median;
+using BenchTable::Ms;
 
 } // namespace
 

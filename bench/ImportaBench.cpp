@@ -6,6 +6,7 @@
 // one database (each import must not be slower than the first) and prints the
 // resident memory the import adds beyond the parsed document.
 
+#include "BenchTable.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBConnection.h"
 #include "ExIBTransaction.h"
@@ -307,17 +308,8 @@ private:
     std::vector<Execucao> m_execucoes;
 };
 
-double Ms(qint64 ns)
-{
-    return static_cast<double>(ns) / 1e6;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using BenchTable::Median;
+using BenchTable::Ms;
 
 long ResidentKb()
 {

@@ -38,24 +38,24 @@ struct TExRect
     friend bool operator==(const TExRect &, const TExRect &) = default;
 };
 
+// A whole double held within int.
+inline int ClampToInt(double whole)
+{
+    if (!(whole > double(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
+    if (whole >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(whole);
+}
+
 // Half to even, held within int.
 inline int RoundHalfEven(double value)
 {
-    const double r = std::nearbyint(value);
-    if (!(r > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (r >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(r);
+    return ClampToInt(std::nearbyint(value));
 }
 
 // Toward zero, held within int.
 inline int TruncInt(double value)
 {
-    const double r = std::trunc(value);
-    if (!(r > double(std::numeric_limits<int>::min())))
-        return std::numeric_limits<int>::min();
-    if (r >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(r);
+    return ClampToInt(std::trunc(value));
 }

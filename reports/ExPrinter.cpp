@@ -2,6 +2,7 @@
 
 #include "ExDialogs.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPrinter>
 #include <cups/cups.h>
@@ -90,8 +91,15 @@ QMarginsF TExPrinter::UnprintableMargins(const QPageSize &pageSize) const
 
 TExPrinter &ExPrinter()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance() = std::make_unique<TExPrinter>();
+        // Its QPrinter must go before the application object does.
+        static const bool registered = [] {
+            qAddPostRoutine(ExFreePrinter);
+            return true;
+        }();
+        Q_UNUSED(registered);
+    }
     return *Instance();
 }
 

@@ -78,6 +78,7 @@ TEST_F(PainterRawTest, ADocumentIsPrintedAtEndDocWithThePageLengthOfItsRows)
     painter.SetEightLinesPerInch(true);
     painter.SetFontSize(10);
     painter.SetTitle(QStringLiteral("Pedido"));
+    painter.SetLog(true);  // only the graphic printer keeps a log
     painter.BeginDoc();
     painter.TextOut(2, 0, QStringLiteral("um"));
     painter.NewPage();
@@ -93,6 +94,7 @@ TEST_F(PainterRawTest, ADocumentIsPrintedAtEndDocWithThePageLengthOfItsRows)
                                    Font(k10) + LF + Font(bold) + "dois" + Font(k10) + LF + FF);
     EXPECT_EQ(painter.DotPrinter().Paginas(), 0);
     EXPECT_FALSE(painter.Started());
+    EXPECT_FALSE(QFile::exists(programDir.File(QStringLiteral("Report.log"))));
 }
 
 TEST_F(PainterRawTest, AbortPrintsNothingAndEmptiesThePages)

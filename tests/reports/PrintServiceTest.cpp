@@ -155,6 +155,7 @@ TEST_F(PrintServiceTest, ThePrinterPainterSendsAPdfOfThePageSizeWithTheTextInIts
     painter.SetPageWidth(216);
     painter.SetPageHeight(279);
     painter.SetCopies(2);
+    painter.SetLog(true);
     painter.SetFontKind(0);
     painter.SetUnitOfMeasure(umCharacters);
     painter.BeginDoc();
@@ -193,6 +194,13 @@ TEST_F(PrintServiceTest, ThePrinterPainterSendsAPdfOfThePageSizeWithTheTextInIts
     EXPECT_NEAR(word.captured(1).toDouble(), 87.12, 0.6);
     EXPECT_NEAR(word.captured(3).toDouble() - word.captured(1).toDouble(), 6 * 7.3, 1.0) << "six cells of 10 cpi";
     EXPECT_NEAR(word.captured(2).toDouble(), 71.94, 2.5);
+
+    // The printer's steps in the log, in UTF-8.
+    const QString log = programDir.ReadFile(QStringLiteral("Report.log"));
+    for (const QString &line : {QStringLiteral(" TExPainterCanvasPrinter\n"), QStringLiteral(" Alteração de Papel:\n"),
+                                QStringLiteral(" -- Width: 2160\n"), QStringLiteral(" - DPIX: 1200\n"),
+                                QStringLiteral(" -- ColWidthDefault: 121.6"), QStringLiteral(" Finaliza Impressão\n")})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n" << log.toStdString();
 }
 
 TEST_F(PrintServiceTest, AnAbortedPrinterDocumentSendsNothingAndLeavesNoFile)

@@ -7,10 +7,12 @@
 namespace {
 
 constexpr int kConnectTimeoutMs = 30000;
+// Any address family: IPv4, IPv6 or the service's local socket.
+constexpr int kAnyAddressFamily = 0;
 
 http_t *Connect()
 {
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
+    return httpConnect2(cupsServer(), ippPort(), nullptr, kAnyAddressFamily, cupsEncryption(), 1, kConnectTimeoutMs,
                         nullptr);
 }
 

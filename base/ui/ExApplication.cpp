@@ -56,14 +56,15 @@ void ExSetApplicationTitle(const QString &title)
 
 QString ExApplicationTitle()
 {
-    return Title();
+    // Until a title is given, the application's name, as Qt's display name has it.
+    return Title().isEmpty() ? QCoreApplication::applicationName() : Title();
 }
 
 QString ExFullWindowTitle(const QString &title)
 {
     const QString &program = Title();
     if (program.isEmpty() || title.contains(program))
-        return title;
+        return title.isEmpty() ? QCoreApplication::applicationName() : title;
     return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
 }
 

@@ -7,11 +7,15 @@
 
 namespace {
 
-// The program's title while the object lives.
+// The program's title while the object lives (none given before stays none).
 class TitleScope
 {
 public:
-    explicit TitleScope(const QString &title) : m_previous(ExApplicationTitle()) { ExSetApplicationTitle(title); }
+    explicit TitleScope(const QString &title)
+        : m_previous(ExApplicationTitle() == QCoreApplication::applicationName() ? QString() : ExApplicationTitle())
+    {
+        ExSetApplicationTitle(title);
+    }
     ~TitleScope() { ExSetApplicationTitle(m_previous); }
     TitleScope(const TitleScope &) = delete;
     TitleScope &operator=(const TitleScope &) = delete;
@@ -51,6 +55,14 @@ TEST(ExApplication, TheProgramNameFollowsOnlyTitlesThatDoNotHoldIt)
     }
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
         << "Qt's display name would be appended to every title";
+}
+
+TEST(ExApplication, WithoutATitleTheApplicationsNameStandsForIt)
+{
+    const TitleScope scope{QString()};
+    EXPECT_EQ(ExApplicationTitle(), QCoreApplication::applicationName());
+    QDialog window;
+    EXPECT_EQ(DesktopTitle(window, QStringLiteral("Aviso")), "Aviso");
 }
 
 TEST(ExApplication, ATitleChangedOnAShownWindowIsCompletedOnce)

@@ -1,8 +1,12 @@
 #include "ExFileDialog.h"
 
+#include <QDateTime>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 namespace {
 
@@ -31,4 +35,10 @@ TExFileDialog::TExFileDialog(QWidget *parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setProxyModel(new TExFileListModel(this));
+    // The detail view's date column as wide as a date and time.
+    if (auto *lista = findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QFontMetrics metricas(lista->font());
+        const QString exemplo = QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        lista->header()->resizeSection(3, metricas.horizontalAdvance(exemplo) + 4 * metricas.averageCharWidth());
+    }
 }

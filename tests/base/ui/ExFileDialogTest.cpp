@@ -126,6 +126,8 @@ TEST_F(BrazilianUnderC, TheFileDialogSpeaksPortugueseWithBrazilianSizesAndDates)
     EXPECT_EQ(cell(arquivo, 0), "QIVLUME1.dat");
     EXPECT_EQ(cell(arquivo, 1), "1,50 KiB");
     EXPECT_EQ(cell(arquivo, 3), "05/03/2024 09:07");
+    EXPECT_GE(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(cell(arquivo, 3)) + 8)
+        << "the date shows whole";
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), "Procurar em:");
     EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("fileTypeLabel"))->text(), "Arquivos do tipo:");
     const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));

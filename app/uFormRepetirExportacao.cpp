@@ -195,8 +195,15 @@ void TFormRepetirExportacao::btnLocalizarClick()
 void TFormRepetirExportacao::dsPrincipalAfterOpen()
 {
     m_dsPrincipal->FieldByName(QStringLiteral("Id"))->SetVisible(false);
-    SetupFieldLabel(m_dsPrincipal, QStringLiteral("DataReg"), QStringLiteral("Data"), 11);
-    SetupFieldLabel(m_dsPrincipal, QStringLiteral("HoraReg"), QStringLiteral("Hora"), 10);
+    // Widths in average characters, never narrower than a date or a time in the grid's font.
+    const QFontMetrics metricas(m_grdPrincipal->font());
+    const auto caracteres = [&metricas](const QString &exemplo) {
+        return (metricas.horizontalAdvance(exemplo) + metricas.averageCharWidth() - 1) / metricas.averageCharWidth() + 1;
+    };
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("DataReg"), QStringLiteral("Data"),
+                    qMax(11, caracteres(QStringLiteral("00/00/0000"))));
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("HoraReg"), QStringLiteral("Hora"),
+                    qMax(10, caracteres(QStringLiteral("00:00:00"))));
     SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPessoas"), QStringLiteral("Clientes"), 10);
     SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPedidos"), QStringLiteral("Pedidos"), 10);
     const bool linhas = !m_dsPrincipal->IsEmpty();

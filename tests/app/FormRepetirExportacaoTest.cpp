@@ -33,6 +33,14 @@ protected:
                 cortes << botao->objectName() + ": " + botao->text();
         }
         const QRect cliente = form.edtDataRegInicial()->parentWidget()->rect();
+        // The grid's cells: a date and a time show whole.
+        const TExDBGrid &grade = *form.grdPrincipal();
+        for (int linha = 0; linha < grade.model()->rowCount(); ++linha)
+            for (int coluna = 0; coluna < grade.model()->columnCount(); ++coluna) {
+                const QString texto = grade.model()->index(linha, coluna).data().toString();
+                if (!grade.isColumnHidden(coluna) && grade.fontMetrics().horizontalAdvance(texto) + 6 > grade.columnWidth(coluna))
+                    cortes << QStringLiteral("grdPrincipal: ") + texto;
+            }
         for (const TExEdit *edit : {form.edtDataRegInicial(), form.edtDataRegFinal()}) {
             const QLabel *rotulo = edit->Label();
             if (QFontMetrics(rotulo->font()).horizontalAdvance(rotulo->text()) > rotulo->width())

@@ -18,6 +18,7 @@
 #include "uMainBlock.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -120,6 +121,30 @@ TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
     EXPECT_EQ(second.UpdateQuestions, 0);
     EXPECT_EQ(second.Logins, 1);
     EXPECT_EQ(second.ExitCode, 0);
+}
+
+TEST(StartupFlow, ASecondStartOnTheSameDatabaseSaysTheProgramIsAlreadyOpen)
+{
+    NewInstallation install;
+    QProcess first;  // a program that holds the database, as the first start does
+    first.start(QStringLiteral(ZELPAR_TEST_HOLD_DATABASE), {install.dir.File("Dados.fdb")});
+    ASSERT_TRUE(first.waitForReadyRead(30000)) << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.readLine().trimmed(), "aberto");
+
+    const Start second = RunProgram();
+    first.closeWriteChannel();
+    EXPECT_TRUE(first.waitForFinished(30000));
+    ASSERT_EQ(second.Boxes.size(), 1);
+    EXPECT_EQ(second.Boxes.first().Text, "O programa já está aberto neste computador.");
+    EXPECT_EQ(second.Boxes.first().Caption, "Corvalind Zelpar");
+    EXPECT_EQ(second.UpdateQuestions, 0);
+    EXPECT_EQ(second.Logins, 0);
+    EXPECT_NE(second.ExitCode, 0);
+
+    // Once the other program has closed, the database opens.
+    const Start third = RunProgram();
+    EXPECT_EQ(third.Logins, 1);
+    EXPECT_EQ(third.ExitCode, 0);
 }
 
 TEST(StartupFlow, AShippedUpdateRecordsItsVersionsInTheSettingsTable)

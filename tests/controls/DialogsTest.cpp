@@ -6,6 +6,7 @@
 #include "ExDirDlg.h"
 #include "ExEdit.h"
 #include "ExEditDlg.h"
+#include "ExFileDialog.h"
 #include "ExRadioDlg.h"
 #include "FormFixture.h"
 #include "MessageBoxRecorder.h"
@@ -212,6 +213,32 @@ TEST(Dialogs, FolderDialogCreatesNestedFoldersAfterYesAndStaysOpenAfterNo)
     EXPECT_FALSE(plain.Execute());
     ASSERT_EQ(missing.Requests().size(), 1);
     EXPECT_TRUE(missing.Requests()[0].Text.startsWith("Pasta não encontrada:\n" + dir.File("x")));
+}
+
+TEST(Dialogs, FolderDialogBrowsesInTheProgramsOwnFolderChooser)
+{
+    TestProgramDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkpath("origem/escolhida"));
+    TExDirDlg dlg;
+    dlg.SetDir(dir.File("origem"));
+    QString start;
+    ModalAnswer answer([&](QDialog &form) {
+        auto *chooser = qobject_cast<TExFileDialog *>(&form);
+        if (!chooser) {  // the folder window: browse, then keep what was chosen
+            dlg.Edit()->window()->findChild<QPushButton *>("btnProcurar")->click();
+            form.done(mrOk);
+            return form.result();
+        }
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(chooser->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+        start = chooser->directory().absolutePath();
+        chooser->selectFile(dir.File("origem/escolhida"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(start, dir.File("origem"));
+    EXPECT_EQ(dlg.Dir(), dir.File("origem/escolhida") + "/");
 }
 
 TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)

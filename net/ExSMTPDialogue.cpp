@@ -13,12 +13,17 @@ QByteArray LineEnd(const QByteArray &line)
 
 QByteArray TExSMTPDialogue::Written(const QByteArray &line)
 {
-    m_lastFailed = false;
     const QByteArray end = LineEnd(line);
     if (m_inAuth)  // the answer to a challenge: credentials
         return kMask + end;
     const QByteArray text = line.left(line.size() - end.size());
-    m_verb = text.left(text.indexOf(' ')).toUpper();
+    const QByteArray verb = text.split(' ').value(0).toUpper();
+    if (verb == "QUIT") {  // the close after a failure keeps the failure's reply
+        m_quit = true;
+        return line;
+    }
+    m_verb = verb;
+    m_lastFailed = false;
     if (m_verb == "AUTH") {
         m_inAuth = true;
         m_authSent = true;
@@ -63,6 +68,8 @@ void TExSMTPDialogue::Read(const QByteArray &data)
 
 void TExSMTPDialogue::Reply(int code, const QString &text)
 {
+    if (m_quit)
+        return;
     if (m_inAuth && code != 334) {
         m_inAuth = false;
         m_authenticated = code == 235;

@@ -41,6 +41,7 @@ private:
     QByteArray m_verb;
     QString m_recipient;
     bool m_inAuth = false;
+    bool m_quit = false;
     bool m_authSent = false;
     bool m_authenticated = false;
     int m_lastCode = 0;

@@ -20,7 +20,7 @@ constexpr int kMargem = 15;
 constexpr int kLargura = 530;
 constexpr int kAltura = 450;
 constexpr int kTopoMensagem = 210;
-constexpr int kBarra = 55;  // the template's button bar under the client area
+constexpr int kAlturaMensagem = 170;
 
 const QString kEmBranco = QStringLiteral("O campo '%1' não pode ficar em branco.");
 const QString kDicaEnderecos = QStringLiteral("Informe um ou mais endereços de e-mail separados por ponto-e-vírgula.");
@@ -49,7 +49,9 @@ TFormEnviarEmailDlg::TFormEnviarEmailDlg(QWidget *parent)
     m_edtCopiaPara->setToolTip(kDicaEnderecos);
     m_edtAnexo->OnButtonClick = [this](QObject *) { ExGuard(this, [this] { btnAnexoClick(); }); };
     m_mmoMsg->setTabChangesFocus(true);
-    Cliente()->setMinimumSize(kLargura, kAltura - kBarra);
+    // The client area as laid out by the template: the given size less the bar under it.
+    m_alturaCliente = kAltura - bevRodape()->height() - pnlRodape()->height();
+    Cliente()->setMinimumSize(kLargura, m_alturaCliente);
     resize(kLargura, kAltura);
     FormCreate();
 
@@ -66,7 +68,7 @@ void TFormEnviarEmailDlg::resizeEvent(QResizeEvent *event)
     Posicionar();
 }
 
-// Every edit stretches with the window; the message also grows downwards.
+// Every edit stretches with the window; the message also grows with its height.
 void TFormEnviarEmailDlg::Posicionar()
 {
     const int largura = Cliente()->width() - 2 * kMargem;
@@ -76,7 +78,8 @@ void TFormEnviarEmailDlg::Posicionar()
         campo->setGeometry(kMargem, topo, largura, campo->sizeHint().height());
         topo += 45;
     }
-    m_mmoMsg->setGeometry(kMargem, kTopoMensagem, largura, qMax(40, Cliente()->height() - kTopoMensagem - kMargem));
+    m_mmoMsg->setGeometry(kMargem, kTopoMensagem, largura,
+                          qMax(40, kAlturaMensagem + Cliente()->height() - m_alturaCliente));
 }
 
 void TFormEnviarEmailDlg::Verificar()

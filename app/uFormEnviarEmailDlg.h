@@ -43,6 +43,7 @@ private:
     TExComboEdit *m_edtAnexo;
     TExMemo *m_mmoMsg;
     QStringList m_recusados;
+    int m_alturaCliente = 0;  // as designed: the message keeps its distance from the bar
 };
 
 // Each first checks the e-mail settings (ending silently, after offering them, when

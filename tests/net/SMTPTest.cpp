@@ -118,7 +118,7 @@ TEST_F(SMTPTest, SessionGoesThroughStartTlsAndAuthenticatesBeforeTheEnvelope)
         }
 
         ASSERT_EQ(server.Messages().size(), 1);
-        const TestSmtpMessage &r = server.Messages().first();
+        const TestSmtpMessage r = server.Messages().first();
         const QByteArray composed = client->Mime().Compose(m);
         EXPECT_EQ(r.Data, composed);
         EXPECT_EQ(r.MailFrom, "empresa@exemplo.com.br");

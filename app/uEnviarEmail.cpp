@@ -50,7 +50,7 @@ QString RemetenteEmail()
 
 QString RodapeEmail()
 {
-    return FormatUTF8(QStringLiteral("Enviado pelo %1 - %2"), ExApplicationTitle(), Instalacao().ContatoHomePage());
+    return FormatUTF8(QStringLiteral("Enviado pelo %1 - %2"), ExApplicationTitle(), Instalacao().ContatoHomePageURL());
 }
 
 QString ArquivoModeloEmail()

@@ -15,7 +15,7 @@ QString EnderecoInvalido(const QStringList &enderecos);
 
 // The company e-mail, else the SMTP user when it is an e-mail address, else empty.
 QString RemetenteEmail();
-// "Enviado pelo <title> - <the maker's home page>".
+// "Enviado pelo <title> - <the maker's home-page address>".
 QString RodapeEmail();
 // "Config/EmailMsg.txt": the text of the last message sent.
 QString ArquivoModeloEmail();

@@ -228,7 +228,7 @@ TEST_F(FormEnviarEmailDlgTest, SendsToSplitAddressesWithTheFooterAndRemembersOnl
     EXPECT_EQ(parts[0].toObject()["charset"].toString(), QStringLiteral("utf-8"));
     EXPECT_EQ(parts[0].toObject()["text"].toString(),
               QStringLiteral("Olá,\r\nsegue o orçamento.\r\n\r\n---\r\nEnviado pelo Corvalind Zelpar - ") +
-                  Instalacao().ContatoHomePage());
+                  Instalacao().ContatoHomePageURL());
     EXPECT_EQ(parts[1].toObject()["filename"].toString(), QStringLiteral("relatorio.pdf"));
     EXPECT_EQ(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()), bytes);
 

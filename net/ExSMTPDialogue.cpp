@@ -3,6 +3,9 @@
 namespace {
 
 const QByteArray kMask = "****";
+// A server's reply is kept only this far: a reply that never ends costs no memory.
+constexpr qsizetype kMaxReplyText = 4096;
+constexpr qsizetype kMaxReplyLine = 64 * 1024;
 
 QByteArray LineEnd(const QByteArray &line)
 {
@@ -46,6 +49,8 @@ QByteArray TExSMTPDialogue::Written(const QByteArray &line)
 void TExSMTPDialogue::Read(const QByteArray &data)
 {
     m_partial += data;
+    if (m_partial.size() > kMaxReplyLine && !m_partial.contains('\n'))
+        m_partial = m_partial.left(kMaxReplyLine);  // the rest of an endless line is dropped
     for (qsizetype end; (end = m_partial.indexOf('\n')) >= 0;) {
         const QByteArray line = m_partial.left(end).trimmed();
         m_partial.remove(0, end + 1);
@@ -56,8 +61,8 @@ void TExSMTPDialogue::Read(const QByteArray &data)
         if (!ok)
             continue;
         const QString text = QString::fromUtf8(line.mid(4)).trimmed();
-        if (!text.isEmpty())
-            m_replyText += (m_replyText.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+        if (!text.isEmpty() && m_replyText.size() < kMaxReplyText)
+            m_replyText = (m_replyText.isEmpty() ? text : m_replyText + u' ' + text).left(kMaxReplyText);
         if (line.size() > 3 && line.at(3) == '-')
             continue;  // more lines of the same reply follow
         const QString whole = m_replyText;

@@ -354,6 +354,34 @@ TEST_F(SMTPTest, ADroppedOrSilentConnectionIsAFailureOfItsStep)
     }
 }
 
+TEST_F(SMTPTest, ALongReplyIsCutInTheMessageAndAHugeOneEndsTheSession)
+{
+    QByteArray reply;
+    for (int i = 0; i < 50; ++i)
+        reply += "535-5.7.8 " + QByteArray(200, 'x') + '\n';
+    reply += "535 5.7.8 fim";
+    TestSmtpServer server(TestSmtpServer::TOptions{}, [reply](const QByteArray &line) {
+        return line.startsWith("AUTH") ? reply : QByteArray();
+    });
+    auto client = Client(server);
+    TExEmailMsg m;
+    Message(m);
+    const QString error = Enviar(*client, m);
+    EXPECT_TRUE(error.startsWith(kFalhaConectar + QStringLiteral("535 - 5.7.8 xxx"))) << error.left(300).toStdString();
+    EXPECT_LT(error.size(), 4200);
+
+    QByteArray huge;
+    for (int i = 0; i < 2000; ++i)
+        huge += "535-5.7.8 " + QByteArray(500, 'x') + '\n';
+    TestSmtpServer flood(TestSmtpServer::TOptions{}, [huge](const QByteArray &line) {
+        return line.startsWith("AUTH") ? huge + "535 fim" : QByteArray();
+    });
+    auto other = Client(flood);
+    const QString cut = Enviar(*other, m);
+    EXPECT_TRUE(cut.startsWith(kFalhaConectar)) << cut.left(300).toStdString();
+    EXPECT_LT(cut.size(), 4200);
+}
+
 TEST_F(SMTPTest, AServerThatIsDownOrAHostThatIsNoneFailsToConnect)
 {
     quint16 closedPort = 0;

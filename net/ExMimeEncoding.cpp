@@ -74,10 +74,10 @@ QByteArray FoldPlain(const QByteArray &text, int used)
 // A display name as a phrase: atoms as they are, else a quoted string.
 QByteArray PlainPhrase(const QString &name)
 {
-    static const QString specials = QStringLiteral("()<>[]:;@\\,.\"");
+    static const QString reserved = QStringLiteral("()<>[]:;@\\,.\"");
     bool quote = false;
     for (const QChar c : name)
-        quote = quote || specials.contains(c);
+        quote = quote || reserved.contains(c);
     if (!quote || (name.startsWith(u'"') && name.endsWith(u'"') && name.size() > 1))
         return name.toLatin1();
     QByteArray out = "\"";

@@ -17,6 +17,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormEnviarEmailDlg.h"
 #include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
 #include "uExporta.h"
@@ -93,7 +94,7 @@ void TFormPrincipal::CriarMenu()
              [] { ExibirFormRepetirExportacao(); });
     NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
-    NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);
+    NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), [] { EnviarEmail(); });
     QMenu *ajuda = barra->addMenu(QStringLiteral("Ajuda"));
     ajuda->setObjectName(QStringLiteral("mniAjuda"));
     NovoItem(ajuda, "mniAtualizacao", QStringLiteral("Verificar se há atualização"), [] { VerificarAtualizacao(false); });

@@ -50,7 +50,9 @@ protected:
             ++lookups;
             ds.FieldByName("Produto")->SetValue(QStringLiteral("LOOKUP"));
         };
-        form->FixarTamanhoCliente(600, 220);
+        other = new QLineEdit(form->Cliente());
+        other->setGeometry(10, 215, 200, 20);
+        form->FixarTamanhoCliente(600, 240);
         form->show();
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -104,6 +106,7 @@ protected:
     TExDataSource source;
     QPointer<TFormBaseOkCancelDlg> form;
     TExDBGrid *grid = nullptr;
+    QLineEdit *other = nullptr;
     int lookups = 0;
     MessageBoxRecorder boxes;
 };
@@ -173,6 +176,27 @@ TEST_F(GridEditing, ARefusedDateKeepsTheRowTheCellAndTheTextWhateverMovesAway)
     ds.First();
     EXPECT_EQ(ds.FieldByName("Data")->AsDate(), QDate(2024, 2, 1));
     EXPECT_EQ(boxes.Requests().size(), expectedBoxes);
+}
+
+TEST_F(GridEditing, LeavingTheGridWritesTheCellAndARefusedTextTakesTheFocusBack)
+{
+    QLineEdit *line = EditCell(0, "Data");
+    ASSERT_NE(line, nullptr);
+    Retype(line, "32/01/2024");
+    QTest::mouseClick(other, Qt::LeftButton);
+    QApplication::processEvents(); // the error shows once the focus has moved
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), line);
+    EXPECT_EQ(line->text(), "32/01/2024");
+    EXPECT_EQ(ds.State(), dsEdit);
+
+    Retype(line, "31/01/2024");
+    QTest::mouseClick(other, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(ds.FieldByName("Data")->AsDate(), QDate(2024, 1, 31));
+    EXPECT_EQ(boxes.Requests().size(), 1);
 }
 
 TEST_F(GridEditing, SaveRecordWithARefusedTextShowsTheErrorAndPostsNothing)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <QToolButton>
 
 namespace {

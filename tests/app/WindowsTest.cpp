@@ -2,7 +2,9 @@
 // main window, offscreen on an open data module.
 #include "DataModuleFixture.h"
 #include "ExDataSetModel.h"
+#include "ExCheckBox.h"
 #include "ExDialogs.h"
+#include "ExSysUtil.h"
 #include "DbDataSource.h"
 #include "ExEdit.h"
 #include "ExExtCtrls.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -219,6 +222,44 @@ TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)
     form.btnOk()->click();
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(ConfigLocal()->SMTPServidor(), "smtp.example");
+}
+
+TEST_F(Windows, LocalSettingsCheckEveryValueBeforeWritingAny)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    const QString arquivo = AppSubDirFile("Config", "Zelpar.ini");
+    const auto conteudo = [&] {
+        QFile file(arquivo);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray antes = conteudo();
+    const bool cep = ConfigLocal()->AutoPesquisarCEP();
+    TFormConfigLocalDlg form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.chkAutoPesquisarCEP(), Qt::LeftButton);
+    ASSERT_NE(form.chkAutoPesquisarCEP()->isChecked(), cep);
+    form.PageControl()->SetActivePage(form.tabEmail());
+    form.edtSMTPServidor()->setFocus();
+    QTest::keyClicks(form.edtSMTPServidor(), "smtp.exemplo.com.br");
+    form.edtSMTPPorta()->setFocus();
+    form.edtSMTPPorta()->selectAll();
+    QTest::keyClicks(form.edtSMTPPorta(), "-");
+    QTest::keyClick(form.edtSMTPPorta(), Qt::Key_Return);
+
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].DlgType, mtError);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.PageControl()->ActivePage(), form.tabEmail());
+    EXPECT_EQ(QApplication::focusWidget(), form.edtSMTPPorta());
+    EXPECT_EQ(conteudo(), antes) << "nothing was written before the refused port";
+    EXPECT_EQ(ConfigLocal()->AutoPesquisarCEP(), cep);
+    EXPECT_EQ(ConfigLocal()->SMTPServidor(), "");
+
+    form.btnCancel()->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(conteudo(), antes);
 }
 
 TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)

@@ -91,7 +91,12 @@ void TFormPrincipal::CriarMenu()
     NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), [] { TExporta::Executar(); });
     NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"),
              [] { ExibirFormRepetirExportacao(); });
-    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
+    // The import rewrites rows that other windows may be editing: they close first,
+    // and a window the user keeps open stops it.
+    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [this] {
+        if (CloseAllFormsExcept({this}))
+            ExecutarImportacaoPrincipal();
+    });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
     NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);
     QMenu *ajuda = barra->addMenu(QStringLiteral("Ajuda"));

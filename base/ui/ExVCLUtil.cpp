@@ -115,7 +115,7 @@ bool IsFormAlive(const QWidget *form)
     return false;
 }
 
-void CloseAllFormsExcept(const QList<QWidget *> &keep)
+bool CloseAllFormsExcept(const QList<QWidget *> &keep)
 {
     QList<QPointer<QWidget>> targets;
     for (QWidget *form : ExForms()) {
@@ -131,8 +131,12 @@ void CloseAllFormsExcept(const QList<QWidget *> &keep)
                 ProcessMessages();
             }
             if (form) {
-                form->close();
+                // A window that refuses (unsaved changes the user keeps) stays, and
+                // so do the ones after it.
+                const bool closed = form->close();
                 ProcessMessages();
+                if (!closed && form && form->isVisible())
+                    return false;
             }
         }
         if (form) {
@@ -140,6 +144,7 @@ void CloseAllFormsExcept(const QList<QWidget *> &keep)
             ProcessMessages();
         }
     }
+    return true;
 }
 
 QWidget *ExMainWindow()

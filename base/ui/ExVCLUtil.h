@@ -52,8 +52,10 @@ template <typename T> T *FindOrCreateForm(QWidget *owner = nullptr)
 }
 // True while the window is still one of the program's windows (never dereferences).
 bool IsFormAlive(const QWidget *form);
-// Closes, and frees when closing did not, every window not in Keep.
-void CloseAllFormsExcept(const QList<QWidget *> &keep);
+// Closes, and frees when closing did not, every window not in Keep. A window that
+// refuses to close stays open with what it holds, the windows after it are left as
+// they are, and the result is false.
+[[nodiscard]] bool CloseAllFormsExcept(const QList<QWidget *> &keep);
 
 // The main window: the first visible QMainWindow.
 QWidget *ExMainWindow();

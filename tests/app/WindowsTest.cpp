@@ -4,6 +4,7 @@
 #include "ExDataSetModel.h"
 #include "ExCheckBox.h"
 #include "ExDialogs.h"
+#include "ExInstalacao.h"
 #include "ExSysUtil.h"
 #include "DbDataSource.h"
 #include "ExEdit.h"
@@ -21,6 +22,8 @@
 #include "uFormSenhaDlg.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -278,6 +281,54 @@ TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
     EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
     PressKey(principal.ListView(), Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Windows, ImportClosesEveryOtherWindowFirstAndAWindowTheUserKeepsStopsIt)
+{
+    // The cloud does not answer: the import goes straight to its file dialog.
+    {
+        QFile instalacao(AppSubDirFile("Config", "Instalacao.ini"));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write("[Instalacao]\nURLWebServiceZelpar=https://127.0.0.1:1/\n");
+    }
+    RecarregarInstalacao();
+    const auto restaurar = qScopeGuard([] {
+        QFile::remove(AppSubDirFile("Config", "Instalacao.ini"));
+        RecarregarInstalacao();
+    });
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    principal.show();
+
+    // A window with a change not yet saved.
+    QPointer<TFormBaseOkCancelDlg> janela = new TFormBaseOkCancelDlg;
+    auto dados = MakeSampleDataSet(1);
+    dados->setParent(janela);
+    TExClientDataSet *dataSet = dados.release();
+    janela->show();
+    dataSet->Edit();
+    dataSet->FieldByName("Nome")->SetValue(QStringLiteral("NOVO"));
+
+    int dialogosDeArquivo = 0;
+    const ModalAnswer arquivo([&](QDialog &dialog) {
+        if (qobject_cast<QFileDialog *>(&dialog))
+            ++dialogosDeArquivo;
+        return int(QDialog::Rejected);
+    });
+    m_boxes.QueueAnswers({mrCancel});
+    principal.Item("mniImporta")->trigger();
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].Text, "Deseja salvar as alterações?");
+    ASSERT_FALSE(janela.isNull()) << "the window the user keeps is not freed";
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(dataSet->FieldByName("Nome")->AsString(), "NOVO");
+    EXPECT_EQ(dialogosDeArquivo, 0) << "the import does not start";
+
+    m_boxes.QueueAnswers({mrNo});
+    principal.Item("mniImporta")->trigger();
+    EXPECT_TRUE(janela.isNull()) << "the window closed before the import";
+    EXPECT_EQ(dialogosDeArquivo, 1) << "then the import starts";
+    EXPECT_TRUE(principal.isVisible());
 }
 
 TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)

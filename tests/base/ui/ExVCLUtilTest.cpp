@@ -74,20 +74,31 @@ TEST(ExVCLUtil, CloseAllFormsExceptClosesAndFreesTheOthers)
     auto *visible = new QWidget;
     visible->show();
     auto *hidden = new QWidget;
+    QPointer<QWidget> v(visible), h(hidden);
+
+    EXPECT_TRUE(CloseAllFormsExcept({&keep}));
+
+    EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(h.isNull());
+    EXPECT_TRUE(keep.isVisible());
+}
+
+TEST(ExVCLUtil, CloseAllFormsExceptStopsAtAWindowThatRefusesAndKeepsIt)
+{
+    QWidget keep;
+    keep.show();
     struct Refusing : QDialog
     {
         void closeEvent(QCloseEvent *e) override { e->ignore(); }
     };
-    auto *refusing = new Refusing;  // one that refuses to close is freed all the same
+    auto *refusing = new Refusing;  // unsaved changes the user keeps
     refusing->show();
-    QPointer<QWidget> v(visible), h(hidden), r(refusing);
+    QPointer<QWidget> r(refusing);
 
-    CloseAllFormsExcept({&keep});
-
-    EXPECT_TRUE(v.isNull());
-    EXPECT_TRUE(h.isNull());
-    EXPECT_TRUE(r.isNull());
-    EXPECT_TRUE(keep.isVisible());
+    EXPECT_FALSE(CloseAllFormsExcept({&keep}));
+    ASSERT_FALSE(r.isNull()) << "a window that refuses to close is not freed";
+    EXPECT_TRUE(r->isVisible());
+    delete r.data();
 }
 
 TEST(ExVCLUtil, SafeSetFocusSelectsAnEditAndIgnoresWhatCannotTakeIt)

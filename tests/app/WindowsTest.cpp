@@ -12,6 +12,7 @@
 #include "ExListView.h"
 #include "ExPageControl.h"
 #include "ExPassEdit.h"
+#include "ExShell.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -329,6 +330,20 @@ TEST_F(Windows, ImportClosesEveryOtherWindowFirstAndAWindowTheUserKeepsStopsIt)
     EXPECT_TRUE(janela.isNull()) << "the window closed before the import";
     EXPECT_EQ(dialogosDeArquivo, 1) << "then the import starts";
     EXPECT_TRUE(principal.isVisible());
+}
+
+TEST_F(Windows, AWebPageThatCannotBeOpenedNamesItsSiteWithoutTheLinkParameters)
+{
+    const SeamOverride<TExShellFunc, ExSetShellSeam> shell(
+        [](const TExShellRequest &) { return QStringLiteral("Nenhum programa abre o endereço"); });
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    principal.Item("mniHomePage")->trigger();
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    const QString text = m_boxes.Requests()[0].Text;
+    EXPECT_TRUE(text.startsWith("Não foi possível abrir o navegador para o site http")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?')) << text.toStdString();
+    EXPECT_FALSE(text.contains("arquivo")) << text.toStdString();
 }
 
 TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)

@@ -29,6 +29,11 @@ void SizeToText(QLabel *label, int maxWidth);
 // selected); an absent or disabled control is left alone.
 void SafeSetFocus(QWidget *control, bool silent = true);
 
+// The first control inside Area, in tab order, that takes typed input (an edit, a
+// spin box, a combo box, a memo, a check box or a radio button) and can take the
+// focus now; nullptr when there is none.
+QWidget *FirstEditableControl(QWidget *area);
+
 // The top-level windows of the program (hidden ones included), popups excluded.
 QList<QWidget *> ExForms();
 // The first window whose class is exactly Class (not a descendant).

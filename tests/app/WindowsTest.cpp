@@ -19,6 +19,7 @@
 #include "uConfigLocal.h"
 #include "uFormAlterarSenha.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormConfigNuvemDlg.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
 
@@ -344,6 +345,39 @@ TEST_F(Windows, AWebPageThatCannotBeOpenedNamesItsSiteWithoutTheLinkParameters)
     EXPECT_TRUE(text.startsWith("Não foi possível abrir o navegador para o site http")) << text.toStdString();
     EXPECT_FALSE(text.contains('?')) << text.toStdString();
     EXPECT_FALSE(text.contains("arquivo")) << text.toStdString();
+}
+
+TEST_F(Windows, SettingsWindowsOpenWithTheFocusOnTheirFirstEditableControl)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    // Opened as the menu opens them; the answer types into whatever has the focus.
+    const auto abrir = [](const std::function<void()> &executar, const QString &digitado) {
+        QString focado;
+        const ModalAnswer answer([&](QDialog &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QWidget *foco = QApplication::focusWidget();
+            focado = foco ? foco->objectName() : QString();
+            if (foco)
+                QTest::keyClicks(foco, digitado);
+            return int(mrCancel);
+        });
+        executar();
+        return focado;
+    };
+    EXPECT_EQ(abrir([] { TFormConfigNuvemDlg::Execute(); }, "0123"), "edtTokenEmpresa");
+    EXPECT_EQ(abrir([] { ExecutarConfigLocal(0); }, " "), "chkAutoPesquisarCEP");
+    EXPECT_EQ(abrir([] { ExecutarConfigLocal(1); }, "smtp"), "edtSMTPServidor");
+
+    // What is typed lands in the control: the first key of a new user is not lost.
+    TFormConfigNuvemDlg nuvem;
+    nuvem.show();
+    QApplication::setActiveWindow(&nuvem);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nuvem));
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(nuvem.edtTokenEmpresa()->text(), "abc");
+    EXPECT_TRUE(nuvem.isVisible());
 }
 
 TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)

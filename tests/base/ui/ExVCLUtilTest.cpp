@@ -2,6 +2,8 @@
 #include "SeamOverrides.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
@@ -118,3 +120,28 @@ TEST(ExVCLUtil, SafeSetFocusSelectsAnEditAndIgnoresWhatCannotTakeIt)
 }
 
 #include "ExVCLUtilTest.moc"
+
+TEST(ExVCLUtil, TheFirstEditableControlFollowsTheTabOrderAndSkipsButtonsAndWhatCannotTakeTyping)
+{
+    QWidget form;
+    auto *button = new QPushButton("OK", &form);
+    auto *area = new QWidget(&form);
+    auto *readOnly = new QLineEdit(area);
+    readOnly->setReadOnly(true);
+    auto *hidden = new QLineEdit(area);
+    hidden->hide();
+    auto *disabled = new QLineEdit(area);
+    disabled->setEnabled(false);
+    auto *clickOnly = new QLineEdit(area);
+    clickOnly->setFocusPolicy(Qt::ClickFocus);
+    auto *check = new QCheckBox("Opção", area);
+    auto *edit = new QLineEdit(area);
+    form.show();
+    EXPECT_EQ(FirstEditableControl(area), check);
+    QWidget::setTabOrder(edit, check);
+    EXPECT_EQ(FirstEditableControl(area), edit) << "the tab order decides";
+    check->hide();
+    edit->hide();
+    EXPECT_EQ(FirstEditableControl(area), nullptr);
+    Q_UNUSED(button);
+}

@@ -27,6 +27,9 @@
 #include <QFileDialog>
 #include <QScopeGuard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -378,6 +381,58 @@ TEST_F(Windows, SettingsWindowsOpenWithTheFocusOnTheirFirstEditableControl)
     QTest::keyClicks(QApplication::focusWidget(), "abc");
     EXPECT_EQ(nuvem.edtTokenEmpresa()->text(), "abc");
     EXPECT_TRUE(nuvem.isVisible());
+}
+
+TEST_F(Windows, EveryMenuTitleAndItemHasItsOwnAltAccelerator)
+{
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    // The letter after "&", in lower case; empty without one.
+    const auto acelerador = [](const QString &texto) {
+        const qsizetype i = texto.indexOf('&');
+        return i >= 0 && i + 1 < texto.size() ? texto.mid(i + 1, 1).toLower() : QString();
+    };
+    const auto semAcelerador = [](QString texto) { return texto.remove('&'); };
+    const QStringList titulosEsperados{"Cadastro", "Movimentação", "Ferramentas", "Ajuda"};
+    QStringList titulos;
+    QSet<QString> letrasDaBarra;
+    for (QAction *titulo : principal.menuBar()->actions()) {
+        const QString letra = acelerador(titulo->text());
+        EXPECT_FALSE(letra.isEmpty()) << titulo->text().toStdString();
+        EXPECT_FALSE(letrasDaBarra.contains(letra)) << titulo->text().toStdString();
+        letrasDaBarra << letra;
+        titulos << semAcelerador(titulo->text());
+        ASSERT_NE(titulo->menu(), nullptr);
+        QSet<QString> letras;
+        for (QAction *item : titulo->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString l = acelerador(item->text());
+            EXPECT_FALSE(l.isEmpty()) << item->text().toStdString();
+            EXPECT_FALSE(letras.contains(l)) << item->text().toStdString() << " repeats a letter of its menu";
+            letras << l;
+        }
+    }
+    EXPECT_EQ(titulos, titulosEsperados) << "the captions stay as they were";
+    EXPECT_EQ(semAcelerador(principal.Item("mniConfigNuvem")->text()), "Configurações Nuvem");
+    EXPECT_EQ(semAcelerador(principal.Item("mniEnviarEmail")->text()), "Enviar e-mail");
+    EXPECT_EQ(principal.ListView()->item(0)->text(), "Produtos") << "the icons show the captions without the mark";
+
+    // Alt and the letters open the menu and run the item.
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    int abertas = 0;
+    const ModalAnswer resposta([&](QDialog &dialog) {
+        if (qobject_cast<TFormConfigNuvemDlg *>(&dialog))
+            ++abertas;
+        return int(mrCancel);
+    });
+    QTest::keyClick(&principal, Qt::Key_F, Qt::AltModifier);
+    QMenu *ferramentas = principal.findChild<QMenu *>("mniFerramentas");
+    ASSERT_TRUE(ferramentas && ferramentas->isVisible()) << "Alt+F opens \"Ferramentas\"";
+    QTest::keyClick(ferramentas, Qt::Key_N);
+    EXPECT_EQ(abertas, 1) << "N runs \"Configurações Nuvem\"";
 }
 
 TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)

@@ -73,38 +73,33 @@ void TExDBMemo::keyPressEvent(QKeyEvent *e)
                          e->key() == Qt::Key_Delete || e->matches(QKeySequence::Paste) ||
                          e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
                          (!ctrl && !typed.isEmpty() && typed.at(0).unicode() >= 32);
-    if (editing && !isReadOnly()) {
-        bool canEdit = false;
-        ExGuard(this, [&] { canEdit = StartEdit(); });
-        if (!canEdit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
-    }
+    if (editing && !isReadOnly() && !EditOrRefuse(e))
+        return;
     TExCaseMemo::keyPressEvent(e);
+}
+
+bool TExDBMemo::EditOrRefuse(QEvent *e)
+{
+    bool canEdit = false;
+    ExGuard(this, [&] { canEdit = StartEdit(); });
+    if (!canEdit && e) {
+        QApplication::beep();
+        e->accept();
+    }
+    return canEdit;
 }
 
 void TExDBMemo::insertFromMimeData(const QMimeData *source)
 {
-    bool canEdit = false;
-    ExGuard(this, [&] { canEdit = StartEdit(); });
-    if (canEdit)
+    if (EditOrRefuse(nullptr))
         TExCaseMemo::insertFromMimeData(source);
 }
 
 void TExDBMemo::inputMethodEvent(QInputMethodEvent *e)
 {
     // A composed accent is typing too: it puts the record into edit first.
-    if (!e->commitString().isEmpty() && !isReadOnly()) {
-        bool canEdit = false;
-        ExGuard(this, [&] { canEdit = StartEdit(); });
-        if (!canEdit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
-    }
+    if (!e->commitString().isEmpty() && !isReadOnly() && !EditOrRefuse(e))
+        return;
     TExCaseMemo::inputMethodEvent(e);
 }
 

@@ -33,6 +33,9 @@ private:
     void ShowField();
     void ActiveChanged();
     bool StartEdit();
+    // Puts the record into edit for a change; a refusal shows its error, beeps and
+    // swallows the event (when there is one).
+    bool EditOrRefuse(QEvent *e);
 
     TExFieldDataLink m_link{this};
     bool m_showing = false;

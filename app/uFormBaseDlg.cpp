@@ -50,8 +50,10 @@ void TFormBaseDlg::FormShow()
     // to a button of the bar, unless the dialog has put the focus on one itself.
     QWidget *foco = focusWidget();
     if (!foco || !Cliente()->isAncestorOf(foco))
-        if (QWidget *primeiro = FirstEditableControl(Cliente()))
+        if (QWidget *primeiro = FirstEditableControl(Cliente())) {
             primeiro->setFocus(Qt::TabFocusReason);
+            setAttribute(Qt::WA_KeyboardFocusChange); // its focus frame shows, as after a Tab
+        }
 }
 
 TFormBaseOkDlg::TFormBaseOkDlg(QWidget *parent)

@@ -103,12 +103,9 @@ void OpenURL(const QString &address, TExShowMode showMode)
         return;
     }
     // A web page is not a file: the user is told which site the browser could not
-    // open, without the parameters the address carries.
+    // open, without the path and the parameters the address carries.
     if (!RunShell({QStringLiteral("open"), url, QString(), QString(), showMode}).isEmpty())
-        RaiseErrorFmt(QStringLiteral("Não foi possível abrir o navegador para o site %1."),
-                      QUrl(url)
-                          .adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-                          .toString());
+        RaiseErrorFmt(QStringLiteral("Não foi possível abrir o navegador para o site %1."), QUrl(url).host());
 }
 
 void SelectFileInExplorerEx(const QString &fileName, TExShowMode showMode)

@@ -345,8 +345,8 @@ TEST_F(Windows, AWebPageThatCannotBeOpenedNamesItsSiteWithoutTheLinkParameters)
     principal.Item("mniHomePage")->trigger();
     ASSERT_EQ(m_boxes.Requests().size(), 1);
     const QString text = m_boxes.Requests()[0].Text;
-    EXPECT_TRUE(text.startsWith("Não foi possível abrir o navegador para o site http")) << text.toStdString();
-    EXPECT_FALSE(text.contains('?')) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Não foi possível abrir o navegador para o site ")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?') || text.contains('/')) << text.toStdString();
     EXPECT_FALSE(text.contains("arquivo")) << text.toStdString();
 }
 

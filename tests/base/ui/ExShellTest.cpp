@@ -90,9 +90,9 @@ TEST(ExShell, AWebAddressThatCannotBeOpenedNamesTheSiteWithoutItsParameters)
         const char *Address;
         const char *Site;
     } cases[] = {
-        {"https://www.exemplo.com.br/suporte?Person_UUID=123&OS_Name=Linux#topo", "https://www.exemplo.com.br/suporte"},
-        {"www.exemplo.com.br/?a=1", "http://www.exemplo.com.br/"},
-        {"https://usuario:senha@exemplo.com/", "https://exemplo.com/"},
+        {"https://www.exemplo.com.br/link?Person_UUID=123&OS_Name=Linux#topo", "www.exemplo.com.br"},
+        {"www.exemplo.com.br/?a=1", "www.exemplo.com.br"},
+        {"https://usuario:senha@exemplo.com/", "exemplo.com"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ErrorOf([&] { OpenURL(c.Address, swMaximized); }),

@@ -184,3 +184,22 @@ TEST(StartupFlow, ADatabaseWithoutTheSettingsTableGivesAClearError)
     EXPECT_EQ(start.UpdateQuestions, 0);
     EXPECT_EQ(start.Logins, 0);
 }
+
+TEST(StartupFlow, AnErrorWhileTheMainWindowIsBuiltIsShownAndEndsTheProgramInOrder)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    // "Config" becomes a file: the settings folder cannot be made.
+    ASSERT_TRUE(QDir(install.dir.File("Config")).removeRecursively());
+    {
+        QFile file(install.dir.File("Config"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Start start = RunProgram();
+
+    EXPECT_NE(start.ExitCode, 0);
+    EXPECT_TRUE(start.MainTitle.isEmpty()) << "the main window's event loop never ran";
+    ASSERT_FALSE(start.Boxes.isEmpty());
+    EXPECT_TRUE(start.Boxes.last().Text.contains("Não foi possível criar a pasta")) << start.Boxes.last().Text.toStdString();
+    EXPECT_EQ(start.Boxes.last().DlgType, mtError);
+}

@@ -7,6 +7,7 @@
 #include "ExEdit.h"
 #include "ExEditDlg.h"
 #include "ExFileDialog.h"
+#include "ExMemoDlg.h"
 #include "ExRadioDlg.h"
 #include "FormFixture.h"
 #include "MessageBoxRecorder.h"
@@ -15,9 +16,11 @@
 #include "TestProgramDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -281,4 +284,35 @@ TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)
         return int(mrOk);
     });
     EXPECT_EQ(dlg.Execute(), mrOk);
+}
+
+TEST(Dialogs, MemoDialogWithALimitRefusesTheExcessOfWhatIsTypedOrPasted)
+{
+    TExMemoDlg dlg;
+    dlg.SetTitle("Filtro");
+    dlg.SetMaxLength(10);
+    dlg.SetCharCase(1);
+    dlg.SetLines({"ABCDEFGHIJ"});
+    QString afterTyping, afterPaste;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        QPlainTextEdit *editor = dlg.Editor();
+        editor->setFocus();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(3);
+        editor->setTextCursor(cursor);
+        QTest::keyClicks(editor, "z");
+        afterTyping = editor->toPlainText();
+        cursor.setPosition(1);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText("xyz");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        afterPaste = editor->toPlainText();
+        return int(mrOk);
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(afterTyping, "ABCDEFGHIJ") << "a full editor takes no more, and its end stays";
+    EXPECT_EQ(afterPaste, "AXYDEFGHIJ") << "a paste replaces the selection with what fits, in the dialog's case";
+    EXPECT_EQ(dlg.Lines(), QStringList{"AXYDEFGHIJ"});
 }

@@ -106,7 +106,7 @@ double TExPainterGraphic::UnitToPixelsY(double y) const
     case umCentimeters: return RoundHalfEven(y * r / 2.54);
     case umInches: return RoundHalfEven(y * r);
     case umCharacters:
-        return EightLinesPerInch() ? RoundHalfEven(y * m_dpiY * 0.125) : RoundHalfEven(y * r / 6);
+        return EightLinesPerInch() ? RoundHalfEven(y * EightLinesRowHeight()) : RoundHalfEven(y * r / 6);
     default: RaiseError(QStringLiteral("Unidade de medida inválida"));
     }
 }

@@ -61,6 +61,8 @@ protected:
     virtual void CalcDPI();
     // The canvas that measures text.
     virtual QPainter *GetCanvas() = 0;
+    // The height in device pixels of a row at 8 lines per inch: an eighth of an inch.
+    virtual double EightLinesRowHeight() const { return m_dpiY * 0.125; }
 
     void SetWorkArea(const TExRect &value) { m_workArea = value; }
 

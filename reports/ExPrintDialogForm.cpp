@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -130,8 +131,10 @@ void TExPrintDialogForm::Build()
     connect(m_cbPrinter, &QComboBox::currentIndexChanged, this, changed);
     for (QRadioButton *radio : {m_rbAll, m_rbPages, m_rbSelection})
         connect(radio, &QRadioButton::clicked, this, changed);
+    // Every text typed, also one that is no number yet (the spin's own signal
+    // waits for a number).
     for (QSpinBox *spin : {m_spFromPage, m_spToPage, m_spCopies})
-        connect(spin, &QSpinBox::textChanged, this, [this, changed] {
+        connect(spin->findChild<QLineEdit *>(), &QLineEdit::textChanged, this, [this, changed] {
             if (!m_updating)
                 changed();
         });

@@ -5,7 +5,9 @@
 #include "MessageBoxRecorder.h"
 #include "RecordingPainter.h"
 #include "SeamOverrides.h"
+#include "TestFiles.h"
 #include "TestProgramDir.h"
+#include "uConfigLocal.h"
 
 #include <QDialog>
 
@@ -392,6 +394,31 @@ TEST(ReportSettingsTest, ABlankSectionIsRelatorioAndAReportWithoutStoreKeepsItsD
                                                  QStringLiteral("Relatorio|PrinterIndex"),
                                                  QStringLiteral("Relatorio|PrinterModel"),
                                                  QStringLiteral("Relatorio|ShowPreview")}));
+}
+
+TEST(ReportSettingsTest, TheKeysLandInTheSectionOfThePerComputerSettingsFile)
+{
+    const TestProgramDir programDir;
+    QFile ini(programDir.File(QStringLiteral("Config/Zelpar.ini")));
+    ASSERT_TRUE(QDir().mkpath(programDir.File(QStringLiteral("Config"))));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Config]\nPedido|MarginLeft=15\nPedido|PrinterModel=1\n");
+    ini.close();
+    {
+        TExReport report;
+        report.SetConfigSection(QStringLiteral("Pedido"));
+        report.SetConfig(ConfigLocal());
+        EXPECT_EQ(report.Margins().Left(), 15);
+        EXPECT_EQ(report.PrintDialog().PrinterMode(), pmDraft);
+        report.SetShowPreview(false);
+    }
+    LiberarConfigLocal();
+    EXPECT_EQ(ReadBytes(ini.fileName()), QByteArray("[Config]\n"
+                                                    "Pedido|MarginLeft=15\n"
+                                                    "Pedido|PrinterModel=1\n"
+                                                    "Pedido|ShowPreview=0\n"
+                                                    "Pedido|PrinterIndex=0\n"
+                                                    "Pedido|MarginRight=5\n"));
 }
 
 } // namespace

@@ -140,6 +140,37 @@ TEST_F(PainterPDFTest, TheLastRowAndTheFooterOfA66RowLetterPageStayOnThePage)
     EXPECT_DOUBLE_EQ(TExPainterPDF::RowHeightFor(true, 763, 100), 7.63);
 }
 
+TEST_F(PainterPDFTest, TheFooterOfA66RowLetterPageShowsWhenThePageIsRendered)
+{
+    report.SetPageWidth(216);
+    report.SetPageHeight(279);
+    TExReportPage &page = report.Pages().Add();
+    for (int row = 0; row < 66; ++row)
+        AddText(page, 0, row, QStringLiteral("linha %1").arg(row, 2, 10, QLatin1Char('0')));
+    AddText(page, 0, 65, QString(80, QLatin1Char('#')));
+    report.SaveToPDF(file);
+
+    const QString png = programDir.File(QStringLiteral("pagina"));
+    Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                         QStringLiteral("-singlefile"), file, png});
+    const QImage image(png + QStringLiteral(".png"));
+    ASSERT_EQ(image.size(), QSize(612, 791));
+    // The last row of ink: the footer's, above the bottom margin.
+    int lastInk = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                lastInk = y;
+                break;
+            }
+    EXPECT_GT(lastInk, 791 - 14 - 12) << "row 65 is drawn";
+    EXPECT_LT(lastInk, 791 - 14 + 1) << "inside the bottom margin";
+    int inkInRow = 0;
+    for (int x = 0; x < image.width(); ++x)
+        inkInRow += qGray(image.pixel(x, lastInk - 4)) < 128;
+    EXPECT_GT(inkInRow, 80) << "the whole footer line, not its top only";
+}
+
 TEST_F(PainterPDFTest, EightLinesPerInchPutRowEightAnInchBelowRowZero)
 {
     report.SetEightLinesPerInch(true);

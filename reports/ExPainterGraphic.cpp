@@ -148,6 +148,22 @@ double TExPainterGraphic::AlignX(double x, double width, bool characterMeasure) 
     return x;
 }
 
+int TExPainterGraphic::ImageLeft(double x, int width) const
+{
+    const int left = XToDevice(x);
+    if (Alignment() == taRightJustify)
+        return left - width;
+    if (Alignment() == taCenter)
+        return left - width / 2;
+    return left;
+}
+
+TExRect TExPainterGraphic::MarginWorkArea() const
+{
+    return {m_margins.LeftPixels(), m_margins.TopPixels(), m_pageWidthPixels - m_margins.RightPixels(),
+            m_pageHeightPixels - m_margins.BottomPixels()};
+}
+
 TExRect TExPainterGraphic::RectToDevice(const TExRect &rect) const
 {
     TExRect out;

@@ -94,9 +94,7 @@ void TExPainterPDF::CalcDPI()
 
 void TExPainterPDF::CalcWorkArea()
 {
-    const TExPainterMargins &m = Margins();
-    SetWorkArea({m.LeftPixels(), m.TopPixels(), PageWidthPixels() - m.RightPixels(),
-                 PageHeightPixels() - m.BottomPixels()});
+    SetWorkArea(MarginWorkArea());
 }
 
 void TExPainterPDF::BeginDoc()
@@ -433,12 +431,7 @@ void TExPainterPDF::Draw(double x, double y, const QImage &graphic)
 {
     TExPainterGraphic::Draw(x, y, graphic);
     EndText();
-    int left = XToDevice(x);
-    if (Alignment() == taRightJustify)
-        left -= graphic.width();
-    else if (Alignment() == taCenter)
-        left -= graphic.width() / 2;
-    DrawImage(graphic, left, YToDevice(y), graphic.width(), graphic.height());
+    DrawImage(graphic, ImageLeft(x, graphic.width()), YToDevice(y), graphic.width(), graphic.height());
 }
 
 double TExPainterPDF::TextWidth(const QString &text)

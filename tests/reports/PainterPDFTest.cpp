@@ -97,18 +97,28 @@ TEST_F(PainterPDFTest, PitchesAreTheCellFontNarrowedByItsHorizontalScaling)
     }
 }
 
-TEST_F(PainterPDFTest, RowTenOfA66RowA4PageIs120PointsBelowTheWorkAreasTop)
+TEST_F(PainterPDFTest, RowsOfA66RowA4PageAreASixthOrAnEighthOfAnInch)
 {
-    TExReportPage &page = report.Pages().Add();
-    AddText(page, 0, 0, QStringLiteral("zero"));
-    AddText(page, 0, 10, QStringLiteral("dez"));
-    report.SaveToPDF(file);
-    const std::optional<PdfWordBox> zero = PdfWord(file, 1, QStringLiteral("zero"));
-    const std::optional<PdfWordBox> ten = PdfWord(file, 1, QStringLiteral("dez"));
-    ASSERT_TRUE(zero && ten);
-    EXPECT_NEAR(ten->YMin - zero->YMin, 120, 0.01);
-    EXPECT_NEAR(zero->YMin, 14, 1.0) << "the text's top at the work area's top (5 mm)";
-    EXPECT_NEAR(zero->XMin, 14, 0.01);
+    struct Case
+    {
+        bool EightLinesPerInch;
+        int Row;
+        double Below;  // points below row 0
+    };
+    for (const Case c : {Case{false, 10, 120}, Case{true, 8, 72}}) {
+        report.SetEightLinesPerInch(c.EightLinesPerInch);
+        TExReportPage &page = report.Pages().Add();
+        AddText(page, 0, 0, QStringLiteral("zero"));
+        AddText(page, 0, c.Row, QStringLiteral("abaixo"));
+        report.SaveToPDF(file);
+        const int n = report.Pages().Count();
+        const std::optional<PdfWordBox> zero = PdfWord(file, n, QStringLiteral("zero"));
+        const std::optional<PdfWordBox> below = PdfWord(file, n, QStringLiteral("abaixo"));
+        ASSERT_TRUE(zero && below);
+        EXPECT_NEAR(below->YMin - zero->YMin, c.Below, 0.01) << c.Row;
+        EXPECT_NEAR(zero->YMin, 14, 1.0) << "the text's top at the work area's top (5 mm)";
+        EXPECT_NEAR(zero->XMin, 14, 0.01);
+    }
 }
 
 TEST_F(PainterPDFTest, TheLastRowAndTheFooterOfA66RowLetterPageStayOnThePage)
@@ -171,19 +181,6 @@ TEST_F(PainterPDFTest, TheFooterOfA66RowLetterPageShowsWhenThePageIsRendered)
     EXPECT_GT(inkInRow, 80) << "the whole footer line, not its top only";
 }
 
-TEST_F(PainterPDFTest, EightLinesPerInchPutRowEightAnInchBelowRowZero)
-{
-    report.SetEightLinesPerInch(true);
-    TExReportPage &page = report.Pages().Add();
-    AddText(page, 0, 0, QStringLiteral("zero"));
-    AddText(page, 0, 8, QStringLiteral("oito"));
-    report.SaveToPDF(file);
-    const std::optional<PdfWordBox> zero = PdfWord(file, 1, QStringLiteral("zero"));
-    const std::optional<PdfWordBox> eight = PdfWord(file, 1, QStringLiteral("oito"));
-    ASSERT_TRUE(zero && eight);
-    EXPECT_NEAR(eight->YMin - zero->YMin, 72, 0.01);
-}
-
 TEST_F(PainterPDFTest, AccentedTextIsWrittenInWinAnsiAndReadsBackTheSame)
 {
     const QString text = QStringLiteral("Ação Ñandú çÇãÃõéÉ nº 1,50€ «ok»");
@@ -209,23 +206,29 @@ TEST_F(PainterPDFTest, WithoutAFileNameNothingIsWritten)
 
 TEST_F(PainterPDFTest, AnAbortedDocumentLeavesNoFileAndKeepsAnOlderOne)
 {
-    TExPainterPDF painter;
-    painter.SetFileName(file);
-    painter.SetFontKind(0);
-    painter.SetUnitOfMeasure(umCharacters);
-    painter.BeginDoc();
-    painter.TextOut(0, 0, QStringLiteral("meia página"));
-    painter.NewPage();
-    painter.Abort();
-    EXPECT_FALSE(painter.Started());
+    const auto abortAfterAPage = [this] {
+        TExPainterPDF painter;
+        painter.SetFileName(file);
+        painter.SetFontKind(0);
+        painter.SetUnitOfMeasure(umCharacters);
+        painter.BeginDoc();
+        painter.TextOut(0, 0, QStringLiteral("meia página"));
+        painter.NewPage();
+        painter.Abort();
+        EXPECT_FALSE(painter.Started());
+        EXPECT_EQ(ErrorOf([&] { painter.TextOut(0, 0, QStringLiteral("depois")); }),
+                  QStringLiteral("Documento não foi iniciado."));
+    };
+    abortAfterAPage();
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_EQ(ErrorOf([&] { painter.TextOut(0, 0, QStringLiteral("depois")); }),
-              QStringLiteral("Documento não foi iniciado."));
 
     QFile older(file);
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.write("anterior");
     older.close();
+    abortAfterAPage();
+    EXPECT_EQ(ReadBytes(file), QByteArray("anterior"));
+
     report.Pages().Add();
     EXPECT_EQ(ErrorOf([&] { report.SaveToPDF(file); }), QString()) << "an empty page is a page";
     EXPECT_TRUE(ReadBytes(file).startsWith("%PDF"));

@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
 #include "ExReport.h"
 #include "ExReportPart.h"
-#include "MemoryConfig.h"
+#include "MapConfig.h"
 #include "Poppler.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
@@ -243,7 +243,7 @@ protected:
             AddDetail(part, QStringLiteral("item %1").arg(i));
     }
 
-    MemoryConfig config;
+    MapConfig config;
     const QString file = programDir.File(QStringLiteral("pedido.pdf"));
 };
 

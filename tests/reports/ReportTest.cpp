@@ -1,7 +1,7 @@
 #include "ErrorOf.h"
 #include "ExPrinter.h"
 #include "ExReport.h"
-#include "MemoryConfig.h"
+#include "MapConfig.h"
 #include "MessageBoxRecorder.h"
 #include "RecordingPainter.h"
 #include "SeamOverrides.h"
@@ -332,7 +332,7 @@ TEST_F(ReportTest, SetupPrintOffersTheWholeRangeAndSelectsTheChosenPrinter)
 
 TEST(ReportSettingsTest, SettingsAreReadFromTheStoreUnderTheSectionAndWrittenBack)
 {
-    MemoryConfig config;
+    MapConfig config;
     config.Values = {
         {QStringLiteral("Pedido|ShowPreview"), QStringLiteral("0")},
         {QStringLiteral("Pedido|PrinterIndex"), QStringLiteral("3")},
@@ -366,7 +366,7 @@ TEST(ReportSettingsTest, SettingsAreReadFromTheStoreUnderTheSectionAndWrittenBac
 
 TEST(ReportSettingsTest, AnUnknownPrinterModelLeavesTheModeAndSavingWritesTheModeInForce)
 {
-    MemoryConfig config;
+    MapConfig config;
     config.Values[QStringLiteral("Relatorio|PrinterModel")] = QStringLiteral("7");
     {
         TExReport report;
@@ -379,7 +379,7 @@ TEST(ReportSettingsTest, AnUnknownPrinterModelLeavesTheModeAndSavingWritesTheMod
 
 TEST(ReportSettingsTest, ABlankSectionIsRelatorioAndAReportWithoutStoreKeepsItsDefaults)
 {
-    MemoryConfig config;
+    MapConfig config;
     {
         TExReport report;
         report.SetConfigSection(QStringLiteral("   "));

@@ -4,8 +4,9 @@
 
 #include <QMap>
 
-// A settings store in memory, keys kept exactly as written.
-class MemoryConfig : public TExConfig
+// A store over a map, as the real stores keep names in a file or a table; names
+// are kept exactly as written.
+class MapConfig : public TExConfig
 {
 public:
     QMap<QString, QString> Values;

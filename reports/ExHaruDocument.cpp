@@ -95,10 +95,10 @@ QByteArray TExHaruDocument::Save()
         HPDF_UINT32 read = HPDF_UINT32(bytes.size() - done);
         const HPDF_STATUS status = HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE *>(bytes.data() + done), &read);
         done += read;
-        if (status == HPDF_STREAM_EOF || read == 0)
-            break;
-        if (status != HPDF_OK)
+        if (status != HPDF_OK && status != HPDF_STREAM_EOF)
             Check();
+        if (status != HPDF_OK || read == 0)
+            break;
     }
     if (done != bytes.size())
         RaiseError(QStringLiteral("Falha ao gerar o documento PDF: o conteúdo ficou incompleto."));

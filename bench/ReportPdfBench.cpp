@@ -160,14 +160,20 @@ QString PdfText(const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Bytes the report's pages hold, per page.
-double ReportBytesPerPage(TExReportPart &part, int pages)
+// Bytes the report's pages hold, per page, their texts included: the report is
+// built from a part of its own, which is then freed.
+double ReportBytesPerPage(int pages)
 {
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
     auto report = std::make_unique<TExReport>();
-    part.Prepare(*report);
-    part.BuildPages(*report);
+    {
+        TExReportPart part;
+        Fill(part, pages);
+        part.Prepare(*report);
+        part.BuildPages(*report);
+    }
+    malloc_trim(0);
     const std::size_t after = mallinfo2().uordblks;
     if (report->Pages().Count() != pages)
         std::fprintf(stderr, "the report has %d pages, not %d\n", report->Pages().Count(), pages);
@@ -220,7 +226,7 @@ int main(int argc, char *argv[])
         for (const auto &page : items)
             count += page.size();
         std::printf("%8d %10zu %12.1f %12.1f %8.2f %14.0f\n", pages, count, BenchTable::Median(bare),
-                    BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(part, pages));
+                    BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(pages));
     }
     return 0;
 }

@@ -61,9 +61,6 @@ void TExHaruDocument::SetTitle(const QString &title)
 
 HPDF_Page TExHaruDocument::AddPage(int width, int height)
 {
-    if (width < HPDF_MIN_PAGE_SIZE || width > HPDF_MAX_PAGE_SIZE || height < HPDF_MIN_PAGE_SIZE
-        || height > HPDF_MAX_PAGE_SIZE)
-        RaiseErrorFmt(QStringLiteral("Tamanho de papel inválido: %1 x %2 pontos."), width, height);
     HPDF_Page page = HPDF_AddPage(m_doc);
     Check();
     HPDF_Page_SetWidth(page, HPDF_REAL(width));

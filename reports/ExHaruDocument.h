@@ -29,7 +29,7 @@ public:
 
     // The title of the document's information.
     void SetTitle(const QString &title);
-    // A new page of Width x Height points, the current one from now on.
+    // A new page of Width x Height points (3 to 14,400), the current one from now on.
     HPDF_Page AddPage(int width, int height);
     // A base-14 font ("Courier-Bold", "Helvetica"...) in WinAnsi encoding; each
     // name is looked up once.

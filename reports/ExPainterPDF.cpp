@@ -118,6 +118,9 @@ void TExPainterPDF::BeginDoc()
 
 void TExPainterPDF::AddPage()
 {
+    const auto fits = [](int points) { return points >= HPDF_MIN_PAGE_SIZE && points <= HPDF_MAX_PAGE_SIZE; };
+    if (!fits(PageWidthPixels()) || !fits(PageHeightPixels()))
+        RaiseErrorFmt(QStringLiteral("Tamanho de papel inválido: %1 x %2 mm."), PageWidth(), PageHeight());
     m_page = m_doc->AddPage(PageWidthPixels(), PageHeightPixels());
     m_inText = false;
     ForgetGraphicState();

@@ -234,9 +234,14 @@ TEST_F(PainterPDFTest, AnAbortedDocumentLeavesNoFileAndKeepsAnOlderOne)
     EXPECT_TRUE(ReadBytes(file).startsWith("%PDF"));
 }
 
-TEST_F(PainterPDFTest, AFileThatCannotBeWrittenIsAnErrorInPortuguese)
+TEST_F(PainterPDFTest, AFileThatCannotBeWrittenOrAPageOfNoSizeIsAnErrorInPortuguese)
 {
     AddText(report.Pages().Add(), 0, 0, QStringLiteral("texto"));
+    report.SetPageHeight(0);
+    EXPECT_EQ(ErrorOf([&] { report.SaveToPDF(file); }), QStringLiteral("Tamanho de papel inválido: 210 x 0 mm."));
+    EXPECT_FALSE(QFile::exists(file));
+    report.SetPageHeight(297);
+
     const QString missing = programDir.File(QStringLiteral("não existe/relatorio.pdf"));
     const QString error = ErrorOf([&] { report.SaveToPDF(missing); });
     EXPECT_TRUE(error.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\":").arg(missing)))

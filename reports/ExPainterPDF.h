@@ -3,9 +3,9 @@
 #include "ExPainterGraphic.h"
 
 #include <array>
-#include <optional>
 #include <hpdf.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TExHaruDocument;

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThread>
 
 namespace {
 bool g_terminated = false;
@@ -24,7 +25,11 @@ QString ExApplicationTitle()
 void ExApplicationTerminate()
 {
     g_terminated = true;
-    QCoreApplication::exit(0);
+    // Only running loops are told to end: asked while none runs, Qt would keep the
+    // request, and every later loop of the process (any modal window) would end at
+    // once. The start-up checks the flag before its main loop instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool ExApplicationTerminated()

@@ -2,12 +2,11 @@
 #include "ErrorOf.h"
 #include "ImportaArquivo.h"
 #include "ExDialogs.h"
-#include <QBuffer>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include "ExSysUtil.h"
-#include "ExZip.h"
+#include "IntercambioXml.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
@@ -355,26 +354,12 @@ TEST_F(Importa, AFileThatCannotBeCopiedStopsTheImportWithItsErrorAndLeavesNoCopy
     EXPECT_EQ(QDir(TempDir()).entryList(QDir::Files), antes);
 }
 
-namespace {
-
-// An exchange archive of raw XML, made with the program's own ZIP helper.
-QString GravarXml(const QByteArray &xml, const QString &fileName)
-{
-    QBuffer buffer;
-    buffer.setData(xml);
-    buffer.open(QIODevice::ReadOnly);
-    ZipStreamToFile(buffer, QStringLiteral("Zelpar.xml"), fileName, SenhaIntercambio());
-    return fileName;
-}
-
-} // namespace
-
 TEST_F(Importa, ADeeplyNestedFileIsRefusedBeforeAnythingIsWrittenAndNamesTheChosenFile)
 {
     const int depth = 200000;
     const QByteArray cabecalho = "<Arquivo><Data>" + IntercambioData(ExNow().date()).toUtf8() +
                                  "</Data><TabelaPais><Pais><UUID>P1</UUID><Nome>X</Nome></Pais></TabelaPais>";
-    const QString arquivo = GravarXml(cabecalho + QByteArray("<a>").repeated(depth) +
+    const QString arquivo = GravarXmlIntercambio(cabecalho + QByteArray("<a>").repeated(depth) +
                                           QByteArray("</a>").repeated(depth) + "</Arquivo>",
                                       m_dir.File(QStringLiteral("QIVLUME-fundo.dat")));
     const QString erro = ErrorOf([&] { TImporta().ImportarArquivo(arquivo); });

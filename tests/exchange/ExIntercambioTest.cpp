@@ -1,11 +1,10 @@
 #include "ErrorOf.h"
 #include "ExInstalacao.h"
 #include "ExIntercambio.h"
-#include "ExZip.h"
+#include "IntercambioXml.h"
 #include "LocaleScope.h"
 #include "TestProgramDir.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -140,19 +139,6 @@ TEST(ExIntercambio, TheFirstEntryIsReadWhateverItsName)
     EXPECT_EQ(doc.Root().Nodes().FindNodes(QStringLiteral("Gerador"), true)->ReadString(QStringLiteral("Id"), QString(), true),
               "QivLume");
 }
-
-namespace {
-
-// An exchange archive of Xml made with the program's own ZIP helper.
-void GravarXmlIntercambio(const QByteArray &xml, const QString &fileName)
-{
-    QBuffer buffer;
-    buffer.setData(xml);
-    buffer.open(QIODevice::ReadOnly);
-    ZipStreamToFile(buffer, QStringLiteral("Zelpar.xml"), fileName, SenhaIntercambio());
-}
-
-} // namespace
 
 TEST(ExIntercambio, ADeeplyNestedFileIsRefusedAsMalformedAndNamesTheUsersFile)
 {

@@ -290,7 +290,8 @@ void TExHTTPTransfer::Setup(const QString &url, const QByteArray &method, const 
     curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.m_maxResponseSize));
     if (!CAFile().isEmpty())
         text(CURLOPT_CAINFO, CAFile());
-    // A time-out for connecting, then for each silence; never for the whole transfer.
+    // A time-out for connecting, then for each silence or trickle; never for the whole
+    // transfer.
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.m_timeout));
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, kMinBytesPerSecond);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (o.m_timeout + 999) / 1000)));

@@ -171,3 +171,13 @@ TEST_F(ImportaNuvem, TheReceivedFilesNoticeShowsPendingFilesAndTheIntervalIsKept
         EXPECT_EQ(ConfigLocal()->IntervaloVerificacao(), caso.intervalo);
     }
 }
+
+TEST_F(ImportaNuvem, ADamagedDownloadIsNamedAfterTheCloudFileAndSendsNoReceipt)
+{
+    Lista();
+    Responder("5", TestHttpResponse::Ok("isto não é um arquivo compactado"));
+    const ModalAnswer escolhe(mrOk);
+    EXPECT_EQ(ErrorOf([] { TImporta::ExecutarNuvem(); }),
+              "Erro no arquivo compactado:\rArquivo da nuvem 9\rO arquivo não é um arquivo compactado no formato ZIP.");
+    EXPECT_EQ(Operacoes(), QStringList({"4", "5"}));
+}

@@ -103,6 +103,12 @@ public:
     // Decodes the current row's columns straight into their targets of dest.
     void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest);
 
+    // The declaration of an input parameter or a result column as PSQL writes it
+    // ("VARCHAR(36) CHARACTER SET UTF8", "NUMERIC(18, 4)"), for a block that hands
+    // values on to this statement unchanged. Prepares the statement.
+    QString ParamTypeText(int index);
+    QString ColumnTypeText(int index);
+
     // Rows inserted, updated and deleted by the last execution.
     qint64 RowsAffected() const { return m_rowsAffected; }
     // True for SELECT statements (which change nothing).

@@ -2,6 +2,7 @@
 // computers of a shop reach one database.
 #include "ExBackupFirebird.h"
 #include "ExDatabaseError.h"
+#include "ExIBBatch.h"
 #include "ExTransGuard.h"
 #include "PrivateFirebird.h"
 #include "TestDatabase.h"
@@ -102,4 +103,27 @@ TEST_F(ServidorFirebird, TheBackupIsMadeByTheServerThroughItsServicesAndRestores
     backup.SetBackupFile(server.DataFile("sem-pasta/x.zuv"));
     EXPECT_THROW(backup.Backup(), EIBDatabaseError);
     EXPECT_FALSE(QFileInfo::exists(server.DataFile("sem-pasta")));
+}
+
+TEST_F(ServidorFirebird, ABatchSendsItsExecutionsInBlocksAndGetsBackEachReturnedKey)
+{
+    auto db = Computador();
+    Exec(*db, "CREATE TABLE Produto (Id INTEGER NOT NULL PRIMARY KEY, UUID VARCHAR(36) NOT NULL UNIQUE, "
+              "Descricao VARCHAR(120))");
+    Exec(*db, "CREATE GENERATOR SQ_Produto");
+    Exec(*db, "CREATE TRIGGER TR_Produto FOR Produto BEFORE INSERT AS BEGIN "
+              "IF (NEW.Id IS NULL) THEN NEW.Id = NEXT VALUE FOR SQ_Produto; END");
+    TExTransGuard unit(*db);
+    TExIBBatch batch(*db, "UPDATE OR INSERT INTO Produto (UUID, Descricao) VALUES (:UUID, :Descricao) "
+                          "MATCHING (UUID) RETURNING Id");
+    for (int i = 0; i < 500; ++i)
+        batch.Add({QStringLiteral("P-%1").arg(i % 400), QStringLiteral("Produto número %1").arg(i)});
+    const auto ids = batch.Execute();
+    unit.Commit();
+    ASSERT_EQ(ids.size(), 500u);
+    EXPECT_EQ(ids[0][0].AsLargeInt(), 1);
+    EXPECT_EQ(ids[399][0].AsLargeInt(), 400);
+    EXPECT_EQ(ids[400][0].AsLargeInt(), 1) << "the same UUID again: the row is updated, its key returned";
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto").AsInteger(), 400);
+    EXPECT_EQ(Scalar(*db, "SELECT Descricao FROM Produto WHERE Id = 1").AsString(), "Produto número 400");
 }

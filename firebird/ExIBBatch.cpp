@@ -18,6 +18,9 @@ bool BlockTooLarge(const EIBDatabaseError &e)
     return e.HasGDSErrorCode(isc_too_many_contexts) || e.HasGDSErrorCode(isc_imp_exc);
 }
 
+// The tables (contexts) one request may name.
+constexpr int kContexts = 250;
+
 QString Param(int row, int position)
 {
     return QStringLiteral("P%1_%2").arg(row).arg(position);
@@ -33,6 +36,10 @@ QString Output(int column)
 TExIBBatch::TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows)
     : m_database(database), m_sql(sql), m_groupRows(std::max(1, groupRows))
 {
+    // An UPDATE OR INSERT names its table three times: a block of more than 83 of them
+    // would be refused after a costly compile.
+    if (sql.trimmed().startsWith(QStringLiteral("UPDATE OR INSERT"), Qt::CaseInsensitive))
+        m_groupRows = std::min(m_groupRows, kContexts / 3);
 }
 
 TExIBBatch::~TExIBBatch() = default;
@@ -63,6 +70,26 @@ int TExIBBatch::ParamIndex(const QString &name)
 {
     Describe();
     return m_statement->ParamIndex(name);
+}
+
+QVector<TExValue> TExIBBatch::NewRow()
+{
+    return QVector<TExValue>(ParamCount());
+}
+
+void TExIBBatch::SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value)
+{
+    const int count = ParamCount();
+    values.resize(count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        if (m_statement->ParamName(i).compare(name, Qt::CaseInsensitive) == 0) {
+            values[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw EDatabaseError(QStringLiteral("Parâmetro não encontrado: %1").arg(name), m_sql);
 }
 
 void TExIBBatch::Add(QVector<TExValue> values)
@@ -109,7 +136,9 @@ QString TExIBBatch::BlockSQL(int rows)
             body += QStringLiteral(" SUSPEND;");
         body += QLatin1Char('\n');
     }
-    QString text = QStringLiteral("EXECUTE BLOCK (") + header.join(QStringLiteral(", ")) + QLatin1Char(')');
+    QString text = QStringLiteral("EXECUTE BLOCK");
+    if (!header.isEmpty())
+        text += QStringLiteral(" (") + header.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!m_outputTypes.isEmpty()) {
         QStringList returns;
         for (int c = 0; c < m_outputTypes.size(); ++c)

@@ -39,6 +39,10 @@ public:
     // The first position of the name, ignoring case; -1 when missing.
     int ParamIndex(const QString &name);
 
+    // One execution's values, all NULL.
+    QVector<TExValue> NewRow();
+    // Sets every position the name fills; raises when the name is missing.
+    void SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value);
     // Queues one execution with its values by position (missing ones are NULL).
     void Add(QVector<TExValue> values);
     qsizetype Pending() const { return m_pending.size(); }

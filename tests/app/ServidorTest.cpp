@@ -288,11 +288,13 @@ TEST_F(Servidor, WhileOneComputerImportsAnotherConfirmsOrdersAndNothingIsLost)
     TDM outro(nullptr);  // the same installation: another computer on the same server
     ASSERT_TRUE(outro.Database()->Connected());
     QList<qint64> confirmados;
-    QTimer vez;  // the other computer's work, between the rows of the import
+    QTimer vez;  // the other computer's work, while the import's transaction is open
     QObject::connect(&vez, &QTimer::timeout, [&] {
-        if (db->InTransaction() && confirmados.size() < pedidos.size()) {
-            outro.ConfirmarPedido(pedidos[confirmados.size()]);
-            confirmados << pedidos[confirmados.size()];
+        if (!db->InTransaction() || !confirmados.isEmpty())
+            return;
+        for (qint64 id : pedidos) {
+            outro.ConfirmarPedido(id);
+            confirmados << id;
         }
     });
     vez.start(0);
@@ -357,4 +359,124 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     Importar(maior);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 12);
     EXPECT_EQ(Scalar("SELECT Nome FROM Pais WHERE UUID = 'P1'").AsString(), "Brasil");
+}
+
+namespace {
+
+// Files whose rows meet each other or rows registered here, and files that fail at
+// a row of a group: what each import leaves, or the error it shows.
+struct Desfecho
+{
+    QString Erro;
+    QStringList Linhas;
+    bool operator==(const Desfecho &) const = default;
+};
+
+void PrintTo(const Desfecho &d, std::ostream *os)
+{
+    *os << d.Erro.toStdString() << " / " << d.Linhas.size() << " rows";
+}
+
+QList<Desfecho> ImportarCasos(TExDatabaseLaz &db, const QString &pasta)
+{
+    // Registered here: people whose documents the file's people share (two of them
+    // the same document), and an order of one of them.
+    for (const char *sql :
+         {"INSERT INTO Pessoa (Id, UUID, Codigo, Nome, CPF_CNPJ, Cliente, Importado) VALUES (500, 'LOCAL-A', 90, 'A', "
+          "'222', 1, 2)",
+          "INSERT INTO Pessoa (Id, UUID, Codigo, Nome, CPF_CNPJ, Cliente, Importado) VALUES (501, 'LOCAL-B', 91, 'B', "
+          "'333', 1, 2)",
+          "INSERT INTO Pessoa (Id, UUID, Codigo, Nome, CPF_CNPJ, Cliente, Importado) VALUES (502, 'LOCAL-C', 92, 'C', "
+          "'333', 1, 2)",
+          "INSERT INTO Pessoa (Id, UUID, Codigo, Nome, CPF_CNPJ, Cliente, Importado) VALUES (503, 'LOCAL-D', 93, 'D', "
+          "'444', 1, 2)",
+          "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Vendedor_Id) VALUES (1, 'PED', CURRENT_DATE, 502, 502)"})
+        Exec(db, QString::fromLatin1(sql));
+
+    QList<std::function<void(ImportaArquivo &)>> arquivos;
+    // A group written whole: a person adopts a local one by document, the others are new.
+    arquivos << [](ImportaArquivo &a) {
+        a.Linha("TabelaPais", {{"UUID", "P1"}, {"Codigo", "BR"}, {"Nome", "Brasil"}});
+        a.Linha("TabelaPessoa", {{"UUID", "NOVO-D"}, {"Codigo", "10"}, {"Nome", "D"}, {"CPF_CNPJ", "444"}, {"Cliente", "1"}});
+        for (int i = 1; i <= 30; ++i)
+            a.Linha("TabelaPessoa", {{"UUID", QStringLiteral("N%1").arg(i)}, {"Codigo", QString::number(100 + i)},
+                                     {"Nome", QStringLiteral("Novo %1").arg(i)}, {"Cliente", "1"}});
+        a.Linha("TabelaFabricante", {{"UUID", "F1"}, {"Codigo", "F"}, {"Nome", "Fab"}});
+        a.Linha("TabelaTabelaPreco", {{"UUID", "T1"}, {"Codigo", "1"}, {"Nome", "Um"}, {"Coeficiente", "1"}});
+        a.Linha("TabelaTabelaPreco", {{"UUID", "T2"}, {"Codigo", "2"}, {"Nome", "Dois"}, {"Coeficiente", "1,1"}});
+        for (int i = 1; i <= 40; ++i) {
+            TExXMLNode &p = a.Linha("TabelaProduto", {{"UUID", QStringLiteral("PR%1").arg(i)}, {"Codigo", QString::number(i)},
+                                                      {"Descricao", "Produto"}, {"Fabricante_UUID", "F1"}});
+            for (int t = 1; t <= i % 3; ++t)  // none, one or two coefficients
+                a.Linha("TabelaTabelaPrecoProd", {{"TabelaPreco_UUID", QStringLiteral("T%1").arg(t)}, {"Coeficiente", "1,2"}}, &p);
+            if (i % 2)
+                a.Linha("TabelaPromocao", {{"TabelaPreco_UUID", "T1"}, {"Coeficiente", "0,8"}}, &p);
+        }
+    };
+    // Rows that meet each other: a UUID twice, a person that takes a local person's UUID
+    // after another took that person by document, two local people of one document, a
+    // person without a code, and the merge of duplicates.
+    arquivos << [](ImportaArquivo &a) {
+        a.Linha("TabelaPessoa", {{"UUID", "NOVO-A"}, {"Codigo", "20"}, {"Nome", "A"}, {"CPF_CNPJ", "222"}, {"Cliente", "1"}});
+        a.Linha("TabelaPessoa", {{"UUID", "LOCAL-A"}, {"Codigo", "21"}, {"Nome", "A2"}, {"CPF_CNPJ", "999"}, {"Cliente", "1"}});
+        a.Linha("TabelaPessoa", {{"UUID", "N1"}, {"Codigo", "22"}, {"Nome", "Primeiro"}, {"Cliente", "1"}});
+        a.Linha("TabelaPessoa", {{"UUID", "N1"}, {"Codigo", "23"}, {"Nome", "Segundo"}, {"Cliente", "1"}});
+        a.Linha("TabelaPessoa", {{"UUID", "V1"}, {"Nome", "Vendedor"}, {"CPF_CNPJ", "333"}, {"Cliente", "2"}});
+        a.Linha("TabelaPessoa", {{"UUID", "NOVO-C"}, {"Codigo", "24"}, {"Nome", "C"}, {"CPF_CNPJ", "333"}, {"Cliente", "1"}});
+    };
+    arquivos << [](ImportaArquivo &a) {
+        a.Linha("TabelaPessoa", {{"UUID", "X1"}, {"Codigo", "30"}, {"Nome", "Outro"}, {"CPF_CNPJ", "333"}, {"Cliente", "1"}});
+    };
+    // Groups that fail at a row: in the database, and before it.
+    arquivos << [](ImportaArquivo &a) {
+        for (int i = 1; i <= 20; ++i)
+            a.Linha("TabelaPessoa", {{"UUID", QStringLiteral("E%1").arg(i)}, {"Codigo", QString::number(200 + i)},
+                                     {"Nome", i == 15 ? QString(60, 'N') : QStringLiteral("Pessoa %1").arg(i)},
+                                     {"Cliente", "1"}});
+    };
+    arquivos << [](ImportaArquivo &a) {
+        for (int i = 1; i <= 20; ++i)
+            a.Linha("TabelaProduto", {{"UUID", QStringLiteral("PR%1").arg(i)}, {"Codigo", QString::number(i)},
+                                      {"Descricao", "Produto"}, {"PrecoVenda", i == 12 ? "12,x" : "1,5"}});
+    };
+    arquivos << [](ImportaArquivo &a) {
+        for (int i = 1; i <= 20; ++i)
+            a.Linha("TabelaFabricante", {{"UUID", i == 7 ? QString() : QStringLiteral("F%1").arg(i)},
+                                         {"Codigo", QString::number(i)}, {"Nome", "Fab"}});
+    };
+
+    QList<Desfecho> desfechos;
+    for (int i = 0; i < arquivos.size(); ++i) {
+        ImportaArquivo a;
+        arquivos[i](a);
+        Desfecho d;
+        d.Erro = ErrorOf([&] { TImporta().ImportarArquivo(a.Gravar(pasta + QStringLiteral("/QIVLUME-caso%1.dat").arg(i))); });
+        d.Linhas = Linhas(db);
+        d.Linhas << Scalar(db, "SELECT LIST(Id || ':' || Cliente_Id || ':' || Vendedor_Id) FROM Pedido").AsString();
+        desfechos << d;
+    }
+    return desfechos;
+}
+
+} // namespace
+
+TEST_F(Servidor, RowsThatMeetEachOtherAndFailingRowsGiveThroughTheServerWhatTheyGiveEmbedded)
+{
+    const QList<Desfecho> peloServidor = ImportarCasos(*db, m_dir.Path());
+    ASSERT_EQ(peloServidor.size(), 6);
+    EXPECT_TRUE(peloServidor[0].Erro.isEmpty()) << peloServidor[0].Erro.toStdString();
+    EXPECT_TRUE(peloServidor[3].Erro.startsWith("Ocorreu um erro ao importar 'Pessoa':\rCódigo: 215\r"))
+        << peloServidor[3].Erro.toStdString();
+    EXPECT_EQ(peloServidor[3].Linhas, peloServidor[2].Linhas) << "nothing of a failing import stays";
+
+    DataModuleTest::TearDown();
+    TestProgramDir embarcado;
+    CreateSchemaDatabase(embarcado.File("Dados.fdb"));
+    RecarregarInstalacao();
+    DM = new TDM(nullptr);
+    ASSERT_FALSE(DM->BancoNoServidor());
+    EXPECT_EQ(ImportarCasos(*DM->Database(), embarcado.Path()), peloServidor);
+    LiberarConfigGlobal();
+    delete DM;
+    DM = nullptr;
 }

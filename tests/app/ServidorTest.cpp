@@ -359,6 +359,14 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     Importar(maior);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 12);
     EXPECT_EQ(Scalar("SELECT Nome FROM Pais WHERE UUID = 'P1'").AsString(), "Brasil");
+
+    // A row of the import meets the other computer's change: the row's message would
+    // name it, but a conflict reads as one.
+    b.BeginTrans();
+    Exec(b, "UPDATE PessoaFisica SET Pai = 'JOSE' WHERE Pessoa_Id = (SELECT Id FROM Pessoa WHERE UUID = 'C5')");
+    EXPECT_EQ(Mostrado([&] { Importar(maior); }), kEmUso);
+    EXPECT_EQ(db->TransCount(), 0);
+    b.RollbackTrans();
 }
 
 namespace {

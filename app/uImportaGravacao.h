@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVector>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ private:
                   const std::function<void(const TExXMLNodes &)> &linhaALinha);
     // The batch of a statement, kept for the import.
     TExIBBatch &Lote(const QString &sql);
+    // One execution's values of a row's fields, the others NULL.
+    QVector<TExValue> ValoresLote(TExIBBatch &lote, const TExXMLNodes &linha, const TExIntercambioTabela &tabela,
+                                  bool referenciaObrigatoria = false);
     bool GravarTabelaEmLote(const TLinhas &grupo, const TExIntercambioTabela &tabela, const QString &sql,
                             bool referenciaObrigatoria);
     bool GravarPessoasEmLote(const TLinhas &grupo);

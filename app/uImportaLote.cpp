@@ -73,6 +73,15 @@ void TImportaGravacao::EmGrupos(const TLinhas &linhas, const std::function<bool(
     }
 }
 
+QVector<TExValue> TImportaGravacao::ValoresLote(TExIBBatch &lote, const TExXMLNodes &linha,
+                                                const TExIntercambioTabela &tabela, bool referenciaObrigatoria)
+{
+    QVector<TExValue> valores = lote.NewRow();
+    DefinirParametros([&](const QString &nome, const TExValue &valor) { lote.SetByName(valores, nome, valor); }, linha,
+                      tabela, referenciaObrigatoria);
+    return valores;
+}
+
 bool TImportaGravacao::GravarTabelaEmLote(const TLinhas &grupo, const TExIntercambioTabela &tabela,
                                           const QString &sql, bool referenciaObrigatoria)
 {
@@ -80,9 +89,7 @@ bool TImportaGravacao::GravarTabelaEmLote(const TLinhas &grupo, const TExInterca
     for (const TExXMLNodes *linha : grupo) {
         m_entreLinhas();
         UUIDObrigatorio(*linha);
-        QVector<TExValue> valores = lote.NewRow();
-        DefinirParametros([&](const QString &nome, const TExValue &valor) { lote.SetByName(valores, nome, valor); },
-                          *linha, tabela, referenciaObrigatoria);
+        QVector<TExValue> valores = ValoresLote(lote, *linha, tabela, referenciaObrigatoria);
         lote.SetByName(valores, QStringLiteral("Importado"), kImportado);
         lote.Add(std::move(valores));
     }
@@ -164,9 +171,7 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
     };
     for (int i = 0; i < grupo.size(); ++i) {
         const TExXMLNodes &linha = *grupo[i];
-        QVector<TExValue> valores = pessoa.NewRow();
-        DefinirParametros([&](const QString &nome, const TExValue &valor) { pessoa.SetByName(valores, nome, valor); },
-                          linha, CamposPessoa());
+        QVector<TExValue> valores = ValoresLote(pessoa, linha, CamposPessoa());
         pessoa.SetByName(valores, QStringLiteral("Id"), chaves[i]);
         pessoa.SetByName(valores, QStringLiteral("Codigo"), CodigoInteiro(codigos[i]));
         pessoa.SetByName(valores, QStringLiteral("Importado"), kImportado);
@@ -180,9 +185,7 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
             else if (const TExXMLNodes *uma = linha.FindNodes(parte.Container, true))
                 dados << uma;
             for (const TExXMLNodes *d : std::as_const(dados)) {
-                QVector<TExValue> v = lote.NewRow();
-                DefinirParametros([&](const QString &nome, const TExValue &valor) { lote.SetByName(v, nome, valor); },
-                                  *d, campos);
+                QVector<TExValue> v = ValoresLote(lote, *d, campos);
                 lote.SetByName(v, QStringLiteral("Pessoa_Id"), chaves[i]);
                 lote.Add(std::move(v));
             }
@@ -200,9 +203,7 @@ bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
     for (const TExXMLNodes *linha : grupo) {
         m_entreLinhas();
         UUIDObrigatorio(*linha);
-        QVector<TExValue> valores = produto.NewRow();
-        DefinirParametros([&](const QString &nome, const TExValue &valor) { produto.SetByName(valores, nome, valor); },
-                          *linha, Tabela(QStringLiteral("TabelaProduto")));
+        QVector<TExValue> valores = ValoresLote(produto, *linha, Tabela(QStringLiteral("TabelaProduto")));
         produto.SetByName(valores, QStringLiteral("Importado"), kImportado);
         produto.Add(std::move(valores));
     }
@@ -219,9 +220,7 @@ bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
             TExIBBatch &lote = Lote(sql);
             const TExIntercambioTabela &campos = Parte(PartesProdutoIntercambio(), container);
             for (const TExXMLNodes *dados : LinhasIntercambio(*grupo[i], container)) {
-                QVector<TExValue> v = lote.NewRow();
-                DefinirParametros([&](const QString &nome, const TExValue &valor) { lote.SetByName(v, nome, valor); },
-                                  *dados, campos);
+                QVector<TExValue> v = ValoresLote(lote, *dados, campos);
                 lote.SetByName(v, QStringLiteral("Produto_Id"), ids[i].value(0));
                 lote.SetByName(v, QStringLiteral("Importado"), kImportado);
                 lote.Add(std::move(v));

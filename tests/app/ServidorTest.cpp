@@ -159,6 +159,23 @@ protected:
              {TExValue(id), Scalar("SELECT MIN(Id) FROM Produto")});
     }
 
+    // Closes the server's data module and opens one on a fresh database that the
+    // embedded engine opens in the folder Embarcado, for a comparison.
+    void TrocarPeloEmbarcado(const TestProgramDir &embarcado)
+    {
+        DataModuleTest::TearDown();
+        CreateSchemaDatabase(embarcado.File("Dados.fdb"));
+        RecarregarInstalacao();
+        DM = new TDM(nullptr);
+        ASSERT_FALSE(DM->BancoNoServidor());
+    }
+    static void FecharEmbarcado()
+    {
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+    }
+
     PrivateFirebird server;
     int m_arquivos = 0;
 };
@@ -263,19 +280,13 @@ TEST_F(Servidor, AnImportThroughTheServerGivesTheSameRowsAsEmbedded)
     const qint64 vendedor = ConfigGlobal().Vendedor_Id();
 
     // The same file into a database that the embedded engine opens in another folder.
-    DataModuleTest::TearDown();
     TestProgramDir embarcado;
-    CreateSchemaDatabase(embarcado.File("Dados.fdb"));
-    RecarregarInstalacao();
-    DM = new TDM(nullptr);
-    ASSERT_FALSE(DM->BancoNoServidor());
+    TrocarPeloEmbarcado(embarcado);
     Importar(arquivo);
     Importar(arquivo);
     EXPECT_EQ(Linhas(*DM->Database()), peloServidor);
     EXPECT_EQ(ConfigGlobal().Vendedor_Id(), vendedor);
-    LiberarConfigGlobal();
-    delete DM;
-    DM = nullptr;
+    FecharEmbarcado();
 }
 
 TEST_F(Servidor, WhileOneComputerImportsAnotherConfirmsOrdersAndNothingIsLost)
@@ -477,14 +488,8 @@ TEST_F(Servidor, RowsThatMeetEachOtherAndFailingRowsGiveThroughTheServerWhatThey
         << peloServidor[3].Erro.toStdString();
     EXPECT_EQ(peloServidor[3].Linhas, peloServidor[2].Linhas) << "nothing of a failing import stays";
 
-    DataModuleTest::TearDown();
     TestProgramDir embarcado;
-    CreateSchemaDatabase(embarcado.File("Dados.fdb"));
-    RecarregarInstalacao();
-    DM = new TDM(nullptr);
-    ASSERT_FALSE(DM->BancoNoServidor());
+    TrocarPeloEmbarcado(embarcado);
     EXPECT_EQ(ImportarCasos(*DM->Database(), embarcado.Path()), peloServidor);
-    LiberarConfigGlobal();
-    delete DM;
-    DM = nullptr;
+    FecharEmbarcado();
 }

@@ -174,13 +174,16 @@ void TExIBBatch::RunGroup(int first, int rows, QVector<QVector<TExValue>> &resul
         return;
     }
     block.Open();
-    for (int r = 0; r < rows && !block.Eof(); ++r, block.Next()) {
+    int returned = 0;
+    for (; returned < rows && !block.Eof(); ++returned, block.Next()) {
         QVector<TExValue> row(m_outputTypes.size());
         for (int c = 0; c < row.size(); ++c)
             row[c] = block.Field(c);
         results.append(std::move(row));
     }
     block.Close();
+    if (returned != rows)  // each execution gives its row; anything else is no answer to trust
+        throw EDatabaseError(QStringLiteral("O bloco devolveu %1 linhas de %2.").arg(returned).arg(rows), m_sql);
 }
 
 QVector<QVector<TExValue>> TExIBBatch::Execute()

@@ -16,8 +16,9 @@
 
 namespace {
 
-// Rows of one group: a savepoint and a few requests each.
-constexpr qsizetype kLinhasPorGrupo = 500;
+// Rows of one group: a savepoint and a few requests each. Whole blocks of the
+// batches (80 and 240 executions) make it, so that no other block size is compiled.
+constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");
 const QString kVoltarAoSavepoint = QStringLiteral("ROLLBACK TO SAVEPOINT IMPORTACAO_GRUPO");

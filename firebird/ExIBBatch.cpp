@@ -18,8 +18,9 @@ bool BlockTooLarge(const EIBDatabaseError &e)
     return e.HasGDSErrorCode(isc_too_many_contexts) || e.HasGDSErrorCode(isc_imp_exc);
 }
 
-// The tables (contexts) one request may name.
-constexpr int kContexts = 250;
+// The UPDATE OR INSERTs one block may hold: the engine takes 255 tables (contexts)
+// a request, three each.
+constexpr int kUpdateOrInsertRows = 80;
 
 QString Param(int row, int position)
 {
@@ -37,9 +38,9 @@ TExIBBatch::TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRo
     : m_database(database), m_sql(sql), m_groupRows(std::max(1, groupRows))
 {
     // An UPDATE OR INSERT names its table three times: a block of more than 83 of them
-    // would be refused after a costly compile.
+    // would be refused after a costly compile. 80 divides the usual group sizes.
     if (sql.trimmed().startsWith(QStringLiteral("UPDATE OR INSERT"), Qt::CaseInsensitive))
-        m_groupRows = std::min(m_groupRows, kContexts / 3);
+        m_groupRows = std::min(m_groupRows, kUpdateOrInsertRows);
 }
 
 TExIBBatch::~TExIBBatch() = default;

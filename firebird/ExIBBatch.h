@@ -29,7 +29,7 @@ class TExIBBatch
 public:
     // GroupRows: the most executions in one block; fewer are sent when the engine
     // refuses a block that large (its limit on the tables a request names).
-    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 200);
+    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 240);
     ~TExIBBatch();
     TExIBBatch(const TExIBBatch &) = delete;
     TExIBBatch &operator=(const TExIBBatch &) = delete;

@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
@@ -265,6 +266,32 @@ TEST(ServidorInstalacao, ADatabaseAProgramHoldsWithTheEmbeddedEngineIsRefusedByT
     EXPECT_FALSE(DM->Database()->Connected());
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_EQ(boxes.Requests().first().Text, "O programa já está aberto neste computador.");
+    delete DM;
+    ExResetApplicationTerminated();
+    RecarregarInstalacao();
+}
+
+TEST(ServidorInstalacao, AServerThatDoesNotAnswerIsReportedInPortugueseAndTheProgramEnds)
+{
+    TestProgramDir dir;
+    int porta = 0;
+    {
+        QTcpServer livre;  // a port no one listens on
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost, 0));
+        porta = livre.serverPort();
+    }
+    GravarInstalacao(dir, QStringLiteral("[Instalacao]\nBancoDadosServidor=127.0.0.1\nBancoDadosPorta=%1\n"
+                                         "BancoDadosArquivo=/srv/zelpar/Dados.fdb\n")
+                              .arg(porta)
+                              .toUtf8());
+    MessageBoxRecorder boxes(mrOk);
+    ExResetApplicationTerminated();
+    DM = new TDM(nullptr);
+    EXPECT_FALSE(DM->Database()->Connected());
+    EXPECT_TRUE(ExApplicationTerminated());
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests().first().Text,
+              "O serviço de banco de dados não está respondendo.\nVerifique o servidor e as conexões de rede.");
     delete DM;
     ExResetApplicationTerminated();
     RecarregarInstalacao();

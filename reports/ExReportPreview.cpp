@@ -269,27 +269,15 @@ void TExReportPreview::RunCommand(TPreviewCommand command)
     }
 }
 
-QImage TExReportPreview::PageImage(int index) const
+QSize TExReportPreview::PageSize() const
 {
     const double zoom = PreviewZoomFactor(m_zoomCode);
-    const QSize size = PreviewPageSize(m_report.PageWidth(), m_report.PageHeight(), PreviewDPI(m_ppi.x(), zoom),
-                                       PreviewDPI(m_ppi.y(), zoom));
-    QImage page(size, QImage::Format_RGB32);
-    SetImagePPI(page, m_ppi);
-    {
-        QPainter canvas(&page);
-        TExPainterCanvas painter(&canvas);
-        painter.SetZoom(zoom);
-        painter.SetPreviewStripes(m_report.PreviewStripes());
-        // A report without pages is refused with the report's own message.
-        m_report.PaintPages(painter, m_report.Pages().Count() > 0 ? QList<int>{index} : QList<int>{});
-    }
-    return page;
+    return PreviewPageSize(m_report.PageWidth(), m_report.PageHeight(), PreviewDPI(m_ppi.x(), zoom),
+                           PreviewDPI(m_ppi.y(), zoom));
 }
 
 void TExReportPreview::RenderPage()
 {
-    const QImage page = PageImage(m_pageIndex);
     const double zoom = PreviewZoomFactor(m_zoomCode);
     const int dpiX = PreviewDPI(m_ppi.x(), zoom);
     const int dpiY = PreviewDPI(m_ppi.y(), zoom);
@@ -297,18 +285,27 @@ void TExReportPreview::RenderPage()
     const int right = PreviewBorderPixels(m_rawMargins.Right, dpiX);
     const int top = PreviewBorderPixels(m_rawMargins.Top, dpiY);
     const int bottom = PreviewBorderPixels(m_rawMargins.Bottom, dpiY);
+    const QSize page = PageSize();
 
-    QImage framed(page.width() + left + right, page.height() + top + bottom, QImage::Format_RGB32);
-    framed.fill(Qt::white);
+    // One picture: the white border, the dotted frame, and the page drawn in place.
+    QImage picture(page.width() + left + right, page.height() + top + bottom, QImage::Format_RGB32);
+    SetImagePPI(picture, m_ppi);
+    picture.fill(Qt::white);
     {
-        QPainter canvas(&framed);
+        QPainter canvas(&picture);
         canvas.setPen(QPen(kFrameColor, 1, Qt::DotLine));
         const QPoint from(RoundHalfEven(0.9 * left), RoundHalfEven(0.9 * top));
-        const QPoint to(framed.width() - RoundHalfEven(0.9 * right), framed.height() - RoundHalfEven(0.9 * bottom));
+        const QPoint to(picture.width() - RoundHalfEven(0.9 * right), picture.height() - RoundHalfEven(0.9 * bottom));
         canvas.drawRect(QRect(from, to));
-        canvas.drawImage(left, top, page);
+        canvas.translate(left, top);
+        canvas.setClipRect(QRect(QPoint(0, 0), page));
+        TExPainterCanvas painter(&canvas);
+        painter.SetZoom(zoom);
+        painter.SetPreviewStripes(m_report.PreviewStripes());
+        // A report without pages is refused with the report's own message.
+        m_report.PaintPages(painter, m_report.Pages().Count() > 0 ? QList<int>{m_pageIndex} : QList<int>{});
     }
-    m_form->SetPicture(framed);
+    m_form->SetPicture(picture);
     ShowStatus();
     m_form->pnlPage()->update();
 }

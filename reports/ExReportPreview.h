@@ -3,7 +3,7 @@
 #include "ExReport.h"
 #include "ExReportPreviewRules.h"
 
-#include <QImage>
+#include <QSize>
 #include <QObject>
 #include <QPoint>
 #include <functional>
@@ -46,8 +46,8 @@ public:
     void RunCommand(TPreviewCommand command);
     // Draws the page shown at the zoom, with its border and dotted frame.
     void RenderPage();
-    // The page alone, as the preview draws it, before the border.
-    QImage PageImage(int index) const;
+    // The page in pixels at the zoom, without its border.
+    QSize PageSize() const;
 
     void Print();
     void Save();

@@ -116,13 +116,13 @@ void TRelatorio::MontarPedido(qint64 id, TExReportPart &part)
     itens->Open();
     if (itens->Eof())
         RaiseError(QStringLiteral("Pedido sem produto."));
+    const TItemColumns colunas(*itens);
     Currency bruto;
     TExReportDetailBand *ultimo = nullptr;
     for (; !itens->Eof(); itens->Next()) {
-        bruto += itens->FieldByName(QStringLiteral("PrecoVenda")).AsCurrency() *
-                 itens->FieldByName(QStringLiteral("Qtd")).AsLargeInt();
+        bruto += colunas.Gross();
         ultimo = &part.Details().Add();
-        ultimo->AddText(0, 1, ItemLine(*itens), rpCPI17);
+        ultimo->AddText(0, 1, colunas.Line(), rpCPI17);
     }
     // On the page of the last item.
     AddTotals(*ultimo, *pedido, bruto);

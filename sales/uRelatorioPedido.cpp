@@ -25,13 +25,13 @@ QString Text(TExQuery &query, const QString &field)
 // than losing its first digits.
 QString Amount(Currency value)
 {
-    return FormatDecimalText(value.ToLongDouble(), 14, true);
+    return FormatDecimalText(value, 14, true);
 }
 
 // A whole quantity: more than 8 characters are eight question marks.
 QString Quantity(qint64 value, qsizetype width)
 {
-    return StrPadLeft(FormatIntegerText(value, 8, true), width);
+    return StrPadLeft(FormatNumberText(FmtInteger, Currency::FromInt(value), 8, true), width);
 }
 
 void AddCentred(TExReportBand &band, const QString &text, quint8 pitch, TFontStyles style)
@@ -128,18 +128,31 @@ void AddItemCaptions(TExReportPageBand &band)
     AddDashes(band);
 }
 
-QString ItemLine(TExQuery &item)
+TItemColumns::TItemColumns(TExQuery &items)
+    : m_code(items.FieldByName(QStringLiteral("Produto_Codigo"))),
+      m_description(items.FieldByName(QStringLiteral("Produto_Descricao"))),
+      m_unit(items.FieldByName(QStringLiteral("Produto_Unidade"))), m_quantity(items.FieldByName(QStringLiteral("Qtd"))),
+      m_price(items.FieldByName(QStringLiteral("PrecoVenda"))), m_discount(items.FieldByName(QStringLiteral("PercDescto"))),
+      m_total(items.FieldByName(QStringLiteral("TotalVenda")))
 {
-    const QStringList columns{
-        StrPadRight(Text(item, QStringLiteral("Produto_Codigo")), 10),
-        StrPadRight(Text(item, QStringLiteral("Produto_Descricao")), 50),
-        StrPadRight(Text(item, QStringLiteral("Produto_Unidade")), 8),
-        Quantity(item.FieldByName(QStringLiteral("Qtd")).AsLargeInt(), 11),
-        Amount(item.FieldByName(QStringLiteral("PrecoVenda")).AsCurrency()),
-        FormatPercentText(item.FieldByName(QStringLiteral("PercDescto")).AsCurrency().ToLongDouble(), 14, true),
-        Amount(item.FieldByName(QStringLiteral("TotalVenda")).AsCurrency()),
-    };
-    return columns.join(QLatin1Char(' '));
+}
+
+QString TItemColumns::Line() const
+{
+    QString line = StrPadRight(m_code.AsString(), 10);
+    line.reserve(160);
+    line += QLatin1Char(' ') + StrPadRight(m_description.AsString(), 50);
+    line += QLatin1Char(' ') + StrPadRight(m_unit.AsString(), 8);
+    line += QLatin1Char(' ') + Quantity(m_quantity.AsLargeInt(), 11);
+    line += QLatin1Char(' ') + Amount(m_price.AsCurrency());
+    line += QLatin1Char(' ') + FormatPercentText(m_discount.AsCurrency(), 14, true);
+    line += QLatin1Char(' ') + Amount(m_total.AsCurrency());
+    return line;
+}
+
+Currency TItemColumns::Gross() const
+{
+    return m_price.AsCurrency() * m_quantity.AsLargeInt();
 }
 
 void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross)

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TExQuery;
+class TExQueryField;
 class TExReportPageBand;
 class TExReportDetailBand;
 class TExReportBand;
@@ -24,8 +25,19 @@ void AddPageFooter(TExReportPageBand &band);
 // The customer, the salesperson, the notes and the issue date of the order query's row.
 void AddCustomerBlock(TExReportPageBand &band, TExQuery &order);
 void AddItemCaptions(TExReportPageBand &band);
-// One item of the items query's row.
-QString ItemLine(TExQuery &item);
+// The columns of the open items query, found once for all its rows.
+class TItemColumns
+{
+public:
+    explicit TItemColumns(TExQuery &items);
+    // The line of the current row.
+    QString Line() const;
+    // The current row's quantity times its price.
+    Currency Gross() const;
+
+private:
+    TExQueryField &m_code, &m_description, &m_unit, &m_quantity, &m_price, &m_discount, &m_total;
+};
 // The totals of the order (Gross: the items' quantity times price), the signature
 // line and the company's footer text, each "|" of it starting a row.
 void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross);

@@ -142,7 +142,7 @@ TEST_F(ReportPreviewTest, TheWindowShowsTheFirstPageWithItsBorderAndDottedFrame)
         // A4 at 96 dpi is 794 x 1123; 5 mm of white border around it (19 pixels).
         const QImage picture = form.imgPage()->Image();
         EXPECT_EQ(picture.size(), QSize(794 + 38, 1123 + 38));
-        EXPECT_EQ(preview.PageImage(0).size(), QSize(794, 1123));
+        EXPECT_EQ(preview.PageSize(), QSize(794, 1123));
         EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::white));
         int dots = 0;
         for (int y = 17; y < 1123 + 21; ++y)
@@ -294,7 +294,7 @@ TEST_F(ReportPreviewTest, ZoomAt150PercentDrawsAnA4PageAt144DotsPerInchAndIsReme
         EXPECT_EQ(form.cbZoom()->currentText(), QStringLiteral("125%")) << "the stored zoom";
         QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
         EXPECT_EQ(form.cbZoom()->currentText(), QStringLiteral("150%"));
-        EXPECT_EQ(preview.PageImage(0).size(), QSize(1191, 1684));
+        EXPECT_EQ(preview.PageSize(), QSize(1191, 1684));
         // 5 mm at 144 dpi: 28 pixels each side.
         EXPECT_EQ(form.imgPage()->Image().size(), QSize(1191 + 56, 1684 + 56));
         QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
@@ -313,7 +313,7 @@ TEST_F(ReportPreviewTest, ZoomAt150PercentDrawsAnA4PageAt144DotsPerInchAndIsReme
         form.cbZoom()->setFocus();
         QTest::keyClick(form.cbZoom(), Qt::Key_Up);
         EXPECT_EQ(preview.ZoomCode(), 2);
-        EXPECT_EQ(preview.PageImage(0).size(), QSize(794, 1123));
+        EXPECT_EQ(preview.PageSize(), QSize(794, 1123));
     });
     EXPECT_EQ(config.Values.value(QStringLiteral("Report|Zoom")), QStringLiteral("2"));
 

@@ -55,6 +55,20 @@ void ValidarCampo(TField *campo, void (*validar)(ICampoValidacao &))
     validar(c);
 }
 
+// A key the user cannot change, filled from its generator when empty.
+void PreencherChave(TField *campo, const QString &generator)
+{
+    if (campo->IsNull())
+        SetFieldValue(campo, DM->ProximoValor(generator));
+}
+
+// The percentage's mask ends in "%", which the field's own number masks leave out.
+void PercentualGetText(TField *, QString &texto, bool exibir)
+{
+    if (exibir && !texto.isEmpty())
+        texto += QLatin1Char('%');
+}
+
 Currency ValorOuZero(const TField *campo)
 {
     return campo->IsNull() ? Currency() : campo->AsCurrency();
@@ -171,6 +185,7 @@ void TFormPedidoEdit::ConfigurarItens()
     descto.SetDisplayFormat(config.FormatoPercentual());
     descto.SetDisplayWidth(config.PercDesctoDec() + 6);
     descto.OnSetText = [this](TField *f, const QString &t) { PercDesctoSetText(f, t); };
+    descto.OnGetText = &PercentualGetText;
     TExMetaField &total = Campo(m, "TotalVenda", "PedidoItem.TotalVenda", ft::ftBCD, 0, "Total", F(ffReadOnly));
     total.SetDisplayFormat(FmtDecimal2);
     total.SetDisplayWidth(14);
@@ -265,7 +280,7 @@ void TFormPedidoEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
-    DM->PreencherComGenerator(*ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_Pedido_Id"));
+    PreencherChave(ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_Pedido_Id"));
     TField *uuid = ds->FieldByName(QStringLiteral("UUID"));
     if (uuid->IsNull())
         SetFieldValue(uuid, QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -316,7 +331,7 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
     ValidarCampo(ds->FieldByName(QStringLiteral("PrecoVenda")), &ValidarPrecoVenda);
     ValidarCampo(ds->FieldByName(QStringLiteral("PercDescto")), &ValidarPercDescto);
     ValidarCampo(ds->FieldByName(QStringLiteral("TotalVenda")), &ValidarTotalVenda);
-    DM->PreencherComGenerator(*ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_PedidoItem_Id"));
+    PreencherChave(ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_PedidoItem_Id"));
     UpperCaseAllStringFields(ds);
 }
 

@@ -99,6 +99,7 @@ private:
     void AtualizarTabGrade();
     void AplicarBotoesGrade();
     void CancelarItemVazio();
+    bool EnterNoEditor(QWidget *widget, const QKeyEvent &key);
 
     // Field handlers (uFormPedidoEditCampos.cpp).
     void DataEmissaoSetText(TField *sender, const QString &text);
@@ -116,6 +117,7 @@ private:
     void dsPrincipalBeforePost();
     void dsPrincipalAfterPost();
     void dsPedidoItemBeforeInsert();
+    void dsPedidoItemAfterInsert();
     void dsPedidoItemBeforeEdit();
     void dsPedidoItemBeforePost();
     void dsPedidoItemBeforeDelete();

@@ -309,6 +309,11 @@ void TFormPedidoEdit::dsPedidoItemBeforeInsert()
 {
     VerificarAlteracao();
     m_dsPedidoItem->Last();
+}
+
+// The new row exists only now: its first editable cell takes the focus.
+void TFormPedidoEdit::dsPedidoItemAfterInsert()
+{
     FocusFirstEditableField(m_dsPedidoItem);
 }
 

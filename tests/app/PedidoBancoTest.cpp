@@ -23,16 +23,6 @@ namespace {
 const QString kAlterado = QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão.");
 const QString kConfirmado = QStringLiteral("Registro confirmado não pode ser alterado ou excluído.");
 
-TField *Campo(TDataSet *ds, const char *nome)
-{
-    return ds->FieldByName(QString::fromLatin1(nome));
-}
-
-QString Texto(TDataSet *ds, const char *nome)
-{
-    return Campo(ds, nome)->AsString();
-}
-
 // Answers the discount dialog with a kind and a typed discount.
 std::function<int(QDialog &)> Desconto(TTipoDescto tipo, const QString &texto, int resultado = mrOk)
 {

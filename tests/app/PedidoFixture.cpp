@@ -137,3 +137,13 @@ QString PedidoTest::TotaisGravados(qint64 pedidoId)
     return Scalar("SELECT QtdItem || '|' || TotalDescto || '|' || TotalVenda FROM Pedido WHERE Id = ?", {pedidoId})
         .AsString();
 }
+
+TField *PedidoTest::Campo(TDataSet *ds, const char *nome)
+{
+    return ds->FieldByName(QString::fromLatin1(nome));
+}
+
+QString PedidoTest::Texto(TDataSet *ds, const char *nome)
+{
+    return Campo(ds, nome)->AsString();
+}

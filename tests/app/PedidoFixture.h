@@ -20,6 +20,8 @@ inline void PrintTo(const Currency &value, std::ostream *os)
     *os << value.ToString().toStdString();
 }
 class TExDatabaseLaz;
+class TDataSet;
+class TField;
 
 // The seeded sales database with a salesperson (Pessoa 50, "VENDEDORA RITA"), the cloud
 // service on a local server and, in place of the order list, a data set of the orders. The order window opens through
@@ -52,6 +54,9 @@ protected:
     // as the database holds them.
     QString ItemGravado(qint64 itemId);
     QString TotaisGravados(qint64 pedidoId);
+
+    static TField *Campo(TDataSet *ds, const char *nome);
+    static QString Texto(TDataSet *ds, const char *nome);
 
     std::unique_ptr<TExMetaDataSet> lista;
     // The cloud service, on a local server: "estado" of its answer (1 serves this device).

@@ -13,6 +13,7 @@
 #include "ExGuard.h"
 #include "ExMetaDataSet.h"
 #include "ExPanel.h"
+#include "ExQuery.h"
 #include "ExSeams.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
@@ -255,6 +256,25 @@ void TFormPedidoEdit::CancelarItemVazio()
 {
     if (m_dsPedidoItem->State() == dsInsert && !m_dsPedidoItem->Modified())
         m_dsPedidoItem->Cancel();
+}
+
+TExQuery &TFormPedidoEdit::Consulta(std::unique_ptr<TExQuery> &query, const QString &sql)
+{
+    if (!query)
+        query = DM->NovaQuery();
+    query->Close();
+    query->SetSQL(sql);  // the same text keeps the statement prepared
+    return *query;
+}
+
+qint64 TFormPedidoEdit::ProximoItem()
+{
+    TExQuery &query =
+        Consulta(m_qryChaveItem, QStringLiteral("SELECT NEXT VALUE FOR SQ_PedidoItem_Id FROM RDB$DATABASE"));
+    query.Open();
+    const qint64 valor = query.Fields(0).AsLargeInt();
+    query.Close();
+    return valor;
 }
 
 qint64 TFormPedidoEdit::PedidoId() const

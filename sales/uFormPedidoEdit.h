@@ -7,6 +7,7 @@
 #include "uFormBaseDBEdit.h"
 
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 class TDataSet;
@@ -128,6 +129,13 @@ private:
     // After a confirmation: offers to send what is new when the cloud serves this device.
     void OferecerEnvioNuvem();
 
+    // A statement of the window with its text, prepared on its first use and kept:
+    // the item checks and lookups run for every item typed.
+    TExQuery &Consulta(std::unique_ptr<TExQuery> &query, const QString &sql);
+    // The next value of the generator, on a statement of the window.
+    qint64 ProximoItem();
+
+    std::unique_ptr<TExQuery> m_qrySituacao, m_qryItemGravado, m_qryPrecoTabela, m_qryProduto, m_qryChaveItem;
     TExMetaDataSet *m_dsPedidoItem;
     TExDataSource *m_dtsPedidoItem;
     QPointer<TExCustomDataSet> m_lista;

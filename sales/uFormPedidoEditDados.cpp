@@ -55,13 +55,6 @@ void ValidarCampo(TField *campo, void (*validar)(ICampoValidacao &))
     validar(c);
 }
 
-// A key the user cannot change, filled from its generator when empty.
-void PreencherChave(TField *campo, const QString &generator)
-{
-    if (campo->IsNull())
-        SetFieldValue(campo, DM->ProximoValor(generator));
-}
-
 // The percentage's mask ends in "%", which the field's own number masks leave out.
 void PercentualGetText(TField *, QString &texto, bool exibir)
 {
@@ -202,18 +195,20 @@ void TFormPedidoEdit::VerificarAlteracao()
     TExMetaDataSet *ds = dsPrincipal();
     if (!ds->Active() || ds->IsEmpty() || ds->State() == dsInsert)
         return;
-    auto query = DM->NovaQuery();
-    query->SetSQL(PedidoSQL::Situacao);
-    query->ParamByName(QStringLiteral("Id")).SetValue(ds->FieldByName(QStringLiteral("Id"))->Value());
-    query->Open();
-    if (query->Eof())
+    TExQuery &query = Consulta(m_qrySituacao, PedidoSQL::Situacao);
+    query.ParamByName(QStringLiteral("Id")).SetValue(ds->FieldByName(QStringLiteral("Id"))->Value());
+    query.Open();
+    const bool existe = !query.Eof();
+    const int confirmado = existe ? query.FieldByName(QStringLiteral("Confirmado")).AsInteger() : 0;
+    const TExValue tabela = existe ? query.FieldByName(QStringLiteral("TabelaPreco_Id")).Value() : TExValue();
+    query.Close();
+    if (!existe)
         RaiseError(kRegistroAlteradoPedido);
-    if (query->FieldByName(QStringLiteral("Confirmado")).AsInteger() == 1)
+    if (confirmado == 1)
         RaiseError(QStringLiteral("Registro confirmado não pode ser alterado ou excluído."));
     // Another window or connection changed the price table (and re-priced every item):
     // what this window holds would write the old table and prices back.
-    if (query->FieldByName(QStringLiteral("TabelaPreco_Id")).Value() !=
-        TExValue(ds->GetOldValue(ds->FieldByName(QStringLiteral("TabelaPreco_Id"))->Index())))
+    if (tabela != ds->GetOldValue(ds->FieldByName(QStringLiteral("TabelaPreco_Id"))->Index()))
         RaiseError(kRegistroAlteradoPedido);
 }
 
@@ -223,19 +218,21 @@ void TFormPedidoEdit::VerificarItemGravado()
 {
     if (m_dsPedidoItem->State() != dsEdit)
         return;
-    auto query = DM->NovaQuery();
-    query->SetSQL(PedidoSQL::ItemGravado);
+    TExQuery &query = Consulta(m_qryItemGravado, PedidoSQL::ItemGravado);
     const TField *id = m_dsPedidoItem->FieldByName(QStringLiteral("Id"));
-    query->ParamByName(QStringLiteral("Id")).SetValue(m_dsPedidoItem->GetOldValue(id->Index()));
-    query->Open();
-    if (query->Eof())
-        RaiseError(kRegistroAlteradoPedido);
+    query.ParamByName(QStringLiteral("Id")).SetValue(m_dsPedidoItem->GetOldValue(id->Index()));
+    query.Open();
+    bool igual = !query.Eof();
     for (const QString &nome : {QStringLiteral("Qtd"), QStringLiteral("PrecoVenda"), QStringLiteral("PercDescto")}) {
-        const TExValue gravado = query->FieldByName(nome).Value();
+        if (!igual)
+            break;
+        const TExValue gravado = query.FieldByName(nome).Value();
         const TExValue lido = m_dsPedidoItem->GetOldValue(m_dsPedidoItem->FieldByName(nome)->Index());
-        if (gravado.IsNull() != lido.IsNull() || (!gravado.IsNull() && gravado.AsCurrency() != lido.AsCurrency()))
-            RaiseError(kRegistroAlteradoPedido);
+        igual = gravado.IsNull() == lido.IsNull() && (gravado.IsNull() || gravado.AsCurrency() == lido.AsCurrency());
     }
+    query.Close();
+    if (!igual)
+        RaiseError(kRegistroAlteradoPedido);
 }
 
 // --- Header events ----------------------------------------------------------------
@@ -280,7 +277,8 @@ void TFormPedidoEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
-    PreencherChave(ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_Pedido_Id"));
+    if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
+        SetFieldValue(id, DM->ProximoValor(QStringLiteral("SQ_Pedido_Id")));
     TField *uuid = ds->FieldByName(QStringLiteral("UUID"));
     if (uuid->IsNull())
         SetFieldValue(uuid, QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -336,7 +334,8 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
     ValidarCampo(ds->FieldByName(QStringLiteral("PrecoVenda")), &ValidarPrecoVenda);
     ValidarCampo(ds->FieldByName(QStringLiteral("PercDescto")), &ValidarPercDescto);
     ValidarCampo(ds->FieldByName(QStringLiteral("TotalVenda")), &ValidarTotalVenda);
-    PreencherChave(ds->FieldByName(QStringLiteral("Id")), QStringLiteral("SQ_PedidoItem_Id"));
+    if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
+        SetFieldValue(id, ProximoItem());
     UpperCaseAllStringFields(ds);
 }
 
@@ -367,7 +366,8 @@ void TFormPedidoEdit::Produto_CodigoSetText(TField *, const QString &text)
     Evento().BuscarProduto(m_dsPedidoItem, text, QStringLiteral("Produto_Id"), QStringLiteral("Produto_Codigo"),
                            QStringLiteral("Produto_CodigoBarras"), QStringLiteral("Produto_Referencia"),
                            QStringLiteral("Produto_Descricao"), QStringLiteral("Produto_Unidade"),
-                           QStringLiteral("PrecoVenda"), tabela->IsNull() ? 0 : tabela->AsLargeInt());
+                           QStringLiteral("PrecoVenda"), tabela->IsNull() ? 0 : tabela->AsLargeInt(),
+                           &Consulta(m_qryProduto, SqlBuscarProduto()));
     CalcularTotalItem();
 }
 

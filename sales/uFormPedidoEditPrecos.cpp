@@ -26,18 +26,19 @@ const QString kRegistroAlteradoPreco = QStringLiteral("Registro alterado ou excl
 
 Currency TFormPedidoEdit::PrecoTabela()
 {
-    auto query = DM->NovaQuery();
-    query->SetSQL(PedidoSQL::PrecoTabela);
-    query->ParamByName(QStringLiteral("PrecoVendaDec")).SetAsInteger(ConfigGlobal().PrecoVendaDec());
-    query->ParamByName(QStringLiteral("Logico_Sim")).SetAsInteger(1);
-    query->ParamByName(QStringLiteral("TabelaPreco_Id"))
+    TExQuery &query = Consulta(m_qryPrecoTabela, PedidoSQL::PrecoTabela);
+    query.ParamByName(QStringLiteral("PrecoVendaDec")).SetAsInteger(ConfigGlobal().PrecoVendaDec());
+    query.ParamByName(QStringLiteral("Logico_Sim")).SetAsInteger(1);
+    query.ParamByName(QStringLiteral("TabelaPreco_Id"))
         .SetValue(dsPrincipal()->FieldByName(QStringLiteral("TabelaPreco_Id"))->Value());
-    query->ParamByName(QStringLiteral("Produto_Id"))
+    query.ParamByName(QStringLiteral("Produto_Id"))
         .SetValue(dsPedidoItem()->FieldByName(QStringLiteral("Produto_Id"))->Value());
-    query->Open();
-    if (query->Eof())
+    query.Open();
+    const bool existe = !query.Eof();
+    const TExValue preco = existe ? query.FieldByName(QStringLiteral("PrecoVenda")).Value() : TExValue();
+    query.Close();
+    if (!existe)
         RaiseError(kRegistroAlteradoPreco);
-    const TExValue preco = query->FieldByName(QStringLiteral("PrecoVenda")).Value();
     return preco.IsNull() ? Currency() : preco.AsCurrency();
 }
 

@@ -181,7 +181,6 @@ void TFormPedidoEdit::CriarItens()
                                                dgRowLines, dgTabs});
     m_grdPedidoItem->SetExOptions(TExDBGridOptions{dgCalculatedColor, dgReadOnlyColor, dgCurrentRowColor,
                                                    dgZebraColor, dgAppendOnKeyReturn});
-    m_grdPedidoItem->SetDataSource(m_dtsPedidoItem);
     m_grdPedidoItem->OnLayoutChanged = [this](QObject *) { AplicarBotoesGrade(); };
     m_grdPedidoItem->OnEditButtonClick = [this](QObject *) { grdPedidoItemEditButtonClick(); };
     // The columns are made again with the fields; their buttons follow.
@@ -237,6 +236,8 @@ void TFormPedidoEdit::FormShow()
     m_edtTotalDescto->move(m_edtTotalVenda->x() - m_edtTotalVenda->Label()->width() - 16 - m_edtTotalDescto->width(),
                            topo);
     m_edtCliente_Codigo->setFocus();
+    layout()->activate();  // the window takes its new size before it is centred
+    adjustSize();
     TFormBaseDBEdit::FormShow();
 }
 
@@ -327,6 +328,9 @@ void TFormPedidoEdit::Abrir(TExCustomDataSet *lista, bool incluir)
             RaiseError(kRegistroAlterado);
         form->m_dsPedidoItem->Open();
     }
+    // The grid takes its columns from the fields as the description left them open
+    // (hidden keys, labels, widths).
+    form->m_grdPedidoItem->SetDataSource(form->m_dtsPedidoItem);
     form->ExecutarModal();
 }
 

@@ -4,6 +4,7 @@
 #include "DbField.h"
 #include "ExDBEdit.h"
 #include "ExDBGrid.h"
+#include "ExDBGridModel.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExMetaDataSet.h"
@@ -319,3 +320,4 @@ TEST_F(FormPedidoEdit, RefusedValuesKeepTheRowInEditWithWhatWasTypedAndWriteNoth
     });
     EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());
 }
+

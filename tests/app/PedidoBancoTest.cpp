@@ -3,6 +3,7 @@
 // table, the lock against other connections and the confirmation on OK.
 #include "DbField.h"
 #include "ExDB.h"
+#include "ExDBEdit.h"
 #include "ExDBGrid.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
@@ -393,4 +394,28 @@ TEST_F(PedidoTest, FecharAfterChangesAsksToSaveAndOffersNoConfirmation)
     ASSERT_EQ(m_boxes.Requests().size(), 1);
     EXPECT_EQ(m_boxes.Requests()[0].Text, MsgDlgText("Deseja salvar as alterações?"));
     EXPECT_EQ(Scalar("SELECT Confirmado || Obs FROM Pedido WHERE Id = ?", {id}).AsString(), "2X");
+}
+
+TEST_F(PedidoTest, SettingsOffMakeTheDateAndThePriceReadOnly)
+{
+    ConfigGlobal().SetPedidoAlterarData(false);
+    ConfigGlobal().SetPedidoAltPrecoMenor(false);
+    ConfigGlobal().SetPedidoAltPrecoMaior(false);
+    NovoPedido({{"P1", "1", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        EXPECT_TRUE(f.edtDataEmissao()->isReadOnly());
+        EXPECT_EQ(f.edtDataEmissao()->focusPolicy(), Qt::ClickFocus) << "no Tab stop";
+        EXPECT_TRUE(Campo(f.dsPrincipal(), "DataEmissao")->ReadOnly());
+        EXPECT_TRUE(Campo(f.dsPedidoItem(), "PrecoVenda")->ReadOnly());
+        EXPECT_FALSE(Campo(f.dsPedidoItem(), "Qtd")->ReadOnly());
+    });
+}
+
+TEST_F(PedidoTest, AnOrderGoneFromTheDatabaseDoesNotOpen)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    Exec("DELETE FROM Pedido WHERE Id = ?", {id});
+    bool aberta = false;
+    EXPECT_EQ(ErrorOf([&] { Alterar([&](TFormPedidoEdit &) { aberta = true; }); }), kAlterado);
+    EXPECT_FALSE(aberta);
 }

@@ -5,7 +5,6 @@
 #include "ExDB.h"
 #include "ExDBEdit.h"
 #include "ExDBGrid.h"
-#include "ExDBGridDelegate.h"
 #include "ExDBGridModel.h"
 #include "ExDataSetModel.h"
 #include "ExDataSetUtil.h"
@@ -338,43 +337,13 @@ void TFormPedidoEdit::Abrir(TExCustomDataSet *lista, bool incluir)
 
 bool TFormPedidoEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F5 && key->modifiers() == Qt::NoModifier) {
-            m_btnRelatorio->click();  // nothing while the print-out is disabled
-            return true;
-        }
-        if (EnterNoEditor(static_cast<QWidget *>(watched), *key))
-            return true;
+        m_btnRelatorio->click();  // nothing while the print-out is disabled
+        return true;
     }
     return TFormBaseDBEdit::eventFilter(watched, event);
-}
-
-// Enter in a cell being edited writes the cell first and then appends the next row,
-// as it does on a cell that is not being edited.
-bool TFormPedidoEdit::EnterNoEditor(QWidget *widget, const QKeyEvent &key)
-{
-    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
-        (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
-    QWidget *viewport = m_grdPedidoItem->viewport();
-    if (widget == viewport || !viewport->isAncestorOf(widget))
-        return false;
-    auto *delegate = qobject_cast<TExDBGridDelegate *>(m_grdPedidoItem->itemDelegate());
-    if (!delegate)
-        return false;
-    QWidget *editor = widget;
-    while (editor->parentWidget() != viewport)
-        editor = editor->parentWidget();
-    emit delegate->commitData(editor);
-    if (delegate->CommitFailed())
-        return true;  // the refusal was shown; the text stays to be corrected
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    m_grdPedidoItem->setFocus();
-    QKeyEvent enter(QEvent::KeyPress, key.key(), key.modifiers());
-    QCoreApplication::sendEvent(m_grdPedidoItem, &enter);
-    return true;
 }
 
 void TFormPedidoEdit::FormCloseQuery()

@@ -100,7 +100,6 @@ private:
     void AtualizarTabGrade();
     void AplicarBotoesGrade();
     void CancelarItemVazio();
-    bool EnterNoEditor(QWidget *widget, const QKeyEvent &key);
 
     // Field handlers (uFormPedidoEditCampos.cpp).
     void DataEmissaoSetText(TField *sender, const QString &text);

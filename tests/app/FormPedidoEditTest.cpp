@@ -83,6 +83,8 @@ TEST_F(FormPedidoEdit, TheWindowOpensOnTheCustomerCodeAndATypedCodeFillsTheCusto
     Incluir([&](TFormPedidoEdit &f) {
         ASSERT_EQ(Foco(), f.edtCliente_Codigo()->Editor());
         EXPECT_LE(f.height(), 600);
+        for (const char *oculto : {"Id", "Pedido_Id", "Produto_Id"})
+            EXPECT_EQ(f.grdPedidoItem()->Columns().IndexOf(QString::fromLatin1(oculto)), -1) << "hidden: " << oculto;
         EXPECT_EQ(f.width(), std::min(ExWorkArea().width(), f.grdPedidoItem()->GetRequiredWidth() + 4))
             << "as wide as the grid needs, within the work area";
         Digitar(QStringLiteral("101"));

@@ -315,9 +315,17 @@ TEST_F(FormPedidoEdit, RefusedValuesKeepTheRowInEditWithWhatWasTypedAndWriteNoth
         // A date five days ahead is the limit; the text of a wrong one stays.
         f.edtDataEmissao()->setFocus();
         f.edtDataEmissao()->selectAll();
-        Digitar(QDate::currentDate().addDays(6).toString(QStringLiteral("dd/MM/yyyy")));
+        const QString longe = QDate::currentDate().addDays(6).toString(QStringLiteral("dd/MM/yyyy"));
+        Digitar(longe);
         Tecla(Qt::Key_Tab);
         EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("Valor inválido no campo 'Data emissão'."));
+        EXPECT_EQ(f.edtDataEmissao()->text(), longe);
+        f.edtDataEmissao()->setFocus();
+        f.edtDataEmissao()->selectAll();
+        Digitar(QStringLiteral("99/99/9999"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("\"99/99/9999\" não é uma data válida."));
+        EXPECT_EQ(f.edtDataEmissao()->text(), "99/99/9999");
         EXPECT_EQ(Campo(f.dsPrincipal(), "DataEmissao")->AsDate(), QDate::currentDate());
     });
     EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());

@@ -181,6 +181,8 @@ TEST_F(PedidoTest, TheOrderDiscountGoesToEveryItemAndTheTotalsFollow)
         EXPECT_EQ(TotaisGravados(id), "2|3.1900|22.3600");  // 2.50 + 0.69
         EXPECT_EQ(Campo(f.dsPrincipal(), "TotalVenda")->AsCurrency(), *Currency::TryParse(u"22.36"));
         EXPECT_EQ(Campo(f.dsPedidoItem(), "PercDescto")->DisplayText(), "12,49%") << "the items are read again";
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("TotalVenda"))->AsCurrency(), *Currency::TryParse(u"22.36"))
+            << "the list's row of the order is read again";
     });
 }
 

@@ -28,7 +28,7 @@ std::optional<Currency> TDesctoCalculo::ComDescto() const
         if (Tipo == tdValor)
             return SemDescto - d;
         // S x (1 - P / 100) with S and P in 10^-4: S4 x (10^6 - P4) in 10^-10, to cents.
-        return Dinheiro(DividirMeioPar(static_cast<__int128>(SemDescto.Raw()) * (1000000 - d.Raw()),
+        return Dinheiro(DivideHalfEven(static_cast<__int128>(SemDescto.Raw()) * (1000000 - d.Raw()),
                                              100000000),
                         2);
     } catch (const std::exception &) {
@@ -73,7 +73,7 @@ Currency TDesctoCalculo::Percentual() const
         __int128 escala = 1;
         for (int i = 0; i < PercDesctoDec; ++i)
             escala *= 10;
-        return Dinheiro(DividirMeioPar(static_cast<__int128>(d.Raw()) * 100 * escala, SemDescto.Raw()),
+        return Dinheiro(DivideHalfEven(static_cast<__int128>(d.Raw()) * 100 * escala, SemDescto.Raw()),
                         PercDesctoDec);
     } catch (const std::exception &) {
         return Currency();

@@ -18,26 +18,10 @@ __int128 Pot10(int n)
 // The value in 10^-decimais units, rounded half to even (decimais 0..4).
 __int128 Arredondado(Currency valor, int decimais)
 {
-    return DividirMeioPar(valor.Raw(), Pot10(Currency::Decimals - decimais));
+    return DivideHalfEven(valor.Raw(), Pot10(Currency::Decimals - decimais));
 }
 
 } // namespace
-
-__int128 DividirMeioPar(__int128 numerador, __int128 denominador)
-{
-    if (denominador < 0) {
-        numerador = -numerador;
-        denominador = -denominador;
-    }
-    __int128 quociente = numerador / denominador;
-    __int128 resto = numerador % denominador;
-    if (resto < 0)
-        resto = -resto;
-    const __int128 dobro = resto * 2;
-    if (dobro > denominador || (dobro == denominador && quociente % 2 != 0))
-        quociente += numerador < 0 ? -1 : 1;
-    return quociente;
-}
 
 Currency Dinheiro(__int128 unidades, int decimais)
 {
@@ -51,8 +35,8 @@ TTotalItem CalcularTotalItem(Currency qtd, Currency precoVenda, Currency percDes
     const __int128 q = Arredondado(qtd, 3);         // thousandths
     const __int128 p = Arredondado(precoVenda, 2);  // cents
     const __int128 d = Arredondado(percDescto, 2);  // hundredths of a per cent
-    const __int128 bruto = DividirMeioPar(p * q, 1000);         // cents
-    const __int128 descto = DividirMeioPar(bruto * d, 10000);  // cents
+    const __int128 bruto = DivideHalfEven(p * q, 1000);         // cents
+    const __int128 descto = DivideHalfEven(bruto * d, 10000);  // cents
     TTotalItem t;
     t.Bruto = Dinheiro(bruto, 2);
     t.Descto = Dinheiro(descto, 2);
@@ -100,7 +84,7 @@ TBrutoExato BrutoExato(Currency precoVenda, Currency qtd)
 Currency PercentualDoValor(Currency valor, const TBrutoExato &bruto, int decimais)
 {
     // valor / bruto x 100 in 10^-decimais units: valor in 10^-4, bruto in 10^-8.
-    return Dinheiro(DividirMeioPar(static_cast<__int128>(valor.Raw()) * 1000000 * Pot10(decimais), bruto.Unidades),
+    return Dinheiro(DivideHalfEven(static_cast<__int128>(valor.Raw()) * 1000000 * Pot10(decimais), bruto.Unidades),
                     decimais);
 }
 

@@ -7,8 +7,6 @@
 
 // The pricing and discount rules of an order, apart from any window or database.
 
-// Numerador / denominador rounded half to even (either sign).
-__int128 DividirMeioPar(__int128 numerador, __int128 denominador);
 // A count of 10^-decimais units as money; beyond the type's range raises.
 Currency Dinheiro(__int128 unidades, int decimais);
 

@@ -72,6 +72,14 @@ void IrParaGrade(TFormPedidoEdit &f)
     ASSERT_EQ(Foco(), f.grdPedidoItem());
 }
 
+// To the grid, then to a cell of the items.
+void IrParaCelula(TFormPedidoEdit &f, int linha, const char *campo)
+{
+    IrParaGrade(f);
+    TExDBGrid *g = f.grdPedidoItem();
+    g->setCurrentIndex(g->model()->index(linha, g->Columns().IndexOf(QString::fromLatin1(campo))));
+}
+
 } // namespace
 
 class FormPedidoEdit : public PedidoTest
@@ -200,11 +208,9 @@ TEST_F(FormPedidoEdit, TheEllipsisOfAnOpenEditorReplacesTheCodeItShowed)
 {
     NovoPedido({{"P5", "1", "10.33", "0"}});
     Alterar([&](TFormPedidoEdit &f) {
-        IrParaGrade(f);
-        TExDBGrid *g = f.grdPedidoItem();
-        g->setCurrentIndex(g->model()->index(0, g->Columns().IndexOf(QStringLiteral("Produto_Codigo"))));
+        IrParaCelula(f, 0, "Produto_Codigo");
         Tecla(Qt::Key_F2);
-        auto *botao = g->findChild<QToolButton *>(QStringLiteral("EllipsisButton"));
+        auto *botao = f.grdPedidoItem()->findChild<QToolButton *>(QStringLiteral("EllipsisButton"));
         ASSERT_NE(botao, nullptr);
         EscolherNaBusca(QStringLiteral("Codigo"), QStringLiteral("P1"));
         QTest::mouseClick(botao, Qt::LeftButton);
@@ -222,9 +228,7 @@ TEST_F(FormPedidoEdit, TheEllipsisOfTheDiscountTakesAMoneyValue)
 {
     NovoPedido({{"P1", "2", "10", "0"}});
     Alterar([&](TFormPedidoEdit &f) {
-        IrParaGrade(f);
-        TExDBGrid *g = f.grdPedidoItem();
-        g->setCurrentIndex(g->model()->index(0, g->Columns().IndexOf(QStringLiteral("PercDescto"))));
+        IrParaCelula(f, 0, "PercDescto");
         QString titulo;
         Dialogos = [&](QDialog &dialog) {
             titulo = dialog.windowTitle();

@@ -421,3 +421,26 @@ TEST_F(PedidoTest, AnOrderGoneFromTheDatabaseDoesNotOpen)
     EXPECT_EQ(ErrorOf([&] { Alterar([&](TFormPedidoEdit &) { aberta = true; }); }), kAlterado);
     EXPECT_FALSE(aberta);
 }
+
+TEST_F(PedidoTest, ADiscountAboveTheLargestIsTakenAsTypedAndRefusedAtThePost)
+{
+    ConfigGlobal().SetPercDesctoMax(Currency::FromInt(10));
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        TExMetaDataSet *i = f.dsPedidoItem();
+        i->Append();
+        Campo(i, "Produto_Codigo")->SetText(QStringLiteral("P4"));
+        Campo(i, "PercDescto")->SetText(QStringLiteral("15"));
+        EXPECT_EQ(Campo(i, "TotalVenda")->AsCurrency(), *Currency::TryParse(u"8.5"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), "Valor inválido no campo 'Desconto'.");
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_EQ(Campo(i, "PercDescto")->AsCurrency(), Currency::FromInt(15));
+        // The same text again changes nothing; another one is taken.
+        Campo(i, "TotalVenda")->ForceValue(Currency());
+        Campo(i, "PercDescto")->SetText(Campo(i, "PercDescto")->Text());
+        EXPECT_EQ(Campo(i, "TotalVenda")->AsCurrency(), Currency()) << "not computed again";
+        Campo(i, "PercDescto")->SetText(QStringLiteral("10"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), QString());
+    });
+    EXPECT_EQ(TotaisGravados(id), "2|1.0000|19.0000");
+}

@@ -51,7 +51,7 @@ void PedidoTest::TearDown()
     nuvem.SetHandler(nullptr);
     QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
     RecarregarInstalacao();
-    ExSetHTTPCAFile(QString());
+    ExSetTrustedCAFile(QString());
     VendasTest::TearDown();
 }
 

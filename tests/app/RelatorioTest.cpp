@@ -10,7 +10,7 @@
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
 #include "ExReportPreviewForm.h"
-#include "ExSMTPSynapse.h"
+#include "ExCurl.h"
 #include "ExSysUtil.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
@@ -451,7 +451,7 @@ TEST_F(RelatorioTest, ThePdfFileNameIsTheTitleWithoutForbiddenCharacters)
 // the PDF attached and the message on a local server; the PDF goes when it closes.
 TEST_F(RelatorioTest, ThePreviewsEmailButtonSendsTheOrderAsAPrivateTemporaryPdf)
 {
-    ExSetSMTPCAFile(TestHttpServer::CAFile());
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
     TestSmtpServer server;
     TConfigLocal *local = ConfigLocal();
     local->SetSMTPServidor(QStringLiteral("localhost"));
@@ -511,7 +511,7 @@ TEST_F(RelatorioTest, ThePreviewsEmailButtonSendsTheOrderAsAPrivateTemporaryPdf)
 
     SetPreviewScreenPPISeam(ppi);
     SetReportPreviewFunc(anterior);
-    ExSetSMTPCAFile(QString());
+    ExSetTrustedCAFile(QString());
 }
 
 } // namespace

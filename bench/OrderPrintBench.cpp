@@ -39,19 +39,9 @@ namespace {
 
 constexpr int kSizes[] = {125, 500, 2000};
 
+using BenchTable::Execute;
 using BenchTable::Median;
 using BenchTable::Ms;
-
-void Executar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &valores = {})
-{
-    static std::map<QString, std::unique_ptr<TExIBStatement>> comandos;
-    auto &comando = comandos[sql];
-    if (!comando)
-        comando = db.CreateStatement(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        comando->SetParam(i, valores[i]);
-    comando->Execute();
-}
 
 // The company, a customer with a phone and an e-mail address, and 2,000 products.
 void Semear(TExDatabaseLaz &db)
@@ -66,18 +56,19 @@ void Semear(TExDatabaseLaz &db)
         config.SetReg(chave, valor);
     config.SetPedidoRodape(QStringLiteral("Obrigado pela preferência!|Volte sempre"));
     db.BeginTrans();
-    Executar(db, QStringLiteral("INSERT INTO Pais VALUES (1, 'pa1', '1', 'BRASIL', 1)"));
-    Executar(db, QStringLiteral("INSERT INTO UF VALUES (1, 'uf1', '42', 'SANTA CATARINA', 'SC', 1, 1)"));
-    Executar(db, QStringLiteral("INSERT INTO Localidade VALUES (1, 'lo1', 4216, 'SÃO JOSÉ', 1, 1)"));
-    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, CPF_CNPJ, Cliente, "
+    Execute(db, QStringLiteral("INSERT INTO Pais VALUES (1, 'pa1', '1', 'BRASIL', 1)"));
+    Execute(db, QStringLiteral("INSERT INTO UF VALUES (1, 'uf1', '42', 'SANTA CATARINA', 'SC', 1, 1)"));
+    Execute(db, QStringLiteral("INSERT INTO Localidade VALUES (1, 'lo1', 4216, 'SÃO JOSÉ', 1, 1)"));
+    Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, CPF_CNPJ, Cliente, "
                                 "Logradouro, NumImovel, Bairro, CEP, Localidade_Id, Importado) VALUES (1, 1, 'pe1', "
                                 "'JOÃO DA SILVA COMÉRCIO DE PEÇAS', 'PEÇAS DO JOÃO', '12.345.678/0001-95', 1, "
                                 "'AVENIDA BRASIL', '1234', 'CAMPINAS', '88101-000', 1, 2)"));
-    Executar(db, QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (1, 1, '(48) 99999-0000')"));
-    Executar(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) "
+    Execute(db, QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) "
+                               "VALUES (1, 1, '(48) 99999-0000')"));
+    Execute(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) "
                                 "VALUES (1, 1, 1, 'joao@pecas.com.br')"));
     for (int p = 1; p <= 2000; ++p)
-        Executar(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
+        Execute(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
                                     "VALUES (?, ?, ?, ?, 'UN', 10.5, 1)"),
                  {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0')),
                   QStringLiteral("PRODUTO DE PAPELARIA Nº %1 - AÇÃO").arg(p)});
@@ -88,11 +79,11 @@ void Semear(TExDatabaseLaz &db)
 void Pedido(TExDatabaseLaz &db, int id, int items)
 {
     db.BeginTrans();
-    Executar(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado, Obs) "
+    Execute(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado, Obs) "
                                 "VALUES (?, ?, CURRENT_DATE, 1, 2, 'ENTREGA NA SEXTA')"),
              {id, QStringLiteral("ped%1").arg(id)});
     for (int i = 1; i <= items; ++i)
-        Executar(db, QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
+        Execute(db, QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
                                     "VALUES (?, ?, ?, 10.5, 5)"),
                  {id, i, i % 7 + 1});
     db.CommitTrans();

@@ -205,8 +205,10 @@ void TExReportPreviewForm::BuildMenu()
     m_mnuPopup->addSeparator();
     m_mniFirstPage = Item(m_mnuPopup, QStringLiteral("Ir para a primeira página"),
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
-    m_mniPriorPage = Item(m_mnuPopup, QStringLiteral("Ir para a página anterior"), QKeySequence(Qt::CTRL | Qt::Key_Left));
-    m_mniNextPage = Item(m_mnuPopup, QStringLiteral("Ir para a próxima página"), QKeySequence(Qt::CTRL | Qt::Key_Right));
+    m_mniPriorPage =
+        Item(m_mnuPopup, QStringLiteral("Ir para a página anterior"), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    m_mniNextPage =
+        Item(m_mnuPopup, QStringLiteral("Ir para a próxima página"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     m_mniLastPage = Item(m_mnuPopup, QStringLiteral("Ir para a última página"),
                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
     m_mnuPopup->addSeparator();

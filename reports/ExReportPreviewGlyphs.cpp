@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <functional>
 
@@ -35,14 +34,7 @@ void Save(QPainter &p)
 {
     p.setPen(Pen(kInk));
     p.setBrush(kBlue);
-    QPainterPath body;
-    body.moveTo(4, 4);
-    body.lineTo(24, 4);
-    body.lineTo(28, 8);
-    body.lineTo(28, 28);
-    body.lineTo(4, 28);
-    body.closeSubpath();
-    p.drawPath(body);
+    p.drawPolygon(QPolygonF({QPointF(4, 4), QPointF(24, 4), QPointF(28, 8), QPointF(28, 28), QPointF(4, 28)}));
     p.setBrush(kPaper);
     p.drawRect(QRectF(9, 4, 13, 8));   // the shutter
     p.drawRect(QRectF(8, 17, 16, 11)); // the label

@@ -87,8 +87,9 @@ void AddCustomerBlock(TExReportPageBand &band, TExQuery &order)
 {
     band.PrintOnOtherPages = false;
     const TConfigGlobal &config = ConfigGlobal();
-    const QString city = CityText(Text(order, QStringLiteral("Cliente_Localidade")), Text(order, QStringLiteral("Cliente_UF")),
-                                  Text(order, QStringLiteral("Cliente_Pais")), config.RegPais());
+    const QString city =
+        CityText(Text(order, QStringLiteral("Cliente_Localidade")), Text(order, QStringLiteral("Cliente_UF")),
+                 Text(order, QStringLiteral("Cliente_Pais")), config.RegPais());
     const QString issued = FormatDateText(order.FieldByName(QStringLiteral("DataEmissao")).AsDate(), 0, true);
     const struct
     {
@@ -100,8 +101,8 @@ void AddCustomerBlock(TExReportPageBand &band, TExQuery &order)
          Text(order, QStringLiteral("Cliente_NumImovel"))},
         {QStringLiteral("Logradouro"), Text(order, QStringLiteral("Cliente_Logradouro")), QStringLiteral("CEP"),
          Text(order, QStringLiteral("Clinte_CEP"))},
-        {QStringLiteral("Complemento"), Text(order, QStringLiteral("Cliente_CompEndereco")), config.NomeDocto(QString()),
-         Text(order, QStringLiteral("Cliente_CPF_CNPJ"))},
+        {QStringLiteral("Complemento"), Text(order, QStringLiteral("Cliente_CompEndereco")),
+         config.NomeDocto(QString()), Text(order, QStringLiteral("Cliente_CPF_CNPJ"))},
         {QStringLiteral("Bairro"), Text(order, QStringLiteral("Cliente_Bairro")), QStringLiteral("IE"),
          Text(order, QStringLiteral("Cliente_IE"))},
         {QStringLiteral("Localidade"), city, QStringLiteral("IM"), Text(order, QStringLiteral("Cliente_IM"))},
@@ -131,8 +132,10 @@ void AddItemCaptions(TExReportPageBand &band)
 TItemColumns::TItemColumns(TExQuery &items)
     : m_code(items.FieldByName(QStringLiteral("Produto_Codigo"))),
       m_description(items.FieldByName(QStringLiteral("Produto_Descricao"))),
-      m_unit(items.FieldByName(QStringLiteral("Produto_Unidade"))), m_quantity(items.FieldByName(QStringLiteral("Qtd"))),
-      m_price(items.FieldByName(QStringLiteral("PrecoVenda"))), m_discount(items.FieldByName(QStringLiteral("PercDescto"))),
+      m_unit(items.FieldByName(QStringLiteral("Produto_Unidade"))),
+      m_quantity(items.FieldByName(QStringLiteral("Qtd"))),
+      m_price(items.FieldByName(QStringLiteral("PrecoVenda"))),
+      m_discount(items.FieldByName(QStringLiteral("PercDescto"))),
       m_total(items.FieldByName(QStringLiteral("TotalVenda")))
 {
 }

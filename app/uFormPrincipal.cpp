@@ -17,6 +17,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormProduto.h"
 #include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
 #include "uExporta.h"
@@ -77,7 +78,7 @@ void TFormPrincipal::CriarMenu()
     QMenuBar *barra = menuBar();
     QMenu *cadastro = barra->addMenu(QStringLiteral("Cadastro"));
     cadastro->setObjectName(QStringLiteral("mniCadastro"));
-    NovoItem(cadastro, "mniProduto", QStringLiteral("Produtos"), nullptr);
+    NovoItem(cadastro, "mniProduto", QStringLiteral("Produtos"), [] { ExibirFormProduto(); });
     NovoItem(cadastro, "mniPessoa", QStringLiteral("Clientes"), nullptr);
     QMenu *movimentacao = barra->addMenu(QStringLiteral("Movimentação"));
     movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));

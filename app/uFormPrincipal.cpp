@@ -17,6 +17,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormPedido.h"
 #include "uFormProduto.h"
 #include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
@@ -82,7 +83,7 @@ void TFormPrincipal::CriarMenu()
     NovoItem(cadastro, "mniPessoa", QStringLiteral("Clientes"), nullptr);
     QMenu *movimentacao = barra->addMenu(QStringLiteral("Movimentação"));
     movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));
-    NovoItem(movimentacao, "mniPedido", QStringLiteral("Pedidos"), nullptr);
+    NovoItem(movimentacao, "mniPedido", QStringLiteral("Pedidos"), [] { ExibirFormPedido(); });
     QMenu *ferramentas = barra->addMenu(QStringLiteral("Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
     NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("Configurações locais"), [] { ExecutarConfigLocal(0); });

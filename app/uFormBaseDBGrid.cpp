@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -36,6 +37,27 @@ bool CampoPesquisavel(const TExMetaField &campo)
 {
     return !(campo.Flags() & (ffHide | ffCalc));
 }
+
+// Enter without modifiers runs the item.
+class TEnterClicaItem : public QObject
+{
+public:
+    TEnterClicaItem(QObject *parent, QAction *item) : QObject(parent), m_item(item) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(event);
+        if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
+            (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        m_item->trigger();
+        return true;
+    }
+
+private:
+    QAction *m_item;
+};
 
 } // namespace
 
@@ -139,7 +161,7 @@ TExSpeedButton *TFormBaseDBGrid::Botao(const QString &nome) const
 // Each menu has a letter of its own for Alt, unique within its level.
 void TFormBaseDBGrid::CriarMenu()
 {
-    QMenu *registro = NovoMenu("mnuRegistro", QStringLiteral("&Registro"));
+    QMenu *registro = m_menuRegistro = NovoMenu("mnuRegistro", QStringLiteral("&Registro"));
     NovoItem(registro, "mniNovo", QStringLiteral("&Novo"), QKeySequence(Qt::CTRL | Qt::Key_Insert));
     NovoItem(registro, "mniExcluir", QStringLiteral("&Excluir"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
     NovoItem(registro, "mniAlterar", QStringLiteral("&Alterar"), QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -149,7 +171,7 @@ void TFormBaseDBGrid::CriarMenu()
     registro->addSeparator();
     DefinirClique(NovoItem(registro, "mniAtualizar", QStringLiteral("A&tualizar")), [this] { mniAtualizarClick(); });
 
-    QMenu *ferramentas = NovoMenu("mnuFerramentas", QStringLiteral("&Ferramentas"));
+    QMenu *ferramentas = m_menuFerramentas = NovoMenu("mnuFerramentas", QStringLiteral("&Ferramentas"));
     DefinirClique(NovoItem(ferramentas, "mniOrdenar", QStringLiteral("&Ordenar"), QKeySequence(Qt::CTRL | Qt::Key_O)),
                   [this] { mniOrdenarClick(); });
     ferramentas->addSeparator();
@@ -206,6 +228,13 @@ TExDBSpeedButton *TFormBaseDBGrid::NovoBotaoDados(const char *nome, const QStrin
 void TFormBaseDBGrid::BotaoClicaItem(TExSpeedButton *botao, QAction *item)
 {
     botao->OnClick = [item](QObject *) { item->trigger(); };
+}
+
+void TFormBaseDBGrid::AlterarPelaGrade()
+{
+    QAction *alterar = Item(QStringLiteral("mniAlterar"));
+    connect(m_grdPrincipal, &QAbstractItemView::doubleClicked, alterar, [alterar] { alterar->trigger(); });
+    m_grdPrincipal->installEventFilter(new TEnterClicaItem(m_grdPrincipal, alterar));
 }
 
 TExMetaField &TFormBaseDBGrid::AdicionarCampo(const char *nome, const QString &origem, TExFieldType tipo, int tamanho,

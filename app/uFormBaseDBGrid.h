@@ -42,6 +42,9 @@ public:
     QAction *Item(const QString &nome) const;
     TExSpeedButton *Botao(const QString &nome) const;
     QMenu *mniOutrosFiltros() const { return m_mniOutrosFiltros; }
+    // The menus of the template, for a window's own items.
+    QMenu *MenuRegistro() const { return m_menuRegistro; }
+    QMenu *MenuFerramentas() const { return m_menuFerramentas; }
 
     // Fills the search panel with the searchable fields and what it was left with.
     virtual void ConfigurarPesquisa();
@@ -79,6 +82,8 @@ protected:
     TExSpeedButton *NovoBotao(const char *nome, const QString &texto, const QIcon &icone, QWidget *antes = nullptr);
     // A toolbar button that clicks the menu item.
     void BotaoClicaItem(TExSpeedButton *botao, QAction *item);
+    // Enter and a double click in the grid click "Alterar" (the lists that open a row).
+    void AlterarPelaGrade();
     // A field of dsPrincipal's metadata (ConfigurarDados), its caption and width in
     // characters.
     TExMetaField &AdicionarCampo(const char *nome, const QString &origem, TExFieldType tipo, int tamanho,
@@ -101,6 +106,8 @@ private:
     TExFilterPanel *m_filterPanel;
     TExDBGrid *m_grdPrincipal;
     QMenu *m_mniOutrosFiltros = nullptr;
+    QMenu *m_menuRegistro = nullptr;
+    QMenu *m_menuFerramentas = nullptr;
     QHash<QAction *, std::function<void()>> m_cliques;
     QSet<QAction *> m_indisponiveis;
     bool m_configurada = false;

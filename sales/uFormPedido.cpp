@@ -13,34 +13,8 @@
 #include "uEvento.h"
 
 #include <QAction>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QStyle>
-
-namespace {
-
-// Enter in the grid opens the current order.
-class TEnterNaGrade : public QObject
-{
-public:
-    TEnterNaGrade(QObject *parent, QAction *item) : QObject(parent), m_item(item) {}
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *tecla = static_cast<QKeyEvent *>(event);
-        if ((tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter) ||
-            (tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-            return false;
-        m_item->trigger();
-        return true;
-    }
-
-private:
-    QAction *m_item;
-};
-
-} // namespace
 
 TFormPedido::TFormPedido(QWidget *parent) : TFormBaseDBGrid(parent)
 {
@@ -65,9 +39,7 @@ TFormPedido::TFormPedido(QWidget *parent) : TFormBaseDBGrid(parent)
     BotaoClicaItem(NovoBotao("btnImprimir", QStringLiteral("Imprimir"), s->standardIcon(QStyle::SP_DriveFDIcon)),
                    relPedido);
 
-    QAction *alterar = Item(QStringLiteral("mniAlterar"));
-    connect(grdPrincipal(), &QAbstractItemView::doubleClicked, alterar, [alterar] { alterar->trigger(); });
-    grdPrincipal()->installEventFilter(new TEnterNaGrade(grdPrincipal(), alterar));
+    AlterarPelaGrade();
     dsPrincipal()->BeforeDelete = [this](TDataSet *) {
         VerificarAlteracao();
         dsPrincipalBeforeDelete();

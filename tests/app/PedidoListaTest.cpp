@@ -49,6 +49,17 @@ private:
     ModalAnswer m_resposta;
 };
 
+// The order list with a counter in place of the order window.
+class TFormPedidoContado : public TFormPedido
+{
+public:
+    TFormPedidoContado()
+    {
+        DefinirClique(Item("mniAlterar"), [this] { ++Alteracoes; });
+    }
+    int Alteracoes = 0;
+};
+
 } // namespace
 
 class PedidoLista : public ListaTest
@@ -261,4 +272,25 @@ TEST_F(PedidoLista, NewAndChangeWaitForTheOrderWindowAndTheReportsStayDisabled)
     EXPECT_FALSE(form->Item("mniExportar")->isEnabled());
     EXPECT_GT(form->Botao("btnImprimir")->x(), form->Botao("btnOrdenar")->x()) << "after the template's buttons";
     EXPECT_GT(form->Botao("btnEstornar")->x(), form->Botao("btnConfirmar")->x());
+}
+
+TEST_F(PedidoLista, EnterAndADoubleClickOnARowClickAlterar)
+{
+    auto *form = new TFormPedidoContado;
+    Mostrar(form);
+    PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+    QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+    TExDBGrid *grade = form->grdPrincipal();
+    grade->setFocus();
+    Teclar(grade, Qt::Key_Return);
+    Teclar(grade, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->Alteracoes, 2);
+    Teclar(grade, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form->Alteracoes, 2) << "only a plain Enter";
+    const QRect celula = grade->visualRect(grade->model()->index(1, 2));
+    // A double click: the first press and release, then the double click.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(form->Alteracoes, 3);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 12) << "on the row clicked";
 }

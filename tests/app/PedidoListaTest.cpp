@@ -7,6 +7,9 @@
 #include "ExDataType.h"
 #include "ExDateText.h"
 #include "ExEdit.h"
+#include "ExFilterBox.h"
+#include "ExFilterComboBox.h"
+#include "ExFilterItem.h"
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
 #include "ListaFixture.h"
@@ -293,4 +296,28 @@ TEST_F(PedidoLista, EnterAndADoubleClickOnARowClickAlterar)
     QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
     EXPECT_EQ(form->Alteracoes, 3);
     EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 12) << "on the row clicked";
+}
+
+TEST_F(PedidoLista, TheCustomFilterOffersTheSearchableFieldsAndAppliesItsCondition)
+{
+    TFormPedido *form = AbrirMes();
+    QStringList campos;
+    ModalAnswer resposta([&](QDialog &dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "Filtro");
+        dlg.show();
+        TExFilterItem *linha = dlg.findChild<TExFilterBox *>()->FirstRow();
+        for (int i = 0; i < linha->FieldBox()->count(); ++i)
+            campos << linha->FieldBox()->itemText(i);
+        linha->FieldBox()->setCurrentText("Confirmado");
+        linha->NotBox()->setCurrentText("Não");
+        linha->MatchBox()->setCurrentText("Igual a");
+        linha->TextBox()->setCurrentText("Sim");
+        dlg.accept();
+        return dlg.result();
+    });
+    Teclar(form->grdPrincipal(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(campos, QStringList({"Código", "Data emissão", "Cliente", "Observações", "Confirmado"}))
+        << "the total is neither searched nor filtered";
+    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), "(NOT (Pedido.Confirmado = 1))");
+    EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"10", "11", "14"})) << "no period for a filter";
 }

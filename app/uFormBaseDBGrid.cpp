@@ -178,7 +178,8 @@ void TFormBaseDBGrid::CriarMenu()
     DefinirClique(NovoItem(ferramentas, "mniFiltroPersonalizado", QStringLiteral("&Filtro personalizado"),
                            QKeySequence(Qt::CTRL | Qt::Key_F)),
                   [this] { mniFiltroPersonalizadoClick(); });
-    DefinirClique(NovoItem(ferramentas, "mniFiltroSQL", QStringLiteral("Filtro S&QL")), [this] { mniFiltroSQLClick(); });
+    DefinirClique(NovoItem(ferramentas, "mniFiltroSQL", QStringLiteral("Filtro S&QL")),
+                  [this] { mniFiltroSQLClick(); });
     m_mniOutrosFiltros = ferramentas->addMenu(QStringLiteral("O&utros filtros"));
     m_mniOutrosFiltros->setObjectName(QStringLiteral("mniOutrosFiltros"));
     m_mniOutrosFiltros->menuAction()->setObjectName(QStringLiteral("mniOutrosFiltros"));
@@ -196,7 +197,22 @@ void TFormBaseDBGrid::CriarMenu()
 
 TExSpeedButton *TFormBaseDBGrid::NovoBotao(const char *nome, const QString &texto, const QIcon &icone, QWidget *antes)
 {
-    auto *botao = new TExSpeedButton(m_pnlFerramentas);
+    return ColocarBotao(new TExSpeedButton(m_pnlFerramentas), nome, texto, icone, antes);
+}
+
+TExDBSpeedButton *TFormBaseDBGrid::NovoBotaoDados(const char *nome, const QString &texto, const QIcon &icone, int acao)
+{
+    auto *botao = ColocarBotao(new TExDBSpeedButton(m_pnlFerramentas), nome, texto, icone, nullptr);
+    botao->setEnabled(false);
+    botao->SetDataSource(dtsPrincipal());
+    botao->SetDataAction(static_cast<TExDataSetAction>(acao));
+    return botao;
+}
+
+template <typename TBotao>
+TBotao *TFormBaseDBGrid::ColocarBotao(TBotao *botao, const char *nome, const QString &texto, const QIcon &icone,
+                                     QWidget *antes)
+{
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setText(texto);
     botao->setIcon(icone);
@@ -206,22 +222,6 @@ TExSpeedButton *TFormBaseDBGrid::NovoBotao(const char *nome, const QString &text
     botao->setFixedSize(qMax(kLarguraBotao, botao->fontMetrics().horizontalAdvance(texto) + 8), kAlturaFerramentas);
     const int posicao = antes ? m_ferramentas->indexOf(antes) : -1;
     m_ferramentas->insertWidget(posicao >= 0 ? posicao : m_ferramentas->count() - 1, botao);
-    return botao;
-}
-
-TExDBSpeedButton *TFormBaseDBGrid::NovoBotaoDados(const char *nome, const QString &texto, const QIcon &icone, int acao)
-{
-    auto *botao = new TExDBSpeedButton(m_pnlFerramentas);
-    botao->setObjectName(QString::fromLatin1(nome));
-    botao->setText(texto);
-    botao->setIcon(icone);
-    botao->setIconSize(QSize(20, 20));
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    botao->setFixedSize(qMax(kLarguraBotao, botao->fontMetrics().horizontalAdvance(texto) + 8), kAlturaFerramentas);
-    botao->setEnabled(false);
-    botao->SetDataSource(dtsPrincipal());
-    botao->SetDataAction(static_cast<TExDataSetAction>(acao));
-    m_ferramentas->insertWidget(m_ferramentas->count() - 1, botao);
     return botao;
 }
 
@@ -268,8 +268,9 @@ void TFormBaseDBGrid::CriarFerramentas()
         ->OnClick = [this](QObject *) { mniAtualizarClick(); };
     BotaoClicaItem(NovoBotao("btnFiltroPersonalizado", QStringLiteral("Filtrar"), ExFilterIcon()),
                    Item(QStringLiteral("mniFiltroPersonalizado")));
-    BotaoClicaItem(NovoBotao("btnTodosRegistros", QStringLiteral("Todos"), s->standardIcon(QStyle::SP_FileDialogListView)),
-                   Item(QStringLiteral("mniTodosRegistros")));
+    BotaoClicaItem(
+        NovoBotao("btnTodosRegistros", QStringLiteral("Todos"), s->standardIcon(QStyle::SP_FileDialogListView)),
+        Item(QStringLiteral("mniTodosRegistros")));
     BotaoClicaItem(NovoBotao("btnOrdenar", QStringLiteral("Ordenar"), s->standardIcon(QStyle::SP_ArrowDown)),
                    Item(QStringLiteral("mniOrdenar")));
 }

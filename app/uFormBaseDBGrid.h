@@ -93,6 +93,9 @@ private:
     void CriarMenu();
     void CriarFerramentas();
     TExDBSpeedButton *NovoBotaoDados(const char *nome, const QString &texto, const QIcon &icone, int acao);
+    // Captions the button, sizes it and places it in the toolbar before Antes.
+    template <typename TBotao>
+    TBotao *ColocarBotao(TBotao *botao, const char *nome, const QString &texto, const QIcon &icone, QWidget *antes);
     void Dimensionar();
     void RestaurarOrdem();
     void dtsPrincipalStateChange();

@@ -32,12 +32,14 @@ TFormPedido::TFormPedido(QWidget *parent) : TFormBaseDBGrid(parent)
     DefinirClique(Item(QStringLiteral("mniExcluir")), [this] { mniExcluirClick(); });
 
     QStyle *s = style();
-    BotaoClicaItem(NovoBotao("btnConfirmar", QStringLiteral("Confirmar"), s->standardIcon(QStyle::SP_DialogApplyButton)),
-                   confirmar);
+    BotaoClicaItem(
+        NovoBotao("btnConfirmar", QStringLiteral("Confirmar"), s->standardIcon(QStyle::SP_DialogApplyButton)),
+        confirmar);
     BotaoClicaItem(NovoBotao("btnEstornar", QStringLiteral("Estornar"), s->standardIcon(QStyle::SP_DialogResetButton)),
                    estornar);
-    BotaoClicaItem(NovoBotao("btnImprimir", QStringLiteral("Imprimir"), s->standardIcon(QStyle::SP_DriveFDIcon)),
-                   relPedido);
+    const QIcon impressora =
+        QIcon::fromTheme(QStringLiteral("document-print"), s->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BotaoClicaItem(NovoBotao("btnImprimir", QStringLiteral("Imprimir"), impressora), relPedido);
 
     AlterarPelaGrade();
     dsPrincipal()->BeforeDelete = [this](TDataSet *) {

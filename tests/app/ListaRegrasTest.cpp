@@ -22,7 +22,8 @@ TEST(ListaRegras, TheWindowTakesItsGridsWidthUpToNineTenthsOfTheWorkAreaAndTheAr
         {1000, 1000, 1000, QRect(0, 0, 1000, 1000), QSize(900, 900)},
     };
     for (const auto &c : casos)
-        EXPECT_EQ(TamanhoFormLista(c.Grade, c.Janela, c.GradeAtual, c.Area), c.Esperado) << c.Grade << " " << c.Area.width();
+        EXPECT_EQ(TamanhoFormLista(c.Grade, c.Janela, c.GradeAtual, c.Area), c.Esperado)
+            << c.Grade << " " << c.Area.width();
 }
 
 TEST(ListaRegras, TheSearchStartsOnNomeDescricaoOrCodigoElseTheFirstFieldAndOnStartsWithForTexts)

@@ -7,6 +7,7 @@
 #include "ExInstalacao.h"
 #include "ExSysUtil.h"
 #include "ExVirtualWindow.h"
+#include "uErro.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -69,7 +70,9 @@ void TDM::DataModuleCreate(QObject * /*sender*/)
         m_database->SetCharSet(kDatabaseCharSet);
         m_database->Open();
         AtualizarBanco();
-    } catch (const std::exception &e) {
+    } catch (std::exception &e) {
+        if (auto *erro = dynamic_cast<Exception *>(&e))
+            TErro::Traduzir(*erro);  // a second start of the program, among others
         ExShowApplicationException(e);
         ExApplicationTerminate();
         QCoreApplication::processEvents();

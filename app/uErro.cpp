@@ -1,30 +1,44 @@
 #include "uErro.h"
 
 #include "ExApplication.h"
+#include "ExDatabaseError.h"
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExGuard.h"
 #include "ExSeams.h"
 
+#include <ibase.h>
+
 namespace {
 
 struct TTraducao
 {
-    const char *Origem;
+    qint64 Codigo;       // an engine code that names the error (0: none), found among its codes
+    const char *Origem;  // the engine's text, for an error that carries no codes
     const char *Mensagem;
 };
 
-// Engine texts replaced as a whole, tried in this order.
+// Another process (a second start of the program) holds the embedded database.
+const char *const sProgramaAberto = "O programa já está aberto neste computador.";
+
+// Engine errors whose message is replaced as a whole, tried in this order.
 const TTraducao kTraducoes[] = {
-    {"unavailable database",
+    {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
+    {0, "unavailable database",
      "O serviço de banco de dados não está disponível.\rVerifique se o Firebird está instalado e ativo."},
-    {"Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
+    {0, "Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
      "O nome do usuário ou a senha de conexão com o banco de dados não confere."},
-    {"Unable to complete network request to host",
+    {0, "Unable to complete network request to host",
      "O serviço de banco de dados não está respondendo.\rVerifique o servidor e as conexões de rede."},
-    {"connection lost to database",
+    {0, "connection lost to database",
      "Perda de conexão com o banco de dados.\rVerifique o servidor e as conexões de rede."},
 };
+
+bool Reconhece(const TTraducao &t, const Exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) || e.Message().contains(QString::fromUtf8(t.Origem));
+}
 
 struct TChaveEstrangeira
 {
@@ -60,7 +74,7 @@ bool TErro::Traduzir(Exception &e)
     QString copia = e.Message();
     bool traduzida = false;
     for (const TTraducao &t : kTraducoes) {
-        if (copia.contains(QString::fromUtf8(t.Origem))) {
+        if (Reconhece(t, e)) {
             copia = QString::fromUtf8(t.Mensagem);
             traduzida = true;
             break;

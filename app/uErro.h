@@ -19,6 +19,7 @@ public:
 
     void Handler(QObject *sender, std::exception &e);
 
-    // Replaces the message of a known engine error; true when it did.
+    // Replaces the message of a known engine error (known by one of its engine codes
+    // or by its text); true when it did.
     static bool Traduzir(Exception &e);
 };

@@ -37,7 +37,6 @@ TBitBtnKind BitBtnKind(const QPushButton *button)
 TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("FormBase"));
-    qApp->installEventFilter(this);  // the window sees its keys before its controls
 }
 
 void TFormBase::FormCreate()
@@ -196,16 +195,10 @@ bool TFormBase::TratarEsc()
     return true;  // a window without such a button ignores Esc
 }
 
-bool TFormBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
-        watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this)
-        return TratarEsc();
-    return QDialog::eventFilter(watched, event);
-}
-
 void TFormBase::keyPressEvent(QKeyEvent *event)
 {
+    // The focused control had Esc first (a data-aware control undoes its change, a
+    // grid its edit); only an Esc that no control used comes up to the window.
     if (event->key() == Qt::Key_Escape) {
         TratarEsc();
         return;

@@ -21,8 +21,9 @@ TBitBtnKind BitBtnKind(const QPushButton *button);
 // The base of every window but the main one. A window shown non-modally frees itself
 // when it closes; a modal one is left to its opener. Every close passes the close
 // check first: an error there (or the user's Cancel to the save question) keeps the
-// window open. Esc clicks the window's Cancel or Close button, except while a grid
-// edits a row (the grid cancels its edit).
+// window open. An Esc that the focused control does not use clicks the window's
+// Cancel or Close button, except while a grid edits a row (the grid cancels its
+// edit).
 class TFormBase : public QDialog
 {
     Q_OBJECT
@@ -70,7 +71,6 @@ protected:
     virtual void FormShow();
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // True while Esc belongs to the focused control (a grid editing its row).
     virtual bool EscDoControle(QWidget *control) const;
 

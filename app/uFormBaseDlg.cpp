@@ -2,6 +2,7 @@
 
 #include "ExButtons.h"
 #include "ExExtCtrls.h"
+#include "ExVCLUtil.h"
 #include "uPainelRodape.h"
 
 #include <QVBoxLayout>
@@ -45,6 +46,14 @@ void TFormBaseDlg::FormShow()
 {
     TFormBase::FormShow();
     Centralizar();
+    // What the user types first goes into the dialog's first editable control, not
+    // to a button of the bar, unless the dialog has put the focus on one itself.
+    QWidget *foco = focusWidget();
+    if (!foco || !Cliente()->isAncestorOf(foco))
+        if (QWidget *primeiro = FirstEditableControl(Cliente())) {
+            primeiro->setFocus(Qt::TabFocusReason);
+            setAttribute(Qt::WA_KeyboardFocusChange); // its focus frame shows, as after a Tab
+        }
 }
 
 TFormBaseOkDlg::TFormBaseOkDlg(QWidget *parent)

@@ -11,6 +11,7 @@
 #include "uFormPrincipal.h"
 
 #include <QGroupBox>
+#include <functional>
 #include <QVBoxLayout>
 
 namespace {
@@ -110,19 +111,64 @@ void TFormConfigLocalDlg::Carregar()
     m_edtSMTPCopiaPara->setText(c.SMTPCopiaPara());
 }
 
-void TFormConfigLocalDlg::Gravar()
+// The window's values, read and checked all before the first one is written.
+struct TFormConfigLocalDlg::TValores
+{
+    bool AutoPesquisarCEP, VerificarNovosArquivosQiv, OrdenarDadosGrid;
+    QString SMTPServidor;
+    int SMTPPorta;
+    bool SMTPAutenticar;
+    QString SMTPUsuario, SMTPSenha;
+    bool SMTPUsarTLS;
+    QString SMTPCopiaPara;
+};
+
+TFormConfigLocalDlg::TValores TFormConfigLocalDlg::LerValores()
+{
+    // A refused value shows its page with its edit focused, and stops the close.
+    const auto naPaginaEmail = [this](QWidget *edit, const std::function<void()> &verificar) {
+        try {
+            verificar();
+        } catch (...) {
+            m_pageControl->SetActivePage(m_tabEmail);
+            SafeSetFocus(edit);
+            throw;
+        }
+    };
+    TValores v{};
+    v.AutoPesquisarCEP = m_chkAutoPesquisarCEP->isChecked();
+    v.VerificarNovosArquivosQiv = m_chkVerificarNovosArquivosQiv->isChecked();
+    v.OrdenarDadosGrid = m_chkOrdenarDadosGrid->isChecked();
+    v.SMTPServidor = m_edtSMTPServidor->text();
+    naPaginaEmail(m_edtSMTPPorta, [&] {
+        m_edtSMTPPorta->Validate();
+        v.SMTPPorta = m_edtSMTPPorta->AsInteger();
+    });
+    v.SMTPAutenticar = m_chkSMTPAutenticar->isChecked();
+    v.SMTPUsuario = m_edtSMTPUsuario->text();
+    v.SMTPSenha = m_edtSMTPSenha->AsString();
+    v.SMTPUsarTLS = m_chkSMTPUsarTLS->isChecked();
+    naPaginaEmail(m_edtSMTPCopiaPara, [&] {
+        m_edtSMTPCopiaPara->Validate();
+        (void)CheckEmailList(m_edtSMTPCopiaPara->text(), QLatin1Char(';'));
+        v.SMTPCopiaPara = m_edtSMTPCopiaPara->text();
+    });
+    return v;
+}
+
+void TFormConfigLocalDlg::Gravar(const TValores &v)
 {
     TConfigLocal &c = *ConfigLocal();
-    c.SetAutoPesquisarCEP(m_chkAutoPesquisarCEP->isChecked());
-    c.SetVerificarNovosArquivosQiv(m_chkVerificarNovosArquivosQiv->isChecked());
-    c.SetOrdenarDadosGrid(m_chkOrdenarDadosGrid->isChecked());
-    c.SetSMTPServidor(m_edtSMTPServidor->text());
-    c.SetSMTPPorta(m_edtSMTPPorta->AsInteger());
-    c.SetSMTPAutenticar(m_chkSMTPAutenticar->isChecked());
-    c.SetSMTPUsuario(m_edtSMTPUsuario->text());
-    c.SetSMTPSenha(m_edtSMTPSenha->AsString());
-    c.SetSMTPUsarTLS(m_chkSMTPUsarTLS->isChecked());
-    c.SetSMTPCopiaPara(m_edtSMTPCopiaPara->text());
+    c.SetAutoPesquisarCEP(v.AutoPesquisarCEP);
+    c.SetVerificarNovosArquivosQiv(v.VerificarNovosArquivosQiv);
+    c.SetOrdenarDadosGrid(v.OrdenarDadosGrid);
+    c.SetSMTPServidor(v.SMTPServidor);
+    c.SetSMTPPorta(v.SMTPPorta);
+    c.SetSMTPAutenticar(v.SMTPAutenticar);
+    c.SetSMTPUsuario(v.SMTPUsuario);
+    c.SetSMTPSenha(v.SMTPSenha);
+    c.SetSMTPUsarTLS(v.SMTPUsarTLS);
+    c.SetSMTPCopiaPara(v.SMTPCopiaPara);
 }
 
 void TFormConfigLocalDlg::chkVerificarNovosArquivosQivClick()
@@ -136,15 +182,7 @@ void TFormConfigLocalDlg::FormCloseQuery()
     TFormBaseOkCancelDlg::FormCloseQuery();
     if (ResultadoFechamento() != mrOk)
         return;
-    try {
-        m_edtSMTPCopiaPara->Validate();
-        (void)CheckEmailList(m_edtSMTPCopiaPara->text(), QLatin1Char(';'));
-    } catch (...) {
-        m_pageControl->SetActivePage(m_tabEmail);
-        SafeSetFocus(m_edtSMTPCopiaPara);
-        throw;
-    }
-    Gravar();
+    Gravar(LerValores());
     if (DM)
         DM->GravarConfigBackup();
 }

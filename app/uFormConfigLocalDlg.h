@@ -34,8 +34,10 @@ protected:
 private:
     void CriarGeral();
     void CriarEmail();
+    struct TValores;
     void Carregar();
-    void Gravar();
+    TValores LerValores();
+    void Gravar(const TValores &valores);
     void chkVerificarNovosArquivosQivClick();
 
     TExPageControl *m_pageControl;

@@ -17,6 +17,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormEnviarEmailDlg.h"
 #include "uFormPedido.h"
 #include "uFormProduto.h"
 #include "uFormRepetirExportacao.h"
@@ -74,41 +75,47 @@ QAction *TFormPrincipal::Item(const QString &nome) const
     return findChild<QAction *>(nome);
 }
 
+// Every title and item has an Alt accelerator, a letter of its own in its menu.
 void TFormPrincipal::CriarMenu()
 {
     QMenuBar *barra = menuBar();
-    QMenu *cadastro = barra->addMenu(QStringLiteral("Cadastro"));
+    QMenu *cadastro = barra->addMenu(QStringLiteral("&Cadastro"));
     cadastro->setObjectName(QStringLiteral("mniCadastro"));
-    NovoItem(cadastro, "mniProduto", QStringLiteral("Produtos"), [] { ExibirFormProduto(); });
-    NovoItem(cadastro, "mniPessoa", QStringLiteral("Clientes"), nullptr);
-    QMenu *movimentacao = barra->addMenu(QStringLiteral("Movimentação"));
+    NovoItem(cadastro, "mniProduto", QStringLiteral("&Produtos"), [] { ExibirFormProduto(); });
+    NovoItem(cadastro, "mniPessoa", QStringLiteral("&Clientes"), nullptr);
+    QMenu *movimentacao = barra->addMenu(QStringLiteral("&Movimentação"));
     movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));
-    NovoItem(movimentacao, "mniPedido", QStringLiteral("Pedidos"), [] { ExibirFormPedido(); });
-    QMenu *ferramentas = barra->addMenu(QStringLiteral("Ferramentas"));
+    NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), [] { ExibirFormPedido(); });
+    QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
-    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("Configurações locais"), [] { ExecutarConfigLocal(0); });
-    NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
-    NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("Alterar minha senha"), [] { AbrirAlterarSenha(); });
+    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [] { ExecutarConfigLocal(0); });
+    NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações &Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
+    NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("&Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
-    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("Exportar novos dados"), [] { TExporta::Executar(); });
-    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("Repetir exportação de dados"),
+    NovoItem(ferramentas, "mniExportaNovo", QStringLiteral("&Exportar novos dados"), [] { TExporta::Executar(); });
+    NovoItem(ferramentas, "mniRepetirExpotacao", QStringLiteral("&Repetir exportação de dados"),
              [] { ExibirFormRepetirExportacao(); });
-    NovoItem(ferramentas, "mniImporta", QStringLiteral("Importar dados"), [] { ExecutarImportacaoPrincipal(); });
+    // The import rewrites rows that other windows may be editing: they close first,
+    // and a window the user keeps open stops it.
+    NovoItem(ferramentas, "mniImporta", QStringLiteral("&Importar dados"), [this] {
+        if (CloseAllFormsExcept({this}))
+            ExecutarImportacaoPrincipal();
+    });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("N2"));
-    NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-mail"), nullptr);
-    QMenu *ajuda = barra->addMenu(QStringLiteral("Ajuda"));
+    NovoItem(ferramentas, "mniEnviarEmail", QStringLiteral("Enviar e-&mail"), [] { EnviarEmail(); });
+    QMenu *ajuda = barra->addMenu(QStringLiteral("&Ajuda"));
     ajuda->setObjectName(QStringLiteral("mniAjuda"));
-    NovoItem(ajuda, "mniAtualizacao", QStringLiteral("Verificar se há atualização"), [] { VerificarAtualizacao(false); });
+    NovoItem(ajuda, "mniAtualizacao", QStringLiteral("&Verificar se há atualização"), [] { VerificarAtualizacao(false); });
     ajuda->addSeparator()->setObjectName(QStringLiteral("N1"));
-    NovoItem(ajuda, "mniSuporte", QStringLiteral("Suporte técnico"), [] { ExecutarSuporte(); })
+    NovoItem(ajuda, "mniSuporte", QStringLiteral("&Suporte técnico"), [] { ExecutarSuporte(); })
         ->setShortcut(QKeySequence(Qt::Key_F1));
-    NovoItem(ajuda, "mniHomePage", QStringLiteral("Home page"), [] { DM->AbrirLink(QStringLiteral("Corvalind")); });
-    NovoItem(ajuda, "mniIndicacao", QStringLiteral("Indicar este software"),
+    NovoItem(ajuda, "mniHomePage", QStringLiteral("&Home page"), [] { DM->AbrirLink(QStringLiteral("Corvalind")); });
+    NovoItem(ajuda, "mniIndicacao", QStringLiteral("&Indicar este software"),
              [] { DM->AbrirLink(QStringLiteral("Indicacao")); });
-    NovoItem(ajuda, "mniFacebook", QStringLiteral("Facebook"), [] { DM->AbrirLink(QStringLiteral("Facebook")); });
-    NovoItem(ajuda, "mniWhatsApp", QStringLiteral("WhatsApp"), [] { DM->AbrirEndereco(DM->EnderecoChat()); });
-    NovoItem(ajuda, "mniYoutube", QStringLiteral("Youtube"), [] { DM->AbrirLink(QStringLiteral("YouTube")); });
-    NovoItem(ajuda, "mniTwitter", QStringLiteral("Twitter"), [] { DM->AbrirLink(QStringLiteral("Twitter")); });
+    NovoItem(ajuda, "mniFacebook", QStringLiteral("&Facebook"), [] { DM->AbrirLink(QStringLiteral("Facebook")); });
+    NovoItem(ajuda, "mniWhatsApp", QStringLiteral("&WhatsApp"), [] { DM->AbrirEndereco(DM->EnderecoChat()); });
+    NovoItem(ajuda, "mniYoutube", QStringLiteral("&Youtube"), [] { DM->AbrirLink(QStringLiteral("YouTube")); });
+    NovoItem(ajuda, "mniTwitter", QStringLiteral("&Twitter"), [] { DM->AbrirLink(QStringLiteral("Twitter")); });
 }
 
 // The icon panel above the status panel, both on the kit's panels.
@@ -212,7 +219,7 @@ void TFormPrincipal::FormCreate()
     const QIcon icones[] = {style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirHomeIcon),
                             style()->standardIcon(QStyle::SP_FileDialogDetailedView)};
     for (int i = 0; i < 3; ++i) {
-        auto *item = new QListWidgetItem(icones[i], Item(QString::fromLatin1(kItensLista[i]))->text(), m_listView);
+        auto *item = new QListWidgetItem(icones[i], Item(QString::fromLatin1(kItensLista[i]))->iconText(), m_listView);
         item->setData(Qt::UserRole, i);
     }
     m_listView->setCurrentRow(0);

@@ -19,8 +19,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -40,23 +45,29 @@ const QString kSQLPedidos = QStringLiteral(
     "JOIN Pessoa AS Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id JOIN Pessoa AS Cliente_Pessoa ON "
     "Cliente_Pessoa.Id = Pedido.Cliente_Id WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id");
 
-TExEdit *NovaData(QWidget *parent, const char *nome, const QString &rotulo, int x)
+// A date with its caption above it; wide enough for the date and for its caption.
+TExEdit *NovaData(QWidget *parent, const char *nome, const QString &rotulo)
 {
     auto *edit = new TExEdit(parent);
     edit->setObjectName(QString::fromLatin1(nome));
     edit->SetDataType(dtDate);
     edit->SetRequired(true);
+    edit->SetLabelPos(poTopLeft);
     edit->SetLabelCaption(rotulo);
-    edit->setGeometry(x, 28, 100, edit->sizeHint().height());
+    const QFontMetrics metricas(edit->font());
+    edit->setFixedWidth(std::max({100, metricas.horizontalAdvance(QStringLiteral("00/00/0000")) + 16,
+                                  edit->Label()->sizeHint().width()}));
     return edit;
 }
 
-QPushButton *NovoBotao(QWidget *parent, const char *nome, const QString &texto, int x, int largura)
+// A button as wide as its caption with the style's margin on each side.
+QPushButton *NovoBotao(QWidget *parent, const char *nome, const QString &texto)
 {
     auto *botao = new QPushButton(texto, parent);
     botao->setObjectName(QString::fromLatin1(nome));
     botao->setAutoDefault(false);
-    botao->setGeometry(x, 26, largura, 25);
+    const int margem = botao->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, botao);
+    botao->setMinimumWidth(qMax(80, QFontMetrics(botao->font()).horizontalAdvance(texto) + 2 * margem));
     return botao;
 }
 
@@ -74,24 +85,26 @@ QDate DataInicial()
 
 TFormRepetirExportacao::TFormRepetirExportacao(QWidget *parent)
     : TFormBaseOkCancelDlg(parent),
-      m_edtDataRegInicial(NovaData(Cliente(), "edtDataRegInicial", QStringLiteral("Data inicial"), 10)),
-      m_edtDataRegFinal(NovaData(Cliente(), "edtDataRegFinal", QStringLiteral("Data final"), 120)),
-      m_btnLocalizar(NovoBotao(Cliente(), "btnLocalizar", QStringLiteral("Pesquisar"), 230, 80)),
-      m_btnVisualizarPessoas(
-          NovoBotao(Cliente(), "btnVisualizarPessoas", QStringLiteral("Visualizar clientes"), 315, 80)),
-      m_edtVisualizarPedidos(
-          NovoBotao(Cliente(), "edtVisualizarPedidos", QStringLiteral("Visualizar pedidos"), 400, 80)),
+      m_edtDataRegInicial(NovaData(Cliente(), "edtDataRegInicial", QStringLiteral("Data inicial"))),
+      m_edtDataRegFinal(NovaData(Cliente(), "edtDataRegFinal", QStringLiteral("Data final"))),
+      m_btnLocalizar(NovoBotao(Cliente(), "btnLocalizar", QStringLiteral("Pesquisar"))),
+      m_btnVisualizarPessoas(NovoBotao(Cliente(), "btnVisualizarPessoas", QStringLiteral("Visualizar clientes"))),
+      m_edtVisualizarPedidos(NovoBotao(Cliente(), "edtVisualizarPedidos", QStringLiteral("Visualizar pedidos"))),
       m_grdPrincipal(new TExDBGrid(Cliente())),
       m_dsPrincipal(new TExDataSet(this)),
       m_dtsPrincipal(new TExDataSource(this))
 {
     setObjectName(QStringLiteral("FormRepetirExportacao"));
     setWindowTitle(QStringLiteral("Repetir exportação de dados"));
-    FixarTamanhoCliente(500, 310 - 55);
     m_grdPrincipal->setObjectName(QStringLiteral("grdPrincipal"));
-    m_grdPrincipal->setGeometry(10, 60, 480, 185);
     m_grdPrincipal->SetReadOnly(true);
     m_grdPrincipal->SetOptions({dgTitles, dgColumnResize, dgColLines, dgRowLines});
+    TExDBGridOptions opcoes = m_grdPrincipal->ExOptions();
+    opcoes.Include(dgAutoColWidths);
+    m_grdPrincipal->SetExOptions(opcoes);
+    // The last column takes the width left (the engine names the column in capitals).
+    m_grdPrincipal->SetAutoColWidths({QStringLiteral("QTDPEDIDOS")});
+    Dispor();
     m_dtsPrincipal->SetDataSet(m_dsPrincipal);
     m_grdPrincipal->SetDataSource(m_dtsPrincipal);
     m_dsPrincipal->AfterOpen = [this](TDataSet *) { dsPrincipalAfterOpen(); };
@@ -124,6 +137,28 @@ TFormRepetirExportacao::TFormRepetirExportacao(QWidget *parent)
 
 TFormRepetirExportacao::~TFormRepetirExportacao() = default;
 
+void TFormRepetirExportacao::Dispor()
+{
+    // The dates' captions stand above them, in the top margin; the buttons follow the
+    // dates, each as wide as its caption; the grid takes the rest.
+    const TExLabel *rotulo = m_edtDataRegInicial->Label();
+    auto *grade = new QGridLayout(Cliente());
+    grade->setContentsMargins(10, 6 + rotulo->sizeHint().height() + m_edtDataRegInicial->LabelSpace(), 10, 10);
+    grade->setHorizontalSpacing(10);
+    grade->setVerticalSpacing(10);
+    int coluna = 0;
+    for (QWidget *controle : {static_cast<QWidget *>(m_edtDataRegInicial), static_cast<QWidget *>(m_edtDataRegFinal),
+                              static_cast<QWidget *>(m_btnLocalizar), static_cast<QWidget *>(m_btnVisualizarPessoas),
+                              static_cast<QWidget *>(m_edtVisualizarPedidos)})
+        grade->addWidget(controle, 0, coluna++);
+    grade->setColumnStretch(coluna, 1);
+    grade->addWidget(m_grdPrincipal, 1, 0, 1, coluna + 1);
+    grade->setRowStretch(1, 1);
+    // Resizable from its size of 500 x 310, never so small that a caption is cut.
+    setSizeGripEnabled(true);
+    resize(qMax(500, minimumSizeHint().width()), qMax(310, minimumSizeHint().height()));
+}
+
 bool TFormRepetirExportacao::eventFilter(QObject *watched, QEvent *event)
 {
     const bool entrada = event->type() == QEvent::FocusIn;
@@ -137,6 +172,10 @@ bool TFormRepetirExportacao::eventFilter(QObject *watched, QEvent *event)
 
 void TFormRepetirExportacao::Pesquisar()
 {
+    // The grid takes its columns once the fields are set up (the Id hidden) after the
+    // open, not from the fields the open made.
+    m_dtsPrincipal->SetEnabled(false);
+    const auto religar = qScopeGuard([this] { m_dtsPrincipal->SetEnabled(true); });
     m_dsPrincipal->Close();
     m_dsPrincipal->SetSelectSQL(kSQLPrincipal);
     m_dsPrincipal->ParamByName(QStringLiteral("DataRegInicial")).SetValue(TExValue(m_edtDataRegInicial->AsDate()));
@@ -156,8 +195,15 @@ void TFormRepetirExportacao::btnLocalizarClick()
 void TFormRepetirExportacao::dsPrincipalAfterOpen()
 {
     m_dsPrincipal->FieldByName(QStringLiteral("Id"))->SetVisible(false);
-    SetupFieldLabel(m_dsPrincipal, QStringLiteral("DataReg"), QStringLiteral("Data"), 11);
-    SetupFieldLabel(m_dsPrincipal, QStringLiteral("HoraReg"), QStringLiteral("Hora"), 10);
+    // Widths in average characters, never narrower than a date or a time in the grid's font.
+    const QFontMetrics metricas(m_grdPrincipal->font());
+    const auto caracteres = [&metricas](const QString &exemplo) {
+        return (metricas.horizontalAdvance(exemplo) + metricas.averageCharWidth() - 1) / metricas.averageCharWidth() + 1;
+    };
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("DataReg"), QStringLiteral("Data"),
+                    qMax(11, caracteres(QStringLiteral("00/00/0000"))));
+    SetupFieldLabel(m_dsPrincipal, QStringLiteral("HoraReg"), QStringLiteral("Hora"),
+                    qMax(10, caracteres(QStringLiteral("00:00:00"))));
     SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPessoas"), QStringLiteral("Clientes"), 10);
     SetupFieldLabel(m_dsPrincipal, QStringLiteral("QtdPedidos"), QStringLiteral("Pedidos"), 10);
     const bool linhas = !m_dsPrincipal->IsEmpty();

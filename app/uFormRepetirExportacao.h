@@ -38,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void Dispor();
     void dsPrincipalAfterOpen();
     // Shows the rows Sql gives for the current batch; Vazio warns when there are none.
     void Visualizar(const QString &sql, const QString &vazio, const QString &titulo,

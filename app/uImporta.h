@@ -51,6 +51,6 @@ private:
 // value from one minute to one day, else half an hour.
 int IntervaloVerificacaoValido(qint64 segundos);
 
-// The local file dialog's filters: the exchange masks, matched without regard to
-// letter case.
+// The local file dialog's filters: a name and the exchange mask it shows (the dialog
+// matches it without regard to letter case).
 QStringList FiltrosArquivoImportacao();

@@ -6,6 +6,7 @@
 #include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExException.h"
+#include "ExFileDialog.h"
 #include "ExGuard.h"
 #include "ExIntercambio.h"
 #include "ExRadioDlg.h"
@@ -14,35 +15,20 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-namespace {
-
-// "QIVLUME*.dat" as "[Qq][Ii][Vv]...*.[Dd][Aa][Tt]": a mask that matches without
-// regard to letter case on every file system.
-QString MascaraSemCaixa(const QString &mascara)
-{
-    QString resultado;
-    for (const QChar c : mascara) {
-        if (c.isLetter() && c.toUpper() != c.toLower())
-            resultado += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
-        else
-            resultado += c;
-    }
-    return resultado;
-}
-
-} // namespace
 
 QStringList FiltrosArquivoImportacao()
 {
     QStringList filtros;
     for (const QString &item : MascarasArquivoImportacao()) {
         const QString nome = item.section(QLatin1Char('|'), 0, 0);
-        const QString mascara = item.section(QLatin1Char('|'), 1);
-        filtros << nome + QStringLiteral(" (") + MascaraSemCaixa(mascara) + QLatin1Char(')');
+        QString mascara = item.section(QLatin1Char('|'), 1);
+        // "*.*" means every file where it comes from; here it would leave out the
+        // names without a dot.
+        if (mascara == QLatin1String("*.*"))
+            mascara = QStringLiteral("*");
+        filtros << nome + QStringLiteral(" (") + mascara + QLatin1Char(')');
     }
     return filtros;
 }
@@ -74,9 +60,8 @@ void TImporta::ImportarArquivoLocal()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QLatin1Char('/');
     for (;;) {
-        QFileDialog dialogo;
-        dialogo.setOption(QFileDialog::DontUseNativeDialog);
-        dialogo.setOption(QFileDialog::HideNameFilterDetails);
+        // Each filter shows its pattern; the dialog matches it without regard to case.
+        TExFileDialog dialogo;
         dialogo.setFileMode(QFileDialog::ExistingFile);
         dialogo.setAcceptMode(QFileDialog::AcceptOpen);
         dialogo.setNameFilters(FiltrosArquivoImportacao());

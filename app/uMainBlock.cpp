@@ -1,6 +1,7 @@
 #include "uMainBlock.h"
 
 #include "ExApplication.h"
+#include "ExGuard.h"
 #include "uDM.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
@@ -28,11 +29,18 @@ TMainLoopFunc SetMainLoopSeam(TMainLoopFunc loop)
 int RunMainBlock()
 {
     ExSetApplicationTitle(QString::fromUtf8(kApplicationTitle));
-    new TDM(QCoreApplication::instance());  // the module is DM from its first handler on
-    if (!ExecutarLogin() || ExApplicationTerminated())
-        return ExApplicationTerminated() ? 1 : 0;
-    auto principal = std::make_unique<TFormPrincipal>();
-    principal->show();
-    const int code = MainLoop() ? MainLoop()(*principal) : QApplication::exec();
+    // An error anywhere in the start (the main window's construction included) is
+    // shown, and the program ends in order: what was made is freed on the way out.
+    int code = 1;
+    ExGuard([&] {
+        new TDM(QCoreApplication::instance());  // the module is DM from its first handler on
+        if (!ExecutarLogin() || ExApplicationTerminated()) {
+            code = ExApplicationTerminated() ? 1 : 0;
+            return;
+        }
+        auto principal = std::make_unique<TFormPrincipal>();
+        principal->show();
+        code = MainLoop() ? MainLoop()(*principal) : QApplication::exec();
+    });
     return code;
 }

@@ -27,8 +27,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
-// The grid's own view of the data set: editing state and the focus requests of
-// fields.
+// The grid's own view of the data set: editing state, field changes, the writing
+// of the open editor before a post and the focus requests of fields.
 class TExDBGrid::Link : public TDataLink
 {
 public:
@@ -36,6 +36,9 @@ public:
 
 protected:
     void FocusControl(TField *field) override { m_grid.FocusField(field); }
+    void RecordChanged(TField *field) override { m_grid.FieldChanged(field); }
+    void EditingChanged() override { m_grid.EditingChanged(); }
+    void UpdateData() override { m_grid.WriteEditor(); }
 
 private:
     TExDBGrid &m_grid;
@@ -372,6 +375,15 @@ void TExDBGrid::SyncToDataSet(int row)
 
 void TExDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // The cell being edited is left only once the field took its text: a refused
+    // text keeps the cursor, the editor and what was typed.
+    if (!m_syncing && previous.isValid() && current != previous && previous == m_editorIndex && Editor()
+        && !LeaveEditor()) {
+        m_syncing = true;
+        setCurrentIndex(previous);
+        m_syncing = false;
+        return;
+    }
     QTableView::currentChanged(current, previous);
     viewport()->update(); // the current-row colour and the stripes follow
     if (m_syncing || !current.isValid() || current.row() == previous.row())
@@ -458,11 +470,63 @@ void TExDBGrid::EditButtonClick()
         OnEditButtonClick(this);
 }
 
-void TExDBGrid::EditorCreated(QWidget *editor)
+void TExDBGrid::EditorCreated(QWidget *editor, const QModelIndex &index)
 {
-    Q_UNUSED(editor);
+    m_editor = editor;
+    m_editorIndex = index;
     if (OnLayoutChanged)
         OnLayoutChanged(this);
+}
+
+QWidget *TExDBGrid::Editor() const
+{
+    // A closed editor is no longer the view's, though it may still exist.
+    if (!m_editor || !m_editorIndex.isValid() || indexWidget(m_editorIndex) != m_editor)
+        return nullptr;
+    return m_editor;
+}
+
+void TExDBGrid::WriteEditor()
+{
+    if (QWidget *editor = Editor())
+        m_delegate->WriteText(editor, m_editorIndex);
+}
+
+bool TExDBGrid::LeaveEditor()
+{
+    QWidget *editor = Editor();
+    if (!editor)
+        return true;
+    bool written = false;
+    ExGuard(this, [&] {
+        WriteEditor();
+        written = true;
+    });
+    if (!written)
+        editor->setFocus();
+    return written;
+}
+
+void TExDBGrid::FieldChanged(TField *field)
+{
+    // A field changed while its cell is edited (a lookup, a handler): the editor
+    // shows the new value, so that writing the editor never brings the old one back.
+    QWidget *editor = Editor();
+    if (!editor || !field || m_columns.IndexOfField(field) != m_editorIndex.column())
+        return;
+    const QString text = field->Text();
+    if (TExDBGridDelegate::EditorText(editor) != text)
+        TExDBGridDelegate::SetEditorText(editor, text);
+}
+
+void TExDBGrid::EditingChanged()
+{
+    // A post (which wrote the editor first) or a cancel from anywhere ends the
+    // cell's edit: an editor left open would take text for a record no longer in
+    // edit.
+    if (!m_link->Editing())
+        if (QWidget *editor = Editor())
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 bool TExDBGrid::FillDateTime(QWidget *editor)
@@ -556,6 +620,27 @@ void TExDBGrid::FocusField(TField *field)
 
 // --- Keys and mouse ---
 
+namespace {
+
+bool IsMoveKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool TExDBGrid::IsCommandShortCut(const QKeyEvent *event) const
 {
     const QKeySequence key(event->keyCombination());
@@ -595,6 +680,11 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (IsCommandShortCut(event)) {
+            consumed = true;
+            return;
+        }
+        // A key that moves the cursor out of the edited cell writes it first.
+        if (IsMoveKey(key) && Editor() && !LeaveEditor()) {
             consumed = true;
             return;
         }
@@ -644,6 +734,12 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
 void TExDBGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    // A click beside the edited cell writes it first; a refused text keeps the
+    // cell, the editor and the focus there.
+    if (index != m_editorIndex && Editor() && !LeaveEditor()) {
+        event->accept();
+        return;
+    }
     // The context menu works on the cell clicked.
     if (event->button() == Qt::RightButton && index.isValid())
         setCurrentIndex(index);
@@ -781,11 +877,8 @@ void TExDBGrid::ExecuteGridCommand(TExDBGridCommand command)
             m_link->Edit();
         break;
     case dgCmdPost:
-        if (editing) {
-            if (state() == EditingState)
-                commitData(indexWidget(currentIndex()));
-            ds->Post();
-        }
+        if (editing)
+            ds->Post(); // writes the open editor first: a refused text stops the post
         break;
     case dgCmdCancel:
         if (editing)

@@ -116,7 +116,12 @@ public:
     // Hands the editor's key events to the grid; true when the grid consumed one.
     bool EditorKeyPress(QWidget *editor, QKeyEvent *event);
     // Called by the delegate once an editor was made for the current cell.
-    void EditorCreated(QWidget *editor);
+    void EditorCreated(QWidget *editor, const QModelIndex &index);
+    // The in-place editor while one is open, else nullptr.
+    QWidget *Editor() const;
+    // Writes the open editor's text to its field; raises when the field refuses
+    // it (the editor stays open with the text).
+    void WriteEditor();
 
     TExDBGridCommandEvent OnCommand;
     TExDBGridColumnEvent OnColumnResized;
@@ -152,6 +157,9 @@ private:
     bool FillDateTime(QWidget *editor);
     bool IsCommandShortCut(const QKeyEvent *event) const;
     void FocusField(TField *field);
+    void FieldChanged(TField *field);
+    void EditingChanged();
+    bool LeaveEditor();
 
     std::unique_ptr<Link> m_link;
     TExDBGridModel *m_model;
@@ -173,6 +181,9 @@ private:
     bool m_menuBuilt = false;
     TExDBGridMenuState m_menuState;
     int m_menuBuilds = 0;
+
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_editorIndex;
 
     bool m_syncing = false;
     bool m_stretching = false;

@@ -4,6 +4,7 @@
 #include "DbField.h"
 #include "ExDBGrid.h"
 #include "ExDBGridModel.h"
+#include "ExFocusError.h"
 #include "ExGuard.h"
 
 #include <QApplication>
@@ -114,13 +115,13 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         line->setFrame(false);
         editor = line;
     }
-    // Text columns of the UTF-8 database report four bytes per character.
+    // The binding gives the size of a text field in characters already.
     const TExFieldType type = col.Field->DataType();
-    if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() / 4 > 0)
-        line->setMaxLength(col.Field->Size() / 4);
+    if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() > 0)
+        line->setMaxLength(col.Field->Size());
     if (line != editor)
         line->installEventFilter(const_cast<TExDBGridDelegate *>(this));
-    m_grid->EditorCreated(editor);
+    m_grid->EditorCreated(editor, index);
     return editor;
 }
 
@@ -133,25 +134,51 @@ void TExDBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
 
 void TExDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
-    m_commitFailed = false;
+    m_commitFailed = true;
+    ExGuard(m_grid, [&] {
+        WriteText(editor, index);
+        m_commitFailed = false;
+    });
+}
+
+void TExDBGridDelegate::WriteText(QWidget *editor, const QModelIndex &index) const
+{
     TField *field = m_grid->Model()->ColumnField(index.column());
     TDataSet *ds = m_grid->DataSet();
-    if (!field || !ds || (ds->State() != dsEdit && ds->State() != dsInsert))
+    if (!field || !ds)
         return;
     const QString text = EditorText(editor);
     if (text == field->Text())
         return;
-    m_commitFailed = true;
-    ExGuard(m_grid, [&] {
-        field->SetText(text);
-        m_commitFailed = false;
-    });
+    if (ds->State() != dsEdit && ds->State() != dsInsert && !m_grid->StartEditing())
+        return;
+    field->SetText(text);
 }
 
 void TExDBGridDelegate::updateEditorGeometry(
     QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     editor->setGeometry(option.rect);
+}
+
+bool TExDBGridDelegate::FocusLeft(QWidget *editor, QFocusEvent *event)
+{
+    QWidget *to = QApplication::focusWidget();
+    // Another window (an error box, a lookup) or a popup took the focus, which
+    // comes back; a click in the grid writes the cell before the grid moves (once).
+    if (!ExFocusOutValidates(event->reason()) || to == m_grid || to == m_grid->viewport()
+        || (to && editor->isAncestorOf(to)))
+        return false;
+    // The focus left the grid: the text is written now, and a refused one keeps the
+    // editor open with the focus given back.
+    try {
+        m_grid->WriteEditor();
+    } catch (...) {
+        QLineEdit *line = LineOf(editor);
+        ExReportAfterFocusChange(line ? static_cast<QWidget *>(line) : editor, std::current_exception());
+        return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 QString TExDBGridDelegate::EditorText(QWidget *editor)
@@ -179,8 +206,12 @@ bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
     QWidget *editor = widget;
     if (widget && widget->objectName() == QLatin1String(kEditorLine))
         editor = widget->parentWidget();
+    else if (event->type() == QEvent::KeyPress && widget && widget->findChild<QLineEdit *>(QLatin1String(kEditorLine)))
+        return false; // a key its line left: the line has already handed it on
     if (event->type() == QEvent::KeyPress && editor && m_grid->EditorKeyPress(editor, static_cast<QKeyEvent *>(event)))
         return true;
+    if (event->type() == QEvent::FocusOut && editor)
+        return FocusLeft(editor, static_cast<QFocusEvent *>(event));
     if (editor != widget) {
         // Enter, Esc and Tab of the inner line close the whole editor.
         if (event->type() == QEvent::KeyPress)

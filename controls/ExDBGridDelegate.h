@@ -2,6 +2,7 @@
 
 #include <QStyledItemDelegate>
 
+class QFocusEvent;
 class TExDBGrid;
 
 // Draws the grid's cells by its colour rule (check boxes with the style's own
@@ -22,6 +23,9 @@ public:
     void updateEditorGeometry(
         QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // Writes the editor's text to the field of the index's column (the record put
+    // into edit when it is not); raises when the field refuses it.
+    void WriteText(QWidget *editor, const QModelIndex &index) const;
     // The text of an editor made by this delegate.
     static QString EditorText(QWidget *editor);
     static void SetEditorText(QWidget *editor, const QString &text);
@@ -32,6 +36,8 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    bool FocusLeft(QWidget *editor, QFocusEvent *event);
+
     TExDBGrid *m_grid;
     mutable bool m_commitFailed = false;
 };

@@ -4,27 +4,20 @@
 #include "ExGuard.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
 
 TExDBMemo::TExDBMemo(QWidget *parent)
-    : QPlainTextEdit(parent), TExLabelled(this, poLeftTop), TExColored(this, QColor())
+    : TExCaseMemo(parent), TExLabelled(this, poLeftTop), TExColored(this, QColor())
 {
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnActiveChange = [this] { ActiveChanged(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetAsString(toPlainText()); };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_showing)
-            return;
-        m_link.Modified();
-        const QString text = toPlainText();
-        if (m_maxLength > 0 && text.size() > m_maxLength) {
-            // Too long (a paste): the end is cut, as a limited edit does.
-            const QScopedValueRollback showing(m_showing, true);
-            setPlainText(text.left(m_maxLength));
-            moveCursor(QTextCursor::End);
-        }
+        if (!m_showing)
+            m_link.Modified();
     });
 }
 
@@ -32,7 +25,11 @@ void TExDBMemo::ShowField()
 {
     const QScopedValueRollback showing(m_showing, true);
     TField *f = m_link.Field();
-    setPlainText(f ? f->AsString() : QString());
+    // The same text is left alone, so that entering Edit keeps the caret and the
+    // selection (the first key typed in the middle stays in the middle).
+    const QString text = f ? f->AsString() : QString();
+    if (text != toPlainText())
+        setPlainText(text);
     document()->setModified(false);
 }
 
@@ -40,7 +37,7 @@ void TExDBMemo::ActiveChanged()
 {
     TField *f = m_link.Field();
     if (f && (f->DataType() == TExFieldType::ftString || f->DataType() == TExFieldType::ftFixedChar) && f->Size() > 0)
-        m_maxLength = f->Size();
+        SetMaxLength(f->Size());
 }
 
 bool TExDBMemo::StartEdit()
@@ -76,29 +73,34 @@ void TExDBMemo::keyPressEvent(QKeyEvent *e)
                          e->key() == Qt::Key_Delete || e->matches(QKeySequence::Paste) ||
                          e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
                          (!ctrl && !typed.isEmpty() && typed.at(0).unicode() >= 32);
-    if (editing && !isReadOnly()) {
-        bool canEdit = false;
-        ExGuard(this, [&] { canEdit = StartEdit(); });
-        if (!canEdit) {
-            QApplication::beep();
-            e->accept();
-            return;
-        }
-        if (m_maxLength > 0 && !typed.isEmpty() && typed.at(0).unicode() >= 32 && !textCursor().hasSelection() &&
-            toPlainText().size() >= m_maxLength) {
-            e->accept();
-            return;
-        }
+    if (editing && !isReadOnly() && !EditOrRefuse(e))
+        return;
+    TExCaseMemo::keyPressEvent(e);
+}
+
+bool TExDBMemo::EditOrRefuse(QEvent *e)
+{
+    bool canEdit = false;
+    ExGuard(this, [&] { canEdit = StartEdit(); });
+    if (!canEdit && e) {
+        QApplication::beep();
+        e->accept();
     }
-    ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QPlainTextEdit::keyPressEvent(key); });
+    return canEdit;
 }
 
 void TExDBMemo::insertFromMimeData(const QMimeData *source)
 {
-    bool canEdit = false;
-    ExGuard(this, [&] { canEdit = StartEdit(); });
-    if (canEdit)
-        QPlainTextEdit::insertFromMimeData(source);
+    if (EditOrRefuse(nullptr))
+        TExCaseMemo::insertFromMimeData(source);
+}
+
+void TExDBMemo::inputMethodEvent(QInputMethodEvent *e)
+{
+    // A composed accent is typing too: it puts the record into edit first.
+    if (!e->commitString().isEmpty() && !isReadOnly() && !EditOrRefuse(e))
+        return;
+    TExCaseMemo::inputMethodEvent(e);
 }
 
 void TExDBMemo::focusOutEvent(QFocusEvent *e)

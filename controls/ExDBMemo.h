@@ -1,17 +1,16 @@
 #pragma once
 
-#include "ExCharCase.h"
+#include "ExCaseMemo.h"
 #include "ExControlColors.h"
 #include "ExFieldDataLink.h"
 #include "ExLabelled.h"
 
-#include <QPlainTextEdit>
-
 class TDataSource;
 
-// A memo bound to a text field, with its caption label above it. Esc with changes
-// restores the field; Esc without reaches the window (its Cancel).
-class TExDBMemo : public QPlainTextEdit, public TExLabelled, public TExColored
+// A memo bound to a text field, with its caption label above it, as long as the
+// field. Esc with changes restores the field; Esc without reaches the window (its
+// Cancel).
+class TExDBMemo : public TExCaseMemo, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
@@ -22,25 +21,22 @@ public:
     QString DataField() const { return m_link.FieldName(); }
     void SetDataField(const QString &name) { m_link.SetFieldName(name); }
     TField *Field() const { return m_link.Field(); }
-    // 0: no limit; taken from a text field's size.
-    int MaxLength() const { return m_maxLength; }
-    void SetMaxLength(int value) { m_maxLength = value; }
-    TExCharCase CharCase() const { return m_charCase; }
-    void SetCharCase(TExCharCase value) { m_charCase = value; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
 
 private:
     void ShowField();
     void ActiveChanged();
     bool StartEdit();
+    // Puts the record into edit for a change; a refusal shows its error, beeps and
+    // swallows the event (when there is one).
+    bool EditOrRefuse(QEvent *e);
 
     TExFieldDataLink m_link{this};
-    TExCharCase m_charCase = ecNormal;
-    int m_maxLength = 0;
     bool m_showing = false;
 };

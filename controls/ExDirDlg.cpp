@@ -5,10 +5,10 @@
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExException.h"
+#include "ExFileDialog.h"
 #include "ExVCLUtil.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <memory>
@@ -25,10 +25,13 @@ bool SelectDirectory(QString &dir)
 {
     if (SelectDirectorySeam())
         return SelectDirectorySeam()(dir);
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, QString(), dir);
-    if (chosen.isEmpty())
+    TExFileDialog dialog;
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(dir);
+    if (ExExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    dir = chosen;
+    dir = dialog.selectedFiles().first();
     return true;
 }
 

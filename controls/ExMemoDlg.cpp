@@ -1,5 +1,6 @@
 #include "ExMemoDlg.h"
 
+#include "ExCaseMemo.h"
 #include "ExCheckedDialog.h"
 #include "ExString.h"
 #include "ExVCLUtil.h"
@@ -16,25 +17,14 @@ bool TExMemoDlg::Execute()
     auto form = std::make_unique<TExCheckedDialog>();
     form->setWindowTitle(m_title);
     form->setFixedSize(m_width, m_height);
-    m_editor = new QPlainTextEdit(form.get());
+    auto *editor = new TExCaseMemo(form.get());
+    editor->SetCharCase(TExCharCase(m_charCase));
+    editor->SetMaxLength(m_maxLength);
+    m_editor = editor;
     m_editor->setFont(QFont(QStringLiteral("Courier New"), 10));
     m_editor->setLineWrapMode(m_wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     m_editor->setReadOnly(m_readOnly);
     m_editor->setPlainText(StrChangeCase(m_lines.join(QLatin1Char('\n')), m_charCase));
-    if (m_maxLength > 0 || m_charCase == 1 || m_charCase == 2) {
-        connect(m_editor, &QPlainTextEdit::textChanged, m_editor, [this] {
-            QString text = StrChangeCase(m_editor->toPlainText(), m_charCase);
-            if (m_maxLength > 0 && text.size() > m_maxLength)
-                text.truncate(m_maxLength);
-            if (text != m_editor->toPlainText()) {
-                QTextCursor cursor = m_editor->textCursor();
-                const int pos = cursor.position();
-                m_editor->setPlainText(text);
-                cursor.setPosition(qMin(pos, static_cast<int>(text.size())));
-                m_editor->setTextCursor(cursor);
-            }
-        });
-    }
     QPushButton *ok = form->AddButton(mbOK);
     ok->resize(ok->sizeHint());
     const int buttonTop = m_height - ok->height() - 15;

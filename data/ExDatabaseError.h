@@ -2,6 +2,8 @@
 
 #include "ExException.h"
 
+#include <QList>
+
 // An error of the database layer. The SQL text of the statement that failed travels
 // with it for the log ("Database.log"); it is never part of the message shown.
 class EDatabaseError : public Exception
@@ -20,11 +22,19 @@ private:
 class EIBDatabaseError : public EDatabaseError
 {
 public:
-    EIBDatabaseError(const QString &message, qint64 gdsCode, int sqlCode, const QString &sql = QString())
-        : EDatabaseError(message, sql), m_gdsCode(gdsCode), m_sqlCode(sqlCode) {}
+    // GDSCodes: every engine code of the error in order, the first being GDSCode;
+    // just GDSCode when not given.
+    EIBDatabaseError(const QString &message, qint64 gdsCode, int sqlCode, const QString &sql = QString(),
+                     QList<qint64> gdsCodes = {})
+        : EDatabaseError(message, sql), m_gdsCode(gdsCode), m_sqlCode(sqlCode),
+          m_gdsCodes(gdsCodes.isEmpty() && gdsCode ? QList<qint64>{gdsCode} : std::move(gdsCodes)) {}
 
     qint64 GDSErrorCode() const { return m_gdsCode; }
     int SQLCode() const { return m_sqlCode; }
+    // The first code names the kind of failure; the later ones say more (the
+    // "lock" I/O error of a database another process holds, for one).
+    const QList<qint64> &GDSErrorCodes() const { return m_gdsCodes; }
+    bool HasGDSErrorCode(qint64 code) const { return m_gdsCodes.contains(code); }
 
     // The engine's network and connection-lost codes, after which the connection is
     // closed with force and opened again.
@@ -33,4 +43,5 @@ public:
 private:
     qint64 m_gdsCode;
     int m_sqlCode;
+    QList<qint64> m_gdsCodes;
 };

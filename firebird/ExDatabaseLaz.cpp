@@ -64,7 +64,7 @@ void TExDatabaseLaz::DoConnect()
     } catch (const std::exception &e) {
         const QString text = ExExceptionMessage(e) + QStringLiteral("\n\r\n\r") + ConnectAdvice();
         if (const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e))
-            throw EIBDatabaseError(text, ib->GDSErrorCode(), ib->SQLCode());
+            throw EIBDatabaseError(text, ib->GDSErrorCode(), ib->SQLCode(), QString(), ib->GDSErrorCodes());
         throw EDatabaseError(text);
     }
 }

@@ -55,16 +55,14 @@ QString StatusText(Firebird::IStatus *status)
 void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status, const QString &sql)
 {
     const intptr_t *errors = status->getErrors();
-    qint64 gdsCode = 0;
+    QList<qint64> gdsCodes;
     for (const intptr_t *p = errors; *p != isc_arg_end; p += 2) {
-        if (*p == isc_arg_gds) {
-            gdsCode = static_cast<qint64>(p[1]);
-            break;
-        }
+        if (*p == isc_arg_gds)
+            gdsCodes << static_cast<qint64>(p[1]);
     }
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(errors)));
-    throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\n%3").arg(source, operation, StatusText(status)), gdsCode,
-                           sqlCode, sql);
+    throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\n%3").arg(source, operation, StatusText(status)),
+                           gdsCodes.value(0), sqlCode, sql, gdsCodes);
 }
 
 XpbBuilder::XpbBuilder(unsigned kind)

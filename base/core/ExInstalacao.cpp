@@ -77,6 +77,9 @@ TExInstalacao::TExInstalacao()
     m_contatoTelefone = ini.ReadString(kSection, QStringLiteral("ContatoTelefone"), ExOurTelephone());
     m_contatoTelefoneAd = ini.ReadString(kSection, QStringLiteral("ContatoTelefoneAd"), ExOurTelephoneAd());
     m_programaBackup = ini.ReadString(kSection, QStringLiteral("ProgramaBackup"), QStringLiteral("ZUV.exe"));
+    m_emailUserAgent = ini.ReadString(
+        kSection, QStringLiteral("EmailUserAgent"),
+        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; WOW64; rv:45.0) Gecko/20100101 Thunderbird/45.2.0"));
 }
 
 qint64 TExInstalacao::ChaveCriptografiaPadrao()

@@ -54,6 +54,8 @@ public:
     QString ContatoTelefoneAd() const { return m_contatoTelefoneAd; }
     // The external backup program's file name in the program folder.
     QString ProgramaBackup() const { return m_programaBackup; }
+    // The mailer name that e-mails carry in X-Mailer and User-Agent.
+    QString EmailUserAgent() const { return m_emailUserAgent; }
 
     // The scrambler key built into the program: the texts enciphered inside the
     // program itself are deciphered with it, whatever an installation sets.
@@ -85,6 +87,7 @@ private:
     QString m_contatoTelefone;
     QString m_contatoTelefoneAd;
     QString m_programaBackup;
+    QString m_emailUserAgent;
 };
 
 // The installation settings of the current program folder, read on first use and

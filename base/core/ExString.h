@@ -15,7 +15,10 @@
 using TExCharSet = std::bitset<256>;
 
 // Code pages numbered as on Windows.
-enum : int { CP_1252 = 1252, CP_850 = 850, CP_ASCII = 20127, CP_UTF8 = 65001 };
+enum : int {
+    CP_1250 = 1250, CP_1251 = 1251, CP_1252 = 1252, CP_850 = 850, CP_ASCII = 20127,
+    CP_ISO_8859_1 = 28591, CP_ISO_8859_2 = 28592, CP_UTF8 = 65001
+};
 
 // --- Encoding and code pages ---
 
@@ -25,8 +28,8 @@ QString EnsureUTF8(const QByteArray &s);
 // Program text is already decoded.
 inline QString EnsureUTF8(const QString &s) { return s; }
 
-// S converted to CodePage (1252, 850, 20127 or 65001). A character the code page
-// lacks becomes its plain letter when it has one, else "?".
+// S converted to CodePage (1250, 1251, 1252, 850, 20127, 28591, 28592 or 65001). A
+// character the code page lacks becomes its plain letter when it has one, else "?".
 QByteArray StrToCodePage(const QString &s, int codePage);
 // The bytes of S taken as CodePage.
 QString CodePageToStr(const QByteArray &s, int codePage);

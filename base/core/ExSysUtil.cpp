@@ -38,12 +38,18 @@ QString NamePart(const QString &fileName)
 
 const QString kInvalidFileNameChars = QStringLiteral("\"*/:<>?\\|");
 
-QString SystemErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
+
+QString SysErrorText(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("Arquivo não encontrado");
+    case EACCES:
+    case EPERM: return QStringLiteral("Permissão negada");
+    default: return QString::fromLocal8Bit(std::strerror(error)); // the system's own text, whatever its language
+    }
+}
 
 QString AppDir(const QString &subDir)
 {
@@ -126,7 +132,7 @@ void DeleteFileChecked(const QString &fileName, bool raiseOnError)
     if (::unlink(QFile::encodeName(fileName).constData()) == 0 || !raiseOnError)
         return;
     throw Exception(QStringLiteral("Não foi possível excluir o arquivo \"%1\": %2")
-                        .arg(fileName, SystemErrorText(errno)));
+                        .arg(fileName, SysErrorText(errno)));
 }
 
 QString OSVersionText(bool /*withServicePack*/)
@@ -164,7 +170,7 @@ QString OSUserName()
     if (!fromEnvironment.isEmpty())
         return fromEnvironment.left(255);
     throw Exception(QStringLiteral("Não foi possível obter o nome do usuário: %1")
-                        .arg(SystemErrorText(error ? error : ENOENT)));
+                        .arg(SysErrorText(error ? error : ENOENT)));
 }
 
 QUuid NewGUID()

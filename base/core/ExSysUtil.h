@@ -35,6 +35,10 @@ void DeleteFileChecked(const QString &fileName, bool raiseOnError);
 
 // --- System ---
 
+// The cause of a failed file access (an errno value): the common ones in
+// Portuguese, the system's own text for the rest.
+QString SysErrorText(int error);
+
 // "major.minor.build" of the running kernel; empty when unknown.
 QString OSVersionText(bool withServicePack = false);
 // The running system's name ("Linux").

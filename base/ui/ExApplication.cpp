@@ -5,20 +5,67 @@
 #include "ExSeams.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
+
 bool g_terminated = false;
+
+QString &Title()
+{
+    static QString title;
+    return title;
 }
+
+// Qt's own display name would be appended to every title, even to those that already
+// name the program; this filter gives each window its full title instead.
+class TTitleFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            QWindow *window = widget && widget->isWindow() ? widget->windowHandle() : nullptr;
+            if (window) {
+                const QString full = ExFullWindowTitle(window->title());
+                if (full != window->title())
+                    window->setTitle(full);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 void ExSetApplicationTitle(const QString &title)
 {
-    QGuiApplication::setApplicationDisplayName(title);
+    Title() = title;
+    static QObject *filter = nullptr;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new TTitleFilter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+        QObject::connect(filter, &QObject::destroyed, [] { filter = nullptr; });
+    }
 }
 
 QString ExApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    // Until a title is given, the application's name, as Qt's display name has it.
+    return Title().isEmpty() ? QCoreApplication::applicationName() : Title();
+}
+
+QString ExFullWindowTitle(const QString &title)
+{
+    const QString &program = Title();
+    if (program.isEmpty() || title.contains(program))
+        return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
 }
 
 void ExApplicationTerminate()

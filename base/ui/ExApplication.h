@@ -6,8 +6,12 @@
 // Application-wide state that the platform's application object kept and Qt does not:
 // the title shown on message boxes and the request to terminate.
 
+// The title names the program on message boxes and follows every window's own title
+// (" — " and the title) unless that title already holds it.
 void ExSetApplicationTitle(const QString &title);
 QString ExApplicationTitle();
+// A window's title as the desktop shows it.
+QString ExFullWindowTitle(const QString &title);
 
 // Asks the application to end: modal loops that check it close at once, and the
 // start-up creates no further window.

@@ -1,5 +1,6 @@
 #include "ExMessageBox.h"
 
+#include "ExApplication.h"
 #include "ExSeams.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ QString MsgDlgTypeCaption(TMsgDlgType type)
     case mtError: return QStringLiteral("Erro");
     case mtInformation: return QStringLiteral("Informação");
     case mtConfirmation: return QStringLiteral("Confirmação");
-    default: return QApplication::applicationDisplayName();
+    default: return ExApplicationTitle();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 TExLibraryTranslator::TExLibraryTranslator(TExPoCatalogue catalogue, QObject *parent)
     : QTranslator(parent), m_catalogue(std::move(catalogue))
@@ -15,9 +16,18 @@ TExLibraryTranslator::TExLibraryTranslator(TExPoCatalogue catalogue, QObject *pa
 QString TExLibraryTranslator::translate(const char *context, const char *sourceText, const char *disambiguation,
                                         int n) const
 {
-    // Qt's catalogues name an entry's context "Context|disambiguation".
-    const QString ctx = QString::fromUtf8(context) + QLatin1Char('|') + QString::fromUtf8(disambiguation);
-    return m_catalogue.Translate(TExPoCatalogue::ContextIdentifier(ctx, QString::fromUtf8(sourceText)), n);
+    // Qt's catalogues name an entry's context "Context|disambiguation". As Qt's own
+    // translator does, an entry without disambiguation serves any: Qt 6 added
+    // disambiguations to texts that older catalogues translate without one.
+    const QString source = QString::fromUtf8(sourceText);
+    const QString base = QString::fromUtf8(context) + QLatin1Char('|');
+    if (disambiguation && *disambiguation) {
+        const QString text =
+            m_catalogue.Translate(TExPoCatalogue::ContextIdentifier(base + QString::fromUtf8(disambiguation), source), n);
+        if (!text.isNull())
+            return text;
+    }
+    return m_catalogue.Translate(TExPoCatalogue::ContextIdentifier(base, source), n);
 }
 
 TExLibraryTranslator *ExLoadLibraryTranslations(const QString &resourceDir)
@@ -38,8 +48,14 @@ TExLibraryTranslator *ExLoadLibraryTranslations(const QString &resourceDir)
     return translator;
 }
 
+void ExSetBrazilianLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
 bool ExInitLibraryTranslations()
 {
+    ExSetBrazilianLocale();
     try {
         ExLoadLibraryTranslations();
         return true;

@@ -30,6 +30,10 @@ private:
 // the application, which owns it. A damaged catalogue raises Exception.
 TExLibraryTranslator *ExLoadLibraryTranslations(const QString &resourceDir = QStringLiteral(":/translations"));
 
-// The start-up's call: loads the program's catalogues; a damaged one is shown
-// and stops the start-up (false).
+// Makes Brazilian Portuguese Qt's default locale, whatever the process locale is:
+// the dates, numbers and texts of Qt's widgets follow it.
+void ExSetBrazilianLocale();
+
+// The start-up's call: sets the Brazilian locale and loads the program's catalogues;
+// a damaged one is shown and stops the start-up (false).
 [[nodiscard]] bool ExInitLibraryTranslations();

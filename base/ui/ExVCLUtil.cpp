@@ -3,13 +3,18 @@
 #include "ExGraphUtil.h"
 #include "ExSeams.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -75,6 +80,39 @@ void SafeSetFocus(QWidget *control, bool /*silent*/)
         spin->selectAll();
 }
 
+namespace {
+
+bool TakesInput(const QWidget *w)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
+        return !edit->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w))
+        return !spin->isReadOnly();
+    if (const auto *memo = qobject_cast<const QPlainTextEdit *>(w))
+        return !memo->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(w))
+        return !text->isReadOnly();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->isCheckable() && !qobject_cast<const QPushButton *>(w);
+    return qobject_cast<const QComboBox *>(w) != nullptr;
+}
+
+} // namespace
+
+QWidget *FirstEditableControl(QWidget *area)
+{
+    for (QWidget *w = area->nextInFocusChain(); w && w != area; w = w->nextInFocusChain()) {
+        if (!area->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(area->window()))
+            continue;
+        // The control a composite passes its focus to counts as the composite.
+        QWidget *control = w->focusProxy() ? w->focusProxy() : w;
+        if (TakesInput(control))
+            return w;
+    }
+    return nullptr;
+}
+
 QList<QWidget *> ExForms()
 {
     QList<QWidget *> forms;
@@ -115,7 +153,7 @@ bool IsFormAlive(const QWidget *form)
     return false;
 }
 
-void CloseAllFormsExcept(const QList<QWidget *> &keep)
+bool CloseAllFormsExcept(const QList<QWidget *> &keep)
 {
     QList<QPointer<QWidget>> targets;
     for (QWidget *form : ExForms()) {
@@ -131,8 +169,12 @@ void CloseAllFormsExcept(const QList<QWidget *> &keep)
                 ProcessMessages();
             }
             if (form) {
-                form->close();
+                // A window that refuses (unsaved changes the user keeps) stays, and
+                // so do the ones after it.
+                const bool closed = form->close();
                 ProcessMessages();
+                if (!closed && form && form->isVisible())
+                    return false;
             }
         }
         if (form) {
@@ -140,6 +182,7 @@ void CloseAllFormsExcept(const QList<QWidget *> &keep)
             ProcessMessages();
         }
     }
+    return true;
 }
 
 QWidget *ExMainWindow()

@@ -29,6 +29,11 @@ void SizeToText(QLabel *label, int maxWidth);
 // selected); an absent or disabled control is left alone.
 void SafeSetFocus(QWidget *control, bool silent = true);
 
+// The first control inside Area, in tab order, that takes typed input (an edit, a
+// spin box, a combo box, a memo, a check box or a radio button) and can take the
+// focus now; nullptr when there is none.
+QWidget *FirstEditableControl(QWidget *area);
+
 // The top-level windows of the program (hidden ones included), popups excluded.
 QList<QWidget *> ExForms();
 // The first window whose class is exactly Class (not a descendant).
@@ -52,8 +57,10 @@ template <typename T> T *FindOrCreateForm(QWidget *owner = nullptr)
 }
 // True while the window is still one of the program's windows (never dereferences).
 bool IsFormAlive(const QWidget *form);
-// Closes, and frees when closing did not, every window not in Keep.
-void CloseAllFormsExcept(const QList<QWidget *> &keep);
+// Closes, and frees when closing did not, every window not in Keep. A window that
+// refuses to close stays open with what it holds, the windows after it are left as
+// they are, and the result is false.
+[[nodiscard]] bool CloseAllFormsExcept(const QList<QWidget *> &keep);
 
 // The main window: the first visible QMainWindow.
 QWidget *ExMainWindow();

@@ -54,6 +54,24 @@ TEST(TErro, KnownEngineTextsBecomePortugueseWithoutThePrefix)
         EXPECT_EQ(ShownText(c.Message), QString::fromUtf8(c.Shown)) << c.Message.toStdString();
 }
 
+TEST(TErro, ADatabaseAnotherProcessHoldsIsKnownByTheEngineCodeOrElseByItsText)
+{
+    const qint64 ioError = 335544344, alreadyOpened = 335545107;  // "lock" I/O error, then its cause
+    const QString lock = QStringLiteral("TExIBConnection : Open : \r\nI/O error during \"lock\" operation for file "
+                                        "\"/home/vendas/Dados.fdb\"\r\n-Database already opened with engine instance, "
+                                        "incompatible with current\n\r\n\rPara correto funcionamento o caminho...");
+    const QString opened = QStringLiteral("O programa já está aberto neste computador.");
+    EXPECT_EQ(Shown(EIBDatabaseError(lock, ioError, -902, QString(), {ioError, alreadyOpened})).first().Text, opened);
+    // Whatever the engine's text says (another language, another wording).
+    EXPECT_EQ(Shown(EIBDatabaseError("Erro de E/S", ioError, -902, QString(), {ioError, alreadyOpened})).first().Text,
+              opened);
+    EXPECT_EQ(ShownText(lock), opened);
+    // Another I/O error keeps its text.
+    const QString denied = QStringLiteral("I/O error during \"open\" operation for file \"/x.fdb\"\r\n-Permission denied");
+    EXPECT_EQ(Shown(EIBDatabaseError(denied, ioError, -902)).first().Text,
+              "I/O error during \"open\" operation for file \"/x.fdb\"\n-Permission denied.");
+}
+
 TEST(TErro, UntranslatedMessagesKeepTheirTextAndGetOneFullStop)
 {
     const struct

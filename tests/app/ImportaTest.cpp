@@ -4,7 +4,10 @@
 #include "ExDialogs.h"
 #include <QDialog>
 #include <QDir>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QListView>
+#include <QTest>
 #include "ExSysUtil.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -294,20 +297,45 @@ TEST_F(Importa, SettingsOutOfTheirRangesAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(ConfigGlobal().TokenEmpresa(), "abcdef0123456789abcdef0123456789");
 }
 
-TEST_F(Importa, TheFileMasksMatchWithoutRegardToLetterCase)
+TEST_F(Importa, TheFileDialogShowsEachPatternAndMatchesItWithoutRegardToLetterCase)
 {
     QDir pasta(m_dir.Path());
-    for (const char *nome : {"QIVLUME1.DAT", "qivlume2.dat", "QivOrla3.Dat", "outro.dat"})
+    ASSERT_TRUE(pasta.mkpath("entrada") && pasta.cd("entrada"));
+    for (const char *nome : {"QIVLUME1.DAT", "qivlume2.dat", "QivOrla3.Dat", "outro.dat", "LEIAME"})
         QFile(pasta.filePath(nome)).open(QIODevice::WriteOnly);
-    const QStringList filtros = FiltrosArquivoImportacao();
-    ASSERT_EQ(filtros.size(), 4);
-    EXPECT_TRUE(filtros[0].startsWith("Arquivos do Qiv Lume ("));
-    const auto arquivos = [&](const QString &filtro) {
-        const QString mascara = filtro.section('(', 1).chopped(1);
-        return pasta.entryList({mascara}, QDir::Files, QDir::Name);
+    ConfigLocal()->WriteString("DirImp", pasta.path() + "/");
+    const QList<std::pair<QString, QStringList>> casos = {
+        {"Arquivos do Qiv Lume (QIVLUME*.dat)", {"QIVLUME1.DAT", "qivlume2.dat"}},
+        {"Arquivos do Qiv Orla (QIVORLA*.dat)", {"QivOrla3.Dat"}},
+        {"Arquivos do Qiv Tesk (QIVTESK*.dat)", {}},
+        {"Todos os arquivos (*)", {"LEIAME", "QIVLUME1.DAT", "QivOrla3.Dat", "outro.dat", "qivlume2.dat"}},
     };
-    EXPECT_EQ(arquivos(filtros[0]), QStringList({"QIVLUME1.DAT", "qivlume2.dat"}));
-    EXPECT_EQ(arquivos(filtros[1]), QStringList({"QivOrla3.Dat"}));
+    QStringList filtros;
+    const ModalAnswer dialogo([&](QDialog &dialog) {
+        auto *combo = dialog.findChild<QComboBox *>("fileTypeCombo");
+        for (int i = 0; i < combo->count(); ++i)
+            filtros << combo->itemText(i);
+        auto *lista = dialog.findChild<QListView *>("listView");
+        const auto arquivos = [lista] {
+            QStringList nomes;
+            for (int i = 0; i < lista->model()->rowCount(lista->rootIndex()); ++i)
+                nomes << lista->model()->index(i, 0, lista->rootIndex()).data().toString();
+            nomes.sort();
+            return nomes;
+        };
+        // The dialog reads the folder and applies a filter after a while.
+        for (const auto &[filtro, esperados] : casos) {
+            static_cast<QFileDialog &>(dialog).selectNameFilter(filtro);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return arquivos() == esperados; }))
+                << filtro.toStdString() << ": " << arquivos().join(", ").toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
+    TImporta().ImportarArquivoLocal();
+    QStringList esperados;
+    for (const auto &caso : casos)
+        esperados << caso.first;
+    EXPECT_EQ(filtros, esperados);
 }
 
 TEST_F(Importa, TheLocalDialogShowsAnErrorOpensAgainAndDeletesAnImportedFileWhenAsked)

@@ -18,6 +18,7 @@
 #include "uMainBlock.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -122,6 +123,30 @@ TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
     EXPECT_EQ(second.ExitCode, 0);
 }
 
+TEST(StartupFlow, ASecondStartOnTheSameDatabaseSaysTheProgramIsAlreadyOpen)
+{
+    NewInstallation install;
+    QProcess first;  // a program that holds the database, as the first start does
+    first.start(QStringLiteral(ZELPAR_TEST_HOLD_DATABASE), {install.dir.File("Dados.fdb")});
+    ASSERT_TRUE(first.waitForReadyRead(30000)) << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.readLine().trimmed(), "aberto");
+
+    const Start second = RunProgram();
+    first.closeWriteChannel();
+    EXPECT_TRUE(first.waitForFinished(30000));
+    ASSERT_EQ(second.Boxes.size(), 1);
+    EXPECT_EQ(second.Boxes.first().Text, "O programa já está aberto neste computador.");
+    EXPECT_EQ(second.Boxes.first().Caption, "Corvalind Zelpar");
+    EXPECT_EQ(second.UpdateQuestions, 0);
+    EXPECT_EQ(second.Logins, 0);
+    EXPECT_NE(second.ExitCode, 0);
+
+    // Once the other program has closed, the database opens.
+    const Start third = RunProgram();
+    EXPECT_EQ(third.Logins, 1);
+    EXPECT_EQ(third.ExitCode, 0);
+}
+
 TEST(StartupFlow, AShippedUpdateRecordsItsVersionsInTheSettingsTable)
 {
     NewInstallation install;
@@ -158,4 +183,23 @@ TEST(StartupFlow, ADatabaseWithoutTheSettingsTableGivesAClearError)
     EXPECT_FALSE(start.Boxes.first().Text.contains("Table unknown"));
     EXPECT_EQ(start.UpdateQuestions, 0);
     EXPECT_EQ(start.Logins, 0);
+}
+
+TEST(StartupFlow, AnErrorWhileTheMainWindowIsBuiltIsShownAndEndsTheProgramInOrder)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    // "Config" becomes a file: the settings folder cannot be made.
+    ASSERT_TRUE(QDir(install.dir.File("Config")).removeRecursively());
+    {
+        QFile file(install.dir.File("Config"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const Start start = RunProgram();
+
+    EXPECT_NE(start.ExitCode, 0);
+    EXPECT_TRUE(start.MainTitle.isEmpty()) << "the main window's event loop never ran";
+    ASSERT_FALSE(start.Boxes.isEmpty());
+    EXPECT_TRUE(start.Boxes.last().Text.contains("Não foi possível criar a pasta")) << start.Boxes.last().Text.toStdString();
+    EXPECT_EQ(start.Boxes.last().DlgType, mtError);
 }

@@ -2,29 +2,40 @@
 // main window, offscreen on an open data module.
 #include "DataModuleFixture.h"
 #include "ExDataSetModel.h"
+#include "ExCheckBox.h"
 #include "ExDialogs.h"
+#include "ExInstalacao.h"
+#include "ExSysUtil.h"
 #include "DbDataSource.h"
 #include "ExEdit.h"
 #include "ExExtCtrls.h"
 #include "ExListView.h"
 #include "ExPageControl.h"
 #include "ExPassEdit.h"
+#include "ExShell.h"
 #include "SampleDataSet.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uFormAlterarSenha.h"
 #include "uFormConfigLocalDlg.h"
+#include "uFormConfigNuvemDlg.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QScopeGuard>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -221,6 +232,44 @@ TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)
     EXPECT_EQ(ConfigLocal()->SMTPServidor(), "smtp.example");
 }
 
+TEST_F(Windows, LocalSettingsCheckEveryValueBeforeWritingAny)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    const QString arquivo = AppSubDirFile("Config", "Zelpar.ini");
+    const auto conteudo = [&] {
+        QFile file(arquivo);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray antes = conteudo();
+    const bool cep = ConfigLocal()->AutoPesquisarCEP();
+    TFormConfigLocalDlg form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.chkAutoPesquisarCEP(), Qt::LeftButton);
+    ASSERT_NE(form.chkAutoPesquisarCEP()->isChecked(), cep);
+    form.PageControl()->SetActivePage(form.tabEmail());
+    form.edtSMTPServidor()->setFocus();
+    QTest::keyClicks(form.edtSMTPServidor(), "smtp.exemplo.com.br");
+    form.edtSMTPPorta()->setFocus();
+    form.edtSMTPPorta()->selectAll();
+    QTest::keyClicks(form.edtSMTPPorta(), "-");
+    QTest::keyClick(form.edtSMTPPorta(), Qt::Key_Return);
+
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].DlgType, mtError);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.PageControl()->ActivePage(), form.tabEmail());
+    EXPECT_EQ(QApplication::focusWidget(), form.edtSMTPPorta());
+    EXPECT_EQ(conteudo(), antes) << "nothing was written before the refused port";
+    EXPECT_EQ(ConfigLocal()->AutoPesquisarCEP(), cep);
+    EXPECT_EQ(ConfigLocal()->SMTPServidor(), "");
+
+    form.btnCancel()->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(conteudo(), antes);
+}
+
 TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
 {
     const WorkAreaOverride area(QRect(0, 40, 1920, 1000));
@@ -237,6 +286,153 @@ TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
     EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
     PressKey(principal.ListView(), Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Windows, ImportClosesEveryOtherWindowFirstAndAWindowTheUserKeepsStopsIt)
+{
+    // The cloud does not answer: the import goes straight to its file dialog.
+    {
+        QFile instalacao(AppSubDirFile("Config", "Instalacao.ini"));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write("[Instalacao]\nURLWebServiceZelpar=https://127.0.0.1:1/\n");
+    }
+    RecarregarInstalacao();
+    const auto restaurar = qScopeGuard([] {
+        QFile::remove(AppSubDirFile("Config", "Instalacao.ini"));
+        RecarregarInstalacao();
+    });
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    principal.show();
+
+    // A window with a change not yet saved.
+    QPointer<TFormBaseOkCancelDlg> janela = new TFormBaseOkCancelDlg;
+    auto dados = MakeSampleDataSet(1);
+    dados->setParent(janela);
+    TExClientDataSet *dataSet = dados.release();
+    janela->show();
+    dataSet->Edit();
+    dataSet->FieldByName("Nome")->SetValue(QStringLiteral("NOVO"));
+
+    int dialogosDeArquivo = 0;
+    const ModalAnswer arquivo([&](QDialog &dialog) {
+        if (qobject_cast<QFileDialog *>(&dialog))
+            ++dialogosDeArquivo;
+        return int(QDialog::Rejected);
+    });
+    m_boxes.QueueAnswers({mrCancel});
+    principal.Item("mniImporta")->trigger();
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].Text, "Deseja salvar as alterações?");
+    ASSERT_FALSE(janela.isNull()) << "the window the user keeps is not freed";
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(dataSet->FieldByName("Nome")->AsString(), "NOVO");
+    EXPECT_EQ(dialogosDeArquivo, 0) << "the import does not start";
+
+    m_boxes.QueueAnswers({mrNo});
+    principal.Item("mniImporta")->trigger();
+    EXPECT_TRUE(janela.isNull()) << "the window closed before the import";
+    EXPECT_EQ(dialogosDeArquivo, 1) << "then the import starts";
+    EXPECT_TRUE(principal.isVisible());
+}
+
+TEST_F(Windows, AWebPageThatCannotBeOpenedNamesItsSiteWithoutTheLinkParameters)
+{
+    const SeamOverride<TExShellFunc, ExSetShellSeam> shell(
+        [](const TExShellRequest &) { return QStringLiteral("Nenhum programa abre o endereço"); });
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    principal.Item("mniHomePage")->trigger();
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    const QString text = m_boxes.Requests()[0].Text;
+    EXPECT_TRUE(text.startsWith("Não foi possível abrir o navegador para o site ")) << text.toStdString();
+    EXPECT_FALSE(text.contains('?') || text.contains('/')) << text.toStdString();
+    EXPECT_FALSE(text.contains("arquivo")) << text.toStdString();
+}
+
+TEST_F(Windows, SettingsWindowsOpenWithTheFocusOnTheirFirstEditableControl)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    // Opened as the menu opens them; the answer types into whatever has the focus.
+    const auto abrir = [](const std::function<void()> &executar, const QString &digitado) {
+        QString focado;
+        const ModalAnswer answer([&](QDialog &dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QWidget *foco = QApplication::focusWidget();
+            focado = foco ? foco->objectName() : QString();
+            if (foco)
+                QTest::keyClicks(foco, digitado);
+            return int(mrCancel);
+        });
+        executar();
+        return focado;
+    };
+    EXPECT_EQ(abrir([] { TFormConfigNuvemDlg::Execute(); }, "0123"), "edtTokenEmpresa");
+    EXPECT_EQ(abrir([] { ExecutarConfigLocal(0); }, " "), "chkAutoPesquisarCEP");
+    EXPECT_EQ(abrir([] { ExecutarConfigLocal(1); }, "smtp"), "edtSMTPServidor");
+
+    // What is typed lands in the control: the first key of a new user is not lost.
+    TFormConfigNuvemDlg nuvem;
+    nuvem.show();
+    QApplication::setActiveWindow(&nuvem);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&nuvem));
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    EXPECT_EQ(nuvem.edtTokenEmpresa()->text(), "abc");
+    EXPECT_TRUE(nuvem.isVisible());
+}
+
+TEST_F(Windows, EveryMenuTitleAndItemHasItsOwnAltAccelerator)
+{
+    ConfigLocal()->SetVerificarNovosArquivosQiv(false);
+    TFormPrincipal principal;
+    // The letter after "&", in lower case; empty without one.
+    const auto acelerador = [](const QString &texto) {
+        const qsizetype i = texto.indexOf('&');
+        return i >= 0 && i + 1 < texto.size() ? texto.mid(i + 1, 1).toLower() : QString();
+    };
+    const auto semAcelerador = [](QString texto) { return texto.remove('&'); };
+    const QStringList titulosEsperados{"Cadastro", "Movimentação", "Ferramentas", "Ajuda"};
+    QStringList titulos;
+    QSet<QString> letrasDaBarra;
+    for (QAction *titulo : principal.menuBar()->actions()) {
+        const QString letra = acelerador(titulo->text());
+        EXPECT_FALSE(letra.isEmpty()) << titulo->text().toStdString();
+        EXPECT_FALSE(letrasDaBarra.contains(letra)) << titulo->text().toStdString();
+        letrasDaBarra << letra;
+        titulos << semAcelerador(titulo->text());
+        ASSERT_NE(titulo->menu(), nullptr);
+        QSet<QString> letras;
+        for (QAction *item : titulo->menu()->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QString l = acelerador(item->text());
+            EXPECT_FALSE(l.isEmpty()) << item->text().toStdString();
+            EXPECT_FALSE(letras.contains(l)) << item->text().toStdString() << " repeats a letter of its menu";
+            letras << l;
+        }
+    }
+    EXPECT_EQ(titulos, titulosEsperados) << "the captions stay as they were";
+    EXPECT_EQ(semAcelerador(principal.Item("mniConfigNuvem")->text()), "Configurações Nuvem");
+    EXPECT_EQ(semAcelerador(principal.Item("mniEnviarEmail")->text()), "Enviar e-mail");
+    EXPECT_EQ(principal.ListView()->item(0)->text(), "Produtos") << "the icons show the captions without the mark";
+
+    // Alt and the letters open the menu and run the item.
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    int abertas = 0;
+    const ModalAnswer resposta([&](QDialog &dialog) {
+        if (qobject_cast<TFormConfigNuvemDlg *>(&dialog))
+            ++abertas;
+        return int(mrCancel);
+    });
+    QTest::keyClick(&principal, Qt::Key_F, Qt::AltModifier);
+    QMenu *ferramentas = principal.findChild<QMenu *>("mniFerramentas");
+    ASSERT_TRUE(ferramentas && ferramentas->isVisible()) << "Alt+F opens \"Ferramentas\"";
+    QTest::keyClick(ferramentas, Qt::Key_N);
+    EXPECT_EQ(abertas, 1) << "N runs \"Configurações Nuvem\"";
 }
 
 TEST_F(Windows, EveryPasswordIsTypedInTheKitsPasswordEdit)

@@ -7,7 +7,10 @@
 #include "ExDBSpeedButton.h"
 #include "FormFixture.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -256,4 +259,54 @@ TEST_F(DBControlsTest, EscInAnUnchangedMemoClosesItsDialogAndInAChangedOneOnlyRe
     QTest::keyClick(memo, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(DBControlsTest, ALimitedMemoRefusesTheExcessOfAnInsertionAndKeepsWhatWasThere)
+{
+    auto *memo = Bound<TExDBMemo>("Nome");
+    memo->SetMaxLength(10);
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome"))->SetValue(QStringLiteral("ABCDEFGH"));
+    memo->setFocus();
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(4);
+    memo->setTextCursor(cursor);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345"));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "ABCD12EFGH") << "the paste takes what fits, the end stays";
+    EXPECT_EQ(memo->textCursor().position(), 6);
+    for (const int key : {int(Qt::Key_Z), int(Qt::Key_Return)}) {
+        QTest::keyClick(memo, Qt::Key(key));
+        EXPECT_EQ(memo->toPlainText(), "ABCD12EFGH") << "a full memo takes no more";
+    }
+    cursor.setPosition(0);
+    cursor.setPosition(2, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    QKeyEvent accent(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+    QApplication::sendEvent(memo, &accent);
+    EXPECT_EQ(memo->toPlainText(), "éCD12EFGH") << "typing over a selection replaces it";
+    QGuiApplication::clipboard()->setText(QStringLiteral("ÇÃO"));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "éÇCD12EFGH") << "characters are counted, not bytes";
+    ds.Cancel();
+
+    // Typing in the middle of a browsing record's memo: entering edit keeps the caret.
+    EXPECT_EQ(memo->toPlainText(), "N1");
+    cursor = memo->textCursor();
+    cursor.setPosition(1);
+    memo->setTextCursor(cursor);
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    EXPECT_EQ(memo->toPlainText(), "Nx1");
+    ds.Cancel();
+
+    // An accent composed from a dead key arrives from the input method.
+    EXPECT_EQ(memo->toPlainText(), "N1");
+    memo->moveCursor(QTextCursor::End);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("ã"));
+    QApplication::sendEvent(memo, &composed);
+    EXPECT_EQ(ds.State(), dsEdit) << "a composed accent puts the record into edit like any typing";
+    EXPECT_EQ(memo->toPlainText(), "N1ã");
+    ds.Cancel();
 }

@@ -6,6 +6,8 @@
 #include "ExDirDlg.h"
 #include "ExEdit.h"
 #include "ExEditDlg.h"
+#include "ExFileDialog.h"
+#include "ExMemoDlg.h"
 #include "ExRadioDlg.h"
 #include "FormFixture.h"
 #include "MessageBoxRecorder.h"
@@ -14,9 +16,11 @@
 #include "TestProgramDir.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -214,6 +218,32 @@ TEST(Dialogs, FolderDialogCreatesNestedFoldersAfterYesAndStaysOpenAfterNo)
     EXPECT_TRUE(missing.Requests()[0].Text.startsWith("Pasta não encontrada:\n" + dir.File("x")));
 }
 
+TEST(Dialogs, FolderDialogBrowsesInTheProgramsOwnFolderChooser)
+{
+    TestProgramDir dir;
+    ASSERT_TRUE(QDir(dir.Path()).mkpath("origem/escolhida"));
+    TExDirDlg dlg;
+    dlg.SetDir(dir.File("origem"));
+    QString start;
+    ModalAnswer answer([&](QDialog &form) {
+        auto *chooser = qobject_cast<TExFileDialog *>(&form);
+        if (!chooser) {  // the folder window: browse, then keep what was chosen
+            dlg.Edit()->window()->findChild<QPushButton *>("btnProcurar")->click();
+            form.done(mrOk);
+            return form.result();
+        }
+        EXPECT_EQ(chooser->fileMode(), QFileDialog::Directory);
+        EXPECT_TRUE(chooser->testOption(QFileDialog::ShowDirsOnly));
+        EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+        start = chooser->directory().absolutePath();
+        chooser->selectFile(dir.File("origem/escolhida"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(start, dir.File("origem"));
+    EXPECT_EQ(dlg.Dir(), dir.File("origem/escolhida") + "/");
+}
+
 TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)
 {
     auto ds = std::make_unique<TExClientDataSet>();
@@ -254,4 +284,35 @@ TEST(Dialogs, DataSetDialogOrdersItsButtonsAndKeepsToTheScreen)
         return int(mrOk);
     });
     EXPECT_EQ(dlg.Execute(), mrOk);
+}
+
+TEST(Dialogs, MemoDialogWithALimitRefusesTheExcessOfWhatIsTypedOrPasted)
+{
+    TExMemoDlg dlg;
+    dlg.SetTitle("Filtro");
+    dlg.SetMaxLength(10);
+    dlg.SetCharCase(1);
+    dlg.SetLines({"ABCDEFGHIJ"});
+    QString afterTyping, afterPaste;
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        QPlainTextEdit *editor = dlg.Editor();
+        editor->setFocus();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(3);
+        editor->setTextCursor(cursor);
+        QTest::keyClicks(editor, "z");
+        afterTyping = editor->toPlainText();
+        cursor.setPosition(1);
+        cursor.setPosition(3, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        QGuiApplication::clipboard()->setText("xyz");
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        afterPaste = editor->toPlainText();
+        return int(mrOk);
+    });
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(afterTyping, "ABCDEFGHIJ") << "a full editor takes no more, and its end stays";
+    EXPECT_EQ(afterPaste, "AXYDEFGHIJ") << "a paste replaces the selection with what fits, in the dialog's case";
+    EXPECT_EQ(dlg.Lines(), QStringList{"AXYDEFGHIJ"});
 }

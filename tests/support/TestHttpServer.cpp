@@ -243,3 +243,13 @@ QString TestHttpServer::CAFile()
 {
     return Certificates().CA;
 }
+
+QString TestHttpServer::ServerCertFile()
+{
+    return Certificates().Cert;
+}
+
+QString TestHttpServer::ServerKeyFile()
+{
+    return Certificates().Key;
+}

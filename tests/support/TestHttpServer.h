@@ -59,6 +59,9 @@ public:
 
     // The test authority's certificate file (made once per process with openssl).
     static QString CAFile();
+    // The server certificate it signed (for "localhost" and 127.0.0.1) and its key.
+    static QString ServerCertFile();
+    static QString ServerKeyFile();
 
 private:
     class Impl;

@@ -37,14 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"AsciiQuestionMarkForSymbols", QStringLiteral("½€"), CP_ASCII, "??"},
         EncodeCase{"Oem850Accents", QStringLiteral("ÇãÕé"), CP_850, "\x80\xC6\xE5\x82"},
         EncodeCase{"Oem850BoxDrawing", QStringLiteral("─│"), CP_850, "\xC4\xB3"},
-        EncodeCase{"Utf8IsUtf8", QStringLiteral("é"), CP_UTF8, "\xC3\xA9"}),
+        EncodeCase{"Utf8IsUtf8", QStringLiteral("é"), CP_UTF8, "\xC3\xA9"},
+        EncodeCase{"Iso8859_1HasNoEuro", QStringLiteral("ã€"), CP_ISO_8859_1, "\xE3?"},
+        EncodeCase{"Iso8859_2Polish", QStringLiteral("Łódź ã"), CP_ISO_8859_2, "\xA3\xF3" "d\xBC a"},
+        EncodeCase{"Windows1250Czech", QStringLiteral("Žluťoučký"), CP_1250, "\x8Elu\x9Dou\xE8k\xFD"},
+        EncodeCase{"Windows1251Cyrillic", QStringLiteral("Привет й"), CP_1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xE9"}),
     [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 } // namespace
 
 TEST(ExCodePage, DecodesEveryByteOfItsTablesAndRoundTrips)
 {
-    for (const int cp : {CP_1252, CP_850}) {
+    for (const int cp : {CP_1252, CP_850, CP_1250, CP_1251, CP_ISO_8859_1, CP_ISO_8859_2}) {
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));

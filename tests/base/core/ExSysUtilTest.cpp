@@ -1,4 +1,6 @@
+#include "ErrorOf.h"
 #include "ExException.h"
+#include "LocaleScope.h"
 #include "ExSysUtil.h"
 #include "TestProgramDir.h"
 
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 TEST(ExSysUtil, ProgramFilesSitInTheProgramFolderByNameOnly)
@@ -61,6 +64,29 @@ TEST(ExSysUtil, DeleteFileCheckedRaisesOnlyWhenAsked)
     file.close();
     DeleteFileChecked(file.fileName(), true);
     EXPECT_FALSE(file.exists());
+}
+
+TEST(ExSysUtil, CommonCausesOfAFailedFileAccessArePortugueseWhateverTheLocale)
+{
+    const LocaleScope cLocale("C");
+    const struct
+    {
+        int Error;
+        const char *Text;
+    } cases[] = {
+        {ENOENT, "Arquivo não encontrado"},
+        {ENOTDIR, "Arquivo não encontrado"},
+        {EACCES, "Permissão negada"},
+        {EPERM, "Permissão negada"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SysErrorText(c.Error), QString::fromUtf8(c.Text)) << c.Error;
+    EXPECT_FALSE(SysErrorText(EIO).isEmpty()) << "the system's text for the rest";
+
+    TestProgramDir dir;
+    const QString missing = dir.File("nao-existe.txt");
+    EXPECT_EQ(ErrorOf([&] { DeleteFileChecked(missing, true); }),
+              "Não foi possível excluir o arquivo \"" + missing + "\": Arquivo não encontrado");
 }
 
 TEST(ExSysUtil, GuidTextsAndBase64)

@@ -2,10 +2,13 @@
 #include "ExInternet.h"
 #include "ExShell.h"
 #include "ExVersion.h"
+#include "LocaleScope.h"
 #include "TestProgramDir.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -50,15 +53,52 @@ TEST(ExShell, OpenURLPutsHttpInFrontOfWwwAddressesOnly)
     }
 }
 
-TEST(ExShell, OpeningAMissingFileRaisesWithTheSystemTextAndTheName)
+TEST(ExShell, AFileThatCannotBeOpenedGivesItsCauseInPortugueseWhateverTheLocale)
 {
+    const LocaleScope cLocale("C");
     TestProgramDir dir;
     const QString missing = dir.File("ZUV.exe");
-    const QString error = ErrorOf([&] { ShellOpen(missing); });
-    EXPECT_TRUE(error.startsWith("Não foi possível acessar o arquivo.\r")) << error.toStdString();
-    EXPECT_TRUE(error.endsWith(".\r\r" + missing));
-    EXPECT_GT(error.size(), QString("Não foi possível acessar o arquivo.\r.\r\r").size() + missing.size());
+    const QString locked = dir.File("trancado/relatorio.pdf");
+    QDir(dir.Path()).mkpath("trancado");
+    QFile(locked).open(QIODevice::WriteOnly);
+    QFile::setPermissions(dir.File("trancado"), QFile::WriteOwner); // the folder cannot be searched
+    const bool permissionsHold = !QFileInfo(locked).exists(); // not under root
+    const struct
+    {
+        QString File;
+        const char *Cause;
+    } cases[] = {
+        {missing, "Arquivo não encontrado"},
+        {dir.File("nao-existe/x.txt"), "Arquivo não encontrado"},
+        {locked, "Permissão negada"},
+    };
+    for (const auto &c : cases) {
+        if (c.File == locked && !permissionsHold)
+            continue;
+        const QString error = ErrorOf([&] { ShellOpen(c.File); });
+        EXPECT_EQ(error, "Não foi possível acessar o arquivo.\r" + QString::fromUtf8(c.Cause) + ".\r\r" + c.File);
+    }
+    QFile::setPermissions(dir.File("trancado"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_NO_THROW(SelectFileInExplorer(dir.File("nao-existe/x.txt")));
+}
+
+TEST(ExShell, AWebAddressThatCannotBeOpenedNamesTheSiteWithoutItsParameters)
+{
+    const TExShellFunc previous = ExSetShellSeam([](const TExShellRequest &) { return QString("Nenhum programa abre o endereço"); });
+    const struct
+    {
+        const char *Address;
+        const char *Site;
+    } cases[] = {
+        {"https://www.exemplo.com.br/link?Person_UUID=123&OS_Name=Linux#topo", "www.exemplo.com.br"},
+        {"www.exemplo.com.br/?a=1", "www.exemplo.com.br"},
+        {"https://usuario:senha@exemplo.com/", "exemplo.com"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ErrorOf([&] { OpenURL(c.Address, swMaximized); }),
+                  "Não foi possível abrir o navegador para o site " + QString::fromUtf8(c.Site) + ".")
+            << c.Address;
+    ExSetShellSeam(previous);
 }
 
 TEST(ExShell, ProgramsGetTheirParametersAsArgumentsNeverThroughAShell)

@@ -30,6 +30,15 @@ TEST(ExTranslation, TheSameEnglishTextKeepsEachIdentifiersTranslation)
     EXPECT_EQ(QCoreApplication::translate("TestContextC", "Same"), "Same");
 }
 
+TEST(ExTranslation, AnEntryWithoutDisambiguationServesAnyAsInQtsOwnTranslator)
+{
+    const auto translator = Load(":/test-translations");
+    EXPECT_EQ(QCoreApplication::translate("TestContextB", "Same", "a folder"), "Igual à pasta em B");
+    EXPECT_EQ(QCoreApplication::translate("TestContextB", "Same", "another"), "Igual em B");
+    EXPECT_EQ(QCoreApplication::translate("TestContextA", "Same", "a folder"), "Igual em A");
+    EXPECT_EQ(QCoreApplication::translate("TestContextC", "Same", "a folder"), "Same");
+}
+
 TEST(ExTranslation, ReadsMultiLineEscapedPluralAndSkipsFuzzyAndEmpty)
 {
     const auto translator = Load(":/test-translations");

@@ -2,6 +2,8 @@
 #include "SeamOverrides.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLineEdit>
@@ -74,20 +76,31 @@ TEST(ExVCLUtil, CloseAllFormsExceptClosesAndFreesTheOthers)
     auto *visible = new QWidget;
     visible->show();
     auto *hidden = new QWidget;
+    QPointer<QWidget> v(visible), h(hidden);
+
+    EXPECT_TRUE(CloseAllFormsExcept({&keep}));
+
+    EXPECT_TRUE(v.isNull());
+    EXPECT_TRUE(h.isNull());
+    EXPECT_TRUE(keep.isVisible());
+}
+
+TEST(ExVCLUtil, CloseAllFormsExceptStopsAtAWindowThatRefusesAndKeepsIt)
+{
+    QWidget keep;
+    keep.show();
     struct Refusing : QDialog
     {
         void closeEvent(QCloseEvent *e) override { e->ignore(); }
     };
-    auto *refusing = new Refusing;  // one that refuses to close is freed all the same
+    auto *refusing = new Refusing;  // unsaved changes the user keeps
     refusing->show();
-    QPointer<QWidget> v(visible), h(hidden), r(refusing);
+    QPointer<QWidget> r(refusing);
 
-    CloseAllFormsExcept({&keep});
-
-    EXPECT_TRUE(v.isNull());
-    EXPECT_TRUE(h.isNull());
-    EXPECT_TRUE(r.isNull());
-    EXPECT_TRUE(keep.isVisible());
+    EXPECT_FALSE(CloseAllFormsExcept({&keep}));
+    ASSERT_FALSE(r.isNull()) << "a window that refuses to close is not freed";
+    EXPECT_TRUE(r->isVisible());
+    delete r.data();
 }
 
 TEST(ExVCLUtil, SafeSetFocusSelectsAnEditAndIgnoresWhatCannotTakeIt)
@@ -107,3 +120,28 @@ TEST(ExVCLUtil, SafeSetFocusSelectsAnEditAndIgnoresWhatCannotTakeIt)
 }
 
 #include "ExVCLUtilTest.moc"
+
+TEST(ExVCLUtil, TheFirstEditableControlFollowsTheTabOrderAndSkipsButtonsAndWhatCannotTakeTyping)
+{
+    QWidget form;
+    auto *button = new QPushButton("OK", &form);
+    auto *area = new QWidget(&form);
+    auto *readOnly = new QLineEdit(area);
+    readOnly->setReadOnly(true);
+    auto *hidden = new QLineEdit(area);
+    hidden->hide();
+    auto *disabled = new QLineEdit(area);
+    disabled->setEnabled(false);
+    auto *clickOnly = new QLineEdit(area);
+    clickOnly->setFocusPolicy(Qt::ClickFocus);
+    auto *check = new QCheckBox("Opção", area);
+    auto *edit = new QLineEdit(area);
+    form.show();
+    EXPECT_EQ(FirstEditableControl(area), check);
+    QWidget::setTabOrder(edit, check);
+    EXPECT_EQ(FirstEditableControl(area), edit) << "the tab order decides";
+    check->hide();
+    edit->hide();
+    EXPECT_EQ(FirstEditableControl(area), nullptr);
+    Q_UNUSED(button);
+}

@@ -12,9 +12,7 @@ void TExPainterCanvas::CalcDPI()
 
 void TExPainterCanvas::CalcWorkArea()
 {
-    const TExPainterMargins &m = Margins();
-    SetWorkArea({m.LeftPixels(), m.TopPixels(), PageWidthPixels() - m.RightPixels(),
-                 PageHeightPixels() - m.BottomPixels()});
+    SetWorkArea(MarginWorkArea());
 }
 
 void TExPainterCanvas::BeginDoc()

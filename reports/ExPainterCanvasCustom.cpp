@@ -185,10 +185,5 @@ void TExPainterCanvasCustom::Draw(double x, double y, const QImage &graphic)
 {
     TExPainterGraphic::Draw(x, y, graphic);
     ApplyPenAndBrush();
-    int px = XToDevice(x);
-    if (Alignment() == taRightJustify)
-        px -= graphic.width();
-    else if (Alignment() == taCenter)
-        px -= graphic.width() / 2;
-    m_canvas->drawImage(QPoint(px, YToDevice(y)), graphic);
+    m_canvas->drawImage(QPoint(ImageLeft(x, graphic.width()), YToDevice(y)), graphic);
 }

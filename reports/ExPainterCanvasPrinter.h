@@ -16,11 +16,12 @@ public:
     TExPainterCanvasPrinter();
     ~TExPainterCanvasPrinter() override;
 
-    quint8 Copies() const { return m_copies; }
-    void SetCopies(quint8 value) { m_copies = value; }
+    // Made by the print service; 0 or less makes one.
+    int Copies() const { return m_copies; }
+    void SetCopies(int value) { m_copies = value; }
     // Index in the printer list of ExPrinter().
-    quint8 PrinterIndex() const { return m_printerIndex; }
-    void SetPrinterIndex(quint8 value) { m_printerIndex = value; }
+    int PrinterIndex() const { return m_printerIndex; }
+    void SetPrinterIndex(int value) { m_printerIndex = value; }
 
     void BeginDoc() override;
     void EndDoc() override;
@@ -42,8 +43,8 @@ private:
     void SendToPrinter();
     void Discard() noexcept;
 
-    quint8 m_copies = 1;
-    quint8 m_printerIndex = 0;
+    int m_copies = 1;
+    int m_printerIndex = 0;
     QPainter m_painter;
     QString m_printerName;
     QString m_outputFile;

@@ -106,7 +106,7 @@ double TExPainterGraphic::UnitToPixelsY(double y) const
     case umCentimeters: return RoundHalfEven(y * r / 2.54);
     case umInches: return RoundHalfEven(y * r);
     case umCharacters:
-        return EightLinesPerInch() ? RoundHalfEven(y * m_dpiY * 0.125) : RoundHalfEven(y * r / 6);
+        return EightLinesPerInch() ? RoundHalfEven(y * EightLinesRowHeight()) : RoundHalfEven(y * r / 6);
     default: RaiseError(QStringLiteral("Unidade de medida inválida"));
     }
 }
@@ -146,6 +146,22 @@ double TExPainterGraphic::AlignX(double x, double width, bool characterMeasure) 
     if (Alignment() == taRightJustify)
         return x - width;
     return x;
+}
+
+int TExPainterGraphic::ImageLeft(double x, int width) const
+{
+    const int left = XToDevice(x);
+    if (Alignment() == taRightJustify)
+        return left - width;
+    if (Alignment() == taCenter)
+        return left - width / 2;
+    return left;
+}
+
+TExRect TExPainterGraphic::MarginWorkArea() const
+{
+    return {m_margins.LeftPixels(), m_margins.TopPixels(), m_pageWidthPixels - m_margins.RightPixels(),
+            m_pageHeightPixels - m_margins.BottomPixels()};
 }
 
 TExRect TExPainterGraphic::RectToDevice(const TExRect &rect) const

@@ -52,6 +52,8 @@ public:
     double AlignX(double x, double width, bool characterMeasure) const;
     // The aligned rectangle in device pixels.
     TExRect RectToDevice(const TExRect &rect) const;
+    // The device left edge of a picture Width pixels wide anchored at X by the alignment.
+    int ImageLeft(double x, int width) const;
 
 protected:
     virtual void ApplyFont() = 0;
@@ -61,8 +63,12 @@ protected:
     virtual void CalcDPI();
     // The canvas that measures text.
     virtual QPainter *GetCanvas() = 0;
+    // The height in device pixels of a row at 8 lines per inch: an eighth of an inch.
+    virtual double EightLinesRowHeight() const { return m_dpiY * 0.125; }
 
     void SetWorkArea(const TExRect &value) { m_workArea = value; }
+    // The page less the margins.
+    TExRect MarginWorkArea() const;
 
 private:
     double UnitToPixelsX(double x) const;

@@ -2,6 +2,7 @@
 // that resizes with its grid, and the grid's columns as set up from the first open.
 #include "DataModuleFixture.h"
 #include "ExDBGrid.h"
+#include "ExDataSet.h"
 #include "ExEdit.h"
 #include "uFormRepetirExportacao.h"
 

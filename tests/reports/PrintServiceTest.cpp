@@ -4,6 +4,7 @@
 #include "ExPrinter.h"
 #include "ExSysUtil.h"
 #include "MessageBoxRecorder.h"
+#include "Poppler.h"
 #include "PrivateCupsd.h"
 #include "RawBytes.h"
 #include "TestProgramDir.h"
@@ -136,16 +137,6 @@ TEST_F(PrintServiceTest, AJobOnAQueueThatIsGoneIsAnError)
                                                 "\"Captura\":")))
         << error.toStdString();
     EXPECT_FALSE(painter.Started());
-}
-
-// What poppler reads from a PDF.
-QString Poppler(const QString &tool, const QStringList &args)
-{
-    QProcess process;
-    process.start(tool, args);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 TEST_F(PrintServiceTest, ThePrinterPainterSendsAPdfOfThePageSizeWithTheTextInItsCell)

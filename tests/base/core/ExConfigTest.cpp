@@ -1,26 +1,8 @@
 #include "ExConfig.h"
 #include "LocaleScope.h"
+#include "MapConfig.h"
 
-#include <QMap>
 #include <gtest/gtest.h>
-
-namespace {
-
-// A store over a map, as the real stores keep names in a file or a table.
-class MapConfig : public TExConfig
-{
-public:
-    QMap<QString, QString> Values;
-
-protected:
-    void DoRead(const QString &name, const QString &defaultValue, QString &value) override
-    {
-        value = Values.value(name, defaultValue);
-    }
-    void DoWrite(const QString &name, const QString &value) override { Values[name] = value; }
-};
-
-} // namespace
 
 class ExConfigUnderLocale : public ::testing::TestWithParam<const char *>
 {

@@ -1,0 +1,232 @@
+// Writes character-grid reports to PDF through the report model (the report part's
+// bands poured into the report's pages, the print dialog confirmed, the pages
+// painted by the PDF device and the file saved) and compares, in the same run,
+// with a bare loop of libharu calls that writes the same text items at the same
+// points in the same fonts (the limit). A page has 66 rows of 80 columns: the
+// page number, a two-row letterhead, 61 item rows of four texts in four fonts (bold
+// 10 cpi, 12 cpi, 10 cpi and a right-aligned 17 cpi amount, with accented letters)
+// and a two-row footer. Three sizes, so that the cost is seen to grow with the
+// pages and no faster. Also prints the memory the report holds per page.
+//
+//   bench_report_pdf [runs]
+//   bench_report_pdf --sample <file.pdf>   (two pages of the report, to look at)
+
+#include "BenchTable.h"
+#include "ExPrinter.h"
+#include "ExReport.h"
+#include "ExReportPart.h"
+#include "ExSeams.h"
+#include "ExString.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <hpdf.h>
+
+#include <cmath>
+#include <cstdio>
+#include <malloc.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSizes[] = {250, 1000, 4000};
+constexpr int kItemRows = 61;  // 66 rows less the page number, the letterhead and the footer
+
+// One row of items: what the report part puts in a detail band.
+struct RowTexts
+{
+    QString Order, Item, Description, Amount;
+};
+
+RowTexts Row(int index)
+{
+    const QString n = QString::number(index).rightJustified(6, QLatin1Char('0'));
+    return {QStringLiteral("Pedido ") + n + QStringLiteral(" Ação"),
+            QStringLiteral("Item ") + n + QStringLiteral(" coleção pç"),
+            QStringLiteral("Descrição do produto ") + n + QStringLiteral("ã"),
+            QStringLiteral("R$ 1.234,56 ") + n.left(5)};
+}
+
+void Fill(TExReportPart &part, int pages)
+{
+    TExReportPageBand &letterhead = part.PageHeaders().Add();
+    letterhead.AddLine(QStringLiteral("ZELPAR COMÉRCIO DE PEÇAS"), rpCPI05, fsBold);
+    letterhead.AddLine(QStringLiteral("Rua das Acácias, 100 - São João"), rpCPI10, fsBold);
+    TExReportPageBand &footer = part.PageFooters().Add();
+    footer.AddLine(QString(80, QLatin1Char('-')));
+    footer.AddLine(QStringLiteral("Gerado pelo Zelpar"), rpCPI17, fsItalic);
+    for (int i = 0; i < pages * kItemRows; ++i) {
+        const RowTexts texts = Row(i);
+        TExReportDetailBand &band = part.Details().Add();
+        band.AddText(1, 1, texts.Order, rpCPI10, fsBold);
+        band.AddText(1, 21, texts.Item, rpCPI12);
+        band.AddText(1, 41, texts.Description, rpCPI10);
+        band.AddText(1, 80, texts.Amount, rpCPI17, 0, taRightJustify);
+    }
+}
+
+// The report model's road: bands, pages, print dialog (confirmed), PDF device, file.
+void ThroughTheReport(TExReportPart &part, const QString &file)
+{
+    part.SaveToPDF(file);
+}
+
+// --- The limit: the same texts at the same points, straight through libharu ---
+
+struct BareItem
+{
+    float X, Y;  // PDF points, baseline
+    int Font;    // index in kFonts
+    float Size;
+    int Scaling;
+    QString Text;
+};
+
+const char *const kFonts[] = {"Courier", "Courier-Bold", "Courier-Oblique"};
+
+// The page of 216 x 279 mm (612 x 791 points) with 5 mm margins (14 points): 80
+// cells of 7.2 points, 66 rows of 763 / 66 points.
+std::vector<std::vector<BareItem>> BareItems(int pages)
+{
+    const double rowHeight = 763.0 / 66;
+    const auto x = [](double column) { return float(14 + std::trunc(column * 7.2)); };
+    const auto y = [&](int row) { return float(791 - (14 + std::nearbyint(row * rowHeight) + 629 * 12 / 1000.0)); };
+    const auto scaling = [](int cpi) { return int(std::nearbyint(1000.0 / cpi)); };
+    std::vector<std::vector<BareItem>> out(static_cast<std::size_t>(pages));
+    for (int page = 0; page < pages; ++page) {
+        std::vector<BareItem> &items = out[std::size_t(page)];
+        const QString number = QStringLiteral("Página: %1").arg(page + 1);
+        items.push_back({x(79 - (StrLengthUTF8(number) - 1)), y(0), 0, 12, 100, number});
+        items.push_back({x(0), y(1), 1, 12, 200, QStringLiteral("ZELPAR COMÉRCIO DE PEÇAS")});
+        items.push_back({x(0), y(2), 1, 12, 100, QStringLiteral("Rua das Acácias, 100 - São João")});
+        for (int r = 0; r < kItemRows; ++r) {
+            const RowTexts texts = Row(page * kItemRows + r);
+            const int row = 3 + r;
+            items.push_back({x(0), y(row), 1, 12, 100, texts.Order});
+            items.push_back({x(20), y(row), 0, 12, scaling(12), texts.Item});
+            items.push_back({x(40), y(row), 0, 12, 100, texts.Description});
+            const double start = 79 - 10.0 / 17 * (StrLengthUTF8(texts.Amount) - 1);
+            items.push_back({x(start), y(row), 0, 12, scaling(17), texts.Amount});
+        }
+        items.push_back({x(0), y(64), 0, 12, 100, QString(80, QLatin1Char('-'))});
+        items.push_back({x(0), y(65), 2, 12, scaling(17), QStringLiteral("Gerado pelo Zelpar")});
+    }
+    return out;
+}
+
+void Bare(const std::vector<std::vector<BareItem>> &pages, const QString &file)
+{
+    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
+    HPDF_UseUTFEncodings(pdf);
+    HPDF_SetCurrentEncoder(pdf, "UTF-8");
+    HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, "Relatório");
+    HPDF_Font fonts[3];
+    for (int i = 0; i < 3; ++i)
+        fonts[i] = HPDF_GetFont(pdf, kFonts[i], "WinAnsiEncoding");
+    for (const std::vector<BareItem> &items : pages) {
+        HPDF_Page page = HPDF_AddPage(pdf);
+        HPDF_Page_SetWidth(page, 612);
+        HPDF_Page_SetHeight(page, 791);
+        HPDF_Page_BeginText(page);
+        int font = -1;
+        int scaling = 100;
+        for (const BareItem &item : items) {
+            if (item.Font != font) {
+                HPDF_Page_SetFontAndSize(page, fonts[item.Font], item.Size);
+                font = item.Font;
+            }
+            if (item.Scaling != scaling) {
+                HPDF_Page_SetHorizontalScalling(page, HPDF_REAL(item.Scaling));
+                scaling = item.Scaling;
+            }
+            HPDF_Page_TextOut(page, item.X, item.Y, StrToCodePage(item.Text, CP_1252).constData());
+        }
+        HPDF_Page_EndText(page);
+    }
+    HPDF_SaveToFile(pdf, QFile::encodeName(file).constData());
+    HPDF_Free(pdf);
+}
+
+QString PdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Bytes the report's pages hold, per page, their texts included: the report is
+// built from a part of its own, which is then freed.
+double ReportBytesPerPage(int pages)
+{
+    malloc_trim(0);
+    const std::size_t before = mallinfo2().uordblks;
+    auto report = std::make_unique<TExReport>();
+    {
+        TExReportPart part;
+        Fill(part, pages);
+        part.Prepare(*report);
+        part.BuildPages(*report);
+    }
+    malloc_trim(0);
+    const std::size_t after = mallinfo2().uordblks;
+    if (report->Pages().Count() != pages)
+        std::fprintf(stderr, "the report has %d pages, not %d\n", report->Pages().Count(), pages);
+    return double(after - before) / pages;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+        ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
+    ExPrinter();
+    if (argc > 2 && QByteArray(argv[1]) == "--sample") {
+        TExReportPart part;
+        part.SetTitle(QStringLiteral("Relatório de exemplo"));
+        Fill(part, 2);
+        ThroughTheReport(part, QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+
+    std::printf("%8s %10s %12s %12s %8s %14s\n", "pages", "items", "limit ms", "report ms", "ratio", "bytes/page");
+    for (const int pages : kSizes) {
+        TExReportPart part;
+        Fill(part, pages);
+        const std::vector<std::vector<BareItem>> items = BareItems(pages);
+        const QString reportFile = dir.filePath(QStringLiteral("relatorio.pdf"));
+        const QString bareFile = dir.filePath(QStringLiteral("limite.pdf"));
+        ThroughTheReport(part, reportFile);
+        Bare(items, bareFile);
+        if (PdfText(reportFile) != PdfText(bareFile)) {
+            std::fprintf(stderr, "the report and the limit wrote different texts at %d pages\n", pages);
+            return 1;
+        }
+        std::vector<double> bare, report, ratios;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            Bare(items, bareFile);
+            bare.push_back(BenchTable::Ms(timer.nsecsElapsed()));
+            timer.restart();
+            ThroughTheReport(part, reportFile);
+            report.push_back(BenchTable::Ms(timer.nsecsElapsed()));
+            ratios.push_back(report.back() / bare.back());
+        }
+        std::size_t count = 0;
+        for (const auto &page : items)
+            count += page.size();
+        std::printf("%8d %10zu %12.1f %12.1f %8.2f %14.0f\n", pages, count, BenchTable::Median(bare),
+                    BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(pages));
+    }
+    return 0;
+}

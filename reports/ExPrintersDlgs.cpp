@@ -1,0 +1,27 @@
+#include "ExPrintersDlgs.h"
+
+#include "ExPrintDialogForm.h"
+#include "ExSeams.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+
+bool TExPrintDialog::Execute()
+{
+    TExPrintDialogForm form(*this);
+    if (ExExecModal(form) != QDialog::Accepted)
+        return false;
+    if (form.rbAll()->isChecked()) {
+        m_fromPage = m_minPage;
+        m_toPage = m_maxPage;
+    } else {
+        m_fromPage = form.spFromPage()->value();
+        m_toPage = form.spToPage()->value();
+    }
+    m_copies = form.spCopies()->value();
+    m_showPreview = form.chkPreview()->isChecked();
+    m_printerIndex = form.cbPrinter()->currentIndex();
+    return true;
+}

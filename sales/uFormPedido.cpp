@@ -11,6 +11,7 @@
 #include "uCodigos.h"
 #include "uDM.h"
 #include "uEvento.h"
+#include "uFormPedidoEdit.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,8 @@ TFormPedido::TFormPedido(QWidget *parent) : TFormBaseDBGrid(parent)
     DefinirClique(confirmar, [this] { mniConfirmarClick(); });
     DefinirClique(estornar, [this] { mniEstornarClick(); });
     Indisponivel(relPedido);  // the order print-out comes with the reports
+    DefinirClique(Item(QStringLiteral("mniNovo")), [this] { mniNovoClick(); });
+    DefinirClique(Item(QStringLiteral("mniAlterar")), [this] { mniAlterarClick(); });
     DefinirClique(Item(QStringLiteral("mniExcluir")), [this] { mniExcluirClick(); });
 
     QStyle *s = style();
@@ -108,6 +111,17 @@ void TFormPedido::AtualizarControles()
 qint64 TFormPedido::IdAtual() const
 {
     return dsPrincipal()->FieldByName(QStringLiteral("Id"))->AsLargeInt();
+}
+
+void TFormPedido::mniNovoClick()
+{
+    TFormPedidoEdit::IncluirPedido(this);
+}
+
+void TFormPedido::mniAlterarClick()
+{
+    VerificarRegistro();
+    TFormPedidoEdit::AlterarPedido(this);
 }
 
 void TFormPedido::mniExcluirClick()

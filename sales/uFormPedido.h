@@ -15,6 +15,9 @@ public:
     QString ObterFiltroPadrao() override;
     void AtualizarControles() override;
 
+    // The order window on a new order / on the current one.
+    void mniNovoClick();
+    void mniAlterarClick();
     void mniExcluirClick();
     void mniConfirmarClick();
     void mniEstornarClick();

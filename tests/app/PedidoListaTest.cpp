@@ -14,7 +14,9 @@
 #include "ExMetaDataSet.h"
 #include "ListaFixture.h"
 #include "SeamOverrides.h"
+#include "uConfigGlobal.h"
 #include "uFormPedido.h"
+#include "uFormPedidoEdit.h"
 
 #include <QAction>
 #include <QTest>
@@ -264,7 +266,7 @@ TEST_F(PedidoLista, DeletingAsksTheDatabaseWhetherTheOrderIsConfirmedWhateverThe
     EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"11", "13"}));
 }
 
-TEST_F(PedidoLista, NewAndChangeWaitForTheOrderWindowAndTheReportsStayDisabled)
+TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndTheReportsStayDisabled)
 {
     TFormPedido *form = AbrirMes();
     EXPECT_TRUE(form->Item("mniConfirmar")->isVisible());
@@ -320,4 +322,36 @@ TEST_F(PedidoLista, TheCustomFilterOffersTheSearchableFieldsAndAppliesItsConditi
         << "the total is neither searched nor filtered";
     EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), "(NOT (Pedido.Confirmado = 1))");
     EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"10", "11", "14"})) << "no period for a filter";
+}
+
+TEST_F(PedidoLista, NewAndChangeOpenTheOrderWindowOnThisList)
+{
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (50, 500, 'pe50', 'VENDEDORA', 2, 1)");
+    ConfigGlobal().SetVendedor_Id(50);
+    TFormPedido *form = AbrirMes();
+    for (const char *comando : {"Novo", "Alterar"}) {
+        EXPECT_TRUE(form->Item(QStringLiteral("mni") + comando)->isVisible()) << comando;
+        EXPECT_TRUE(form->Botao(QStringLiteral("btn") + comando)->isVisible()) << comando;
+    }
+    QStringList titulos;
+    QList<qint64> pedidos;
+    ModalAnswer janela([&](QDialog &dlg) {
+        auto *pedido = dynamic_cast<TFormPedidoEdit *>(&dlg);
+        EXPECT_NE(pedido, nullptr);
+        if (!pedido)
+            return int(mrCancel);
+        titulos << dlg.windowTitle();
+        EXPECT_EQ(pedido->FormLista(), form->dsPrincipal()) << "the list's rows are read again";
+        pedidos << pedido->dsPrincipal()->FieldByName("Id")->AsLargeInt();
+        pedido->dsPrincipal()->Cancel();
+        return int(mrClose);
+    });
+    Teclar(form->grdPrincipal(), Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_TRUE(Ir(form, 12));
+    Teclar(form->grdPrincipal(), Qt::Key_Return);
+    QTest::mouseClick(form->Botao("btnAlterar"), Qt::LeftButton);
+    EXPECT_EQ(titulos, QStringList({"Pedido :: Incluir", "Pedido :: Alterar", "Pedido :: Alterar"}));
+    EXPECT_EQ(pedidos.value(1), 12);
+    EXPECT_EQ(pedidos.value(2), 12);
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << UltimaMensagem().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "ExHTTP.h"
 
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExHTTPAddress.h"
@@ -18,19 +19,6 @@ struct TExHTTP::TBody : TExHTTPBody
 };
 
 namespace {
-
-QString &CAFile()
-{
-    static QString file;
-    return file;
-}
-
-void GlobalInit()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!done)
-        RaiseError(QStringLiteral("Não foi possível iniciar a biblioteca de HTTP."));
-}
 
 // The error of one attempt: whether it was an abort, and whether the attempt never
 // connected to any server (only then may the address be tried again as given: a
@@ -288,8 +276,8 @@ void TExHTTPTransfer::Setup(const QString &url, const QByteArray &method, const 
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // A reply announced larger than allowed is refused before its first byte.
     curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.m_maxResponseSize));
-    if (!CAFile().isEmpty())
-        text(CURLOPT_CAINFO, CAFile());
+    if (const QByteArray ca = ExTrustedCAFile(); !ca.isEmpty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, ca.constData());
     // A time-out for connecting, then for each silence or trickle; never for the whole
     // transfer.
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.m_timeout));
@@ -390,7 +378,7 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
 
 TExHTTP::TExHTTP()
 {
-    GlobalInit();
+    ExCurlGlobalInit();
 }
 
 TExHTTP::~TExHTTP() = default;
@@ -494,9 +482,4 @@ void TExHTTP::RaiseTooLarge()
     m_tooLarge = true;
     RaiseErrorFmt(QStringLiteral("A resposta do servidor excede o tamanho máximo de %1 bytes."),
                   QString::number(m_maxResponseSize));
-}
-
-void ExSetHTTPCAFile(const QString &fileName)
-{
-    CAFile() = fileName;
 }

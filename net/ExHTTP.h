@@ -129,7 +129,3 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<void *> m_multi{nullptr};  // the running transfer's handle, woken by Abort
 };
-
-// The certificate authorities trusted by every request: the system's store, or the
-// bundle file set here (tests trust their own authority). Empty restores the system's.
-void ExSetHTTPCAFile(const QString &fileName);

@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "ExApplication.h"
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
@@ -48,12 +49,12 @@ protected:
 
     void SetUp() override
     {
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         SetAddress(site.Url(QStringLiteral("/zelpar.upd")));
     }
     void TearDown() override
     {
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         LiberarConfigLocal();
         RecarregarInstalacao();
         ExResetApplicationTerminated();

@@ -1,5 +1,6 @@
 #include "DbField.h"
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExDBClient.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
@@ -70,7 +71,7 @@ protected:
     // authority.
     void Servico(const QString &url)
     {
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("\n[Instalacao]\nURLWebServiceCEP=" + url.toUtf8() + "\n");
@@ -81,7 +82,7 @@ protected:
     {
         m_ds.reset();
         VendasTest::TearDown();
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         RecarregarInstalacao();
     }
 

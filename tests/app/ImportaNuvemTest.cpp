@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
@@ -43,7 +44,7 @@ protected:
         m_server.SetHandler(nullptr);
         QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         RecarregarInstalacao();
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         LiberarConfigLocal();  // its file lives in this test's program folder
         DataModuleTest::TearDown();
     }

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExEdit.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
@@ -20,7 +21,7 @@ class WebServiceCEPDlgTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Instalacao]\nURLWebServiceCEP=" + m_server.Url(QStringLiteral("/webservice/cep/")).toUtf8() + "\n");
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         RecarregarInstalacao();
     }
 

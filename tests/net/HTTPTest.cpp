@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExHTTPBody.h"
 #include "NetTestSupport.h"
@@ -52,7 +53,7 @@ TEST_F(HTTPTest, AFailedHandshakeOrCertificateIsReportedAndNeverFollowedByTheCle
 {
     TestHttpServer plain(TestHttpServer::Plain);  // drops the TLS handshake
     TestHttpServer tls(TestHttpServer::Tls);
-    ExSetHTTPCAFile(QString());  // the test authority is unknown: the certificate does not verify
+    ExSetTrustedCAFile(QString());  // the test authority is unknown: the certificate does not verify
     const struct
     {
         QString Url;
@@ -397,7 +398,7 @@ TEST_F(HTTPTest, AChunkedDownloadReportsPositionsWithoutATotal)
 TEST_F(HTTPTest, ACertificateFromAnUnknownAuthorityIsRefused)
 {
     TestHttpServer tls(TestHttpServer::Tls);
-    ExSetHTTPCAFile(QString());  // the system's store only
+    ExSetTrustedCAFile(QString());  // the system's store only
     TExHTTP http;
     http.SetHttpsFirst(false);
     EXPECT_FALSE(ErrorOf([&] { Get(http, tls.Url(QStringLiteral("/a"))); }).isEmpty());

@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExString.h"
@@ -34,13 +35,13 @@ class WebServiceCEPTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         EscreverInstalacao(m_dir, m_server.Url(QStringLiteral("/webservice/cep/")));
         m_server.SetHandler([this](const TestHttpRequest &) { return TestHttpResponse::Ok(m_resposta); });
     }
     void TearDown() override
     {
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         RecarregarInstalacao();
     }
 
@@ -126,7 +127,7 @@ TEST_F(WebServiceCEPTest, ARefusedConnectionGivesTheWrappedText)
 
 TEST_F(WebServiceCEPTest, ACertificateThatDoesNotVerifyIsReportedAndTheServiceIsNeverAskedInTheClear)
 {
-    ExSetHTTPCAFile(QString());
+    ExSetTrustedCAFile(QString());
     m_resposta = "Logradouro=Rua do Atacante\r\nBairro=Centro\r\n";
     EscreverInstalacao(m_dir, QStringLiteral("http://localhost:%1/webservice/cep/").arg(m_server.Port()));
     m_ws.Params() << QStringLiteral("Person_Key=segredo");

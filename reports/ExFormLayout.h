@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+class QGroupBox;
+class QListWidget;
+class QSpinBox;
+class QWidget;
+
+// Pixel layout of the windows built in code (edges of a control, the client area
+// of a group below its caption, centring one control on another) and their check
+// lists.
+
+int RightOf(const QWidget *w);
+int BottomOf(const QWidget *w);
+
+// The area of a group below its caption and inside its frame, where its controls
+// are placed.
+QWidget *NewGroupClient(QGroupBox *group);
+// Sizes the group so that its client area is Width x Height.
+void SetGroupClientSize(QGroupBox *group, QWidget *client, int width, int height);
+// The group as wide as Width, its client area following.
+void SetGroupWidth(QGroupBox *group, QWidget *client, int width);
+// Centres W vertically on Other.
+void CentreOn(QWidget *w, const QWidget *other);
+// A spin box Width pixels wide at its natural height.
+QSpinBox *NewSpin(QWidget *parent, int width);
+
+// The labels as items that can be ticked, none ticked (without itemChanged).
+void FillCheckList(QListWidget *list, const QStringList &labels);
+// Ticks or unticks every item (without itemChanged).
+void CheckAllItems(QListWidget *list, bool checked);

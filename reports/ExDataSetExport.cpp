@@ -1,0 +1,64 @@
+#include "ExDataSetExport.h"
+
+#include "DbDataSet.h"
+#include "DbField.h"
+#include "ExDataSetExportForm.h"
+#include "ExDialogs.h"
+#include "ExFileDialog.h"
+#include "ExSeams.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+TExDataSetExport::TExDataSetExport() : m_form(std::make_unique<TExDataSetExportForm>())
+{
+    m_form->OnOk = [this] { Write(); };
+}
+
+TExDataSetExport::~TExDataSetExport() = default;
+
+bool TExDataSetExport::Execute()
+{
+    if (!m_dataSet)
+        RaiseError(QStringLiteral("Propriedade não configurada: TExDataSetExport.DataSet"));
+    m_fields.clear();
+    QStringList labels;
+    for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
+        TField *field = m_dataSet->Fields(i);
+        if (!field->Visible())
+            continue;
+        m_fields << field;
+        labels << field->DisplayLabel();
+    }
+    m_form->SetFields(labels);
+    m_form->UpdateControls();
+    return ExExecModal(*m_form) == QDialog::Accepted;
+}
+
+TExDataSetExportOptions TExDataSetExport::Options() const
+{
+    TExDataSetExportOptions options;
+    const QListWidget *list = m_form->lstFields();
+    for (int i = 0; i < list->count() && i < m_fields.size(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            options.Fields << m_fields[i];
+    options.Separator = m_form->rbTab()->isChecked() ? QStringLiteral("\t") : m_form->edtSeparator()->text();
+    options.Header = m_form->chkHeader()->isChecked();
+    options.DisplayNames = m_form->chkDisplayNames()->isChecked();
+    options.DisplayTexts = m_form->chkDisplayTexts()->isChecked();
+    return options;
+}
+
+void TExDataSetExport::Write()
+{
+    TExFileDialog dialog(m_form.get());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Arquivo de texto (*.txt)"), QStringLiteral("Todos os arquivos (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (ExExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SaveDataSetExport(*m_dataSet, Options(), dialog.selectedFiles().constFirst());
+}

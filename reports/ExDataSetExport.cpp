@@ -1,15 +1,13 @@
 #include "ExDataSetExport.h"
 
-#include "DbDataSet.h"
-#include "DbField.h"
 #include "ExDataSetExportForm.h"
 #include "ExDialogs.h"
+#include "ExFieldCheckList.h"
 #include "ExFileDialog.h"
 #include "ExSeams.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 
 TExDataSetExport::TExDataSetExport() : m_form(std::make_unique<TExDataSetExportForm>())
@@ -23,16 +21,8 @@ bool TExDataSetExport::Execute()
 {
     if (!m_dataSet)
         RaiseError(QStringLiteral("Propriedade não configurada: TExDataSetExport.DataSet"));
-    m_fields.clear();
-    QStringList labels;
-    for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
-        TField *field = m_dataSet->Fields(i);
-        if (!field->Visible())
-            continue;
-        m_fields << field;
-        labels << field->DisplayLabel();
-    }
-    m_form->SetFields(labels);
+    m_fields = VisibleFields(*m_dataSet);
+    m_form->SetFields(DisplayLabels(m_fields));
     m_form->UpdateControls();
     return ExExecModal(*m_form) == QDialog::Accepted;
 }
@@ -40,10 +30,7 @@ bool TExDataSetExport::Execute()
 TExDataSetExportOptions TExDataSetExport::Options() const
 {
     TExDataSetExportOptions options;
-    const QListWidget *list = m_form->lstFields();
-    for (int i = 0; i < list->count() && i < m_fields.size(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            options.Fields << m_fields[i];
+    options.Fields = TickedFields(m_form->lstFields(), m_fields);
     options.Separator = m_form->rbTab()->isChecked() ? QStringLiteral("\t") : m_form->edtSeparator()->text();
     options.Header = m_form->chkHeader()->isChecked();
     options.DisplayNames = m_form->chkDisplayNames()->isChecked();

@@ -1,6 +1,7 @@
 #include "ExDataSetExportForm.h"
 
 #include "ExDataSetExportRules.h"
+#include "ExFieldCheckList.h"
 #include "ExFormLayout.h"
 #include "ExGuard.h"
 #include "ExVCLUtil.h"

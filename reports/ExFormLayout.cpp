@@ -1,7 +1,6 @@
 #include "ExFormLayout.h"
 
 #include <QGroupBox>
-#include <QListWidget>
 #include <QSpinBox>
 
 int RightOf(const QWidget *w)
@@ -46,25 +45,4 @@ QSpinBox *NewSpin(QWidget *parent, int width)
     auto *spin = new QSpinBox(parent);
     spin->resize(width, spin->sizeHint().height());
     return spin;
-}
-
-void FillCheckList(QListWidget *list, const QStringList &labels)
-{
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const QString &label : labels) {
-        auto *item = new QListWidgetItem(label, list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-}
-
-void CheckAllItems(QListWidget *list, bool checked)
-{
-    {
-        const QSignalBlocker quiet(list);
-        for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    }
-    list->viewport()->update();
 }

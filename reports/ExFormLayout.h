@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QStringList>
-
 class QGroupBox;
-class QListWidget;
 class QSpinBox;
 class QWidget;
 
-// Pixel layout of the windows built in code (edges of a control, the client area
-// of a group below its caption, centring one control on another) and their check
-// lists.
+// Pixel layout of the windows built in code: edges of a control, the client area
+// of a group below its caption, centring one control on another.
 
 int RightOf(const QWidget *w);
 int BottomOf(const QWidget *w);
@@ -26,7 +22,3 @@ void CentreOn(QWidget *w, const QWidget *other);
 // A spin box Width pixels wide at its natural height.
 QSpinBox *NewSpin(QWidget *parent, int width);
 
-// The labels as items that can be ticked, none ticked (without itemChanged).
-void FillCheckList(QListWidget *list, const QStringList &labels);
-// Ticks or unticks every item (without itemChanged).
-void CheckAllItems(QListWidget *list, bool checked);

@@ -1,9 +1,9 @@
 #include "ExReportDataSet.h"
 
-#include "DbDataSet.h"
 #include "DbField.h"
 #include "ExClock.h"
 #include "ExDialogs.h"
+#include "ExFieldCheckList.h"
 #include "ExReportDataSetForm.h"
 #include "ExReportDataSetLines.h"
 #include "ExReportSimple.h"
@@ -13,19 +13,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
-
-namespace {
-
-QList<TField *> TickedFields(const QListWidget *list, const QList<TField *> &fields)
-{
-    QList<TField *> ticked;
-    for (int i = 0; i < list->count() && i < fields.size(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            ticked << fields[i];
-    return ticked;
-}
-
-} // namespace
 
 TExReportDataSet::TExReportDataSet() : m_form(std::make_unique<TExReportDataSetForm>())
 {
@@ -48,21 +35,12 @@ void TExReportDataSet::Execute()
 {
     if (!m_dataSet)
         RaiseError(QStringLiteral("Propriedade não configurada: TExReportDataSet.DataSet"));
-    m_printFields.clear();
+    m_printFields = VisibleFields(*m_dataSet);
     m_sumFields.clear();
-    QStringList printLabels, sumLabels;
-    for (int i = 0; i < m_dataSet->FieldCount(); ++i) {
-        TField *field = m_dataSet->Fields(i);
-        if (!field->Visible())
-            continue;
-        m_printFields << field;
-        printLabels << field->DisplayLabel();
-        if (field->IsNumeric()) {
+    for (TField *field : std::as_const(m_printFields))
+        if (field->IsNumeric())
             m_sumFields << field;
-            sumLabels << field->DisplayLabel();
-        }
-    }
-    m_form->Reset(printLabels, sumLabels);
+    m_form->Reset(DisplayLabels(m_printFields), DisplayLabels(m_sumFields));
     ExExecModal(*m_form);
 }
 

@@ -1,5 +1,6 @@
 #include "ExReportDataSetForm.h"
 
+#include "ExFieldCheckList.h"
 #include "ExFormLayout.h"
 #include "ExGuard.h"
 #include "ExVCLUtil.h"

@@ -83,13 +83,7 @@ protected:
                 ADD_FAILURE() << "unexpected window " << window.windowTitle().toStdString();
                 return int(QDialog::Rejected);
             }
-            form->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-            act(*form);
-            if (form->isVisible())
-                ClickButton(form->btnCancel());
-            EXPECT_FALSE(form->isVisible());
-            return form->result();
+            return ActInWindow(*form, act, &TExDataSetExportForm::btnCancel);
         });
         return exporter.Execute();
     }

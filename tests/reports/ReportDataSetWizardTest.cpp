@@ -64,13 +64,7 @@ protected:
                 ADD_FAILURE() << "unexpected window " << window.windowTitle().toStdString();
                 return int(QDialog::Rejected);
             }
-            form->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-            act(*form);
-            if (form->isVisible())
-                ClickButton(form->btnClose());
-            EXPECT_FALSE(form->isVisible());
-            return form->result();
+            return ActInWindow(*form, act, &TExReportDataSetForm::btnClose);
         });
         const TExReportPreviewFunc previous = SetReportPreviewFunc([&](TExReport &report) {
             QList<QStringList> pages;

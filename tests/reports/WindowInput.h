@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QListWidget>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <gtest/gtest.h>
 
 // A left click on the button, as a user clicks it.
 inline void ClickButton(QAbstractButton *button)
@@ -41,4 +43,18 @@ inline QList<bool> ItemChecks(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         checks << (list->item(i)->checkState() == Qt::Checked);
     return checks;
+}
+
+// A modal window answered by a test: shown, the act done in it, and closed with its
+// Close button when the act left it open; its result.
+template <typename Form, typename Act, typename Button>
+int ActInWindow(Form &form, const Act &act, Button *(Form::*close)() const)
+{
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    act(form);
+    if (form.isVisible())
+        ClickButton((form.*close)());
+    EXPECT_FALSE(form.isVisible());
+    return form.result();
 }

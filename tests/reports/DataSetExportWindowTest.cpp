@@ -1,5 +1,6 @@
 #include "ExDataSetExport.h"
 #include "ExDataSetExportForm.h"
+#include "ExException.h"
 #include "ExFileDialog.h"
 #include "ListDataSet.h"
 #include "MessageBoxRecorder.h"
@@ -203,7 +204,7 @@ TEST_F(ExportWindowTest, TheChosenOptionsShapeTheFile)
               QStringLiteral("Código | Preço\r\n1 | 1234,5\r\n2 | 0,5\r\n3 | \r\n"));
 }
 
-TEST_F(ExportWindowTest, ACancelledFileChoiceWritesNothingAndAFailedWriteKeepsTheWindowOpen)
+TEST_F(ExportWindowTest, ACancelledFileChoiceWritesNothingAndAFailingRecordKeepsTheWindowOpen)
 {
     EXPECT_TRUE(Run([&](TExDataSetExportForm &form) {
         ClickItemCheck(form.lstFields(), 0);
@@ -213,17 +214,24 @@ TEST_F(ExportWindowTest, ACancelledFileChoiceWritesNothingAndAFailedWriteKeepsTh
     EXPECT_TRUE(QDir(programDir.Path()).entryList(QDir::Files).isEmpty());
 
     MessageBoxRecorder boxes;
-    const QString missing = programDir.File(QStringLiteral("sem pasta/produtos.txt"));
+    products->Last();
+    products->FieldByName("Codigo")->OnGetText = [](TField *field, QString &text, bool) {
+        if (field->AsInteger() == 2)
+            throw Exception(QStringLiteral("Valor ilegível"));
+        text = field->AsString();
+    };
+    const QString file = programDir.File(QStringLiteral("produtos.txt"));
     EXPECT_FALSE(Run(
         [&](TExDataSetExportForm &form) {
             ClickItemCheck(form.lstFields(), 0);
             ClickButton(form.btnOk());
             EXPECT_TRUE(form.isVisible()) << "the window stays open after the error";
+            EXPECT_EQ(products->RecNo(), 3) << "back on the user's record first";
         },
-        missing));
+        file));
     ASSERT_EQ(boxes.Requests().size(), 1);
-    EXPECT_TRUE(boxes.Requests()[0].Text.startsWith(QStringLiteral("Não foi possível gravar o arquivo:\n") + missing))
-        << boxes.Requests()[0].Text.toStdString();
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Valor ilegível."));
+    EXPECT_FALSE(QFile::exists(file)) << "no half-written file";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFieldsClientWidth = 225;
@@ -92,11 +94,18 @@ void TExDataSetExportForm::Arrange()
     m_edtSeparator->setGeometry(RightOf(m_rbOther) + 10, 0, 50, m_edtSeparator->sizeHint().height());
     CentreOn(m_edtSeparator, m_rbOther);
     SetGroupClientSize(m_gbSeparator, m_separatorClient, 0, BottomOf(m_edtSeparator) + 10);
-    SetGroupWidth(m_gbSeparator, m_separatorClient, kSideGroupWidth);
+    // 205 pixels, wider where the font makes an option's caption longer.
+    int sideWidth = kSideGroupWidth;
+    {
+        const QMargins m = m_gbOptions->contentsMargins();
+        for (QCheckBox *check : {m_chkHeader, m_chkDisplayNames, m_chkDisplayTexts})
+            sideWidth = std::max(sideWidth, check->sizeHint().width() + 20 + m.left() + m.right());
+    }
+    SetGroupWidth(m_gbSeparator, m_separatorClient, sideWidth);
 
     // The options, below it down to the foot of the fields.
     const int optionsTop = BottomOf(m_gbSeparator) + 10;
-    m_gbOptions->setGeometry(m_gbSeparator->x(), optionsTop, kSideGroupWidth, BottomOf(m_gbFields) - optionsTop);
+    m_gbOptions->setGeometry(m_gbSeparator->x(), optionsTop, sideWidth, BottomOf(m_gbFields) - optionsTop);
     {
         const QMargins m = m_gbOptions->contentsMargins();
         m_optionsClient->setGeometry(m.left(), m.top(), m_gbOptions->width() - m.left() - m.right(),

@@ -136,8 +136,11 @@ TEST_F(ExportWindowTest, TheControlsFollowTheSeparatorTheHeaderAndTheTickedField
         EXPECT_EQ(form.gbFields()->pos(), QPoint(15, 15));
         EXPECT_EQ(form.btnAll()->width(), 100);
         EXPECT_EQ(form.btnNone()->x(), form.btnAll()->x() + 105);
-        EXPECT_EQ(form.gbSeparator()->geometry(),
-                  QRect(form.gbFields()->geometry().right() + 11, 15, 205, form.gbSeparator()->height()));
+        EXPECT_EQ(form.gbSeparator()->pos(), QPoint(form.gbFields()->geometry().right() + 11, 15));
+        EXPECT_GE(form.gbSeparator()->width(), 205) << "wider only where a caption needs it";
+        EXPECT_EQ(form.gbOptions()->width(), form.gbSeparator()->width());
+        for (const QCheckBox *check : {form.chkHeader(), form.chkDisplayNames(), form.chkDisplayTexts()})
+            EXPECT_GE(check->width(), check->sizeHint().width()) << check->text().toStdString();
         EXPECT_EQ(form.gbOptions()->geometry().bottom(), form.gbFields()->geometry().bottom());
         EXPECT_EQ(form.btnOk()->x(), form.gbOptions()->geometry().right() + 1 - 205);
         EXPECT_EQ(form.btnCancel()->x(), form.btnOk()->x() + 105);

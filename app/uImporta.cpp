@@ -18,7 +18,6 @@
 #include "uImportaTextos.h"
 #include "uImportaVerificacao.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -67,27 +66,32 @@ int IntervaloVerificacaoValido(qint64 segundos)
 
 TImporta::TImporta(TMomento momento) : m_momento(momento) {}
 
-void TImporta::ImportarArquivo(const QString &fileName)
+void TImporta::ImportarArquivo(const QString &fileName, const QString &nome)
 {
     // A private copy created exclusively: no other file can ever be read in its place.
     const QString copia = UniqueTempFileName(QStringLiteral("dat"));
     const auto apagar = qScopeGuard([&copia] { QFile::remove(copia); });
     CopiarArquivo(fileName, copia);
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    UnzipEntryToStream(copia, buffer, SenhaIntercambio(), 0);
-    buffer.seek(0);
-    ImportarStream(buffer);
+    // Inflated as the document is read: the content is never held whole.
+    Importar([&](TExXMLDoc &doc) { LerArquivoIntercambio(copia, doc, nome.isEmpty() ? fileName : nome); });
 }
 
 void TImporta::ImportarStream(QIODevice &stream)
+{
+    Importar([&stream](TExXMLDoc &doc) {
+        doc.MaxTreeBytes = ZipMaxEntrySize();
+        doc.LoadFromStream(stream);
+    });
+}
+
+void TImporta::Importar(const std::function<void(TExXMLDoc &)> &carregar)
 {
     const TCursorEspera cursor;
     m_waitDlg->ShowMsg(kTextoAguarde);
     const auto esconder = qScopeGuard([this] { m_waitDlg->Hide(); });
 
     TExXMLDoc doc;
-    doc.LoadFromStream(stream);
+    carregar(doc);
     const TExXMLNodes &raiz = doc.Root().Nodes();
     const TExIntercambioCabecalho cabecalho = LerCabecalhoIntercambio(raiz);
     VerificarVersaoGerador(cabecalho);

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 class QLabel;
+class TExXMLDoc;
 class TExXMLNodes;
 
 // The import of the back office's data file, from a local file or from the cloud,
@@ -33,12 +36,15 @@ public:
     bool ImportarArquivoRecebido();
     // The code of the received file chosen in the list; empty when none or cancelled.
     QString SelecionarArquivoRecebido();
-    // Imports a private copy of the file, deleted afterwards.
-    void ImportarArquivo(const QString &fileName);
+    // Imports a private copy of the file, deleted afterwards. Messages name Nome (the
+    // cloud file's name), else FileName, never the copy.
+    void ImportarArquivo(const QString &fileName, const QString &nome = QString());
     // Imports the XML document the stream holds.
     void ImportarStream(QIODevice &stream);
 
 private:
+    // Loads the document with Carregar behind the wait window, checks it and writes it.
+    void Importar(const std::function<void(TExXMLDoc &)> &carregar);
     void Gravar(const TExXMLNodes &raiz);
     // Repaints while the transaction is open; user input waits.
     void Repintar();

@@ -12,6 +12,7 @@
 #include "uImportaTextos.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 
@@ -67,7 +68,9 @@ qint64 CodigoInteiro(const QString &codigo)
     bool ok = false;
     const qint64 valor = codigo.toLongLong(&ok, 10);
     if (!ok)
-        RaiseErrorFmt(QStringLiteral("'%1' não é um código numérico válido."), codigo);
+        RaiseErrorFmt(QStringLiteral("'%1' não é um código numérico válido."), ValorCitado(codigo));
+    if (valor < std::numeric_limits<qint32>::min() || valor > std::numeric_limits<qint32>::max())
+        RaiseValorInvalido(QStringLiteral("Codigo"), codigo);
     return valor;
 }
 
@@ -121,7 +124,7 @@ void TImportaGravacao::DefinirParametros(TExIBStatement &comando, const TExXMLNo
             const QString uuid = TextoPlano(linha, campo.Elemento).trimmed();
             const TExValue id = IdPorUUID(referida, uuid);
             if (id.IsNull() && referenciaObrigatoria)
-                RaiseErrorFmt(QStringLiteral("'%1' não é um valor inteiro válido."), uuid);
+                RaiseErrorFmt(QStringLiteral("'%1' não é um valor inteiro válido."), ValorCitado(uuid));
             comando.SetParamByName(referida + QStringLiteral("_Id"), id);
         } else {
             comando.SetParamByName(campo.Elemento, LerCampoIntercambio(linha, campo));
@@ -209,8 +212,8 @@ void TImportaGravacao::GravarTabela(const TExXMLNodes &raiz, const TExIntercambi
             comando.SetParamByName(QStringLiteral("Importado"), kImportado);
             comando.Execute();
         } catch (const std::exception &e) {
-            RaiseErrorFmt(kTextoErroTabela, simples->Rotulo, TextoPlano(*linha, QStringLiteral("Codigo")),
-                          TextoPlano(*linha, QStringLiteral("Nome")), ExExceptionMessage(e));
+            RaiseErrorFmt(kTextoErroTabela, simples->Rotulo, ValorCitado(TextoPlano(*linha, QStringLiteral("Codigo"))),
+                          ValorCitado(TextoPlano(*linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
         }
     }
 }
@@ -324,8 +327,8 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         gravarUma(QStringLiteral("PessoaRef"),
                   kSQLPessoaRef);
     } catch (const std::exception &e) {
-        RaiseErrorFmt(kTextoErroTabela, QStringLiteral("Pessoa"), codigo, TextoPlano(linha, QStringLiteral("Nome")),
-                      ExExceptionMessage(e));
+        RaiseErrorFmt(kTextoErroTabela, QStringLiteral("Pessoa"), ValorCitado(codigo),
+                      ValorCitado(TextoPlano(linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
     }
 }
 
@@ -350,8 +353,8 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
         produto.Execute();
         id = produto.Field(0);
     } catch (const std::exception &e) {
-        RaiseErrorFmt(kTextoErroProduto, TextoPlano(linha, QStringLiteral("Codigo")),
-                      TextoPlano(linha, QStringLiteral("Descricao")), ExExceptionMessage(e));
+        RaiseErrorFmt(kTextoErroProduto, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
+                      ValorCitado(TextoPlano(linha, QStringLiteral("Descricao"))), ExExceptionMessage(e));
     }
     const auto gravarLista = [&](const QString &container, const QString &sql, bool importado) {
         const TExIntercambioTabela &parte = Parte(PartesProdutoIntercambio(), container);

@@ -119,7 +119,7 @@ bool TImporta::ImportarArquivoRecebido()
         if (!destino.flush())
             RaiseErrorFmt(QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2"), arquivo, destino.errorString());
     }
-    ImportarArquivo(arquivo);
+    ImportarArquivo(arquivo, QStringLiteral("Arquivo da nuvem %1").arg(codigo));
     // Only a file imported whole is confirmed; any failure above leaves it on the server.
     const bool remover = Confirm(QStringLiteral("Operação concluída com sucesso.\r\nDeseja remover arquivo importado do servidor?"));
     {

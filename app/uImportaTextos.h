@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExIntercambioLeitura.h"  // kTextoValorInvalido, ValorCitado
+
 #include <QString>
 
 // The messages of the import.
@@ -19,6 +21,3 @@ inline const QString kTextoArquivoFuturo = QStringLiteral(
     "O arquivo selecionado para importação foi gerado com data e hora posterior à data e hora deste computador.");
 inline const QString kTextoOutraEmpresa = QStringLiteral("Este arquivo pertence a outra empresa.");
 inline const QString kTextoAguarde = QStringLiteral("Importação em andamento, por favor aguarde um momento.");
-// A setting of the file out of its range: the element and its value.
-inline const QString kTextoValorInvalido =
-    QStringLiteral("O arquivo de importação contém um valor inválido no elemento \"%1\": %2");

@@ -13,15 +13,10 @@ namespace {
 // The day zero of the back office's date-time values.
 const QDate kDiaZero(1899, 12, 30);
 
-[[noreturn]] void ValorInvalido(const QString &elemento, const QString &valor)
-{
-    RaiseErrorFmt(kTextoValorInvalido, elemento, valor);
-}
-
 void VerificarFaixa(const char *elemento, qint64 valor, qint64 minimo, qint64 maximo)
 {
     if (valor < minimo || valor > maximo)
-        ValorInvalido(QString::fromLatin1(elemento), QString::number(valor));
+        RaiseValorInvalido(QString::fromLatin1(elemento), QString::number(valor));
 }
 
 } // namespace
@@ -61,7 +56,7 @@ void VerificarValoresConfig(const TExXMLNodes &raiz)
     VerificarFaixa("PrecoVendaDec", config.PrecoVendaDec, 0, 4);
     VerificarFaixa("PercDesctoDec", config.PercDesctoDec, 0, 4);
     if (config.PercDesctoMax < Currency() || config.PercDesctoMax > Currency::FromInt(100))
-        ValorInvalido(QStringLiteral("PercDesctoMax"), config.PercDesctoMax.ToString(QLatin1Char(',')));
+        RaiseValorInvalido(QStringLiteral("PercDesctoMax"), config.PercDesctoMax.ToString(QLatin1Char(',')));
     if (config.TokenEmpresa && !TokenEmpresaValido(*config.TokenEmpresa))
-        ValorInvalido(QStringLiteral("TokenPublico"), *config.TokenEmpresa);
+        RaiseValorInvalido(QStringLiteral("TokenPublico"), *config.TokenEmpresa);
 }

@@ -18,7 +18,8 @@ bool HasTopLevelOr(const QString &condition)
             ++depth;
         else if (c == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && upper.mid(i, 2) == QLatin1String("OR")
+        // A closing parenthesis too many puts what follows outside the caller's own.
+        else if (depth <= 0 && upper.mid(i, 2) == QLatin1String("OR")
                  && (i == 0 || !upper[i - 1].isLetterOrNumber())
                  && (i + 2 >= upper.size() || !upper[i + 2].isLetterOrNumber()))
             return true;
@@ -28,8 +29,10 @@ bool HasTopLevelOr(const QString &condition)
 
 QString BuildFindSelect(const TExFindFields &fields, const TExFindQuery &query)
 {
-    // The constant filter is ANDed without parentheses: an OR in it would escape.
-    Q_ASSERT(!HasTopLevelOr(query.ConstFilter));
+    // The constant filter is ANDed without parentheses: an OR in it would escape it.
+    if (HasTopLevelOr(query.ConstFilter))
+        RaiseErrorFmt(QStringLiteral("O filtro fixo da pesquisa não pode ter OR fora de parênteses: %1"),
+                      query.ConstFilter);
     QStringList terms;
     for (int i = 0; i < fields.Count(); ++i) {
         const TExFindField *f = fields.Items(i);

@@ -5,6 +5,7 @@
 #include "ExIntercambioElementos.h"
 #include "ExString.h"
 #include "ExZip.h"
+#include "ExZipEntry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,13 +15,18 @@ QString SenhaIntercambio()
     return Instalacao().SenhaIntercambio();
 }
 
-void LerArquivoIntercambio(const QString &fileName, TExXMLDoc &doc)
+void LerArquivoIntercambio(const QString &fileName, TExXMLDoc &doc, const QString &displayName)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    UnzipEntryToStream(fileName, buffer, SenhaIntercambio(), 0);
-    buffer.seek(0);
-    doc.LoadFromStream(buffer);
+    const qint64 limite = ZipMaxEntrySize();
+    TExZipEntry entrada(fileName, SenhaIntercambio(), 0, limite, displayName);
+    doc.MaxTreeBytes = limite;
+    try {
+        doc.LoadFromStream(entrada);
+    } catch (const std::exception &) {
+        entrada.Finish();  // the archive's own error, when it has one, is the cause
+        throw;
+    }
+    entrada.Finish();
 }
 
 void GravarArquivoIntercambio(const TExXMLDoc &doc, const QString &fileName)

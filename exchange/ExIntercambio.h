@@ -19,8 +19,11 @@
 QString SenhaIntercambio();
 
 // Loads into Doc the XML document held by the entry at index 0 of the archive,
-// whatever its name.
-void LerArquivoIntercambio(const QString &fileName, TExXMLDoc &doc);
+// whatever its name. The entry is inflated as the document is read, never held whole,
+// and the tree may take no more memory than the installation's size limit. Messages
+// name DisplayName (the file the user chose), else FileName; a damaged archive or a
+// wrong password is reported before what it made of the document.
+void LerArquivoIntercambio(const QString &fileName, TExXMLDoc &doc, const QString &displayName = QString());
 // Writes Doc as the one entry "Zelpar.xml" of a fresh archive FileName.
 void GravarArquivoIntercambio(const TExXMLDoc &doc, const QString &fileName);
 

@@ -3,7 +3,12 @@
 #include "ExDateText.h"
 #include "ExIntercambio.h"
 #include "ExIntercambioElementos.h"
+#include "ExException.h"
 #include "ExString.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -11,8 +16,30 @@ using T = TExIntercambioTipo;
 
 TExIntercambioCampo Plano(const char *name) { return {QString::fromLatin1(name), T::Texto}; }
 TExIntercambioCampo Ascii(const char *name) { return {QString::fromLatin1(name), T::TextoASCII}; }
-TExIntercambioCampo Inteiro(const char *name, qint64 def) { return {QString::fromLatin1(name), T::Inteiro, def}; }
+// The integers of the file go to SMALLINT columns.
+TExIntercambioCampo Inteiro(const char *name, qint64 def)
+{
+    return {QString::fromLatin1(name), T::Inteiro, def, std::numeric_limits<qint16>::min(),
+            std::numeric_limits<qint16>::max()};
+}
 TExIntercambioCampo Decimal(const char *name) { return {QString::fromLatin1(name), T::Decimal, Currency()}; }
+TExIntercambioCampo Real(const char *name) { return {QString::fromLatin1(name), T::Real, 0.0}; }
+
+// A number as the file writes it, after "." was taken for ",": sign, digits and one
+// decimal comma; with Exponent, an exponent may follow.
+bool PareceNumero(const QString &text, bool exponent)
+{
+    static const QRegularExpression fixed(QStringLiteral("^\\s*[+-]?(\\d+,?\\d*|,\\d+)\\s*$"));
+    static const QRegularExpression real(QStringLiteral("^\\s*[+-]?(\\d+,?\\d*|,\\d+)([eE][+-]?\\d+)?\\s*$"));
+    return (exponent ? real : fixed).match(text).hasMatch();
+}
+
+QString ComVirgula(const QString &text)
+{
+    QString comma = text;
+    comma.replace(QLatin1Char('.'), QLatin1Char(','));
+    return comma;
+}
 
 // "UUID", "Codigo" and "Nome" of the small tables; Codigo is plain text only for Pais.
 QList<TExIntercambioCampo> CodigoNome(bool codigoPlano)
@@ -28,11 +55,42 @@ QList<TExIntercambioCampo> Mais(QList<TExIntercambioCampo> campos, const QList<T
 
 } // namespace
 
-std::optional<Currency> LerDecimalIntercambio(const QString &text)
+QString ValorCitado(const QString &valor)
 {
-    QString comma = text;
-    comma.replace(QLatin1Char('.'), QLatin1Char(','));
-    return Currency::TryParse(comma, QLatin1Char(','));
+    constexpr qsizetype kCaracteres = 100;
+    if (valor.size() <= kCaracteres)
+        return valor;
+    const QList<uint> pontos = valor.toUcs4();  // characters, not UTF-16 units
+    if (pontos.size() <= kCaracteres)
+        return valor;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(pontos.constData()), kCaracteres) +
+           QStringLiteral("...");
+}
+
+void RaiseValorInvalido(const QString &elemento, const QString &valor)
+{
+    throw Exception(kTextoValorInvalido.arg(elemento, ValorCitado(valor)));
+}
+
+std::optional<Currency> LerDecimalIntercambio(const QString &text, const QString &elemento)
+{
+    const QString comma = ComVirgula(text);
+    const std::optional<Currency> value = Currency::TryParse(comma, QLatin1Char(','));
+    if (!value && PareceNumero(comma, false))
+        RaiseValorInvalido(elemento, text.trimmed());
+    return value;
+}
+
+std::optional<double> LerRealIntercambio(const QString &text, const QString &elemento)
+{
+    QString comma = ComVirgula(text);
+    if (!PareceNumero(comma, true))
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(comma.replace(QLatin1Char(','), QLatin1Char('.')).trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        RaiseValorInvalido(elemento, text.trimmed());
+    return value;
 }
 
 TExValue LerCampoIntercambio(const TExXMLNodes &linha, const TExIntercambioCampo &campo)
@@ -47,10 +105,16 @@ TExValue LerCampoIntercambio(const TExXMLNodes &linha, const TExIntercambioCampo
     case T::Inteiro: {
         bool ok = false;
         const qint64 value = text.toLongLong(&ok, 10);
+        if (ok ? value < campo.Minimo || value > campo.Maximo : PareceNumero(text, false) && !text.contains(u','))
+            RaiseValorInvalido(campo.Elemento, text.trimmed());
         return ok ? TExValue(value) : campo.Padrao;
     }
     case T::Decimal: {
-        const std::optional<Currency> value = LerDecimalIntercambio(text);
+        const std::optional<Currency> value = LerDecimalIntercambio(text, campo.Elemento);
+        return value ? TExValue(*value) : campo.Padrao;
+    }
+    case T::Real: {
+        const std::optional<double> value = LerRealIntercambio(text, campo.Elemento);
         return value ? TExValue(*value) : campo.Padrao;
     }
     case T::Data:
@@ -88,13 +152,15 @@ const QList<TExIntercambioTabela> &TabelasIntercambio()
         {QStringLiteral("TabelaProfissao"), QStringLiteral("Profissao"), CodigoNome(false)},
         {QStringLiteral("TabelaGrupoPessoa"), QStringLiteral("GrupoPessoa"), CodigoNome(false)},
         {QStringLiteral("TabelaPessoa"), QStringLiteral("Pessoa"),
-         {Inteiro("Codigo", 0), Ascii("UUID"), Ascii("Nome"), Ascii("NomeUsual"), Inteiro("TipoPessoa", 1),
+         {{QStringLiteral("Codigo"), T::Inteiro, qint64{0}, std::numeric_limits<qint32>::min(),
+           std::numeric_limits<qint32>::max()},
+          Ascii("UUID"), Ascii("Nome"), Ascii("NomeUsual"), Inteiro("TipoPessoa", 1),
           Ascii("CPF_CNPJ"), Ascii("IE"), Ascii("IM"), {QStringLiteral("DataInicio"), T::Data},
           Plano("GrupoPessoa_UUID"), Ascii("Logradouro"), Ascii("NumImovel"), Ascii("CompEndereco"), Ascii("Bairro"),
           Ascii("CEP"), Plano("Localidade_UUID"), Inteiro("Cliente", 2), {QStringLiteral("DataCad"), T::DataOuHoje},
           Ascii("Aviso"), Ascii("Obs")}},
         {QStringLiteral("TabelaTabelaPreco"), QStringLiteral("TabelaPreco"),
-         Mais(CodigoNome(false), {Decimal("Coeficiente")})},
+         Mais(CodigoNome(false), {Real("Coeficiente")})},
         {QStringLiteral("TabelaFabricante"), QStringLiteral("Fabricante"), CodigoNome(false)},
         {QStringLiteral("TabelaGrupoProduto"), QStringLiteral("GrupoProduto"), CodigoNome(false)},
         {QStringLiteral("TabelaProduto"), QStringLiteral("Produto"),
@@ -130,9 +196,9 @@ const QList<TExIntercambioTabela> &PartesProdutoIntercambio()
     const TExValue dayZero = QDate(1899, 12, 30);
     static const QList<TExIntercambioTabela> parts = {
         {QStringLiteral("TabelaTabelaPrecoProd"), QStringLiteral("TabelaPrecoProd"),
-         {Plano("TabelaPreco_UUID"), Decimal("Coeficiente")}},
+         {Plano("TabelaPreco_UUID"), Real("Coeficiente")}},
         {QStringLiteral("TabelaPromocao"), QStringLiteral("Promocao"),
-         {Plano("TabelaPreco_UUID"), Decimal("Coeficiente"), {QStringLiteral("DataInicial"), T::Data, dayZero},
+         {Plano("TabelaPreco_UUID"), Real("Coeficiente"), {QStringLiteral("DataInicial"), T::Data, dayZero},
           {QStringLiteral("DataFinal"), T::Data, dayZero}}},
     };
     return parts;
@@ -184,7 +250,7 @@ TExIntercambioConfig LerConfigIntercambio(const TExXMLNodes &raiz)
     config.PrecoCustoDec = integer("PrecoCustoDec", 2);
     config.PrecoVendaDec = integer("PrecoVendaDec", 2);
     config.PercDesctoDec = integer("PercDesctoDec", 2);
-    config.PercDesctoMax = LerDecimalIntercambio(text("PercDesctoMax", kXMLNoCodePage))
+    config.PercDesctoMax = LerDecimalIntercambio(text("PercDesctoMax", kXMLNoCodePage), QStringLiteral("PercDesctoMax"))
                                .value_or(Currency::FromInt(100))
                                .Rounded(4);
     config.ProdutoExibirCusto = flag("ProdutoExibirCusto");

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QTime>
+#include <limits>
 #include <optional>
 
 // Reading the exchange data file that the back office writes. Children are looked up
@@ -19,8 +20,9 @@
 enum class TExIntercambioTipo {
     Texto,       // used unchanged (trimmed)
     TextoASCII,  // folded to US-ASCII (trimmed)
-    Inteiro,
-    Decimal,     // "." taken for ","; four decimals
+    Inteiro,     // within Minimo..Maximo, the range of its column
+    Decimal,     // "." taken for ","; fixed point with four decimals (NUMERIC columns)
+    Real,        // "." taken for ","; floating point (DOUBLE PRECISION columns)
     Data,
     DataOuHoje,  // a date; today when missing or not a date
     Booleano,
@@ -31,15 +33,30 @@ struct TExIntercambioCampo
     QString Elemento;
     TExIntercambioTipo Tipo;
     TExValue Padrao = {};  // NULL unless given
+    qint64 Minimo = std::numeric_limits<qint64>::min();
+    qint64 Maximo = std::numeric_limits<qint64>::max();
 };
 
+// A value of the file outside the range of its column: the element and the value.
+inline const QString kTextoValorInvalido =
+    QStringLiteral("O arquivo de importação contém um valor inválido no elemento \"%1\": %2");
+// Raises kTextoValorInvalido with the value cut to ValorCitado.
+[[noreturn]] void RaiseValorInvalido(const QString &elemento, const QString &valor);
+// A value as error messages quote it: its first 100 characters, then "...".
+QString ValorCitado(const QString &valor);
+
 // A field of a row read as its kind says. Texts bound for columns are trimmed, and an
-// empty one gives the default.
+// empty one gives the default; so does a number text that does not convert, while a
+// number outside the range of its column raises kTextoValorInvalido.
 TExValue LerCampoIntercambio(const TExXMLNodes &linha, const TExIntercambioCampo &campo);
 
 // A decimal value: every "." is first taken for ","; "12.5" and "12,5" give 12.5,
-// "1.234,5" does not convert.
-std::optional<Currency> LerDecimalIntercambio(const QString &text);
+// "1.234,5" and "1e3" do not convert. A number beyond the fixed-point range raises
+// kTextoValorInvalido for Elemento.
+std::optional<Currency> LerDecimalIntercambio(const QString &text, const QString &elemento = QString());
+// A floating-point value under the same rule, with an exponent allowed ("1,5E3"); one
+// beyond the range of a double raises kTextoValorInvalido for Elemento.
+std::optional<double> LerRealIntercambio(const QString &text, const QString &elemento = QString());
 
 // The rows of a table: every child of the first child named Container, in document
 // order, whatever their element names. Empty when there is no such container.

@@ -3,8 +3,13 @@
 #include "ExException.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <cstring>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,20 +42,135 @@ void ReadAttributes(const QXmlStreamReader &reader, TExXMLNode &node, const TExC
                         .arg(text));
 }
 
-void WriteNode(QXmlStreamWriter &writer, const TExXMLNode &node)
+// The bytes of the document as the reader takes them. A run of more than kXMLMaxText
+// bytes without a "<" ends the input: no text, comment or tag may be longer, so the
+// reader (which holds each one whole) never holds more.
+class TXMLInput : public QIODevice
 {
-    if (node.OmitWhenEmpty && node.IsEmpty())
-        return;
-    writer.writeStartElement(node.Name);
-    for (int i = 0; i < node.Attributes().Count(); ++i) {
-        const TExXMLAttribute *attribute = node.Attributes().Items(i);
-        writer.writeAttribute(attribute->Name, attribute->Value);
+public:
+    explicit TXMLInput(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    bool TooLong() const { return m_tooLong; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_tooLong)
+            return -1;
+        const qint64 n = m_source.read(data, maxSize);
+        if (n <= 0)
+            return n;
+        // Runs inside one piece are shorter than the piece; the one that goes on from
+        // the last piece ends at the first "<".
+        const auto size = static_cast<size_t>(n);
+        const char *first = static_cast<const char *>(memchr(data, '<', size));
+        const qint64 before = first ? first - data : n;
+        const bool tooLong = m_run + before > kXMLMaxText;
+        m_run = first ? n - 1 - (static_cast<const char *>(memrchr(data, '<', size)) - data) : m_run + n;
+        if (tooLong || m_run > kXMLMaxText) {
+            m_tooLong = true;
+            return -1;
+        }
+        return n;
     }
-    if (!node.Value.isEmpty())
-        writer.writeCharacters(node.Value);
-    for (int i = 0; i < node.Nodes().Count(); ++i)
-        WriteNode(writer, *node.Nodes().Items(i));
-    writer.writeEndElement();
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QIODevice &m_source;
+    qint64 m_run = 0;
+    bool m_tooLong = false;
+};
+
+// What a node and a text cost in memory, about: the tree of a crafted document of tiny
+// elements is many times the size of its bytes.
+constexpr qint64 kNodeCost = static_cast<qint64>(sizeof(TExXMLNode)) + 32;
+constexpr qint64 TextCost(qsizetype length)
+{
+    return 2 * static_cast<qint64>(length) + 32;
+}
+
+// The memory the tree may take; 0: no limit.
+class TXMLBudget
+{
+public:
+    TXMLBudget(const QXmlStreamReader &reader, qint64 limit) : m_reader(reader), m_limit(limit) {}
+    void Add(qint64 bytes)
+    {
+        m_used += bytes;
+        if (m_limit > 0 && m_used > m_limit)
+            RaiseXMLError(m_reader, QStringLiteral("O documento ocupa mais de %1 MB de memória.").arg(m_limit >> 20));
+    }
+
+private:
+    const QXmlStreamReader &m_reader;
+    qint64 m_limit;
+    qint64 m_used = 0;
+};
+
+// Levels written on lines of their own; deeper ones follow on the same line, so that
+// the indentation of a deep tree does not grow with the square of its depth.
+constexpr size_t kIndentedLevels = 16;
+
+// The nodes that count as empty (TExXMLNode::IsEmpty), found in one pass from the
+// leaves up rather than by asking each node about its whole subtree.
+std::unordered_set<const TExXMLNode *> EmptyNodes(const TExXMLNode &root)
+{
+    std::unordered_set<const TExXMLNode *> empty;
+    std::vector<std::pair<const TExXMLNode *, bool>> stack{{&root, false}};  // bool: children done
+    while (!stack.empty()) {
+        const auto [node, childrenDone] = stack.back();
+        const TExXMLNodes &children = node->Nodes();
+        if (!childrenDone && children.Count() > 0) {
+            stack.back().second = true;
+            for (int i = 0; i < children.Count(); ++i)
+                stack.push_back({children.Items(i), false});
+            continue;
+        }
+        stack.pop_back();
+        bool isEmpty = children.Count() == 0 ? XMLIsBlank(node->Value) && node->Attributes().Count() == 0 : true;
+        for (int i = 0; i < children.Count() && isEmpty; ++i)
+            isEmpty = empty.count(children.Items(i)) != 0;
+        if (isEmpty)
+            empty.insert(node);
+    }
+    return empty;
+}
+
+// Writes the tree depth first without recursion, so that no depth can exhaust the stack.
+void WriteTree(QXmlStreamWriter &writer, const TExXMLNode &root)
+{
+    const std::unordered_set<const TExXMLNode *> empty = EmptyNodes(root);
+    struct TFrame
+    {
+        const TExXMLNode *Node;
+        int Next;  // the child written next
+    };
+    std::vector<TFrame> stack;
+    const auto open = [&writer, &stack, &empty](const TExXMLNode &node) {
+        if (node.OmitWhenEmpty && empty.count(&node) != 0)
+            return;
+        writer.setAutoFormatting(stack.size() < kIndentedLevels);
+        writer.writeStartElement(node.Name);
+        for (int i = 0; i < node.Attributes().Count(); ++i) {
+            const TExXMLAttribute *attribute = node.Attributes().Items(i);
+            writer.writeAttribute(attribute->Name, attribute->Value);
+        }
+        if (!node.Value.isEmpty())
+            writer.writeCharacters(node.Value);
+        stack.push_back({&node, 0});
+    };
+    open(root);
+    while (!stack.empty()) {
+        TFrame &top = stack.back();
+        if (top.Next < top.Node->Nodes().Count()) {
+            const TExXMLNode &child = *top.Node->Nodes().Items(top.Next++);
+            open(child);  // may grow the stack: top is not used after this
+        } else {
+            writer.setAutoFormatting(stack.size() <= kIndentedLevels);
+            writer.writeEndElement();
+            stack.pop_back();
+        }
+    }
 }
 
 } // namespace
@@ -69,7 +189,18 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
 {
     m_root = std::make_unique<TExXMLNode>();
     auto root = std::make_unique<TExXMLNode>();
-    QXmlStreamReader reader(&stream);
+    TXMLInput input(stream);
+    QXmlStreamReader reader(&input);
+    TXMLBudget budget(reader, MaxTreeBytes);
+    QHash<QString, QString> names;  // one copy of each element name for the whole tree
+    const auto nameOf = [&names, &budget](QStringView name) {
+        const QString text = name.toString();
+        const auto found = names.constFind(text);
+        if (found != names.constEnd())
+            return *found;
+        budget.Add(TextCost(text.size()));
+        return *names.insert(text, text);
+    };
     std::vector<TXMLFrame> stack;
     bool rootSeen = false;
     while (!reader.atEnd()) {
@@ -77,14 +208,19 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
         case QXmlStreamReader::DTD:
             RaiseXMLError(reader, QStringLiteral("Documento com DTD não é aceito."));
         case QXmlStreamReader::StartElement: {
+            if (stack.size() >= static_cast<size_t>(kXMLMaxDepth))
+                RaiseXMLError(reader, QStringLiteral("O documento passa de %1 níveis de elementos.").arg(kXMLMaxDepth));
+            budget.Add(kNodeCost);
             TExXMLNode *node = root.get();
             if (!rootSeen) {
-                root->Name = reader.name().toString();
+                root->Name = nameOf(reader.name());
                 rootSeen = true;
             } else {
                 stack.back().State = TXMLTextState::Done;
-                node = stack.back().Node->AddNode(reader.name().toString());
+                node = stack.back().Node->AddNode(nameOf(reader.name()));
             }
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                budget.Add(kNodeCost + TextCost(attribute.qualifiedName().size()) + TextCost(attribute.value().size()));
             ReadAttributes(reader, *node, AllowedChars);
             stack.push_back({node, TXMLTextState::NoChild});
             break;
@@ -95,6 +231,7 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
         case QXmlStreamReader::Characters:
             if (!stack.empty() && stack.back().State != TXMLTextState::Done) {
                 // The reader may hand one text over in pieces (CDATA beside text).
+                budget.Add(TextCost(reader.text().size()));
                 stack.back().Node->Value += Filtered(AllowedChars, reader.text().toString());
                 stack.back().State = TXMLTextState::FirstText;
             }
@@ -109,6 +246,8 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
             break;
         }
     }
+    if (input.TooLong())
+        RaiseXMLError(reader, QStringLiteral("O documento tem um texto de mais de %1 MB.").arg(kXMLMaxText >> 20));
     if (reader.hasError())
         RaiseXMLError(reader, reader.errorString());
     m_root = std::move(root);
@@ -127,7 +266,7 @@ void TExXMLDoc::SaveToStream(QIODevice &stream) const
     QXmlStreamWriter writer(&stream);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
-    WriteNode(writer, *m_root);
+    WriteTree(writer, *m_root);
     writer.writeEndDocument();
     if (writer.hasError())
         throw Exception(QStringLiteral("Erro ao gravar o XML."));

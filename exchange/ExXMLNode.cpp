@@ -8,6 +8,8 @@
 #include "ExRegional.h"
 #include "ExString.h"
 
+#include <iterator>
+
 bool XMLIsBlank(const QString &s)
 {
     for (const QChar c : s) {
@@ -29,17 +31,38 @@ TExXMLNode *TExXMLNode::AddNode(const QString &name, const QString &value)
 
 bool TExXMLNode::IsEmpty() const
 {
-    if (m_nodes.Count() == 0)
-        return XMLIsBlank(Value) && m_attributes.Count() == 0;
-    for (int i = 0; i < m_nodes.Count(); ++i) {
-        if (!m_nodes.Items(i)->IsEmpty())
-            return false;
+    // The values and attributes of nodes with children play no part, so a node is
+    // empty when every leaf under it is; walked without recursion.
+    std::vector<const TExXMLNode *> pending{this};
+    while (!pending.empty()) {
+        const TExXMLNode *node = pending.back();
+        pending.pop_back();
+        if (node->m_nodes.Count() == 0) {
+            if (!XMLIsBlank(node->Value) || node->m_attributes.Count() != 0)
+                return false;
+            continue;
+        }
+        for (int i = node->m_nodes.Count() - 1; i >= 0; --i)
+            pending.push_back(node->m_nodes.Items(i));
     }
     return true;
 }
 
 TExXMLNodes::TExXMLNodes() = default;
-TExXMLNodes::~TExXMLNodes() = default;
+
+TExXMLNodes::~TExXMLNodes()
+{
+    // Freed one node at a time, its children handed over first: a deep tree must not
+    // recurse once per level.
+    std::vector<std::unique_ptr<TExXMLNode>> pending = std::move(m_items);
+    while (!pending.empty()) {
+        std::unique_ptr<TExXMLNode> node = std::move(pending.back());
+        pending.pop_back();
+        auto &children = node->Nodes().m_items;
+        std::move(children.begin(), children.end(), std::back_inserter(pending));
+        children.clear();
+    }
+}
 
 TExXMLNode *TExXMLNodes::Items(int index) const
 {

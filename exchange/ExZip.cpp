@@ -2,6 +2,7 @@
 
 #include "ExException.h"
 #include "ExInstalacao.h"
+#include "ExZipEntry.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -10,25 +11,6 @@
 #include <zlib.h>
 
 namespace {
-
-QString ZipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
-
-[[noreturn]] void RaiseZipError(const QString &fileName, const QString &detail)
-{
-    throw Exception(QStringLiteral("Erro no arquivo compactado:\r%1\r%2").arg(fileName, detail));
-}
-
-[[noreturn]] void RaiseWrongPassword(const QString &fileName)
-{
-    throw Exception(QStringLiteral("Senha incorreta para o arquivo compactado:\r%1").arg(fileName));
-}
 
 // The size of Data deflated raw at the maximum level, as the archive would hold it.
 qint64 DeflatedSize(const QByteArray &data)
@@ -97,12 +79,6 @@ QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const 
     return bytes;
 }
 
-bool IsPasswordFailure(int code)
-{
-    return code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_NOPASSWD || code == ZIP_ER_CRC || code == ZIP_ER_ZLIB
-        || code == ZIP_ER_COMPRESSED_DATA;
-}
-
 } // namespace
 
 qint64 ZipMaxEntrySize()
@@ -122,65 +98,18 @@ void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString 
 }
 
 void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,
-                        qint64 maxSize)
+                        qint64 maxSize, const QString &displayName)
 {
-    if (maxSize < 0)
-        maxSize = ZipMaxEntrySize();
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &code);
-    if (!archive) {
-        if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
-            throw Exception(QStringLiteral("Erro ao carregar o arquivo:\r%1").arg(fileName));
-        RaiseZipError(fileName, ZipErrorText(code));
-    }
-    const auto closeArchive = qScopeGuard([&] { zip_discard(archive); });
-
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    if (index < 0 || index >= count)
-        throw Exception(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
-    const auto entry = static_cast<zip_uint64_t>(index);
-    zip_stat_t stat;
-    if (zip_stat_index(archive, entry, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE))
-        RaiseZipError(fileName, QString::fromUtf8(zip_strerror(archive)));
-    // Refused before any byte is inflated: a crafted archive cannot exhaust memory.
-    if (stat.size > static_cast<zip_uint64_t>(maxSize))
-        throw Exception(QStringLiteral("O conteúdo do arquivo compactado excede o tamanho máximo de %1 bytes:\r%2")
-                            .arg(maxSize)
-                            .arg(fileName));
-    const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
-
-    const QByteArray secret = password.toUtf8();
-    zip_file_t *file = zip_fopen_index_encrypted(archive, entry, 0, secret.isEmpty() ? nullptr : secret.constData());
-    if (!file) {
-        const int error = zip_error_code_zip(zip_get_error(archive));
-        if (encrypted && IsPasswordFailure(error))
-            RaiseWrongPassword(fileName);
-        RaiseZipError(fileName, QString::fromUtf8(zip_strerror(archive)));
-    }
-    const auto closeFile = qScopeGuard([&] { zip_fclose(file); });
-
-    // Read to the end, where the CRC is checked: a wrong password that passed the
-    // one-byte check shows only there (or as a broken deflate stream before it).
-    const auto declared = static_cast<qint64>(stat.size);
+    TExZipEntry entry(fileName, password, index, maxSize < 0 ? ZipMaxEntrySize() : maxSize, displayName);
+    // Checked whole before any byte reaches Stream: a wrong password or damaged data
+    // leaves it as it was.
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(declared));
+    data.reserve(static_cast<qsizetype>(entry.DeclaredSize()));
     char buffer[65536];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const int error = zip_error_code_zip(zip_file_get_error(file));
-            if (encrypted && IsPasswordFailure(error))
-                RaiseWrongPassword(fileName);
-            RaiseZipError(fileName, QString::fromUtf8(zip_file_strerror(file)));
-        }
-        if (n == 0)
-            break;
-        if (data.size() + n > declared)
-            RaiseZipError(fileName, QStringLiteral("O conteúdo é maior que o tamanho declarado."));
+    for (qint64 n; (n = entry.read(buffer, sizeof buffer)) > 0;)
         data.append(buffer, static_cast<qsizetype>(n));
-    }
-    if (data.size() != declared)
-        RaiseZipError(fileName, QStringLiteral("O conteúdo é menor que o tamanho declarado."));
+    entry.Finish();
     if (stream.write(data) != data.size())
-        throw Exception(QStringLiteral("Erro ao gravar o conteúdo descompactado:\r%1").arg(fileName));
+        throw Exception(QStringLiteral("Erro ao gravar o conteúdo descompactado:\r%1")
+                            .arg(displayName.isEmpty() ? fileName : displayName));
 }

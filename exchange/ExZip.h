@@ -14,11 +14,13 @@
 void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password);
 
 // Appends the plain content of the entry at Index (0 = first) of the archive FileName
-// to Stream. An entry larger than MaxSize is refused before any byte is inflated; a
-// wrong password (also one that passes the one-byte check) raises the wrong-password
-// error. MaxSize < 0 takes the installation's limit.
+// to Stream, once it is read whole and checked. An entry larger than MaxSize is refused
+// before any byte is inflated; a wrong password raises the wrong-password error, damaged
+// data the archive error with its reason (TExZipEntry reads an entry without holding
+// it). MaxSize < 0 takes the installation's limit. Messages name DisplayName, else
+// FileName.
 void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,
-                        qint64 maxSize = -1);
+                        qint64 maxSize = -1, const QString &displayName = QString());
 
 // The installation's limit of an entry's uncompressed size, in bytes.
 qint64 ZipMaxEntrySize();

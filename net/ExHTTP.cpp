@@ -1,9 +1,11 @@
 #include "ExHTTP.h"
 
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExHTTPAddress.h"
 #include "ExHTTPBody.h"
+#include "ExHTTPErro.h"
 
 #include <QBuffer>
 #include <curl/curl.h>
@@ -18,31 +20,23 @@ struct TExHTTP::TBody : TExHTTPBody
 
 namespace {
 
-QString &CAFile()
-{
-    static QString file;
-    return file;
-}
-
-void GlobalInit()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!done)
-        RaiseError(QStringLiteral("Não foi possível iniciar a biblioteca de HTTP."));
-}
-
-// The error of one attempt: whether it was an abort, and whether any request of the
-// attempt may have reached a server (a post must then not be sent again).
+// The error of one attempt: whether it was an abort, and whether the attempt never
+// connected to any server (only then may the address be tried again as given: a
+// refused handshake or certificate must never send the request in the clear).
 class EHTTPAttempt : public Exception
 {
 public:
-    EHTTPAttempt(const QString &message, bool aborted, bool requestSent)
-        : Exception(message), Aborted(aborted), RequestSent(requestSent)
+    EHTTPAttempt(const QString &message, bool aborted, bool couldNotConnect)
+        : Exception(message), Aborted(aborted), CouldNotConnect(couldNotConnect)
     {
     }
     bool Aborted;
-    bool RequestSent;
+    bool CouldNotConnect;
 };
+
+// A transfer that goes on at less than this many bytes a second for the time-out's
+// length is given up: a server that trickles a byte at a time cannot hold a call.
+constexpr long kMinBytesPerSecond = 1024;
 
 // Guards the handle that Abort wakes against its release.
 std::mutex &TransferMutex()
@@ -75,7 +69,6 @@ public:
     // body unless it is a redirect that will be followed (then Location is set).
     int Send(const QString &url, const QByteArray &method, const TExHTTP::TBody *body, QByteArray &received,
              QString &location);
-    bool RequestSent() const { return m_requestSent; }
 
 private:
     void Cleanup()
@@ -226,6 +219,8 @@ size_t TExHTTPTransfer::OnWrite(char *data, size_t size, size_t count, void *cli
         }
         if (t->m_discard)
             return;
+        if (qint64(t->m_received->size()) + qint64(n) > t->m_owner.m_maxResponseSize)
+            t->m_owner.RaiseTooLarge();
         t->m_received->append(data, qsizetype(n));
         TExHTTP::TCounters &c = t->m_owner.m_counters;
         if (c.RecvTotal < 1) {
@@ -279,11 +274,14 @@ void TExHTTPTransfer::Setup(const QString &url, const QByteArray &method, const 
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!CAFile().isEmpty())
-        text(CURLOPT_CAINFO, CAFile());
-    // A time-out for connecting, then for each silence; never for the whole transfer.
+    // A reply announced larger than allowed is refused before its first byte.
+    curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.m_maxResponseSize));
+    if (const QByteArray ca = ExTrustedCAFile(); !ca.isEmpty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, ca.constData());
+    // A time-out for connecting, then for each silence or trickle; never for the whole
+    // transfer.
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.m_timeout));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, kMinBytesPerSecond);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (o.m_timeout + 999) / 1000)));
     text(CURLOPT_PROXY, o.m_proxy.Host);  // empty: no proxy, not even the environment's
     if (!o.m_proxy.Host.isEmpty()) {
@@ -354,11 +352,17 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
         result = CURLE_ABORTED_BY_CALLBACK;
     if (m_error && !m_owner.m_abort)
         std::rethrow_exception(m_error);
+    if (result == CURLE_FILESIZE_EXCEEDED)
+        m_owner.RaiseTooLarge();
     if (result != CURLE_OK) {
-        const QString text = m_errorText[0] && result != CURLE_ABORTED_BY_CALLBACK
-                                 ? QString::fromUtf8(m_errorText)
-                                 : QString::fromUtf8(curl_easy_strerror(result));
-        throw EHTTPAttempt(text, result == CURLE_ABORTED_BY_CALLBACK, m_requestSent);
+        const QString library = m_errorText[0] ? QString::fromUtf8(m_errorText)
+                                               : QString::fromUtf8(curl_easy_strerror(result));
+        long osErrno = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osErrno);
+        curl_off_t connected = 0;
+        curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
+        throw EHTTPAttempt(HTTPErrorText(result, osErrno, url, library), result == CURLE_ABORTED_BY_CALLBACK,
+                           !m_requestSent && HTTPCouldNotConnect(result, connected > 0));
     }
     long code = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
@@ -374,7 +378,7 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
 
 TExHTTP::TExHTTP()
 {
-    GlobalInit();
+    ExCurlGlobalInit();
 }
 
 TExHTTP::~TExHTTP() = default;
@@ -415,7 +419,7 @@ QByteArray TExHTTP::Attempt(const QString &url, bool httpsForm, const QByteArray
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
-        throw EHTTPAttempt(e.Message(), false, transfer.RequestSent());
+        throw EHTTPAttempt(e.Message(), false, false);
     }
 }
 
@@ -424,14 +428,17 @@ void TExHTTP::Request(const QString &url, const QByteArray &method, const std::f
 {
     m_counters = {};
     m_resultCode = 0;
+    m_tooLarge = false;
     QByteArray received;
     try {
         try {
             received = Attempt(url, m_httpsFirst, method, makeBody);
         } catch (const EHTTPAttempt &e) {
-            // The address as given once more, unless the user stopped the request or a
-            // post may already have reached the server.
-            if (!m_httpsFirst || e.Aborted || (makeBody && e.RequestSent))
+            // The address as given once more only when the https form could not be
+            // reached at all: never after the user stopped the request, nor after a
+            // failed handshake or certificate, which an attacker on the way could cause
+            // to have the request (and a post's body) sent in the clear.
+            if (!m_httpsFirst || e.Aborted || !e.CouldNotConnect || HttpsForm(url) == url)
                 throw;
             m_counters = {};
             received = Attempt(url, false, method, makeBody);
@@ -470,7 +477,9 @@ QString TExHTTP::PostText(const QString &url, const QStringList &params, const Q
     return QString::fromUtf8(buffer.data());
 }
 
-void ExSetHTTPCAFile(const QString &fileName)
+void TExHTTP::RaiseTooLarge()
 {
-    CAFile() = fileName;
+    m_tooLarge = true;
+    RaiseErrorFmt(QStringLiteral("A resposta do servidor excede o tamanho máximo de %1 bytes."),
+                  QString::number(m_maxResponseSize));
 }

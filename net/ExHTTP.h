@@ -50,8 +50,9 @@ public:
     void SetHttpsFirst(bool value) { m_httpsFirst = value; }
     QString UserAgent() const { return m_userAgent; }
     void SetUserAgent(const QString &value) { m_userAgent = value; }
-    // Milliseconds allowed to connect and then for each silence of the transfer; a
-    // long transfer that keeps moving is never cut.
+    // Milliseconds allowed to connect and then for each silence (or trickle of less
+    // than 1 KB a second) of the transfer; a long transfer that keeps moving is never
+    // cut.
     int Timeout() const { return m_timeout; }
     void SetTimeout(int value) { m_timeout = value; }
     // Socket buffer sizes (0: the system's); a send buffer size also bounds each
@@ -60,6 +61,13 @@ public:
     void SetSendBufferSize(int value) { m_sendBufferSize = value; }
     int RecvBufferSize() const { return m_recvBufferSize; }
     void SetRecvBufferSize(int value) { m_recvBufferSize = value; }
+    // The largest reply body taken, in bytes; a larger one (announced or arriving)
+    // stops the transfer with an error.
+    qint64 MaxResponseSize() const { return m_maxResponseSize; }
+    void SetMaxResponseSize(qint64 value) { m_maxResponseSize = value; }
+    static constexpr qint64 DefaultMaxResponseSize = qint64(4) << 20;
+    // True when the last request stopped because its reply passed MaxResponseSize.
+    bool ResponseTooLarge() const { return m_tooLarge; }
 
     std::function<void(TExHTTP *sender, const QString &text)> OnStatus;
     std::function<void(TExHTTP *sender, int direction, qint64 total)> OnProgressMax;
@@ -71,8 +79,10 @@ public:
     std::function<void(TExHTTP *sender)> OnIdle;
 
     // Appends the final response body to Response, whatever its status. With
-    // HttpsFirst the https form is tried first and, on any error but an abort, the
-    // address as given once more.
+    // HttpsFirst the https form is tried first and, only when it could not connect at
+    // all (name not found, refused, unreachable, time-out while connecting), the
+    // address as given once more; a failed handshake or certificate is reported.
+    // Errors are in Portuguese.
     void Get(const QString &url, QIODevice &response);
     // Params are "name=value" lines sent as they are. Without Files (null) a form
     // body; with Files (also empty) a multipart body.
@@ -95,6 +105,7 @@ private:
                  QIODevice &response);
     QByteArray Attempt(const QString &url, bool httpsForm, const QByteArray &method,
                        const std::function<TBody()> &makeBody);
+    [[noreturn]] void RaiseTooLarge();
 
     friend class TExHTTPTransfer;
     // Transfer counters of the running request (totals -1 while unknown).
@@ -113,10 +124,8 @@ private:
     int m_sendBufferSize = 0;
     int m_recvBufferSize = 0;
     int m_resultCode = 0;
+    qint64 m_maxResponseSize = DefaultMaxResponseSize;
+    bool m_tooLarge = false;
     std::atomic<bool> m_abort{false};
     std::atomic<void *> m_multi{nullptr};  // the running transfer's handle, woken by Abort
 };
-
-// The certificate authorities trusted by every request: the system's store, or the
-// bundle file set here (tests trust their own authority). Empty restores the system's.
-void ExSetHTTPCAFile(const QString &fileName);

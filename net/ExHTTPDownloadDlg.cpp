@@ -5,6 +5,7 @@
 #include "ExFormatFloat.h"
 #include "ExGuard.h"
 #include "ExHTTP.h"
+#include "ExHTTPErro.h"
 #include "ExSeams.h"
 #include "ExVCLUtil.h"
 
@@ -146,6 +147,7 @@ void TExHTTPDownloadDlg::Download()
         m_position = 0;
         try {
             m_http->Get(m_url, *m_stream);
+            HTTPCheckSuccess(m_http->ResultCode());  // an error page is no download
             m_finished = true;
             break;
         } catch (const Exception &e) {
@@ -194,6 +196,7 @@ bool TExHTTPDownloadDlg::Execute()
     http.Proxy().Password = m_proxyPassword;
     http.SetTimeout(m_timeout);
     http.SetHttpsFirst(m_httpsFirst);
+    http.SetMaxResponseSize(m_maxSize);
     m_form = &form;
     m_http = &http;
     BuildForm(form);

@@ -12,7 +12,8 @@ class QPushButton;
 class TExHTTP;
 
 // A modal window that downloads URL into Stream with an animation, the connection's
-// state, the progress, a Cancel button and a Retry question on errors.
+// state, the progress, a Cancel button and a Retry question on errors. A reply whose
+// status is not 2xx is an error, not a finished download.
 class TExHTTPDownloadDlg : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     void SetSendBufferSize(int value) { m_sendBufferSize = value; }
     int RecvBufferSize() const { return m_recvBufferSize; }
     void SetRecvBufferSize(int value) { m_recvBufferSize = value; }
+    // The largest download taken, in bytes (an installer is larger than the replies
+    // that the HTTP client takes by default).
+    qint64 MaxSize() const { return m_maxSize; }
+    void SetMaxSize(qint64 value) { m_maxSize = value; }
     // False: only the address as given (an installer is fetched over https alone).
     bool HttpsFirst() const { return m_httpsFirst; }
     void SetHttpsFirst(bool value) { m_httpsFirst = value; }
@@ -72,6 +77,7 @@ private:
     int m_sendBufferSize = 16384;
     int m_recvBufferSize = 16384;
     bool m_httpsFirst = true;
+    qint64 m_maxSize = qint64(256) << 20;
     std::unique_ptr<QBuffer> m_stream;
     bool m_cancelled = false;
 

@@ -2,6 +2,7 @@
 
 #include "ExApplication.h"
 #include "ExDialogs.h"
+#include "ExHTTPErro.h"
 #include "ExThread.h"
 
 #include <QBuffer>
@@ -71,8 +72,6 @@ bool TExHTTPThread::Get(const QString &url, QStringList &lines)
 void TExHTTPThread::Execute()
 {
     m_http->Get(m_url, *m_response);
-    const int status = m_http->ResultCode();
-    if (status < 200 || status > 299)
-        RaiseErrorFmt(QStringLiteral("O servidor respondeu com o código de status %1."), status);
+    HTTPCheckSuccess(m_http->ResultCode());
     m_success = true;
 }

@@ -21,21 +21,38 @@ const TExJson *MemberAt(const TExJson &root, const QString &path)
     return node;
 }
 
+// Thrown by the parser's callback when a value lies deeper than kJsonMaxDepth.
+struct EJsonDepth
+{
+};
+
 } // namespace
 
 TExJson JsonParse(const QByteArray &utf8)
 {
+    const auto limitDepth = [](int depth, TExJson::parse_event_t, TExJson &) {
+        if (depth > kJsonMaxDepth)
+            throw EJsonDepth();
+        return true;
+    };
     try {
-        return TExJson::parse(utf8.cbegin(), utf8.cend());
+        return TExJson::parse(utf8.cbegin(), utf8.cend(), limitDepth);
     } catch (const nlohmann::json::parse_error &e) {
         RaiseErrorFmt(QStringLiteral("JSON inválido na posição %1."), QString::number(e.byte));
+    } catch (const nlohmann::json::exception &) {
+        // A number beyond the range of a double ("1e400"), among others.
+        RaiseError(QStringLiteral("JSON inválido: valor fora dos limites."));
+    } catch (const EJsonDepth &) {
+        RaiseErrorFmt(QStringLiteral("JSON inválido: mais de %1 níveis de aninhamento."), QString::number(kJsonMaxDepth));
     }
 }
 
 QString JsonText(const TExJson &root, const QString &path)
 {
     const TExJson *member = MemberAt(root, path);
-    if (member == nullptr || member->is_null())
+    // Only a plain value is a text: an object or array where a value is expected
+    // counts as none (and is never written out).
+    if (member == nullptr || member->is_null() || member->is_structured())
         return {};
     const std::string text = member->is_string() ? member->get_ref<const std::string &>() : member->dump();
     return QString::fromStdString(text).trimmed();

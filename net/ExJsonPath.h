@@ -11,9 +11,14 @@
 
 using TExJson = nlohmann::ordered_json;
 
-// The UTF-8 text parsed; a malformed text raises the reader's error.
+// The deepest nesting of objects and arrays a reply may have.
+inline constexpr int kJsonMaxDepth = 64;
+
+// The UTF-8 text parsed; a malformed text, a number beyond a double or a nesting
+// deeper than kJsonMaxDepth raises "JSON inválido..." in Portuguese.
 TExJson JsonParse(const QByteArray &utf8);
-// The text of the member at Path, trimmed; empty when it is missing or null.
+// The text of the member at Path, trimmed; empty when it is missing, null, an object
+// or an array (only plain values are read).
 QString JsonText(const TExJson &root, const QString &path);
 // JsonText, raising "O campo '%s' não pode ficar em branco." when it is empty.
 QString JsonTextRequired(const TExJson &root, const QString &path);

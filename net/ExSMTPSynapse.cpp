@@ -1,5 +1,6 @@
 #include "ExSMTPSynapse.h"
 
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExMimeEncoding.h"
@@ -15,19 +16,6 @@ namespace {
 const QString kFalhaConectar = QStringLiteral("Falha ao conectar do servidor.\n\rErro: %1 - %2");
 const QString kFalhaEnviar = QStringLiteral("Falha ao enviar mensagem.\n\rErro: %1 - %2");
 const QString kFalhaAutenticacao = QStringLiteral("Falha de autenticação com o servidor.");
-
-QString &SMTPCAFile()
-{
-    static QString file;
-    return file;
-}
-
-void SMTPGlobalInit()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!done)
-        RaiseError(QStringLiteral("Não foi possível iniciar a biblioteca de SMTP."));
-}
 
 // What a failure of the transport (not a reply of the server) says.
 QString TransportText(CURLcode code, const char *detail)
@@ -70,7 +58,7 @@ class TExSMTPTransfer
 public:
     TExSMTPTransfer(TExSMTPSynapse &owner, const QByteArray &data) : m_owner(owner), m_data(data)
     {
-        SMTPGlobalInit();
+        ExCurlGlobalInit();
         m_multi = curl_multi_init();
         m_easy = curl_easy_init();
         if (!m_multi || !m_easy) {
@@ -202,8 +190,8 @@ void TExSMTPTransfer::Setup(const QByteArray &from, const QList<QByteArray> &rec
     curl_easy_setopt(m_easy, CURLOPT_USE_SSL, long(m_owner.UseTLS() ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!SMTPCAFile().isEmpty())
-        curl_easy_setopt(m_easy, CURLOPT_CAINFO, SMTPCAFile().toLocal8Bit().constData());
+    if (const QByteArray ca = ExTrustedCAFile(); !ca.isEmpty())
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, ca.constData());
     if (!m_owner.UserName().isEmpty()) {
         curl_easy_setopt(m_easy, CURLOPT_USERNAME, m_owner.UserName().toUtf8().constData());
         curl_easy_setopt(m_easy, CURLOPT_PASSWORD, m_owner.Password().toUtf8().constData());
@@ -311,9 +299,4 @@ void TExSMTPSynapse::Send(const TExEmailMsg &msg)
     if (d.LastFailed())
         RaiseErrorFmt(format, d.LastCode(), d.LastText());
     RaiseErrorFmt(format, int(result), TransportText(result, transfer.ErrorText));
-}
-
-void ExSetSMTPCAFile(const QString &fileName)
-{
-    SMTPCAFile() = fileName;
 }

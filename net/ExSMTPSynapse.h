@@ -38,7 +38,3 @@ private:
     QByteArray m_url;
     TExMimeMessage m_mime;
 };
-
-// The certificate authorities trusted by the SMTP client: the system's store, or the
-// bundle file set here (tests trust their own authority). Empty restores the system's.
-void ExSetSMTPCAFile(const QString &fileName);

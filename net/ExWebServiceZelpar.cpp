@@ -148,23 +148,14 @@ void TExWebServiceZelpar::BaixarArquivo(const QString &codigo, const TExWebServi
 {
     const qint64 limite = Instalacao().IntercambioTamanhoMaximo();
     TExHTTP http;
-    bool excedeu = false;
-    const auto vigiar = [&](TExHTTP *sender, int direction, qint64 bytes) {
-        if (direction == hdReceive && bytes > limite && !excedeu) {
-            excedeu = true;
-            sender->Abort();
-        }
-    };
-    http.OnProgressMax = vigiar;
-    http.OnProgress = vigiar;
-
+    http.SetMaxResponseSize(limite);  // the file itself: the exchange file's limit, not a reply's
     QBuffer resposta;
     resposta.open(QIODevice::WriteOnly);
     try {
         http.Post(EnderecoServico(), CamposArquivo(QStringLiteral("5"), codigo, dispositivo).LinhasCodificadas(),
                   resposta);
     } catch (const Exception &) {
-        if (!excedeu)
+        if (!http.ResponseTooLarge())
             throw;
         RaiseErrorFmt(QStringLiteral("O arquivo recebido excede o tamanho máximo de %1 bytes."), QString::number(limite));
     }

@@ -112,14 +112,19 @@ qint64 CodigoInteiro(const QString &text)
     return codigo;
 }
 
+void Abrir(TExQuery &query, const QString &sql, const QList<std::pair<QString, TExValue>> &params)
+{
+    query.SetSQL(sql);
+    for (const auto &[nome, valor] : params)
+        query.ParamByName(nome).SetValue(valor);
+    query.Open();
+}
+
 // The statement opened on its first row (Eof when there is none).
 std::unique_ptr<TExQuery> Consultar(const QString &sql, const QList<std::pair<QString, TExValue>> &params)
 {
     std::unique_ptr<TExQuery> query = DM->NovaQuery();
-    query->SetSQL(sql);
-    for (const auto &[nome, valor] : params)
-        query->ParamByName(nome).SetValue(valor);
-    query->Open();
+    Abrir(*query, sql, params);
     return query;
 }
 
@@ -377,10 +382,25 @@ void TEvento::BuscarCliente(TDataSet *dataSet, const QString &text, const QStrin
     GravarCampos(dataSet, campos, valores);
 }
 
+const QString &SqlBuscarProduto()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT   Produto.Id,   Produto.Codigo,   Produto.CodigoBarras,   Produto.Referencia,   Produto.Descricao,   "
+        "Produto.Unidade,   (SELECT RValue FROM SP_Round(     COALESCE(TabelaPrecoProd.Coeficiente, "
+        "TabelaPreco.Coeficiente) * Produto.PrecoVenda * COALESCE(Promocao.Coeficiente, 1),   :PrecoVendaDec)) AS "
+        "PrecoVenda,   Produto.Aviso FROM Produto JOIN TabelaPreco ON TabelaPreco.Id = :TabelaPreco_Id LEFT JOIN "
+        "TabelaPrecoProd ON   TabelaPrecoProd.Produto_Id = Produto.Id AND   TabelaPrecoProd.TabelaPreco_Id = "
+        "TabelaPreco.Id AND   TabelaPrecoProd.Importado = :Logico_Sim LEFT JOIN Promocao ON   Promocao.Produto_Id = "
+        "Produto.Id AND   Promocao.TabelaPreco_Id = TabelaPreco.Id AND   CURRENT_DATE BETWEEN Promocao.DataInicial "
+        "AND Promocao.DataFinal AND   Promocao.Importado = :Logico_Sim WHERE Produto.Importado IN (1, 2) AND   "
+        "Produto.Codigo = :Codigo ");
+    return sql;
+}
+
 void TEvento::BuscarProduto(TDataSet *dataSet, const QString &text, const QString &produto_Id,
                             const QString &produto_Codigo, const QString &codigoBarras, const QString &referencia,
                             const QString &descricao, const QString &unidade, const QString &precoVenda,
-                            qint64 tabelaPreco_Id)
+                            qint64 tabelaPreco_Id, TExQuery *consulta)
 {
     const QStringList campos{produto_Id, produto_Codigo, codigoBarras, referencia, descricao, unidade, precoVenda};
     const QString codigo = text.trimmed();
@@ -388,21 +408,15 @@ void TEvento::BuscarProduto(TDataSet *dataSet, const QString &text, const QStrin
         GravarCampos(dataSet, campos, {});
         return;
     }
-    auto query = Consultar(
-        QStringLiteral(
-            "SELECT   Produto.Id,   Produto.Codigo,   Produto.CodigoBarras,   Produto.Referencia,   Produto.Descricao,   "
-            "Produto.Unidade,   (SELECT RValue FROM SP_Round(     COALESCE(TabelaPrecoProd.Coeficiente, "
-            "TabelaPreco.Coeficiente) * Produto.PrecoVenda * COALESCE(Promocao.Coeficiente, 1),   :PrecoVendaDec)) AS "
-            "PrecoVenda,   Produto.Aviso FROM Produto JOIN TabelaPreco ON TabelaPreco.Id = :TabelaPreco_Id LEFT JOIN "
-            "TabelaPrecoProd ON   TabelaPrecoProd.Produto_Id = Produto.Id AND   TabelaPrecoProd.TabelaPreco_Id = "
-            "TabelaPreco.Id AND   TabelaPrecoProd.Importado = :Logico_Sim LEFT JOIN Promocao ON   Promocao.Produto_Id = "
-            "Produto.Id AND   Promocao.TabelaPreco_Id = TabelaPreco.Id AND   CURRENT_DATE BETWEEN Promocao.DataInicial "
-            "AND Promocao.DataFinal AND   Promocao.Importado = :Logico_Sim WHERE Produto.Importado IN (1, 2) AND   "
-            "Produto.Codigo = :Codigo "),
-        {{QStringLiteral("PrecoVendaDec"), ConfigGlobal().PrecoVendaDec()},
-         {QStringLiteral("Logico_Sim"), 1},
-         {QStringLiteral("Codigo"), codigo},
-         {QStringLiteral("TabelaPreco_Id"), tabelaPreco_Id}});
+    std::unique_ptr<TExQuery> propria = consulta ? nullptr : DM->NovaQuery();
+    TExQuery *query = consulta ? consulta : propria.get();
+    const auto fechar = qScopeGuard([query] { query->Close(); });
+    Abrir(*query,
+          SqlBuscarProduto(),
+          {{QStringLiteral("PrecoVendaDec"), ConfigGlobal().PrecoVendaDec()},
+           {QStringLiteral("Logico_Sim"), 1},
+           {QStringLiteral("Codigo"), codigo},
+           {QStringLiteral("TabelaPreco_Id"), tabelaPreco_Id}});
     if (query->Eof())
         RaiseErrorFmt(QStringLiteral("Produto não encontrado: %1"), codigo);
     if (const QString aviso = query->FieldByName(QStringLiteral("Aviso")).AsString(); !aviso.isEmpty())

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TDataSet;
+class TExQuery;
 class TField;
 
 // The field event handlers that several windows attach to their data sets' fields:
@@ -45,11 +46,13 @@ public:
                        const QString &nome, const QString &nomeUsual, const QString &logradouro,
                        const QString &numImovel, const QString &compEndereco, const QString &bairro,
                        const QString &localidade_Nome, const QString &uf_Nome, const QString &pais_Nome);
-    // Priced in the price table TabelaPreco_Id.
+    // Priced in the price table TabelaPreco_Id. A window that looks up many products
+    // may pass a statement of its own, kept between the lookups so that it is prepared
+    // once.
     void BuscarProduto(TDataSet *dataSet, const QString &text, const QString &produto_Id,
                        const QString &produto_Codigo, const QString &codigoBarras, const QString &referencia,
                        const QString &descricao, const QString &unidade, const QString &precoVenda,
-                       qint64 tabelaPreco_Id);
+                       qint64 tabelaPreco_Id, TExQuery *consulta = nullptr);
     void BuscarLocalidade(TDataSet *dataSet, const QString &text, const QString &id, const QString &codigo,
                           const QString &nome, const QString &uf_Nome, const QString &pais_Nome);
     void BuscarProfissao(TDataSet *dataSet, const QString &text, const QString &id, const QString &codigo,
@@ -64,3 +67,5 @@ public:
 
 // The one instance, made on first use.
 TEvento &Evento();
+// The statement with which BuscarProduto reads a product and its price.
+const QString &SqlBuscarProduto();

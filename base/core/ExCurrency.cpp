@@ -31,9 +31,14 @@ qint64 Checked(__int128 value)
     return static_cast<qint64>(value);
 }
 
-// numerator / denominator rounded half to even (denominator > 0).
+} // namespace
+
 __int128 DivideHalfEven(__int128 numerator, __int128 denominator)
 {
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
     __int128 quotient = numerator / denominator;
     __int128 remainder = numerator % denominator;
     if (remainder < 0)
@@ -43,8 +48,6 @@ __int128 DivideHalfEven(__int128 numerator, __int128 denominator)
         quotient += numerator < 0 ? -1 : 1;
     return quotient;
 }
-
-} // namespace
 
 Currency Currency::FromInt(qint64 value)
 {

@@ -61,3 +61,7 @@ public:
 private:
     qint64 m_raw = 0;
 };
+
+// Numerator / denominator rounded once, half to even, from the exact quotient (either
+// sign; the denominator not zero).
+__int128 DivideHalfEven(__int128 numerator, __int128 denominator);

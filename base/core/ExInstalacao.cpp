@@ -55,7 +55,7 @@ TExInstalacao::TExInstalacao()
     m_urlWebServiceZelpar = ini.ReadString(kSection, QStringLiteral("URLWebServiceZelpar"),
                                            QStringLiteral("https://www.corvalind.com.br/webservice/zelpar/"));
     m_urlWebServiceCEP = ini.ReadString(kSection, QStringLiteral("URLWebServiceCEP"),
-                                        QStringLiteral("http://www.corvalind.com.br/webservice/cep/"));
+                                        QStringLiteral("https://www.corvalind.com.br/webservice/cep/"));
     m_chaveWebService = ini.ReadString(kSection, QStringLiteral("ChaveWebService"),
                                        QStringLiteral("9D41C7E05B2A86F3E17B0C94A5D26F08"));
     m_marcadorHash = ini.ReadString(kSection, QStringLiteral("MarcadorHash"),

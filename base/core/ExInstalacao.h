@@ -17,7 +17,8 @@ public:
     int BancoDadosPorta() const { return m_bancoDadosPorta; }
     // The address of the cloud file-exchange service (https only: tokens travel there).
     QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
-    // The address of the maker's postal-code service (asked https first).
+    // The address of the maker's postal-code service (https by default; an http
+    // address is asked https first and as given only when https cannot be reached).
     QString URLWebServiceCEP() const { return m_urlWebServiceCEP; }
     // The 32 upper-case hexadecimal digits the maker's web services also know: they
     // sign the postal-code requests and make the public device token.

@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <QGuiApplication>
+#include <QThread>
 
 namespace {
 
@@ -71,7 +73,11 @@ QString ExFullWindowTitle(const QString &title)
 void ExApplicationTerminate()
 {
     g_terminated = true;
-    QCoreApplication::exit(0);
+    // Only running loops are told to end: asked while none runs, Qt would keep the
+    // request, and every later loop of the process (any modal window) would end at
+    // once. The start-up checks the flag before its main loop instead.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 bool ExApplicationTerminated()

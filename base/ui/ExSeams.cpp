@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "ExException.h"
+#include "ExWaitDlg.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -22,6 +23,7 @@ template <typename F> F &Seam()
 
 int ExShowMessageBox(TExMessageBoxRequest &request)
 {
+    const TExWaitDlgsHidden waitsHidden;  // no wait window stays behind a message
     const auto &seam = Seam<TExMessageBoxFunc>();
     return seam ? seam(request) : ExRealMessageBox(request);
 }

@@ -13,7 +13,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,14 @@ constexpr int kMargin = 15;
 constexpr int kMinWidth = 300;
 // QDialog has no Cancel result of its own beside Rejected; this one marks Cancel.
 constexpr int kCanceledResult = QDialog::Rejected + 2;
+
+// The wait windows that exist, and how many messages show now (GUI thread only).
+std::vector<TExWaitDlg *> &LiveWaits()
+{
+    static std::vector<TExWaitDlg *> waits;
+    return waits;
+}
+int g_messagesShowing = 0;
 
 } // namespace
 
@@ -77,11 +89,59 @@ TExWaitDlg::TExWaitDlg(QObject *owner)
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->hide();
+    LiveWaits().push_back(this);
 }
 
 TExWaitDlg::~TExWaitDlg()
 {
+    std::erase(LiveWaits(), this);
     Hide();
+}
+
+bool TExWaitDlg::AnyShowing()
+{
+    return std::any_of(LiveWaits().begin(), LiveWaits().end(), [](const TExWaitDlg *w) { return w->Showing(); });
+}
+
+void TExWaitDlg::Suspend()
+{
+    if (m_asking || !m_form->isVisible())
+        return;
+    m_suspended = true;
+    m_form->hide();  // no close event: the work goes on
+    for (const QPointer<QWidget> &w : std::as_const(m_disabled))
+        if (w)
+            w->setEnabled(true);
+    m_disabled.clear();
+    if (m_cursorSet) {
+        QApplication::restoreOverrideCursor();
+        m_cursorSet = false;
+    }
+}
+
+void TExWaitDlg::Resume()
+{
+    if (!m_suspended || g_messagesShowing > 0)
+        return;
+    m_suspended = false;
+    Show();
+}
+
+TExWaitDlgsHidden::TExWaitDlgsHidden()
+{
+    ++g_messagesShowing;
+    for (TExWaitDlg *wait : LiveWaits())
+        wait->Suspend();
+}
+
+TExWaitDlgsHidden::~TExWaitDlgsHidden()
+{
+    if (--g_messagesShowing > 0)
+        return;
+    for (TExWaitDlg *wait : LiveWaits()) {
+        if (wait->m_suspended)
+            QTimer::singleShot(0, wait, [wait] { wait->Resume(); });
+    }
 }
 
 QDialog *TExWaitDlg::Form() const
@@ -112,6 +172,7 @@ void TExWaitDlg::ShowMsg(const QString &text)
 
 void TExWaitDlg::Hide()
 {
+    m_suspended = false;
     m_form->setResult(QDialog::Accepted);
     m_form->close();
     if (m_cursorSet) {
@@ -249,8 +310,11 @@ void TExWaitDlg::FormClosed(bool canceled)
 void TExWaitDlg::CancelClick()
 {
     bool cancel = true;
-    if (m_confirmCancel)
+    if (m_confirmCancel) {
+        m_asking = true;  // its own question: the window stays
+        const auto asked = qScopeGuard([this] { m_asking = false; });
         cancel = Confirm(QStringLiteral("Deseja cancelar esta operação?"));
+    }
     if (OnCancel)
         OnCancel(this, cancel);
     if (cancel) {

@@ -55,8 +55,15 @@ public:
     QPushButton *CancelButtonWidget() const { return m_cancel; }
     QProgressBar *ProgressBarWidget() const { return m_progress; }
 
+    // True while any wait window is on screen.
+    static bool AnyShowing();
+
 private:
     friend class TExWaitForm;
+    friend class TExWaitDlgsHidden;
+    // Off screen while a message shows; back when its work next lets events run.
+    void Suspend();
+    void Resume();
     void Layout();
     void CancelClick();
     void FormShown();
@@ -68,10 +75,25 @@ private:
     QProgressBar *m_progress;
     QList<QPointer<QWidget>> m_disabled;
     bool m_cursorSet = false;
+    bool m_suspended = false;
+    bool m_asking = false;  // its own Cancel question shows
     bool m_canceled = false;
     bool m_confirmCancel = true;
     bool m_progressVisible = false;
     bool m_cancelVisible = false;
     int m_width = 0;
     std::unique_ptr<class TExBusyGuard> m_busy;
+};
+
+// While it lives (ExShowMessageBox holds one for every message), every wait window is
+// off screen and the windows it disabled answer again: a wait window never stays behind
+// the message of the work it covered. One still in force comes back once the last
+// message closed and its work lets events run; one whose work ended stays closed.
+class TExWaitDlgsHidden
+{
+public:
+    TExWaitDlgsHidden();
+    ~TExWaitDlgsHidden();
+    TExWaitDlgsHidden(const TExWaitDlgsHidden &) = delete;
+    TExWaitDlgsHidden &operator=(const TExWaitDlgsHidden &) = delete;
 };

@@ -1,10 +1,12 @@
 #include "ErrorOf.h"
 #include "ExApplication.h"
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
 #include "ExSysUtil.h"
 #include "ExVersion.h"
+#include "ExWaitDlg.h"
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
@@ -47,12 +49,12 @@ protected:
 
     void SetUp() override
     {
-        ExSetHTTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         SetAddress(site.Url(QStringLiteral("/zelpar.upd")));
     }
     void TearDown() override
     {
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         LiberarConfigLocal();
         RecarregarInstalacao();
         ExResetApplicationTerminated();
@@ -148,7 +150,6 @@ TEST_F(AtualizacaoTest, AnHttpAddressOrAFailedFetchStoresNothing)
     EXPECT_EQ(ConfigLocal()->ReadIntegerDef(QStringLiteral("DataAtualizacao"), 0), 0);
 }
 
-// Last: once told to end, the application's modal loops return at once in this process.
 TEST_F(AtualizacaoTest, AnInstallerWithTheDigestIsStartedWithTheProgramFolder)
 {
     const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
@@ -166,3 +167,55 @@ TEST_F(AtualizacaoTest, AnInstallerWithTheDigestIsStartedWithTheProgramFolder)
 }
 
 } // namespace
+
+// The wait window is gone before the message; the library's English is not shown.
+TEST_F(AtualizacaoTest, AFailedFetchIsShownInPortugueseWithoutTheWaitWindowBehindIt)
+{
+    SetAddress(QStringLiteral("https://servidor-que-nao-existe.invalid/zelpar.upd"));
+    QStringList texts;
+    bool waitShown = false;
+    SeamOverride<TExMessageBoxFunc, ExSetMessageBoxSeam> boxes([&](TExMessageBoxRequest &r) {
+        texts << r.Text;
+        waitShown = waitShown || TExWaitDlg::AnyShowing();
+        return int(mrOk);
+    });
+    VerificarAtualizacao(false);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts[0], QStringLiteral("Erro ao fazer o download do arquivo:\nhttps://servidor-que-nao-existe.invalid/"
+                                       "zelpar.upd\n\nNão foi possível encontrar o servidor "
+                                       "\"servidor-que-nao-existe.invalid\".\n\nVerifique a conexão com a internet e "
+                                       "tente novamente."));
+    EXPECT_FALSE(waitShown);
+}
+
+// A failed download says so (the error page is no installer) and a second check in
+// the same run then installs: nothing of the first check stays in the way.
+TEST_F(AtualizacaoTest, AnErrorPageIsAFailedDownloadAndASecondCheckInTheSameRunInstalls)
+{
+    const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    info = "Versao=99.0\nDownload=" + site.Url(QStringLiteral("/instalar.exe")).toUtf8() + "\nSHA256=" + digest + "\n";
+    site.SetHandler([this](const TestHttpRequest &r) {
+        return r.Target == "/zelpar.upd" ? TestHttpResponse::Ok(info) : TestHttpResponse{404, {}, "Não encontrado"};
+    });
+    {
+        MessageBoxRecorder boxes(mrYes);
+        boxes.QueueAnswers({mrYes, mrOk, mrOk, mrOk});
+        VerificarAtualizacao(false);
+        QStringList texts;
+        for (const TExMessageBoxRequest &r : boxes.Requests())
+            texts << r.Text;
+        ASSERT_EQ(texts.size(), 4) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts[1].contains(QStringLiteral("O servidor respondeu com o código de status 404.")));
+        EXPECT_EQ(texts[2], QStringLiteral("O download foi interrompido inesperadamente."));
+        EXPECT_EQ(texts[3], QStringLiteral("Download cancelado."));
+        EXPECT_FALSE(texts.join(' ').contains(QStringLiteral("SHA-256")));
+        EXPECT_TRUE(shell.isEmpty());
+    }
+    site.SetHandler([this](const TestHttpRequest &r) {
+        return TestHttpResponse::Ok(r.Target == "/zelpar.upd" ? info : installer);
+    });
+    MessageBoxRecorder boxes(mrYes);
+    EXPECT_THROW(VerificarAtualizacao(false), EAbort);
+    ASSERT_EQ(shell.size(), 1);
+    EXPECT_TRUE(ExApplicationTerminated());
+}

@@ -1,6 +1,8 @@
 #include "DbField.h"
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExDBClient.h"
+#include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "TestHttpServer.h"
 #include "SeamOverrides.h"
@@ -10,7 +12,6 @@
 #include "uEvento.h"
 
 #include <QFile>
-#include <QTcpServer>
 
 namespace {
 
@@ -66,8 +67,11 @@ protected:
         Evento().CEPSetTextPesquisa(m_ds.get(), texto, "CEP", "Logradouro", "Bairro", "Localidade_Id",
                                     "Localidade_Codigo", "Localidade_Nome", "UF_Nome", "Pais_Nome");
     }
+    // The postal-code service at Url; a local https server is trusted through the test
+    // authority.
     void Servico(const QString &url)
     {
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("\n[Instalacao]\nURLWebServiceCEP=" + url.toUtf8() + "\n");
@@ -78,6 +82,7 @@ protected:
     {
         m_ds.reset();
         VendasTest::TearDown();
+        ExSetTrustedCAFile(QString());
         RecarregarInstalacao();
     }
 
@@ -162,7 +167,7 @@ TEST_F(EventoTest, WithTheLookupOffTheCodeIsOnlyFormatted)
 
 TEST_F(EventoTest, TheLookupFillsTheAddressCutToTheColumnsAndFindsTheAccentedCity)
 {
-    TestHttpServer server(TestHttpServer::Plain, [](const TestHttpRequest &) {
+    TestHttpServer server(TestHttpServer::Tls, [](const TestHttpRequest &) {
         return TestHttpResponse::Ok("TipoLogradouro=Rua\r\nLogradouro=" + QByteArray(60, 'L') +
                                     "\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9\r\nUF=SC\r\n");
     });
@@ -182,7 +187,7 @@ TEST_F(EventoTest, TheLookupFillsTheAddressCutToTheColumnsAndFindsTheAccentedCit
 
 TEST_F(EventoTest, AnUnknownCityClearsThePlace)
 {
-    TestHttpServer server(TestHttpServer::Plain, [](const TestHttpRequest &) {
+    TestHttpServer server(TestHttpServer::Tls, [](const TestHttpRequest &) {
         return TestHttpResponse::Ok("Logradouro=Rua X\r\nLocalidade=Lugar Nenhum\r\nUF=SC\r\n");
     });
     Servico(server.Url(QStringLiteral("/webservice/cep/")));
@@ -197,13 +202,7 @@ TEST_F(EventoTest, AnUnknownCityClearsThePlace)
 
 TEST_F(EventoTest, AnUnreachableServiceIsShownAndTheCodeStays)
 {
-    quint16 porta;
-    {
-        QTcpServer livre;
-        livre.listen(QHostAddress::LocalHost);
-        porta = livre.serverPort();
-    }
-    Servico(QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(porta));
+    Servico(QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(TestHttpServer::ClosedPort()));
     ConfigLocal()->SetAutoPesquisarCEP(true);
     PesquisarCEP(QStringLiteral("88101000"));
     EXPECT_EQ(Texto(*m_ds, "CEP"), QStringLiteral("88101-000"));

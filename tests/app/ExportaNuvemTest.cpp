@@ -2,6 +2,7 @@
 #include "ErrorOf.h"
 #include "ExApplication.h"
 #include "ExClock.h"
+#include "ExCurl.h"
 #include "ExDataSet.h"
 #include "ExDBGrid.h"
 #include "ExDialogs.h"
@@ -64,7 +65,7 @@ protected:
         m_server.SetHandler(nullptr);
         QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         RecarregarInstalacao();
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         VendasTest::TearDown();
     }
 

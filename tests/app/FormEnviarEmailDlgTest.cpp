@@ -4,6 +4,7 @@
 #include "ErrorOf.h"
 #include "ExApplication.h"
 #include "ExComboEdit.h"
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExInstalacao.h"
@@ -68,14 +69,14 @@ protected:
     void SetUp() override
     {
         DataModuleTest::SetUp();
-        ExSetSMTPCAFile(TestHttpServer::CAFile());
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         m_titulo = ExApplicationTitle();
         ExSetApplicationTitle(QStringLiteral("Corvalind Zelpar"));
     }
     void TearDown() override
     {
         ExSetApplicationTitle(m_titulo);
-        ExSetSMTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         LiberarConfigLocal();
         DataModuleTest::TearDown();
     }

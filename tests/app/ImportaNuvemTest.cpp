@@ -1,5 +1,6 @@
 #include "DataModuleFixture.h"
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExDialogs.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
@@ -43,7 +44,7 @@ protected:
         m_server.SetHandler(nullptr);
         QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         RecarregarInstalacao();
-        ExSetHTTPCAFile(QString());
+        ExSetTrustedCAFile(QString());
         LiberarConfigLocal();  // its file lives in this test's program folder
         DataModuleTest::TearDown();
     }
@@ -170,4 +171,14 @@ TEST_F(ImportaNuvem, TheReceivedFilesNoticeShowsPendingFilesAndTheIntervalIsKept
         EXPECT_EQ(aviso.cursor().shape(), caso.aviso.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
         EXPECT_EQ(ConfigLocal()->IntervaloVerificacao(), caso.intervalo);
     }
+}
+
+TEST_F(ImportaNuvem, ADamagedDownloadIsNamedAfterTheCloudFileAndSendsNoReceipt)
+{
+    Lista();
+    Responder("5", TestHttpResponse::Ok("isto não é um arquivo compactado"));
+    const ModalAnswer escolhe(mrOk);
+    EXPECT_EQ(ErrorOf([] { TImporta::ExecutarNuvem(); }),
+              "Erro no arquivo compactado:\rArquivo da nuvem 9\rO arquivo não é um arquivo compactado no formato ZIP.");
+    EXPECT_EQ(Operacoes(), QStringList({"4", "5"}));
 }

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QTest>
 #include "ExSysUtil.h"
+#include "IntercambioXml.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
@@ -379,4 +380,82 @@ TEST_F(Importa, AFileThatCannotBeCopiedStopsTheImportWithItsErrorAndLeavesNoCopy
     const QString erro = ErrorOf([&] { TImporta().ImportarArquivo(ausente); });
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo \"%1\":\r").arg(ausente))) << qPrintable(erro);
     EXPECT_EQ(QDir(TempDir()).entryList(QDir::Files), antes);
+}
+
+TEST_F(Importa, ADeeplyNestedFileIsRefusedBeforeAnythingIsWrittenAndNamesTheChosenFile)
+{
+    const int depth = 200000;
+    const QByteArray cabecalho = "<Arquivo><Data>" + IntercambioData(ExNow().date()).toUtf8() +
+                                 "</Data><TabelaPais><Pais><UUID>P1</UUID><Nome>X</Nome></Pais></TabelaPais>";
+    const QString arquivo = GravarXmlIntercambio(cabecalho + QByteArray("<a>").repeated(depth) +
+                                          QByteArray("</a>").repeated(depth) + "</Arquivo>",
+                                      m_dir.File(QStringLiteral("QIVLUME-fundo.dat")));
+    const QString erro = ErrorOf([&] { TImporta().ImportarArquivo(arquivo); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro na leitura do XML (linha 1, coluna "))) << qPrintable(erro);
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("O documento passa de 64 níveis de elementos.")));
+    EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 0);
+
+    // A damaged archive: the message names the file the user chose, not its private copy.
+    QFile danificado(m_dir.File(QStringLiteral("QIVLUME-danificado.dat")));
+    ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
+    danificado.write("isto não é um arquivo compactado");
+    danificado.close();
+    EXPECT_EQ(ErrorOf([&] { TImporta().ImportarArquivo(danificado.fileName()); }),
+              QStringLiteral("Erro no arquivo compactado:\r%1\rO arquivo não é um arquivo compactado no formato ZIP.")
+                  .arg(danificado.fileName()));
+}
+
+TEST_F(Importa, CoefficientsKeepAllTheirDecimalsAndPricesAreComputedAsTheBackOfficeDoes)
+{
+    ImportaArquivo a;
+    a.Linha("TabelaTabelaPreco", {{"UUID", "T1"}, {"Codigo", "1"}, {"Nome", "Um"}, {"Coeficiente", "1,123456789"}});
+    a.Linha("TabelaTabelaPreco", {{"UUID", "T2"}, {"Codigo", "2"}, {"Nome", "Dois"}, {"Coeficiente", "1E29"}});
+    TExXMLNode &p = a.Linha("TabelaProduto", {{"UUID", "PR1"}, {"Codigo", "1"}, {"Descricao", "Produto"},
+                                              {"PrecoVenda", "1000,123456"}});
+    a.Linha("TabelaTabelaPrecoProd", {{"TabelaPreco_UUID", "T1"}, {"Coeficiente", "0.987654321"}}, &p);
+    a.Linha("TabelaPromocao", {{"TabelaPreco_UUID", "T1"}, {"Coeficiente", "0,5000001"}}, &p);
+    Importar(a);
+    EXPECT_DOUBLE_EQ(Scalar("SELECT Coeficiente FROM TabelaPreco WHERE UUID = 'T1'").AsFloat(), 1.123456789);
+    EXPECT_DOUBLE_EQ(Scalar("SELECT Coeficiente FROM TabelaPreco WHERE UUID = 'T2'").AsFloat(), 1e29);
+    EXPECT_DOUBLE_EQ(Scalar("SELECT Coeficiente FROM TabelaPrecoProd").AsFloat(), 0.987654321);
+    EXPECT_DOUBLE_EQ(Scalar("SELECT Coeficiente FROM Promocao").AsFloat(), 0.5000001);
+    EXPECT_EQ(Scalar("SELECT PrecoVenda FROM Produto").AsString(), "1000.1235");  // NUMERIC(18,4)
+    EXPECT_EQ(Scalar("SELECT CAST(1000 * Coeficiente AS NUMERIC(18,2)) FROM TabelaPreco WHERE UUID = 'T1'").AsString(),
+              "1123.46");
+}
+
+TEST_F(Importa, ANumberBeyondItsColumnRefusesTheFileNamingTheElementAndLongValuesAreCut)
+{
+    const QString longo(1000000, QLatin1Char('A'));
+    const QString cortado = QString(100, QLatin1Char('A')) + QStringLiteral("...");
+    const struct
+    {
+        const char *container;
+        ImportaArquivo::Valores linha;
+        QString erro;
+    } casos[] = {
+        {"TabelaProduto", {{"UUID", "PR1"}, {"Codigo", "1"}, {"Descricao", "Caro"}, {"PrecoVenda", "1000000000000000"}},
+         "Ocorreu um erro ao importar o seguinte produto:\n\rCódigo: 1\rDescrição: Caro\r\r" +
+             kTextoValorInvalido.arg("PrecoVenda", "1000000000000000")},
+        {"TabelaTabelaPreco", {{"UUID", "T1"}, {"Codigo", "1"}, {"Nome", "Um"}, {"Coeficiente", "1e400"}},
+         "Ocorreu um erro ao importar 'Tabela de preço':\rCódigo: 1\rNome: Um\r\r" +
+             kTextoValorInvalido.arg("Coeficiente", "1e400")},
+        {"TabelaFabricante", {{"Codigo", longo}, {"Nome", longo}},
+         "Ocorreu um erro ao importar 'Fabricante':\rCódigo: " + cortado + "\rNome: " + cortado +
+             "\r\rO registro não possui UUID."},
+        {"TabelaPessoa", {{"UUID", "P"}, {"Codigo", longo}, {"Nome", "N"}, {"Cliente", "1"}},
+         "Ocorreu um erro ao importar 'Pessoa':\rCódigo: " + cortado + "\rNome: N\r\r'" + cortado +
+             "' não é um código numérico válido."},
+        {"TabelaPessoa", {{"UUID", "P"}, {"Codigo", "3000000000"}, {"Nome", "N"}, {"Cliente", "1"}},
+         "Ocorreu um erro ao importar 'Pessoa':\rCódigo: 3000000000\rNome: N\r\r" +
+             kTextoValorInvalido.arg("Codigo", "3000000000")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.container);
+        ImportaArquivo a;
+        a.Linha("TabelaPais", {{"UUID", "P1"}, {"Nome", "X"}});
+        a.Linha(caso.container, caso.linha);
+        EXPECT_EQ(ErroAoImportar(a), caso.erro);
+        EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 0);
+    }
 }

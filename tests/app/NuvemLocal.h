@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "TestHttpServer.h"
@@ -12,7 +13,7 @@
 // program folder's "Config/Instalacao.ini") and reloads it. False when it cannot write.
 inline bool ApontarNuvem(const QString &iniPath, const TestHttpServer &server)
 {
-    ExSetHTTPCAFile(TestHttpServer::CAFile());
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
     QFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -1,5 +1,7 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExEdit.h"
+#include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExWebServiceCEPDlg.h"
 #include "MessageBoxRecorder.h"
@@ -13,12 +15,13 @@
 
 #include <gtest/gtest.h>
 
-// The address dialog offscreen, its service at a plain local server.
+// The address dialog offscreen, its service at a local https server.
 class WebServiceCEPDlgTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         QFile file(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[Instalacao]\nURLWebServiceCEP=" + m_server.Url(QStringLiteral("/webservice/cep/")).toUtf8() + "\n");
@@ -28,10 +31,14 @@ protected:
         QApplication::setActiveWindow(&m_dlg);
         m_dlg.edtCEP()->setFocus();
     }
-    void TearDown() override { RecarregarInstalacao(); }
+    void TearDown() override
+    {
+        ExSetTrustedCAFile(QString());
+        RecarregarInstalacao();
+    }
 
     TestProgramDir m_dir;
-    TestHttpServer m_server{TestHttpServer::Plain, [](const TestHttpRequest &) {
+    TestHttpServer m_server{TestHttpServer::Tls, [](const TestHttpRequest &) {
                                 return TestHttpResponse::Ok("Logradouro=Paulista\r\nBairro=Bela Vista\r\n"
                                                             "Localidade=Sao Paulo\r\nUF=SP\r\nMsgInfo=Confira\r\n");
                             }};

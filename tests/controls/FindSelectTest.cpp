@@ -56,6 +56,22 @@ TEST(FindSelect, OnlyAnOrOutsideParenthesesAndQuotesIsTopLevel)
     EXPECT_FALSE(HasTopLevelOr("A = 1 AND (B = 2 OR C = 3)"));
     EXPECT_FALSE(HasTopLevelOr("Nome = 'JOÃO OR MARIA' AND Cor = 1"));
     EXPECT_FALSE(HasTopLevelOr("ORDEM = 1 AND VALOR = 2"));
+    EXPECT_TRUE(HasTopLevelOr("A = 1) OR (B = 2"));
+}
+
+TEST(FindSelect, AConstantFilterWithATopLevelOrIsRefusedInEveryBuild)
+{
+    const TExFindFields fields = PessoaFields();
+    TExFindQuery q;
+    q.TableName = "Pessoa";
+    q.Condition = "Pessoa.Nome LIKE 'A%'";
+    for (const char *filtro : {"Pessoa.Cliente = 1 OR 1 = 1", "Pessoa.Cliente = 1) OR (1 = 1"}) {
+        q.ConstFilter = filtro;
+        EXPECT_EQ(ErrorOf([&] { (void)BuildFindSelect(fields, q); }),
+                  QStringLiteral("O filtro fixo da pesquisa não pode ter OR fora de parênteses: ") + filtro);
+    }
+    q.ConstFilter = "(Pessoa.Cliente = 1 OR Pessoa.Cliente = 3)";
+    EXPECT_TRUE(BuildFindSelect(fields, q).endsWith("AND (Pessoa.Cliente = 1 OR Pessoa.Cliente = 3)"));
 }
 
 TEST(FindSelect, LayoutSectionsSizesAndNullValues)

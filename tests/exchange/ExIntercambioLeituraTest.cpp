@@ -1,3 +1,4 @@
+#include "ErrorOf.h"
 #include "ExDateText.h"
 #include "ExIntercambioLeitura.h"
 #include "ExXMLDoc.h"
@@ -133,9 +134,9 @@ TEST(ExIntercambioLeitura, RowFieldsGiveTheirKindsAndDefaults)
         LocaleScope scope(locale);
         const auto precos = LinhasIntercambio(root, QStringLiteral("TabelaTabelaPreco"));
         const TExIntercambioTabela &preco = Tabela(TabelasIntercambio(), "TabelaTabelaPreco");
-        EXPECT_EQ(Row(*precos[0], preco).value(QStringLiteral("Coeficiente")), TExValue(Currency::FromScaled(125, 1)));
-        EXPECT_EQ(Row(*precos[1], preco).value(QStringLiteral("Coeficiente")), TExValue(Currency::FromScaled(125, 1)));
-        EXPECT_EQ(Row(*precos[2], preco).value(QStringLiteral("Coeficiente")), TExValue(Currency())) << locale;
+        EXPECT_EQ(Row(*precos[0], preco).value(QStringLiteral("Coeficiente")), TExValue(12.5));
+        EXPECT_EQ(Row(*precos[1], preco).value(QStringLiteral("Coeficiente")), TExValue(12.5));
+        EXPECT_EQ(Row(*precos[2], preco).value(QStringLiteral("Coeficiente")), TExValue(0.0)) << locale;
 
         const auto pessoa = Row(*LinhasIntercambio(root, QStringLiteral("TabelaPessoa")).first(),
                                 Tabela(TabelasIntercambio(), "TabelaPessoa"));
@@ -153,7 +154,7 @@ TEST(ExIntercambioLeitura, RowFieldsGiveTheirKindsAndDefaults)
                                   Tabela(PartesProdutoIntercambio(), "TabelaPromocao"));
         EXPECT_EQ(promocao.value(QStringLiteral("DataInicial")), TExValue(QDate(2024, 3, 1)));
         EXPECT_EQ(promocao.value(QStringLiteral("DataFinal")), TExValue(QDate(1899, 12, 30)));
-        EXPECT_EQ(promocao.value(QStringLiteral("Coeficiente")), TExValue(Currency::FromInt(90)));
+        EXPECT_EQ(promocao.value(QStringLiteral("Coeficiente")), TExValue(90.0));
     }
     ExSetTodaySeam(previous);
 }
@@ -173,4 +174,61 @@ TEST(ExIntercambioLeitura, BooleansOfAnyCaseOrNumbers)
         const TExIntercambioCampo field{QString::fromLatin1(c.Element), TExIntercambioTipo::Booleano};
         EXPECT_EQ(LerCampoIntercambio(row, field), c.Expected) << c.Element;
     }
+}
+
+TEST(ExIntercambioLeitura, CoefficientsKeepEveryDecimalAndPricesKeepFourPlaces)
+{
+    for (const char *locale : kTestLocales) {
+        LocaleScope scope(locale);
+        const struct
+        {
+            const char *Text;
+            std::optional<double> Expected;
+        } reais[] = {{"1,123456789", 1.123456789}, {"1.123456789", 1.123456789}, {"1E29", 1e29},
+                     {"-2,5e-3", -0.0025},         {" 7 ", 7.0},                {"1.234,5", std::nullopt},
+                     {"abc", std::nullopt},        {"", std::nullopt}};
+        for (const auto &c : reais)
+            EXPECT_EQ(LerRealIntercambio(QString::fromLatin1(c.Text)), c.Expected) << c.Text << " " << locale;
+        EXPECT_EQ(LerDecimalIntercambio(QStringLiteral("1,123456789")), Currency::FromScaled(11235, 4));
+    }
+    // The column decides: 1000 x the coefficient gives the back office's price.
+    TExXMLDoc doc;
+    doc.LoadFromBytes("<R><Coeficiente>1,123456789</Coeficiente><PrecoVenda>1,123456789</PrecoVenda></R>");
+    const TExValue coeficiente = LerCampoIntercambio(doc.Root().Nodes(), {QStringLiteral("Coeficiente"),
+                                                                          TExIntercambioTipo::Real, 0.0});
+    EXPECT_DOUBLE_EQ(1000 * coeficiente.AsFloat(), 1123.456789);
+    EXPECT_EQ(LerCampoIntercambio(doc.Root().Nodes(), {QStringLiteral("PrecoVenda"), TExIntercambioTipo::Decimal, Currency()}),
+              TExValue(Currency::FromScaled(11235, 4)));
+}
+
+TEST(ExIntercambioLeitura, ANumberOutsideTheRangeOfItsColumnIsRefusedNamingTheElement)
+{
+    const QString longo = QString(400, QLatin1Char('9'));  // beyond a double, and quoted cut
+    const struct
+    {
+        const char *Elemento;
+        TExIntercambioTipo Tipo;
+        QString Texto;
+        QString Mostrado;
+    } casos[] = {
+        {"PrecoVenda", TExIntercambioTipo::Decimal, QStringLiteral("1000000000000000"), QStringLiteral("1000000000000000")},
+        {"ValorLimite", TExIntercambioTipo::Decimal, QStringLiteral("-922337203685478,0"), QStringLiteral("-922337203685478,0")},
+        {"Coeficiente", TExIntercambioTipo::Real, QStringLiteral("1e400"), QStringLiteral("1e400")},
+        {"Coeficiente", TExIntercambioTipo::Real, longo, longo.left(100) + QStringLiteral("...")},
+        {"Sexo", TExIntercambioTipo::Inteiro, QStringLiteral("40000"), QStringLiteral("40000")},
+        {"Ordem", TExIntercambioTipo::Inteiro, QStringLiteral("99999999999999999999"), QStringLiteral("99999999999999999999")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Elemento);
+        TExXMLDoc doc;
+        doc.LoadFromBytes(QStringLiteral("<R><%1>%2</%1></R>").arg(QLatin1String(caso.Elemento), caso.Texto).toUtf8());
+        TExIntercambioCampo campo{QString::fromLatin1(caso.Elemento), caso.Tipo};
+        if (caso.Tipo == TExIntercambioTipo::Inteiro) {
+            campo.Minimo = -32768;
+            campo.Maximo = 32767;
+        }
+        EXPECT_EQ(ErrorOf([&] { LerCampoIntercambio(doc.Root().Nodes(), campo); }),
+                  kTextoValorInvalido.arg(QString::fromLatin1(caso.Elemento), caso.Mostrado));
+    }
+    EXPECT_EQ(LerDecimalIntercambio(QStringLiteral("922337203685477,5807")), Currency::FromRaw(std::numeric_limits<qint64>::max()));
 }

@@ -1,10 +1,12 @@
 #include "ErrorOf.h"
 #include "ExInstalacao.h"
 #include "ExIntercambio.h"
+#include "IntercambioXml.h"
 #include "LocaleScope.h"
 #include "TestProgramDir.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -136,4 +138,44 @@ TEST(ExIntercambio, TheFirstEntryIsReadWhateverItsName)
     EXPECT_EQ(doc.Root().Name, "Exportacao");
     EXPECT_EQ(doc.Root().Nodes().FindNodes(QStringLiteral("Gerador"), true)->ReadString(QStringLiteral("Id"), QString(), true),
               "QivLume");
+}
+
+TEST(ExIntercambio, ADeeplyNestedFileIsRefusedAsMalformedAndNamesTheUsersFile)
+{
+    TestProgramDir dir;
+    RecarregarInstalacao();
+    const int depth = 200000;  // 1.4 MB of XML
+    const QString copia = dir.File(QStringLiteral("copia-privada.dat"));
+    GravarXmlIntercambio("<Arquivo>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+                             "</Arquivo>",
+                         copia);
+    EXPECT_LT(QFileInfo(copia).size(), 20000);
+    TExXMLDoc doc;
+    EXPECT_EQ(ErrorOf([&] { LerArquivoIntercambio(copia, doc, QStringLiteral("QIVLUME01.dat")); }),
+              QStringLiteral("Erro na leitura do XML (linha 1, coluna 201):\rO documento passa de 64 níveis de elementos."));
+
+    // A damaged archive is reported as such, under the name the user knows.
+    QFile arquivo(copia);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+    QByteArray bytes = arquivo.readAll();
+    bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x55);
+    arquivo.seek(0);
+    arquivo.write(bytes);
+    arquivo.close();
+    const QString erro = ErrorOf([&] { LerArquivoIntercambio(copia, doc, QStringLiteral("QIVLUME01.dat")); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro no arquivo compactado:\rQIVLUME01.dat\r"))) << qPrintable(erro);
+    RecarregarInstalacao();
+}
+
+TEST(ExIntercambio, AFileWhoseTreeWouldPassTheSizeLimitIsRefusedWhileReading)
+{
+    TestProgramDir dir;
+    WriteInstalacaoIni(dir, "[Instalacao]\nIntercambioTamanhoMaximoMB=1\n");
+    RecarregarInstalacao();
+    const QString fileName = dir.File(QStringLiteral("QIVLUME02.dat"));
+    GravarXmlIntercambio("<Arquivo>" + QByteArray("<a/>").repeated(200000) + "</Arquivo>", fileName);  // 800 KB
+    TExXMLDoc doc;
+    EXPECT_TRUE(ErrorOf([&] { LerArquivoIntercambio(fileName, doc); })
+                    .endsWith(QStringLiteral("O documento ocupa mais de 1 MB de memória.")));
+    RecarregarInstalacao();
 }

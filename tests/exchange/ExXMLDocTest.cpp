@@ -216,3 +216,69 @@ TEST(ExXMLDoc, VariantToIntegerDefGivesTheDefaultOnAnyFailure)
     for (const auto &c : cases)
         EXPECT_EQ(VariantToIntegerDef(c.Value, -1), c.Expected) << c.Value.toString().toStdString();
 }
+
+namespace {
+
+// Depth elements "<a>" one inside the other, with a value in the innermost.
+QByteArray NestedXml(int depth)
+{
+    return "<a>" + QByteArray("<a>").repeated(depth - 1) + "x" + QByteArray("</a>").repeated(depth);
+}
+
+} // namespace
+
+TEST(ExXMLDoc, ADocumentDeeperThanTheLimitIsRefusedAtItsLineAndColumn)
+{
+    TExXMLDoc doc;
+    doc.LoadFromBytes(NestedXml(kXMLMaxDepth));
+    EXPECT_EQ(doc.Root().Nodes().Count(), 1);
+    for (int depth : {kXMLMaxDepth + 1, 200000}) {
+        EXPECT_EQ(ErrorOf([&] { doc.LoadFromBytes(NestedXml(depth)); }),
+                  QStringLiteral("Erro na leitura do XML (linha 1, coluna %1):\rO documento passa de 64 níveis de "
+                                 "elementos.")
+                      .arg(3 * (kXMLMaxDepth + 1)))
+            << depth;
+        EXPECT_EQ(doc.Root().Nodes().Count(), 0);
+    }
+}
+
+TEST(ExXMLDoc, ATreeOfAnyDepthIsCheckedWrittenAndFreedWithoutRecursion)
+{
+    const int depth = 200000;
+    {
+        TExXMLDoc doc;
+        TExXMLNode *node = &doc.NewRoot(QStringLiteral("a"));
+        for (int i = 1; i < depth; ++i)
+            node = node->AddNode(QStringLiteral("a"));
+        EXPECT_TRUE(doc.Root().IsEmpty());
+        EXPECT_EQ(doc.ToString().trimmed(), kDeclaration);  // empty leaves drop the whole chain
+        node->Value = QStringLiteral("x");
+        EXPECT_FALSE(doc.Root().IsEmpty());
+        const QString xml = doc.ToString();
+        EXPECT_EQ(xml.count(QStringLiteral("<a>")), depth);
+        EXPECT_LT(xml.size(), 20 * depth);  // deep levels are not indented
+    }  // freed here
+    TExXMLDoc shallow;  // the first levels stay on lines of their own
+    shallow.NewRoot(QStringLiteral("R")).AddNode(QStringLiteral("A"))->AddNode(QStringLiteral("B"), QStringLiteral("1"));
+    EXPECT_EQ(shallow.ToString(), QString::fromLatin1(kDeclaration) + "\n<R>\n    <A>\n        <B>1</B>\n    </A>\n</R>\n");
+}
+
+TEST(ExXMLDoc, ALongTextAndATreeOverItsMemoryLimitAreRefusedWhileReading)
+{
+    TExXMLDoc doc;
+    const QByteArray longText = "<R><A>" + QByteArray(kXMLMaxText + 1, ' ') + "</A></R>";
+    EXPECT_EQ(ErrorOf([&] { doc.LoadFromBytes(longText); }).section(QLatin1Char('\r'), 1),
+              QStringLiteral("O documento tem um texto de mais de 8 MB."));
+    const QByteArray comment = "<R><!--" + QByteArray(kXMLMaxText + 1, 'c') + "--></R>";
+    EXPECT_TRUE(ErrorOf([&] { doc.LoadFromBytes(comment); }).endsWith(QStringLiteral("mais de 8 MB.")));
+    doc.LoadFromBytes("<R><A>" + QByteArray(kXMLMaxText - 10, 'x') + "</A></R>");
+    EXPECT_EQ(doc.Root().Nodes().Items(0)->Value.size(), kXMLMaxText - 10);
+
+    // A million tiny elements: 4 MB of text, many times that as a tree.
+    const QByteArray tiny = "<R>" + QByteArray("<a/>").repeated(1000000) + "</R>";
+    doc.MaxTreeBytes = 16 << 20;
+    EXPECT_TRUE(ErrorOf([&] { doc.LoadFromBytes(tiny); }).endsWith(QStringLiteral("O documento ocupa mais de 16 MB de memória.")));
+    doc.MaxTreeBytes = 0;
+    doc.LoadFromBytes(tiny);
+    EXPECT_EQ(doc.Root().Nodes().Count(), 1000000);
+}

@@ -261,3 +261,27 @@ TEST_F(ExZip, MissingOrDamagedArchivesRaise)
     Zip("x", valid, kSenha);
     EXPECT_TRUE(ErrorOf([&] { Unzip(valid, kSenha, -1); }).contains(QStringLiteral("fora dos limites")));
 }
+
+TEST_F(ExZip, DamagedDataIsReportedAsADamagedArchiveNotAsAWrongPassword)
+{
+    QByteArray xml;
+    for (int i = 0; i < 50; ++i)
+        xml += SampleXml();  // about 300 KB, deflated to a few KB
+    for (const QString &senha : {kSenha, QString()}) {
+        const QString fileName = Path(QStringLiteral("danificado%1.dat").arg(senha.size()));
+        Zip(xml, fileName, senha);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype middle = bytes.size() / 2;
+        bytes[middle] = char(bytes[middle] ^ 0x55);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        const QString erro = ErrorOf([&] { Unzip(fileName, senha); });
+        EXPECT_TRUE(erro == QStringLiteral("Erro no arquivo compactado:\r%1\rOs dados compactados estão danificados.").arg(fileName) ||
+                    erro == QStringLiteral("Erro no arquivo compactado:\r%1\rO conteúdo descompactado não confere com o "
+                                           "CRC gravado no arquivo.").arg(fileName))
+            << qPrintable(erro);
+    }
+}

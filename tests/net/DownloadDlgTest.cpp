@@ -116,3 +116,19 @@ TEST_F(DownloadDlgTest, AFailedTransferOffersRetryThenSaysItWasInterrupted)
 }
 
 } // namespace
+
+TEST_F(DownloadDlgTest, AnErrorPageIsAFailedDownloadNotAFinishedOne)
+{
+    TestHttpServer tls(TestHttpServer::Tls, [](const TestHttpRequest &) {
+        return TestHttpResponse{404, {}, QByteArray(3000, 'p')};
+    });
+    TExHTTPDownloadDlg dlg;
+    dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
+    MessageBoxRecorder boxes;
+    boxes.QueueAnswers({mrOk, mrOk});
+    EXPECT_FALSE(Run(dlg));
+    ASSERT_EQ(boxes.Requests().size(), 2);
+    EXPECT_TRUE(boxes.Requests()[0].Text.contains(QStringLiteral("O servidor respondeu com o código de status 404.")))
+        << boxes.Requests()[0].Text.toStdString();
+    EXPECT_EQ(boxes.Requests()[1].Text, QStringLiteral("O download foi interrompido inesperadamente."));
+}

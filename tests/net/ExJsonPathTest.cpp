@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{R"({"codigo":null})", "codigo", ""},
                     PathCase{R"({"estado":2})", "estado", "2"},
                     PathCase{R"({"ok":true})", "ok", "true"},
+                    PathCase{R"({"codigo":{"a":1}})", "codigo", ""},
+                    PathCase{R"({"codigo":[1,2]})", "codigo", ""},
                     PathCase{R"([1,2])", "codigo", ""}));
 
 TEST(JsonPath, RequiredMemberThatIsEmptyNamesItsPath)

@@ -1,9 +1,12 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "ExHTTPBody.h"
 #include "NetTestSupport.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QUuid>
 
 namespace {
@@ -25,15 +28,123 @@ protected:
     }
 };
 
-TEST_F(HTTPTest, AnHttpAddressIsTriedAsHttpsThenOnceAsGiven)
+// The https form finds nothing listening; the server starts as the address as given
+// is asked (an http and an https port of one host, as on a real server).
+TEST_F(HTTPTest, AnHttpAddressThatCannotBeReachedOverHttpsIsTriedOnceAsGiven)
 {
-    TestHttpServer plain(TestHttpServer::Plain);
+    const quint16 port = TestHttpServer::ClosedPort();
+    std::unique_ptr<TestHttpServer> plain;
     TExHTTP http;
-    RecordStatus(http);
-    EXPECT_EQ(Get(http, plain.Url(QStringLiteral("/a"))), "ok");
+    http.OnStatus = [&](TExHTTP *, const QString &text) {
+        statuses << text;
+        if (text == QStringLiteral("Conectando...") && statuses.count(text) == 2)
+            plain = std::make_unique<TestHttpServer>(TestHttpServer::Plain, nullptr, port);
+    };
+    EXPECT_EQ(Get(http, QStringLiteral("http://127.0.0.1:%1/a").arg(port)), "ok");
     EXPECT_EQ(http.ResultCode(), 200);
-    EXPECT_EQ(plain.Targets(), QStringList{QStringLiteral("GET /a")});
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Targets(), QStringList{QStringLiteral("GET /a")});
     EXPECT_EQ(statuses.count(QStringLiteral("Conectando...")), 2);  // the https attempt, then the address as given
+}
+
+// A network attacker can always break a handshake: the request then never goes out in
+// the clear, and the failure is reported.
+TEST_F(HTTPTest, AFailedHandshakeOrCertificateIsReportedAndNeverFollowedByTheClearAddress)
+{
+    TestHttpServer plain(TestHttpServer::Plain);  // drops the TLS handshake
+    TestHttpServer tls(TestHttpServer::Tls);
+    ExSetTrustedCAFile(QString());  // the test authority is unknown: the certificate does not verify
+    const struct
+    {
+        QString Url;
+        QString Error;
+    } cases[] = {
+        {QStringLiteral("http://localhost:%1/a").arg(tls.Port()),
+         QStringLiteral("O certificado de segurança do servidor \"localhost\" não pôde ser verificado.")},
+        {QStringLiteral("http://127.0.0.1:%1/a").arg(plain.Port()),
+         QStringLiteral("Não foi possível estabelecer uma conexão segura com o servidor \"127.0.0.1\".")},
+    };
+    for (const auto &c : cases) {
+        statuses.clear();
+        TExHTTP http;
+        RecordStatus(http);
+        EXPECT_EQ(ErrorOf([&] { http.PostText(c.Url, {QStringLiteral("token=secreto")}); }), c.Error);
+        EXPECT_EQ(statuses.count(QStringLiteral("Conectando...")), 1) << c.Url.toStdString();
+    }
+    EXPECT_TRUE(plain.Requests().isEmpty());
+    EXPECT_TRUE(tls.Requests().isEmpty());
+}
+
+TEST_F(HTTPTest, CommonFailuresAreReportedInPortuguese)
+{
+    QTcpServer silent;  // accepts and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    TestHttpServer cut(TestHttpServer::Plain, [](const TestHttpRequest &) {
+        TestHttpResponse r = TestHttpResponse::Ok(QByteArray(1000, 'x'));
+        r.StallAfter = 10;
+        r.Cut = true;
+        return r;
+    });
+    const struct
+    {
+        QString Url;
+        QString Error;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:%1/a").arg(TestHttpServer::ClosedPort()),
+         QStringLiteral("O servidor \"127.0.0.1\" recusou a conexão.")},
+        {QStringLiteral("http://127.0.0.1:%1/a").arg(silent.serverPort()),
+         QStringLiteral("Tempo esgotado: o servidor \"127.0.0.1\" não respondeu a tempo.")},
+        {cut.Url(QStringLiteral("/a")), QStringLiteral("A conexão com o servidor \"127.0.0.1\" foi interrompida.")},
+        {QStringLiteral("http://nome-que-nao-existe.invalid/a"),
+         QStringLiteral("Não foi possível encontrar o servidor \"nome-que-nao-existe.invalid\".")},
+    };
+    for (const auto &c : cases) {
+        TExHTTP http;
+        http.SetHttpsFirst(false);
+        http.SetTimeout(1000);
+        EXPECT_EQ(ErrorOf([&] { Get(http, c.Url); }), c.Error) << c.Url.toStdString();
+    }
+}
+
+TEST_F(HTTPTest, AServerThatTricklesIsGivenUpAfterTheTimeOut)
+{
+    TestHttpServer slow(TestHttpServer::Plain, [](const TestHttpRequest &) {
+        TestHttpResponse r = TestHttpResponse::Ok(QByteArray(60, 't'));  // a byte each 200 ms: 12 s
+        r.TrickleMs = 200;
+        return r;
+    });
+    TExHTTP http;
+    http.SetHttpsFirst(false);
+    http.SetTimeout(1000);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(ErrorOf([&] { Get(http, slow.Url(QStringLiteral("/a"))); }),
+              QStringLiteral("Tempo esgotado: o servidor \"127.0.0.1\" não respondeu a tempo."));
+    EXPECT_LT(clock.elapsed(), 6000);
+}
+
+TEST_F(HTTPTest, AReplyLargerThanTheLimitIsRefusedAnnouncedOrNot)
+{
+    const QByteArray big(TExHTTP::DefaultMaxResponseSize + 1, 'b');
+    for (const bool chunked : {false, true}) {
+        TestHttpServer tls(TestHttpServer::Tls, [&](const TestHttpRequest &) {
+            TestHttpResponse r = TestHttpResponse::Ok(big);
+            r.Chunked = chunked;
+            return r;
+        });
+        TExHTTP http;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_EQ(ErrorOf([&] { http.Get(tls.Url(QStringLiteral("/a")), out); }),
+                  QStringLiteral("A resposta do servidor excede o tamanho máximo de 4194304 bytes."))
+            << chunked;
+        EXPECT_TRUE(http.ResponseTooLarge());
+        EXPECT_TRUE(out.data().isEmpty());
+        EXPECT_EQ(tls.Requests().size(), 1);  // not asked again as given
+        http.SetMaxResponseSize(big.size());
+        EXPECT_EQ(Get(http, tls.Url(QStringLiteral("/a"))).size(), big.size());
+        EXPECT_FALSE(http.ResponseTooLarge());
+    }
 }
 
 TEST_F(HTTPTest, HttpAndWwwAddressesReachTheHttpsServer)
@@ -287,7 +398,7 @@ TEST_F(HTTPTest, AChunkedDownloadReportsPositionsWithoutATotal)
 TEST_F(HTTPTest, ACertificateFromAnUnknownAuthorityIsRefused)
 {
     TestHttpServer tls(TestHttpServer::Tls);
-    ExSetHTTPCAFile(QString());  // the system's store only
+    ExSetTrustedCAFile(QString());  // the system's store only
     TExHTTP http;
     http.SetHttpsFirst(false);
     EXPECT_FALSE(ErrorOf([&] { Get(http, tls.Url(QStringLiteral("/a"))); }).isEmpty());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExCurl.h"
 #include "ExHTTP.h"
 #include "TestHttpServer.h"
 
@@ -9,6 +10,6 @@
 class TrustTestCA : public ::testing::Test
 {
 protected:
-    void SetUp() override { ExSetHTTPCAFile(TestHttpServer::CAFile()); }
-    void TearDown() override { ExSetHTTPCAFile(QString()); }
+    void SetUp() override { ExSetTrustedCAFile(TestHttpServer::CAFile()); }
+    void TearDown() override { ExSetTrustedCAFile(QString()); }
 };

@@ -1,6 +1,7 @@
 // The SMTP client against a local server: the session, the envelope, TLS, the
 // credentials and every way a server refuses.
 #include "ErrorOf.h"
+#include "ExCurl.h"
 #include "ExSMTP.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
@@ -42,8 +43,8 @@ QJsonObject Parsed(const QByteArray &message)
 class SMTPTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ExSetSMTPCAFile(TestHttpServer::CAFile()); }
-    void TearDown() override { ExSetSMTPCAFile(QString()); }
+    void SetUp() override { ExSetTrustedCAFile(TestHttpServer::CAFile()); }
+    void TearDown() override { ExSetTrustedCAFile(QString()); }
 
     static std::unique_ptr<TExSMTP> Client(const TestSmtpServer &server, bool tls = true,
                                            const QString &user = QStringLiteral("vendedor"),
@@ -243,7 +244,7 @@ TEST_F(SMTPTest, TlsRequiredStopsBeforeAnythingButEhloWhenStartTlsFails)
 
 TEST_F(SMTPTest, AnUntrustedCertificateEndsTheSessionBeforeTheCredentials)
 {
-    ExSetSMTPCAFile(QString());  // the system's authorities do not know the test's
+    ExSetTrustedCAFile(QString());  // the system's authorities do not know the test's
     TestSmtpServer server;
     auto client = Client(server);
     TExEmailMsg m;

@@ -1,4 +1,6 @@
 #include "ErrorOf.h"
+#include "ExCurl.h"
+#include "ExHTTP.h"
 #include "ExInstalacao.h"
 #include "ExString.h"
 #include "ExValidate.h"
@@ -7,7 +9,6 @@
 #include "TestProgramDir.h"
 
 #include <QFile>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -25,30 +26,27 @@ void EscreverInstalacao(const TestProgramDir &dir, const QString &url)
     RecarregarInstalacao();
 }
 
-// A port on which nothing listens.
-quint16 PortaFechada()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 } // namespace
 
-// The service address points at a plain local server (the https attempt fails and
-// the address is asked as given), which answers with Resposta.
+// The service address points at a local https server trusted by the test authority,
+// which answers with Resposta.
 class WebServiceCEPTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
         EscreverInstalacao(m_dir, m_server.Url(QStringLiteral("/webservice/cep/")));
         m_server.SetHandler([this](const TestHttpRequest &) { return TestHttpResponse::Ok(m_resposta); });
     }
-    void TearDown() override { RecarregarInstalacao(); }
+    void TearDown() override
+    {
+        ExSetTrustedCAFile(QString());
+        RecarregarInstalacao();
+    }
 
     TestProgramDir m_dir;
-    TestHttpServer m_server{TestHttpServer::Plain};
+    TestHttpServer m_server{TestHttpServer::Tls};
     QByteArray m_resposta;
     TExWebServiceCEP m_ws;
 };
@@ -119,10 +117,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebServiceCEPTest, ARefusedConnectionGivesTheWrappedText)
 {
-    EscreverInstalacao(m_dir, QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(PortaFechada()));
+    EscreverInstalacao(m_dir, QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(TestHttpServer::ClosedPort()));
     m_ws.SetCEP(QStringLiteral("01310100"));
     const QString erro = ErrorOf([&] { m_ws.Execute(); });
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Erro de conexão com o serviço de CEP.\r\r"))) << erro.toStdString();
     EXPECT_TRUE(erro.endsWith(QStringLiteral("\r\rVerifique a conexão de Internet e tente novamente.")));
-    EXPECT_GT(erro.size(), 110);  // the transport's own text sits between
+    EXPECT_TRUE(erro.contains(QStringLiteral("O servidor \"127.0.0.1\" recusou a conexão.")));
+}
+
+TEST_F(WebServiceCEPTest, ACertificateThatDoesNotVerifyIsReportedAndTheServiceIsNeverAskedInTheClear)
+{
+    ExSetTrustedCAFile(QString());
+    m_resposta = "Logradouro=Rua do Atacante\r\nBairro=Centro\r\n";
+    EscreverInstalacao(m_dir, QStringLiteral("http://localhost:%1/webservice/cep/").arg(m_server.Port()));
+    m_ws.Params() << QStringLiteral("Person_Key=segredo");
+    m_ws.SetCEP(QStringLiteral("01310100"));
+    EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }),
+              QStringLiteral("Erro de conexão com o serviço de CEP.\r\rO certificado de segurança do servidor "
+                             "\"localhost\" não pôde ser verificado.\r\rVerifique a conexão de Internet e tente "
+                             "novamente."));
+    EXPECT_TRUE(m_ws.Logradouro().isEmpty());
+    EXPECT_TRUE(m_server.Requests().isEmpty());
+}
+
+TEST_F(WebServiceCEPTest, AnOversizedReplyIsRefused)
+{
+    m_resposta = "UF=SP\r\n" + QByteArray(6 << 20, ' ');
+    m_ws.SetCEP(QStringLiteral("01310100"));
+    EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }),
+              QStringLiteral("Erro de conexão com o serviço de CEP.\r\rA resposta do servidor excede o tamanho "
+                             "máximo de 4194304 bytes.\r\rVerifique a conexão de Internet e tente novamente."));
 }

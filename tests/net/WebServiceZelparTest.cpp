@@ -308,3 +308,39 @@ TEST_F(WebServiceZelparTest, PublicTokenIsTheMd5OfThePrivateTokenAndTheServiceKe
     EXPECT_EQ(TExWebServiceZelpar::PublicDeviceToken(QString::fromLatin1(kTokenPrivado)),
               md5(kTokenPrivado + "00000000000000000000000000000000"));
 }
+
+TEST_F(WebServiceZelparTest, DeepNestingHugeNumbersAndOversizedRepliesGiveAPortugueseError)
+{
+    const int depth = 100000;
+    const QByteArray deep = "[{\"codigo\":" + QByteArray("[").repeated(depth) + QByteArray("]").repeated(depth) + "}]";
+    const struct
+    {
+        const char *Case;
+        QByteArray Body;
+        QString Error;
+    } cases[] = {
+        {"a member nested deep", deep, QStringLiteral("JSON inválido: mais de 64 níveis de aninhamento.")},
+        {"a number beyond a double", R"({"qtd":1e400,"tempo":1})", QStringLiteral("JSON inválido: valor fora dos limites.")},
+        {"a reply of 5 MB", "[" + QByteArray(5 << 20, ' ') + "]",
+         QStringLiteral("A resposta do servidor excede o tamanho máximo de 4194304 bytes.")},
+    };
+    for (const auto &c : cases) {
+        Responder(200, c.Body);
+        TExWebServiceZelparArquivosRecebidos lista;
+        qint64 qtd = 0;
+        qint64 tempo = 0;
+        EXPECT_EQ(ErrorOf([&] {
+                      m_ws.ListarRecebidos({}, lista);
+                      m_ws.ContarRecebidos({}, qtd, tempo);
+                  }),
+                  c.Error)
+            << c.Case;
+    }
+    // An object or array where a plain value is expected is no value.
+    Responder(200, R"([{"codigo":{"a":"1"},"origem":{"nome":["x"]},"dataHora":"2024-03-05 08:09:10"}])");
+    TExWebServiceZelparArquivosRecebidos lista;
+    m_ws.ListarRecebidos({}, lista);
+    ASSERT_EQ(lista.size(), 1U);
+    EXPECT_TRUE(lista[0].Codigo.isEmpty());
+    EXPECT_TRUE(lista[0].Origem.Nome.isEmpty());
+}

@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +108,7 @@ public:
 
     void Listen(bool tls, quint16 &port)
     {
+        const quint16 wanted = port;
         if (tls) {
             auto server = std::make_unique<QSslServer>();
             QSslConfiguration config = QSslConfiguration::defaultConfiguration();
@@ -122,7 +124,7 @@ public:
             while (QTcpSocket *socket = Server->nextPendingConnection())
                 Serve(socket);
         });
-        Server->listen(QHostAddress::LocalHost);
+        Server->listen(QHostAddress::LocalHost, wanted);
         port = Server->serverPort();
     }
 
@@ -175,6 +177,21 @@ public:
                           : "Content-Length: " + QByteArray::number(r.Body.size()) + "\r\n";
         head += "\r\n";
         const QByteArray body = r.StallAfter >= 0 ? r.Body.left(r.StallAfter) : r.Body;
+        if (r.TrickleMs > 0) {
+            socket->write(head);
+            auto *timer = new QTimer(socket);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+                if (*sent >= body.size()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body.mid((*sent)++, 1));
+            });
+            timer->start(r.TrickleMs);
+            return;
+        }
         if (r.Chunked) {
             for (qsizetype i = 0; i < body.size(); i += 1000) {
                 const QByteArray piece = body.mid(i, 1000);
@@ -191,7 +208,8 @@ public:
     }
 };
 
-TestHttpServer::TestHttpServer(TMode mode, TestHttpHandler handler) : m_impl(std::make_unique<Impl>()), m_mode(mode)
+TestHttpServer::TestHttpServer(TMode mode, TestHttpHandler handler, quint16 port)
+    : m_impl(std::make_unique<Impl>()), m_mode(mode), m_port(port)
 {
     if (mode == Tls)
         Certificates();  // made on this thread, before the server's uses them
@@ -252,4 +270,11 @@ QString TestHttpServer::ServerCertFile()
 QString TestHttpServer::ServerKeyFile()
 {
     return Certificates().Key;
+}
+
+quint16 TestHttpServer::ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
 }

@@ -27,6 +27,7 @@ struct TestHttpResponse
     bool Chunked = false;     // no Content-Length, the body in chunks
     qint64 StallAfter = -1;   // send this many body bytes, then nothing more
     bool Cut = false;         // with StallAfter: the connection closes there
+    int TrickleMs = 0;        // send the body one byte at a time, this many ms apart
 
     static TestHttpResponse Ok(const QByteArray &body) { return {200, {}, body}; }
     static TestHttpResponse Redirect(int status, const QByteArray &location)
@@ -44,7 +45,8 @@ class TestHttpServer
 {
 public:
     enum TMode { Plain, Tls };
-    explicit TestHttpServer(TMode mode, TestHttpHandler handler = nullptr);
+    // Port 0: any free port.
+    explicit TestHttpServer(TMode mode, TestHttpHandler handler = nullptr, quint16 port = 0);
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer &) = delete;
     TestHttpServer &operator=(const TestHttpServer &) = delete;
@@ -62,6 +64,8 @@ public:
     // The server certificate it signed (for "localhost" and 127.0.0.1) and its key.
     static QString ServerCertFile();
     static QString ServerKeyFile();
+    // A port of 127.0.0.1 on which nothing listens (free when asked).
+    static quint16 ClosedPort();
 
 private:
     class Impl;

@@ -28,6 +28,10 @@ TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
     EXPECT_EQ(i.ChaveCriptografia(), TExInstalacao::ChaveCriptografiaPadrao());
     EXPECT_EQ(i.MarcadorHash().size(), 32);
     EXPECT_FALSE(i.ChaveInterna().isEmpty());
+    // Every address of the maker's services is https: the postal-code request carries
+    // the link parameters and its reply fills the customer's address.
+    for (const QString &url : {i.URLWebServiceCEP(), i.URLWebServiceZelpar(), i.EnderecoAtualizacao()})
+        EXPECT_TRUE(url.startsWith("https://")) << url.toStdString();
 }
 
 TEST(ExInstalacao, FileReplacesOnlyTheKeysItHolds)

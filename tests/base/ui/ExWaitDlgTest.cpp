@@ -1,7 +1,10 @@
 #include "ExBusy.h"
 #include "ExWaitDlg.h"
+#include "ExDialogs.h"
 #include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -96,4 +99,36 @@ TEST(ExWaitDlg, SystemCloseIsRefusedAndOtherWindowsAreDisabledWhileBusy)
     }  // the destructor hides
     EXPECT_TRUE(other.isEnabled());
     EXPECT_FALSE(ExIsBusy());
+}
+
+TEST(ExWaitDlg, AMessageHidesTheWaitWindowWhichComesBackOnlyWhileItsWorkGoesOn)
+{
+    QWidget main;
+    main.show();
+    TExWaitDlg wait;
+    wait.ShowMsg("Trabalhando");
+    ASSERT_TRUE(wait.Showing());
+    EXPECT_FALSE(main.isEnabled());
+
+    bool waitShown = true;
+    bool mainEnabled = false;
+    SeamOverride<TExMessageBoxFunc, ExSetMessageBoxSeam> box([&](TExMessageBoxRequest &) {
+        waitShown = TExWaitDlg::AnyShowing();
+        mainEnabled = main.isEnabled();
+        return int(mrYes);
+    });
+    EXPECT_TRUE(Confirm("Continuar?"));  // a question in the middle of the work
+    EXPECT_FALSE(waitShown);
+    EXPECT_TRUE(mainEnabled);
+    QCoreApplication::processEvents();  // the work goes on
+    EXPECT_TRUE(wait.Showing());
+    EXPECT_FALSE(main.isEnabled());
+
+    waitShown = true;
+    ShowError("Falhou.");  // the work ends with its message
+    EXPECT_FALSE(waitShown);
+    wait.Hide();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wait.Showing());
+    EXPECT_TRUE(main.isEnabled());
 }

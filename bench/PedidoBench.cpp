@@ -1,0 +1,288 @@
+// Types orders of many items into the order window's data sets (product by code,
+// quantity, price, discount, post; the header's totals read back after each post, as
+// the window does) on a database of many products, and compares, in the same run,
+// with a bare loop of the same statements with the same values on the same
+// connection (the limit). Prints the median time of one item post and the ratio, at
+// several sizes.
+
+#include "BenchTable.h"
+#include "DbField.h"
+#include "ExDatabaseLaz.h"
+#include "ExIBStatement.h"
+#include "ExMetaDataSet.h"
+#include "ExSeams.h"
+#include "SchemaDatabase.h"
+#include "TestProgramDir.h"
+#include "uConfigGlobal.h"
+#include "uDM.h"
+#include "uEvento.h"
+#include "uFormPedidoEdit.h"
+#include "uPedidoRegras.h"
+#include "uPedidoSQL.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using BenchTable::Median;
+using BenchTable::Ms;
+
+struct TItem
+{
+    QString Codigo, Qtd, Preco, Descto;
+};
+
+// The statements of one database, prepared once.
+std::map<QString, std::unique_ptr<TExIBStatement>> comandos;
+
+void Executar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &valores)
+{
+    auto &comando = comandos[sql];
+    if (!comando)
+        comando = db.CreateStatement(sql);
+    for (int i = 0; i < valores.size(); ++i)
+        comando->SetParam(i, valores[i]);
+    comando->Execute();
+}
+
+// Products 1..n with codes "P1".., table 1, every tenth product with a coefficient of
+// its own and every seventh on promotion; customer 1 and salesperson 2.
+void Semear(TExDatabaseLaz &db, int produtos)
+{
+    db.BeginTrans();
+    Executar(db, QStringLiteral("INSERT INTO TabelaPreco (Id, UUID, Codigo, Nome, Coeficiente, Importado) VALUES "
+                                "(1, 'tp1', '1', 'A VISTA', 1.05, 1)"),
+             {});
+    for (int p = 1; p <= produtos; ++p) {
+        Executar(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
+                                    "VALUES (?, ?, ?, ?, 'UN', ?, 1)"),
+                 {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p), QStringLiteral("PRODUTO %1").arg(p),
+                  Currency::FromScaled(1000 + p % 5000, 2)});
+        if (p % 10 == 0)
+            Executar(db, QStringLiteral("INSERT INTO TabelaPrecoProd (TabelaPreco_Id, Produto_Id, Coeficiente, "
+                                        "Importado) VALUES (1, ?, 1.1, 1)"),
+                     {p});
+        if (p % 7 == 0)
+            Executar(db, QStringLiteral("INSERT INTO Promocao (TabelaPreco_Id, Produto_Id, Coeficiente, DataInicial, "
+                                        "DataFinal, Importado) VALUES (1, ?, 0.9, CURRENT_DATE - 1, CURRENT_DATE + 1, 1)"),
+                     {p});
+    }
+    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                                "(1, 1, 'pe1', 'CLIENTE', 1, 1)"),
+             {});
+    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                                "(2, 2, 'pe2', 'VENDEDOR', 2, 1)"),
+             {});
+    db.CommitTrans();
+}
+
+// Distinct products spread over the table, odd quantities, prices and discounts.
+std::vector<TItem> Itens(int quantos, int produtos, int semente)
+{
+    std::vector<TItem> itens;
+    for (int k = 0; k < quantos; ++k) {
+        const int p = 1 + static_cast<int>((static_cast<qint64>(k) * 7919 + semente) % produtos);
+        itens.push_back({QStringLiteral("P%1").arg(p), QStringLiteral("%1,%2").arg(1 + k % 9).arg(k % 1000, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("%1,%2").arg(10 + k % 90).arg(k % 100, 2, 10, QLatin1Char('0')),
+                         QString::number(k % 10)});
+    }
+    return itens;
+}
+
+// The window: the order opened with IncluirPedido, each item typed into its data set.
+std::vector<double> PelaJanela(const std::vector<TItem> &itens, qint64 &pedido)
+{
+    std::vector<double> tempos;
+    ExSetModalSeam([&](QDialog &dialog) {
+        auto &f = static_cast<TFormPedidoEdit &>(dialog);
+        f.show();
+        f.dsPrincipal()->FieldByName(QStringLiteral("Cliente_Codigo"))->SetText(QStringLiteral("1"));
+        TExMetaDataSet *ds = f.dsPedidoItem();
+        for (const TItem &item : itens) {
+            QElapsedTimer timer;
+            timer.start();
+            ds->Append();
+            ds->FieldByName(QStringLiteral("Produto_Codigo"))->SetText(item.Codigo);
+            ds->FieldByName(QStringLiteral("Qtd"))->SetText(item.Qtd);
+            ds->FieldByName(QStringLiteral("PrecoVenda"))->SetText(item.Preco);
+            ds->FieldByName(QStringLiteral("PercDescto"))->SetText(item.Descto);
+            ds->Post();
+            tempos.push_back(Ms(timer.nsecsElapsed()));
+        }
+        pedido = f.dsPrincipal()->FieldByName(QStringLiteral("Id"))->AsLargeInt();
+        f.done(QDialog::Rejected);
+        return f.result();
+    });
+    TFormPedidoEdit::IncluirPedido(static_cast<TExCustomDataSet *>(nullptr));
+    ExSetModalSeam(nullptr);
+    return tempos;
+}
+
+// The limit: the statements the window runs for one item, prepared once, with the
+// same values: the lock check before the insert, the product by code, the table
+// price of the typed price, the lock check before the post, the item's key, the
+// insert in a transaction of its own, the header read back.
+class Limite
+{
+public:
+    Limite(TExDatabaseLaz &db, const QString &insert, const QString &cabecalho)
+        : m_db(db), m_situacao(db.CreateStatement(PedidoSQL::Situacao)), m_produto(db.CreateStatement(SqlBuscarProduto())),
+          m_preco(db.CreateStatement(PedidoSQL::PrecoTabela)),
+          m_chave(db.CreateStatement(QStringLiteral("SELECT NEXT VALUE FOR SQ_PedidoItem_Id FROM RDB$DATABASE"))),
+          m_insert(db.CreateStatement(insert)), m_cabecalho(db.CreateStatement(cabecalho))
+    {
+    }
+
+    std::vector<double> Digitar(const std::vector<TItem> &itens, qint64 pedido)
+    {
+        std::vector<double> tempos;
+        for (const TItem &item : itens) {
+            QElapsedTimer timer;
+            timer.start();
+            Ler(*m_situacao, {{QStringLiteral("Id"), pedido}});
+            const auto produto = Ler(*m_produto, {{QStringLiteral("PrecoVendaDec"), 2},
+                                                  {QStringLiteral("Logico_Sim"), 1},
+                                                  {QStringLiteral("Codigo"), item.Codigo},
+                                                  {QStringLiteral("TabelaPreco_Id"), 1}});
+            const Currency digitado = *Currency::TryParse(item.Preco, QLatin1Char(','));
+            const auto tabela = Ler(*m_preco, {{QStringLiteral("PrecoVendaDec"), 2},
+                                               {QStringLiteral("Logico_Sim"), 1},
+                                               {QStringLiteral("TabelaPreco_Id"), 1},
+                                               {QStringLiteral("Produto_Id"), produto[0]}});
+            (void)PrecoPermitido(digitado, tabela[0].AsCurrency(), 2, true, true);
+            const Currency qtd = Currency::TryParse(item.Qtd, QLatin1Char(','))->Rounded(3);
+            const Currency preco = digitado.Rounded(2);
+            const Currency descto = Currency::TryParse(item.Descto, QLatin1Char(','))->Rounded(2);
+            (void)CalcularTotalItem(qtd, preco, descto);
+            Ler(*m_situacao, {{QStringLiteral("Id"), pedido}});
+            const auto chave = Ler(*m_chave, {});
+            m_db.BeginTrans();
+            for (const auto &[nome, valor] : std::initializer_list<std::pair<QString, TExValue>>{
+                     {QStringLiteral("Id"), chave[0]},
+                     {QStringLiteral("Pedido_Id"), pedido},
+                     {QStringLiteral("Produto_Id"), produto[0]},
+                     {QStringLiteral("Qtd"), qtd},
+                     {QStringLiteral("PrecoVenda"), preco},
+                     {QStringLiteral("PercDescto"), descto}})
+                m_insert->SetParamByName(nome, valor);
+            m_insert->Execute();
+            m_db.CommitTrans();
+            Ler(*m_cabecalho, {{QStringLiteral("Id"), pedido}});
+            tempos.push_back(Ms(timer.nsecsElapsed()));
+        }
+        return tempos;
+    }
+
+private:
+    // Opens the statement with the values and reads its first row.
+    static std::vector<TExValue> Ler(TExIBStatement &comando, const std::vector<std::pair<QString, TExValue>> &valores)
+    {
+        for (const auto &[nome, valor] : valores)
+            comando.SetParamByName(nome, valor);
+        comando.Open();
+        std::vector<TExValue> linha;
+        for (int i = 0; !comando.Eof() && i < comando.FieldCount(); ++i)
+            linha.push_back(comando.Field(i));
+        comando.Close();
+        return linha;
+    }
+
+    TExDatabaseLaz &m_db;
+    std::unique_ptr<TExIBStatement> m_situacao, m_produto, m_preco, m_chave, m_insert, m_cabecalho;
+};
+
+qint64 NovoPedidoLimite(TExDatabaseLaz &db, int numero)
+{
+    const qint64 id = 1000000 + numero;
+    db.BeginTrans();
+    Executar(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, TabelaPreco_Id, Vendedor_Id, Cliente_Id, "
+                                "Confirmado) VALUES (?, ?, CURRENT_DATE, 1, 2, 1, 2)"),
+             {id, QStringLiteral("limite%1").arg(numero)});
+    db.CommitTrans();
+    return id;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // "--perfil <items>": the window alone on 2,000 products, for a profiler.
+    const bool perfil = argc > 2 && QByteArray(argv[1]) == "--perfil";
+    const int runs = perfil ? 1 : argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
+        return int(mrOk);
+    });
+    const struct
+    {
+        int Produtos, Itens;
+    } tamanhos[] = {{5000, 200}, {20000, 200}, {20000, 400}};
+    int pedidoLimite = 0;
+    std::vector<std::pair<int, int>> medidas;
+    for (const auto &t : tamanhos)
+        medidas.emplace_back(t.Produtos, t.Itens);
+    if (perfil)
+        medidas = {{2000, std::max(1, atoi(argv[2]))}};
+    for (const auto &[produtos, quantos] : medidas) {
+        const struct
+        {
+            int Produtos, Itens;
+        } t{produtos, quantos};
+        TestProgramDir dir;
+        CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
+        DM = new TDM(nullptr);
+        TExDatabaseLaz &db = *DM->Database();
+        Semear(db, t.Produtos);
+        TConfigGlobal &config = ConfigGlobal();
+        config.SetVendedor_Id(2);
+        config.SetPedidoAltPrecoMenor(true);
+        config.SetPedidoAltPrecoMaior(true);
+        QString insert, cabecalho;
+        {
+            TFormPedidoEdit modelo;
+            modelo.ConfigurarDados();
+            insert = modelo.dsPedidoItem()->Metadata().BuildInsert();
+            cabecalho = modelo.dsPrincipal()->Metadata().BuildRefreshSelect();
+        }
+        Limite limite(db, insert, cabecalho);
+        std::vector<double> janela, bare, razoes;
+        for (int run = 0; run < runs; ++run) {
+            const std::vector<TItem> itens = Itens(t.Itens, t.Produtos, run * 31);
+            const std::vector<double> l =
+                perfil ? std::vector<double>{1} : limite.Digitar(itens, NovoPedidoLimite(db, ++pedidoLimite));
+            qint64 pedido = 0;
+            const std::vector<double> w = PelaJanela(itens, pedido);
+            if (w.size() != itens.size()) {
+                std::fprintf(stderr, "the window posted %zu of %zu items\n", w.size(), itens.size());
+                return 1;
+            }
+            double sl = 0, sw = 0;
+            for (double x : l)
+                sl += x;
+            for (double x : w)
+                sw += x;
+            std::printf("%d products, %d items, run %d: limit %.0f ms, window %.0f ms, ratio %.2f\n", t.Produtos,
+                        t.Itens, run + 1, sl, sw, sw / sl);
+            janela.insert(janela.end(), w.begin(), w.end());
+            bare.insert(bare.end(), l.begin(), l.end());
+            razoes.push_back(sw / sl);
+        }
+        std::printf("%d products, %d items: median item post: window %.3f ms, limit %.3f ms; median ratio %.2f\n\n",
+                    t.Produtos, t.Itens, Median(janela), Median(bare), Median(razoes));
+        comandos.clear();
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+    }
+    return 0;
+}

@@ -18,6 +18,8 @@
 #include "uFormConfigNuvemDlg.h"
 #include "uFormConfigLocalDlg.h"
 #include "uFormEnviarEmailDlg.h"
+#include "uFormPedido.h"
+#include "uFormProduto.h"
 #include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
 #include "uExporta.h"
@@ -79,11 +81,11 @@ void TFormPrincipal::CriarMenu()
     QMenuBar *barra = menuBar();
     QMenu *cadastro = barra->addMenu(QStringLiteral("&Cadastro"));
     cadastro->setObjectName(QStringLiteral("mniCadastro"));
-    NovoItem(cadastro, "mniProduto", QStringLiteral("&Produtos"), nullptr);
+    NovoItem(cadastro, "mniProduto", QStringLiteral("&Produtos"), [] { ExibirFormProduto(); });
     NovoItem(cadastro, "mniPessoa", QStringLiteral("&Clientes"), nullptr);
     QMenu *movimentacao = barra->addMenu(QStringLiteral("&Movimentação"));
     movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));
-    NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), nullptr);
+    NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), [] { ExibirFormPedido(); });
     QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
     NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [] { ExecutarConfigLocal(0); });

@@ -8,6 +8,7 @@
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uImportaEntrada.h"
+#include "uPainelRodape.h"
 
 #include <QPushButton>
 #include <QStyle>

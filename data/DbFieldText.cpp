@@ -20,6 +20,11 @@ NumberMask ParseNumberMask(const QString &format)
     const QString integerPart = dot < 0 ? format : format.left(dot);
     mask.Thousands = integerPart.contains(QLatin1Char(','));
     mask.MinInteger = static_cast<int>(integerPart.count(QLatin1Char('0')));
+    // What follows the last digit, as text shown after the number.
+    qsizetype end = format.size();
+    while (end > 0 && !QStringView(u"#0,.").contains(format[end - 1]))
+        --end;
+    mask.Suffix = format.mid(end);
     if (dot >= 0) {
         for (qsizetype i = dot + 1; i < format.size(); ++i) {
             if (format[i] == QLatin1Char('0'))
@@ -81,7 +86,7 @@ QString ApplyNumberMask(bool negative, QStringView integer, QStringView fraction
     const qsizetype pad = std::max<qsizetype>(0, mask.MinInteger - integer.size());
     const qsizetype digits = pad + integer.size();
     QString text;
-    text.reserve(2 + digits + digits / 3 + fraction.size());
+    text.reserve(2 + digits + digits / 3 + fraction.size() + mask.Suffix.size());
     // A value that rounds to zero shows no sign.
     if (negative && (HasNonZeroDigit(integer) || HasNonZeroDigit(fraction)))
         text += u'-';
@@ -94,6 +99,7 @@ QString ApplyNumberMask(bool negative, QStringView integer, QStringView fraction
         text += u',';
         text += fraction;
     }
+    text += mask.Suffix;
     return text;
 }
 

@@ -29,6 +29,7 @@ public:
         int MinDecimals = 0;
         int MinInteger = 0;
         bool Thousands = false;
+        QString Suffix;  // literal text after the digits ("%")
     };
     // One piece of a date/time mask: a field of the date or time (Kind 'd', 'M', 'y',
     // 'H', 'm', 's', 'z' with the number of letters) or, with Kind 0, literal text.

@@ -55,13 +55,6 @@ void ValidarCampo(TField *campo, void (*validar)(ICampoValidacao &))
     validar(c);
 }
 
-// The percentage's mask ends in "%", which the field's own number masks leave out.
-void PercentualGetText(TField *, QString &texto, bool exibir)
-{
-    if (exibir && !texto.isEmpty())
-        texto += QLatin1Char('%');
-}
-
 Currency ValorOuZero(const TField *campo)
 {
     return campo->IsNull() ? Currency() : campo->AsCurrency();
@@ -178,7 +171,6 @@ void TFormPedidoEdit::ConfigurarItens()
     descto.SetDisplayFormat(config.FormatoPercentual());
     descto.SetDisplayWidth(config.PercDesctoDec() + 6);
     descto.OnSetText = [this](TField *f, const QString &t) { PercDesctoSetText(f, t); };
-    descto.OnGetText = &PercentualGetText;
     TExMetaField &total = Campo(m, "TotalVenda", "PedidoItem.TotalVenda", ft::ftBCD, 0, "Total", F(ffReadOnly));
     total.SetDisplayFormat(FmtDecimal2);
     total.SetDisplayWidth(14);

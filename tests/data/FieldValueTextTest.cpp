@@ -80,6 +80,8 @@ TEST(FieldValueText, NumericMasksRoundGroupAndPad)
         {qint64(7), TExFieldType::ftInteger, "0.00", "7,00"},
         {qint64(42), TExFieldType::ftLargeint, "000000", "000042"},
         {qint64(0), TExFieldType::ftInteger, "#", "0"},
+        {Currency::FromRaw(105000), TExFieldType::ftBCD, "#,##0.00%", "10,50%"},
+        {12.5, TExFieldType::ftFloat, "0.0 %", "12,5 %"},
     });
 }
 

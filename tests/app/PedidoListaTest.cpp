@@ -1,0 +1,357 @@
+// The order list offscreen on the seeded sales database: the period, confirming,
+// reversing and deleting orders through the window's keys, also when another
+// connection changed an order after the list read it.
+#include "DbField.h"
+#include "ExButtons.h"
+#include "ExDBGrid.h"
+#include "ExDataType.h"
+#include "ExDateText.h"
+#include "ExEdit.h"
+#include "ExFilterBox.h"
+#include "ExFilterComboBox.h"
+#include "ExFilterItem.h"
+#include "ExFilterPanel.h"
+#include "ExMetaDataSet.h"
+#include "ListaFixture.h"
+#include "SeamOverrides.h"
+#include "uConfigGlobal.h"
+#include "uFormPedido.h"
+#include "uFormPedidoEdit.h"
+
+#include <QAction>
+#include <QTest>
+
+namespace {
+
+const QDate kHoje(2025, 6, 15);
+
+QString Data(int dias)
+{
+    return DateToSQL(kHoje.addDays(dias), true);
+}
+
+// Answers the period dialog: what it proposed, and the period typed (Cancel when
+// Aceitar is off).
+class PeriodoResposta
+{
+public:
+    PeriodoResposta(const QString &inicial, const QString &final, bool aceitar = true)
+        : m_resposta([this, inicial, final, aceitar](QDialog &form) {
+              const QList<TExEdit *> datas = form.findChildren<TExEdit *>();
+              Titulo = form.windowTitle();
+              Proposto = {datas[0]->text(), datas[1]->text()};
+              datas[0]->setText(inicial);
+              datas[1]->setText(final);
+              form.done(aceitar ? mrOk : mrCancel);
+              return form.result();
+          })
+    {
+    }
+    QString Titulo;
+    QStringList Proposto;
+
+private:
+    ModalAnswer m_resposta;
+};
+
+// The order list with a counter in place of the order window.
+class TFormPedidoContado : public TFormPedido
+{
+public:
+    TFormPedidoContado()
+    {
+        DefinirClique(Item("mniAlterar"), [this] { ++Alteracoes; });
+    }
+    int Alteracoes = 0;
+};
+
+} // namespace
+
+class PedidoLista : public ListaTest
+{
+protected:
+    void SetUp() override
+    {
+        ListaTest::SetUp();
+        const QStringList linhas{
+            "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado, Obs) VALUES (10, 'o10', " + Data(-40) +
+                ", 1, 2, 'ANTIGO')",
+            "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (11, 'o11', " + Data(-5) +
+                ", 2, 2)",
+            "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (12, 'o12', " + Data(-1) +
+                ", 1, 1)",
+            "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (13, 'o13', " + Data(0) +
+                ", 2, 1)",
+            "INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (14, 'o14', " + Data(-2) +
+                ", 1, 2)",
+            "INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (11, 1, 2, 10, 0)",
+            "INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (12, 2, 1, 20, 0)",
+            "INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (13, 2, 1, 20, 0)",
+            "INSERT INTO Exportacao (Id, DataReg, HoraReg) VALUES (1, CURRENT_DATE, CURRENT_TIME)",
+            "INSERT INTO ExportacaoPedido (Exportacao_Id, Pedido_Id) VALUES (1, 13)",
+        };
+        for (const QString &sql : linhas)
+            Exec(sql);
+    }
+
+    // The window listing the last 30 days (11 to 14).
+    TFormPedido *AbrirMes()
+    {
+        auto *form = new TFormPedido;
+        Mostrar(form);
+        PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+        QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+        return form;
+    }
+    static bool Ir(TFormPedido *form, qint64 id) { return form->dsPrincipal()->Locate("Id", {id}); }
+    QString Situacao(qint64 id) const
+    {
+        return Scalar(QStringLiteral("SELECT Confirmado FROM Pedido WHERE Id = %1").arg(id)).AsString();
+    }
+    // Another user's connection.
+    void Outro(const QString &sql)
+    {
+        auto outro = NewTestConnection(DatabasePath());
+        outro->Open();
+        Exec(*outro, sql);
+    }
+
+    const FixedClock m_relogio{QDateTime(kHoje, QTime(9, 0))};
+};
+
+TEST_F(PedidoLista, TodosAsksForAPeriodProposingTheLast30DaysAndListsItsOrders)
+{
+    auto *form = new TFormPedido;
+    Mostrar(form);
+    EXPECT_EQ(form->windowTitle(), "Pedidos");
+    EXPECT_EQ(form->grdPrincipal()->model()->rowCount(), 0) << "empty until a search";
+    {
+        PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+        QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+        EXPECT_EQ(periodo.Titulo, "Período");
+        EXPECT_EQ(periodo.Proposto, QStringList({"16/05/2025", "15/06/2025"}));
+    }
+    TExDBGrid *grade = form->grdPrincipal();
+    EXPECT_EQ(Titulos(grade), QStringList({"Código", "Data emissão", "Cliente", "Total", "Observações", "Confirmado"}));
+    EXPECT_EQ(Coluna(grade, "Id"), QStringList({"11", "12", "13", "14"}));
+    EXPECT_EQ(Coluna(grade, "Cliente_Nome"), QStringList({"BETO", "ANA", "BETO", "ANA"}));
+    EXPECT_EQ(Coluna(grade, "Total"), QStringList({"20,00", "20,00", "20,00", "0,00"}));
+    EXPECT_EQ(Coluna(grade, "Confirmado"), QStringList({"NÃO", "SIM", "SIM", "NÃO"}));
+    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(),
+              "Pedido.DataEmissao BETWEEN '2025-05-16' AND '2025-06-15'");
+
+    // Every search without a condition asks again; a typed search does not.
+    PeriodoResposta antigo(ExDateToStr(kHoje.addDays(-50)), ExDateToStr(kHoje.addDays(-31)));
+    Pesquisar(form, "");
+    EXPECT_EQ(Coluna(grade, "Id"), QStringList{"10"});
+    EXPECT_EQ(form->FilterPanel()->FieldName(), "Id");
+    EXPECT_EQ(form->FilterPanel()->Match(), fmMatchEqual);
+    Pesquisar(form, "13");
+    EXPECT_EQ(Coluna(grade, "Id"), QStringList{"13"});
+    EXPECT_EQ(antigo.Titulo, "Período") << "asked once, for the empty search";
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
+}
+
+TEST_F(PedidoLista, CancellingThePeriodLeavesTheListAsItWasWithoutAMessage)
+{
+    TFormPedido *form = AbrirMes();
+    const QString filtro = form->dsPrincipal()->Metadata().Filter();
+    ASSERT_TRUE(Ir(form, 13));
+    PeriodoResposta cancelado(ExDateToStr(kHoje.addDays(-50)), ExDateToStr(kHoje.addDays(-31)), false);
+    QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+    Pesquisar(form, "");
+    EXPECT_EQ(cancelado.Titulo, "Período");
+    EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"11", "12", "13", "14"}));
+    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), filtro);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 13) << "still on the same order";
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
+}
+
+TEST_F(PedidoLista, F2AndShiftF2AreEnabledByTheCurrentOrdersStateAndReReadTheRow)
+{
+    TFormPedido *form = AbrirMes();
+    QAction *confirmar = form->Item("mniConfirmar");
+    QAction *estornar = form->Item("mniEstornar");
+    ASSERT_TRUE(Ir(form, 11));
+    EXPECT_TRUE(confirmar->isEnabled());
+    EXPECT_FALSE(estornar->isEnabled());
+    EXPECT_TRUE(form->Botao("btnConfirmar")->isEnabled());
+    EXPECT_FALSE(form->Botao("btnEstornar")->isEnabled());
+    EXPECT_FALSE(form->Botao("btnImprimir")->isEnabled()) << "the print-out comes with the reports";
+    EXPECT_TRUE(form->Item("mniRelPedido")->isVisible());
+
+    Teclar(form->grdPrincipal(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << "Shift+F2 on an order not confirmed does nothing";
+    m_boxes.QueueAnswers({mrYes});
+    Teclar(form->grdPrincipal(), Qt::Key_F2);
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].Text, "Confirmar este pedido?");
+    EXPECT_EQ(Situacao(11), "1");
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Confirmado")->DisplayText(), "SIM") << "the row is read again";
+    EXPECT_FALSE(confirmar->isEnabled());
+    EXPECT_TRUE(estornar->isEnabled());
+
+    Teclar(form->grdPrincipal(), Qt::Key_F2);
+    EXPECT_EQ(m_boxes.Requests().size(), 1) << "F2 on a confirmed order does nothing";
+    m_boxes.QueueAnswers({mrNo});
+    Teclar(form->grdPrincipal(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(m_boxes.Requests().last().Text, "Estornar este pedido?");
+    EXPECT_EQ(Situacao(11), "1") << "No changes nothing";
+    m_boxes.QueueAnswers({mrYes});
+    QTest::mouseClick(form->Botao("btnEstornar"), Qt::LeftButton);
+    EXPECT_EQ(Situacao(11), "2");
+    EXPECT_EQ(Coluna(form->grdPrincipal(), "Confirmado"), QStringList({"NÃO", "SIM", "SIM", "NÃO"}));
+}
+
+TEST_F(PedidoLista, ARefusedConfirmationOrReversalShowsWhyAndReReadsTheRow)
+{
+    TFormPedido *form = AbrirMes();
+    const struct
+    {
+        qint64 Id;
+        int Tecla;
+        Qt::KeyboardModifiers Mods;
+        const char *Mensagem;
+        const char *Situacao;
+    } casos[] = {
+        {14, Qt::Key_F2, Qt::NoModifier, "Pedido sem produto.", "2"},
+        {13, Qt::Key_F2, Qt::ShiftModifier, "Registro exportado não pode ser alterado ou excluído.", "1"},
+    };
+    for (const auto &c : casos) {
+        ASSERT_TRUE(Ir(form, c.Id));
+        Outro(QStringLiteral("UPDATE Pedido SET Obs = 'MUDOU' WHERE Id = %1").arg(c.Id));
+        m_boxes.QueueAnswers({mrYes});
+        Teclar(form->grdPrincipal(), c.Tecla, c.Mods);
+        EXPECT_EQ(UltimaMensagem(), QString::fromUtf8(c.Mensagem));
+        EXPECT_EQ(Situacao(c.Id), c.Situacao);
+        EXPECT_EQ(form->dsPrincipal()->FieldByName("Obs")->AsString(), "MUDOU") << "read again after the refusal";
+    }
+}
+
+TEST_F(PedidoLista, DeletingAsksTheDatabaseWhetherTheOrderIsConfirmedWhateverTheRowShows)
+{
+    TFormPedido *form = AbrirMes();
+    EXPECT_TRUE(form->Item("mniExcluir")->isVisible());
+    EXPECT_TRUE(form->Botao("btnExcluir")->isVisible());
+    const auto excluir = [&](qint64 id) {
+        EXPECT_TRUE(Ir(form, id));
+        m_boxes.QueueAnswers({mrYes});
+        Teclar(form->grdPrincipal(), Qt::Key_Delete, Qt::ControlModifier);
+    };
+    const QString recusa = "Registro confirmado não pode ser alterado ou excluído.";
+
+    excluir(12);  // confirmed here and in the database
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_EQ(Situacao(12), "1");
+
+    Outro("UPDATE Pedido SET Confirmado = 2 WHERE Id = 12");  // reversed elsewhere
+    excluir(12);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Confirmado")->DisplayText(), "NÃO") << "the row is read again";
+    excluir(12);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido WHERE Id = 12").AsInteger(), 0) << "the next attempt deletes";
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = 12").AsInteger(), 0);
+
+    Outro("UPDATE Pedido SET Confirmado = 1 WHERE Id = 11");  // confirmed elsewhere, the row still says Não
+    excluir(11);
+    EXPECT_EQ(UltimaMensagem(), recusa);
+    EXPECT_EQ(Situacao(11), "1") << "the DELETE never ran";
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Confirmado")->DisplayText(), "SIM");
+
+    const qsizetype antes = m_boxes.Requests().size();
+    excluir(14);
+    EXPECT_EQ(m_boxes.Requests().size(), antes + 1);
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro atual?");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido WHERE Id = 14").AsInteger(), 0);
+    EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"11", "13"}));
+}
+
+TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndTheReportsStayDisabled)
+{
+    TFormPedido *form = AbrirMes();
+    EXPECT_TRUE(form->Item("mniConfirmar")->isVisible());
+    EXPECT_EQ(form->Item("mniConfirmar")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(form->Item("mniEstornar")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    EXPECT_EQ(form->Item("mniRelPedido")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_FALSE(form->Item("mniRelPedido")->isEnabled());
+    EXPECT_FALSE(form->Item("mniExportar")->isEnabled());
+    EXPECT_GT(form->Botao("btnImprimir")->x(), form->Botao("btnOrdenar")->x()) << "after the template's buttons";
+    EXPECT_GT(form->Botao("btnEstornar")->x(), form->Botao("btnConfirmar")->x());
+}
+
+TEST_F(PedidoLista, EnterAndADoubleClickOnARowClickAlterar)
+{
+    auto *form = new TFormPedidoContado;
+    Mostrar(form);
+    PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+    QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+    TExDBGrid *grade = form->grdPrincipal();
+    grade->setFocus();
+    Teclar(grade, Qt::Key_Return);
+    Teclar(grade, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form->Alteracoes, 2);
+    Teclar(grade, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(form->Alteracoes, 2) << "only a plain Enter";
+    const QRect celula = grade->visualRect(grade->model()->index(1, 2));
+    // A double click: the first press and release, then the double click.
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(form->Alteracoes, 3);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 12) << "on the row clicked";
+}
+
+TEST_F(PedidoLista, TheCustomFilterOffersTheSearchableFieldsAndAppliesItsCondition)
+{
+    TFormPedido *form = AbrirMes();
+    QStringList campos;
+    ModalAnswer resposta([&](QDialog &dlg) {
+        EXPECT_EQ(dlg.windowTitle(), "Filtro");
+        dlg.show();
+        TExFilterItem *linha = dlg.findChild<TExFilterBox *>()->FirstRow();
+        for (int i = 0; i < linha->FieldBox()->count(); ++i)
+            campos << linha->FieldBox()->itemText(i);
+        linha->FieldBox()->setCurrentText("Confirmado");
+        linha->NotBox()->setCurrentText("Não");
+        linha->MatchBox()->setCurrentText("Igual a");
+        linha->TextBox()->setCurrentText("Sim");
+        dlg.accept();
+        return dlg.result();
+    });
+    Teclar(form->grdPrincipal(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(campos, QStringList({"Código", "Data emissão", "Cliente", "Observações", "Confirmado"}))
+        << "the total is neither searched nor filtered";
+    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), "(NOT (Pedido.Confirmado = 1))");
+    EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"10", "11", "14"})) << "no period for a filter";
+}
+
+TEST_F(PedidoLista, NewAndChangeOpenTheOrderWindowOnThisList)
+{
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (50, 500, 'pe50', 'VENDEDORA', 2, 1)");
+    ConfigGlobal().SetVendedor_Id(50);
+    TFormPedido *form = AbrirMes();
+    for (const char *comando : {"Novo", "Alterar"}) {
+        EXPECT_TRUE(form->Item(QStringLiteral("mni") + comando)->isVisible()) << comando;
+        EXPECT_TRUE(form->Botao(QStringLiteral("btn") + comando)->isVisible()) << comando;
+    }
+    QStringList titulos;
+    QList<qint64> pedidos;
+    ModalAnswer janela([&](QDialog &dlg) {
+        auto *pedido = dynamic_cast<TFormPedidoEdit *>(&dlg);
+        EXPECT_NE(pedido, nullptr);
+        if (!pedido)
+            return int(mrCancel);
+        titulos << dlg.windowTitle();
+        EXPECT_EQ(pedido->FormLista(), form->dsPrincipal()) << "the list's rows are read again";
+        pedidos << pedido->dsPrincipal()->FieldByName("Id")->AsLargeInt();
+        pedido->dsPrincipal()->Cancel();
+        return int(mrClose);
+    });
+    Teclar(form->grdPrincipal(), Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_TRUE(Ir(form, 12));
+    Teclar(form->grdPrincipal(), Qt::Key_Return);
+    QTest::mouseClick(form->Botao("btnAlterar"), Qt::LeftButton);
+    EXPECT_EQ(titulos, QStringList({"Pedido :: Incluir", "Pedido :: Alterar", "Pedido :: Alterar"}));
+    EXPECT_EQ(pedidos.value(1), 12);
+    EXPECT_EQ(pedidos.value(2), 12);
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << UltimaMensagem().toStdString();
+}

@@ -4,16 +4,14 @@
 #include "ExFileDialog.h"
 #include "ListDataSet.h"
 #include "MessageBoxRecorder.h"
+#include "PythonCsv.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
 #include "WindowInput.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -21,28 +19,6 @@ namespace {
 
 // What the user does in the export window while it is open.
 using ExportAct = std::function<void(TExDataSetExportForm &)>;
-
-// The rows of a delimited file as Python's csv module reads them.
-QList<QStringList> ReadWithPythonCsv(const QString &file, const QString &separator)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n"),
-                  file, separator});
-    EXPECT_TRUE(python.waitForFinished(30000));
-    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        rows << cells;
-    }
-    return rows;
-}
 
 // The export on a product list: a hidden key, a code, a description and a price.
 class ExportWindowTest : public ::testing::Test

@@ -1,6 +1,7 @@
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExFirebirdApi.h"
 #include "ExQtApplication.h"
+#include "ExReportPreview.h"
 #include "ExTranslation.h"
 #include "ExValueBlock.h"
 #include "uConfigGlobal.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
         // Library texts in Portuguese before any window exists, then the handler
         // that shows every error nothing else caught.
         ExInstallDBUpdateConfirmDlg();
+        ExInstallReportPreview();
         if (ExInitLibraryTranslations()) {
             TErro erro;
             exitCode = RunMainBlock();

@@ -8,8 +8,35 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace BenchTable {
+
+namespace {
+
+std::map<QString, std::unique_ptr<TExIBStatement>> &Statements()
+{
+    static std::map<QString, std::unique_ptr<TExIBStatement>> statements;
+    return statements;
+}
+
+} // namespace
+
+void Execute(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &values)
+{
+    std::unique_ptr<TExIBStatement> &statement = Statements()[sql];
+    if (!statement)
+        statement = db.CreateStatement(sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement->SetParam(i, values[i]);
+    statement->Execute();
+}
+
+void ForgetStatements()
+{
+    Statements().clear();
+}
 
 const char *const kSelect =
     "select id, codigo, nome, preco, quantidade, cadastro, alterado, ativo, obs, fator, hora, referencia"

@@ -30,55 +30,46 @@
 
 namespace {
 
+using BenchTable::Execute;
+
 constexpr int kPessoas = 5000;
 constexpr int kPedidos = 20000;
 constexpr int kItens = 10;
 constexpr int kProdutos = 200;
 
-void Executar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &valores)
-{
-    static std::map<QString, std::unique_ptr<TExIBStatement>> comandos;
-    auto &comando = comandos[sql];
-    if (!comando)
-        comando = db.CreateStatement(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        comando->SetParam(i, valores[i]);
-    comando->Execute();
-}
-
 void Semear(TExDatabaseLaz &db)
 {
     db.BeginTrans();
     for (int p = 1; p <= kProdutos; ++p)
-        Executar(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoVenda, Importado) "
-                                    "VALUES (?, ?, ?, ?, 10.5, 1)"),
-                 {p, QStringLiteral("pr%1").arg(p), QString::number(p), QStringLiteral("PRODUTO %1").arg(p)});
-    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
-                                "(?, ?, ?, ?, 2, 1)"),
-             {1, 1, QStringLiteral("vendedor"), QStringLiteral("VENDEDOR")});
+        Execute(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoVenda, Importado) "
+                                   "VALUES (?, ?, ?, ?, 10.5, 1)"),
+                {p, QStringLiteral("pr%1").arg(p), QString::number(p), QStringLiteral("PRODUTO %1").arg(p)});
+    Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                               "(?, ?, ?, ?, 2, 1)"),
+            {1, 1, QStringLiteral("vendedor"), QStringLiteral("VENDEDOR")});
     for (int p = 2; p <= kPessoas + 1; ++p) {
-        Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, TipoPessoa, Logradouro, "
-                                    "NumImovel, Bairro, Cliente, DataCad, Importado) VALUES (?, ?, ?, ?, ?, 2, "
-                                    "'RUA DAS FLORES', '100', 'CENTRO', 1, CURRENT_DATE, 2)"),
-                 {p, p, QStringLiteral("pe%1").arg(p), QStringLiteral("CLIENTE %1").arg(p), QStringLiteral("C%1").arg(p)});
+        Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, TipoPessoa, Logradouro, "
+                                   "NumImovel, Bairro, Cliente, DataCad, Importado) VALUES (?, ?, ?, ?, ?, 2, "
+                                   "'RUA DAS FLORES', '100', 'CENTRO', 1, CURRENT_DATE, 2)"),
+                {p, p, QStringLiteral("pe%1").arg(p), QStringLiteral("CLIENTE %1").arg(p), QStringLiteral("C%1").arg(p)});
         for (int f = 1; f <= 2; ++f)
-            Executar(db, QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (?, ?, ?)"),
-                     {p, f, QStringLiteral("48%1").arg(p * 10 + f, 8, 10, QLatin1Char('0'))});
-        Executar(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) VALUES (?, 1, 1, ?)"),
-                 {p, QStringLiteral("c%1@example.com").arg(p)});
-        Executar(db, QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Ordem, Nome) VALUES (?, 1, ?)"),
-                 {p, QStringLiteral("CONTATO %1").arg(p)});
+            Execute(db, QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (?, ?, ?)"),
+                    {p, f, QStringLiteral("48%1").arg(p * 10 + f, 8, 10, QLatin1Char('0'))});
+        Execute(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) VALUES (?, 1, 1, ?)"),
+                {p, QStringLiteral("c%1@example.com").arg(p)});
+        Execute(db, QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Ordem, Nome) VALUES (?, 1, ?)"),
+                {p, QStringLiteral("CONTATO %1").arg(p)});
     }
     for (int o = 1; o <= kPedidos; ++o) {
-        Executar(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Vendedor_Id, Cliente_Id) VALUES "
-                                    "(?, ?, CURRENT_DATE, 1, ?)"),
-                 {o, QStringLiteral("ped%1").arg(o), 2 + o % kPessoas});
+        Execute(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Vendedor_Id, Cliente_Id) VALUES "
+                                   "(?, ?, CURRENT_DATE, 1, ?)"),
+                {o, QStringLiteral("ped%1").arg(o), 2 + o % kPessoas});
         for (int i = 0; i < kItens; ++i)
-            Executar(db, QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
-                                        "VALUES (?, ?, 2, 10.5, 0)"),
-                     {o, 1 + (o + i) % kProdutos});
+            Execute(db, QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
+                                       "VALUES (?, ?, 2, 10.5, 0)"),
+                    {o, 1 + (o + i) % kProdutos});
     }
-    Executar(db, QStringLiteral("UPDATE Pedido SET Confirmado = 1"), {});
+    Execute(db, QStringLiteral("UPDATE Pedido SET Confirmado = 1"), {});
     db.CommitTrans();
 }
 

@@ -32,6 +32,7 @@
 
 namespace {
 
+using BenchTable::Execute;
 using BenchTable::Median;
 using BenchTable::Ms;
 
@@ -40,47 +41,34 @@ struct TItem
     QString Codigo, Qtd, Preco, Descto;
 };
 
-// The statements of one database, prepared once.
-std::map<QString, std::unique_ptr<TExIBStatement>> comandos;
-
-void Executar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &valores)
-{
-    auto &comando = comandos[sql];
-    if (!comando)
-        comando = db.CreateStatement(sql);
-    for (int i = 0; i < valores.size(); ++i)
-        comando->SetParam(i, valores[i]);
-    comando->Execute();
-}
-
 // Products 1..n with codes "P1".., table 1, every tenth product with a coefficient of
 // its own and every seventh on promotion; customer 1 and salesperson 2.
 void Semear(TExDatabaseLaz &db, int produtos)
 {
     db.BeginTrans();
-    Executar(db, QStringLiteral("INSERT INTO TabelaPreco (Id, UUID, Codigo, Nome, Coeficiente, Importado) VALUES "
-                                "(1, 'tp1', '1', 'A VISTA', 1.05, 1)"),
-             {});
+    Execute(db, QStringLiteral("INSERT INTO TabelaPreco (Id, UUID, Codigo, Nome, Coeficiente, Importado) VALUES "
+                               "(1, 'tp1', '1', 'A VISTA', 1.05, 1)"),
+            {});
     for (int p = 1; p <= produtos; ++p) {
-        Executar(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
-                                    "VALUES (?, ?, ?, ?, 'UN', ?, 1)"),
-                 {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p), QStringLiteral("PRODUTO %1").arg(p),
-                  Currency::FromScaled(1000 + p % 5000, 2)});
+        Execute(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
+                                   "VALUES (?, ?, ?, ?, 'UN', ?, 1)"),
+                {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p), QStringLiteral("PRODUTO %1").arg(p),
+                 Currency::FromScaled(1000 + p % 5000, 2)});
         if (p % 10 == 0)
-            Executar(db, QStringLiteral("INSERT INTO TabelaPrecoProd (TabelaPreco_Id, Produto_Id, Coeficiente, "
-                                        "Importado) VALUES (1, ?, 1.1, 1)"),
-                     {p});
+            Execute(db, QStringLiteral("INSERT INTO TabelaPrecoProd (TabelaPreco_Id, Produto_Id, Coeficiente, "
+                                       "Importado) VALUES (1, ?, 1.1, 1)"),
+                    {p});
         if (p % 7 == 0)
-            Executar(db, QStringLiteral("INSERT INTO Promocao (TabelaPreco_Id, Produto_Id, Coeficiente, DataInicial, "
-                                        "DataFinal, Importado) VALUES (1, ?, 0.9, CURRENT_DATE - 1, CURRENT_DATE + 1, 1)"),
-                     {p});
+            Execute(db, QStringLiteral("INSERT INTO Promocao (TabelaPreco_Id, Produto_Id, Coeficiente, DataInicial, "
+                                       "DataFinal, Importado) VALUES (1, ?, 0.9, CURRENT_DATE - 1, CURRENT_DATE + 1, 1)"),
+                    {p});
     }
-    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
-                                "(1, 1, 'pe1', 'CLIENTE', 1, 1)"),
-             {});
-    Executar(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
-                                "(2, 2, 'pe2', 'VENDEDOR', 2, 1)"),
-             {});
+    Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                               "(1, 1, 'pe1', 'CLIENTE', 1, 1)"),
+            {});
+    Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                               "(2, 2, 'pe2', 'VENDEDOR', 2, 1)"),
+            {});
     db.CommitTrans();
 }
 
@@ -203,9 +191,9 @@ qint64 NovoPedidoLimite(TExDatabaseLaz &db, int numero)
 {
     const qint64 id = 1000000 + numero;
     db.BeginTrans();
-    Executar(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, TabelaPreco_Id, Vendedor_Id, Cliente_Id, "
-                                "Confirmado) VALUES (?, ?, CURRENT_DATE, 1, 2, 1, 2)"),
-             {id, QStringLiteral("limite%1").arg(numero)});
+    Execute(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, TabelaPreco_Id, Vendedor_Id, Cliente_Id, "
+                               "Confirmado) VALUES (?, ?, CURRENT_DATE, 1, 2, 1, 2)"),
+            {id, QStringLiteral("limite%1").arg(numero)});
     db.CommitTrans();
     return id;
 }
@@ -279,7 +267,7 @@ int main(int argc, char *argv[])
         }
         std::printf("%d products, %d items: median item post: window %.3f ms, limit %.3f ms; median ratio %.2f\n\n",
                     t.Produtos, t.Itens, Median(janela), Median(bare), Median(razoes));
-        comandos.clear();
+        BenchTable::ForgetStatements();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;

@@ -11,6 +11,7 @@
 //   bench_report_pdf [runs]
 //   bench_report_pdf --sample <file.pdf>   (two pages of the report, to look at)
 
+#include "BareHaru.h"
 #include "BenchTable.h"
 #include "ExPrinter.h"
 #include "ExReport.h"
@@ -22,9 +23,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <hpdf.h>
 
 #include <cmath>
 #include <cstdio>
@@ -77,28 +76,19 @@ void ThroughTheReport(TExReportPart &part, const QString &file)
 
 // --- The limit: the same texts at the same points, straight through libharu ---
 
-struct BareItem
-{
-    float X, Y;  // PDF points, baseline
-    int Font;    // index in kFonts
-    float Size;
-    int Scaling;
-    QString Text;
-};
-
-const char *const kFonts[] = {"Courier", "Courier-Bold", "Courier-Oblique"};
+using BareHaru::Item;
 
 // The page of 216 x 279 mm (612 x 791 points) with 5 mm margins (14 points): 80
 // cells of 7.2 points, 66 rows of 763 / 66 points.
-std::vector<std::vector<BareItem>> BareItems(int pages)
+std::vector<std::vector<Item>> BareItems(int pages)
 {
     const double rowHeight = 763.0 / 66;
     const auto x = [](double column) { return float(14 + std::trunc(column * 7.2)); };
     const auto y = [&](int row) { return float(791 - (14 + std::nearbyint(row * rowHeight) + 629 * 12 / 1000.0)); };
     const auto scaling = [](int cpi) { return int(std::nearbyint(1000.0 / cpi)); };
-    std::vector<std::vector<BareItem>> out(static_cast<std::size_t>(pages));
+    std::vector<std::vector<Item>> out(static_cast<std::size_t>(pages));
     for (int page = 0; page < pages; ++page) {
-        std::vector<BareItem> &items = out[std::size_t(page)];
+        std::vector<Item> &items = out[std::size_t(page)];
         const QString number = QStringLiteral("Página: %1").arg(page + 1);
         items.push_back({x(79 - (StrLengthUTF8(number) - 1)), y(0), 0, 12, 100, number});
         items.push_back({x(0), y(1), 1, 12, 200, QStringLiteral("ZELPAR COMÉRCIO DE PEÇAS")});
@@ -116,48 +106,6 @@ std::vector<std::vector<BareItem>> BareItems(int pages)
         items.push_back({x(0), y(65), 2, 12, scaling(17), QStringLiteral("Gerado pelo Zelpar")});
     }
     return out;
-}
-
-void Bare(const std::vector<std::vector<BareItem>> &pages, const QString &file)
-{
-    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    HPDF_UseUTFEncodings(pdf);
-    HPDF_SetCurrentEncoder(pdf, "UTF-8");
-    HPDF_SetInfoAttr(pdf, HPDF_INFO_TITLE, "Relatório");
-    HPDF_Font fonts[3];
-    for (int i = 0; i < 3; ++i)
-        fonts[i] = HPDF_GetFont(pdf, kFonts[i], "WinAnsiEncoding");
-    for (const std::vector<BareItem> &items : pages) {
-        HPDF_Page page = HPDF_AddPage(pdf);
-        HPDF_Page_SetWidth(page, 612);
-        HPDF_Page_SetHeight(page, 791);
-        HPDF_Page_BeginText(page);
-        int font = -1;
-        int scaling = 100;
-        for (const BareItem &item : items) {
-            if (item.Font != font) {
-                HPDF_Page_SetFontAndSize(page, fonts[item.Font], item.Size);
-                font = item.Font;
-            }
-            if (item.Scaling != scaling) {
-                HPDF_Page_SetHorizontalScalling(page, HPDF_REAL(item.Scaling));
-                scaling = item.Scaling;
-            }
-            HPDF_Page_TextOut(page, item.X, item.Y, StrToCodePage(item.Text, CP_1252).constData());
-        }
-        HPDF_Page_EndText(page);
-    }
-    HPDF_SaveToFile(pdf, QFile::encodeName(file).constData());
-    HPDF_Free(pdf);
-}
-
-QString PdfText(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Bytes the report's pages hold, per page, their texts included: the report is
@@ -202,12 +150,12 @@ int main(int argc, char *argv[])
     for (const int pages : kSizes) {
         TExReportPart part;
         Fill(part, pages);
-        const std::vector<std::vector<BareItem>> items = BareItems(pages);
+        const std::vector<std::vector<Item>> items = BareItems(pages);
         const QString reportFile = dir.filePath(QStringLiteral("relatorio.pdf"));
         const QString bareFile = dir.filePath(QStringLiteral("limite.pdf"));
         ThroughTheReport(part, reportFile);
-        Bare(items, bareFile);
-        if (PdfText(reportFile) != PdfText(bareFile)) {
+        BareHaru::Write(items, 612, 791, bareFile);
+        if (BareHaru::PdfText(reportFile) != BareHaru::PdfText(bareFile)) {
             std::fprintf(stderr, "the report and the limit wrote different texts at %d pages\n", pages);
             return 1;
         }
@@ -215,7 +163,7 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             QElapsedTimer timer;
             timer.start();
-            Bare(items, bareFile);
+            BareHaru::Write(items, 612, 791, bareFile);
             bare.push_back(BenchTable::Ms(timer.nsecsElapsed()));
             timer.restart();
             ThroughTheReport(part, reportFile);

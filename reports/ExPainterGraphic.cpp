@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 void TExPainterGraphic::BeginDoc()
 {
@@ -135,10 +136,12 @@ double TExPainterGraphic::AlignX(double x, double width, bool characterMeasure) 
 {
     if (characterMeasure) {
         const double factor = PitchFactor(FontSize());
+        // A text wider than its anchor allows starts at column 0, as on the raw
+        // device, rather than before the page's first column.
         if (Alignment() == taCenter)
-            return x - factor * TruncInt(width / 2);
+            return std::max(x - factor * TruncInt(width / 2), std::min(x, 0.0));
         if (Alignment() == taRightJustify)
-            return x - factor * (width - 1);
+            return std::max(x - factor * (width - 1), std::min(x, 0.0));
         return x;
     }
     if (Alignment() == taCenter)

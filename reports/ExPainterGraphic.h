@@ -48,7 +48,8 @@ public:
     int HeightToDevice(double height) const;
     // X moved by the alignment for an item Width wide: in character measure Width
     // counts characters at the current pitch (right alignment puts the last one on
-    // X), otherwise it is in the unit of measure.
+    // X; a centred or right-aligned text that would start before column 0 starts
+    // there), otherwise it is in the unit of measure.
     double AlignX(double x, double width, bool characterMeasure) const;
     // The aligned rectangle in device pixels.
     TExRect RectToDevice(const TExRect &rect) const;

@@ -12,6 +12,7 @@
 #include "uDM.h"
 #include "uEvento.h"
 #include "uFormPedidoEdit.h"
+#include "uRelatorio.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +30,7 @@ TFormPedido::TFormPedido(QWidget *parent) : TFormBaseDBGrid(parent)
     QAction *relPedido = NovoItem(relatorios, "mniRelPedido", QStringLiteral("&Pedido"), QKeySequence(Qt::Key_F5));
     DefinirClique(confirmar, [this] { mniConfirmarClick(); });
     DefinirClique(estornar, [this] { mniEstornarClick(); });
-    Indisponivel(relPedido);  // the order print-out comes with the reports
+    DefinirClique(relPedido, [this] { mniRelPedidoClick(); });
     DefinirClique(Item(QStringLiteral("mniNovo")), [this] { mniNovoClick(); });
     DefinirClique(Item(QStringLiteral("mniAlterar")), [this] { mniAlterarClick(); });
     DefinirClique(Item(QStringLiteral("mniExcluir")), [this] { mniExcluirClick(); });
@@ -128,6 +129,11 @@ void TFormPedido::mniExcluirClick()
 {
     VerificarRegistro();
     dsPrincipal()->Delete();
+}
+
+void TFormPedido::mniRelPedidoClick()
+{
+    Relatorio().ImprimirPedido(IdAtual());
 }
 
 // The database decides, whatever the row shows: another connection may have

@@ -3,7 +3,7 @@
 #include "uFormBaseDBGrid.h"
 
 // "Pedidos": the orders of a period. Opens the order window to create or change one,
-// confirms and reverses orders, and deletes those not confirmed.
+// confirms and reverses orders, deletes those not confirmed and prints them.
 class TFormPedido : public TFormBaseDBGrid
 {
     Q_OBJECT
@@ -19,6 +19,8 @@ public:
     void mniNovoClick();
     void mniAlterarClick();
     void mniExcluirClick();
+    // Prints the current order.
+    void mniRelPedidoClick();
     void mniConfirmarClick();
     void mniEstornarClick();
 

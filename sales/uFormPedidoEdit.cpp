@@ -19,6 +19,7 @@
 #include "uExporta.h"
 #include "uImportaExporta.h"
 #include "uPainelRodape.h"
+#include "uRelatorio.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -80,9 +81,10 @@ TFormPedidoEdit::TFormPedidoEdit(QWidget *parent)
 
     m_btnRelatorio = new TExBitBtn(QStringLiteral("Imprimir (F5)"), pnlRodape());
     m_btnRelatorio->setObjectName(QStringLiteral("btnRelatorio"));
-    m_btnRelatorio->setEnabled(false);  // the order print-out is not part of the program yet
     pnlRodape()->AdicionarBotaoEsquerda(m_btnRelatorio);
     connect(m_btnRelatorio, &QPushButton::clicked, this, [this] { ExGuard(this, [this] { btnRelatorioClick(); }); });
+    // The window sees F5 before whichever of its controls has the focus.
+    qApp->installEventFilter(this);
 
     // Header and items events.
     dtsPrincipal()->OnStateChange = [this](QObject *) {
@@ -340,7 +342,7 @@ bool TFormPedidoEdit::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5 &&
         static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && watched->isWidgetType() &&
         static_cast<QWidget *>(watched)->window() == this) {
-        m_btnRelatorio->click();  // nothing while the print-out is disabled
+        m_btnRelatorio->click();
         return true;
     }
     return TFormBaseDBEdit::eventFilter(watched, event);
@@ -378,6 +380,7 @@ void TFormPedidoEdit::OferecerEnvioNuvem()
 void TFormPedidoEdit::btnRelatorioClick()
 {
     VerificarRegistro();
+    Relatorio().ImprimirPedido(PedidoId());
 }
 
 bool ServicoNuvemDisponivel()

@@ -18,6 +18,7 @@
 #include "ExMetaDataSet.h"
 #include "ExQtApplication.h"
 #include "ExQuery.h"
+#include "ExReportPreview.h"
 #include "ExSeams.h"
 #include "ExSysUtil.h"
 #include "ExTranslation.h"
@@ -140,6 +141,7 @@ int main(int argc, char *argv[])
         const QString tela = iTela > 0 && iTela + 1 < args.size() ? QDir().absoluteFilePath(args[iTela + 1]) : QString();
         SetAppDirOverride(QDir(args[1]).absolutePath());
         ExInstallDBUpdateConfirmDlg();
+        ExInstallReportPreview();
         if (!ExInitLibraryTranslations())
             return 1;
         TErro erro;

@@ -152,6 +152,23 @@ QString FormatIntegerText(qint64 value, quint8 width, bool showValue)
     return FormatNumberText(FmtInteger, static_cast<long double>(value), width, showValue);
 }
 
+QString FormatNumberText(const QString &mask, Currency value, quint8 width, bool showValue)
+{
+    if (!showValue)
+        return FormatNumberText(mask, 0.0L, width, false);
+    return FitWidth(FormatFloat(mask, value), width, true);
+}
+
+QString FormatDecimalText(Currency value, quint8 width, bool showValue)
+{
+    return FormatNumberText(FmtDecimal2, value, width, showValue);
+}
+
+QString FormatPercentText(Currency value, quint8 width, bool showValue)
+{
+    return FormatNumberText(FmtPercent2, value, width, showValue);
+}
+
 QString FormatDateText(const QDate &value, quint8 width, bool showValue)
 {
     QString text = FormatDateTime(QStringLiteral("ddddd"), QDateTime(value, QTime(0, 0)));

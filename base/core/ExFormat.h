@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExCurrency.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -34,6 +36,10 @@ QString FormatNumberText(const QString &mask, long double value, quint8 width, b
 QString FormatDecimalText(long double value, quint8 width, bool showValue);
 QString FormatPercentText(long double value, quint8 width, bool showValue);
 QString FormatIntegerText(qint64 value, quint8 width, bool showValue);
+// The same for an amount held exactly, without a trip through binary fractions.
+QString FormatNumberText(const QString &mask, Currency value, quint8 width, bool showValue);
+QString FormatDecimalText(Currency value, quint8 width, bool showValue);
+QString FormatPercentText(Currency value, quint8 width, bool showValue);
 QString FormatDateText(const QDate &value, quint8 width, bool showValue);  // padded on the right
 
 // "Cliente...:" for width 10; "Cliente:" for width 0.

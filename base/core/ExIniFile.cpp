@@ -156,6 +156,8 @@ void TExIniFile::WriteString(const QString &section, const QString &name, const 
             if (!existing.Key.isEmpty() && SameText(existing.Key, name)) {
                 line.Key = existing.Key;  // keep the spelling already in the file
                 line.Raw = line.Key + QLatin1Char('=') + line.Value;
+                if (existing.Raw == line.Raw)
+                    return;  // the file would be written again as it is
                 existing = line;
                 replaced = true;
                 break;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <QList>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -85,6 +86,9 @@ QString StrCopyUTF8(const QString &s, qsizetype start, qsizetype count)
     }
     if (count <= 0)
         return QString();
+    // Without surrogates every UTF-16 unit is one code point: no conversion needed.
+    if (std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c.isSurrogate(); }))
+        return s.mid(start - 1, count);
     return FromPoints(ToPoints(s), start - 1, count);
 }
 

@@ -188,7 +188,7 @@ TEST_F(PedidoLista, F2AndShiftF2AreEnabledByTheCurrentOrdersStateAndReReadTheRow
     EXPECT_FALSE(estornar->isEnabled());
     EXPECT_TRUE(form->Botao("btnConfirmar")->isEnabled());
     EXPECT_FALSE(form->Botao("btnEstornar")->isEnabled());
-    EXPECT_FALSE(form->Botao("btnImprimir")->isEnabled()) << "the print-out comes with the reports";
+    EXPECT_TRUE(form->Botao("btnImprimir")->isEnabled());
     EXPECT_TRUE(form->Item("mniRelPedido")->isVisible());
 
     Teclar(form->grdPrincipal(), Qt::Key_F2, Qt::ShiftModifier);
@@ -277,14 +277,14 @@ TEST_F(PedidoLista, DeletingAsksTheDatabaseWhetherTheOrderIsConfirmedWhateverThe
     EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"11", "13"}));
 }
 
-TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndThePrintOutStaysDisabled)
+TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndThePrintOutIsEnabled)
 {
     TFormPedido *form = AbrirMes();
     EXPECT_TRUE(form->Item("mniConfirmar")->isVisible());
     EXPECT_EQ(form->Item("mniConfirmar")->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(form->Item("mniEstornar")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F2));
     EXPECT_EQ(form->Item("mniRelPedido")->shortcut(), QKeySequence(Qt::Key_F5));
-    EXPECT_FALSE(form->Item("mniRelPedido")->isEnabled());
+    EXPECT_TRUE(form->Item("mniRelPedido")->isEnabled());
     EXPECT_GT(form->Botao("btnImprimir")->x(), form->Botao("btnOrdenar")->x()) << "after the template's buttons";
     EXPECT_GT(form->Botao("btnEstornar")->x(), form->Botao("btnConfirmar")->x());
 }

@@ -111,6 +111,15 @@ TEST_F(PainterGraphicTest, AlignmentInCharactersAndInUnits)
     EXPECT_DOUBLE_EQ(painter.AlignX(40, 5.5, false), 34.5);
     painter.SetAlignment(taLeftJustify);
     EXPECT_DOUBLE_EQ(painter.AlignX(40, 5, true), 40);
+
+    // Wider than its anchor allows: from column 0, never before the page.
+    painter.SetAlignment(taCenter);
+    painter.SetFontSize(5);
+    EXPECT_DOUBLE_EQ(painter.AlignX(39, 50, true), 0);  // 50 characters at 5 cpi fill 100 cells
+    EXPECT_DOUBLE_EQ(painter.AlignX(39, 38, true), 1);
+    painter.SetAlignment(taRightJustify);
+    painter.SetFontSize(10);
+    EXPECT_DOUBLE_EQ(painter.AlignX(5, 10, true), 0);
 }
 
 TEST(PainterMarginsTest, MarginsOfFiveMillimetresOrLessAreIgnored)

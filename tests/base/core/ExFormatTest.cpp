@@ -69,6 +69,12 @@ TEST_P(ExFormatUnderLocale, FixedWidthTextsForCharacterReports)
     EXPECT_EQ(FormatPercentText(12.5L, 8, true), "  12,50%");
     EXPECT_EQ(FormatIntegerText(1234, 6, true), " 1.234");
     EXPECT_EQ(FormatDecimalText(-2.675L, 0, true), "-2,68");
+    // An exact amount comes out as its long double twin does.
+    EXPECT_EQ(FormatDecimalText(Currency::FromScaled(-2675, 3), 0, true), "-2,68");
+    EXPECT_EQ(FormatDecimalText(Currency::FromScaled(123456789, 2), 14, true), "  1.234.567,89");
+    EXPECT_EQ(FormatDecimalText(Currency::FromInt(1000000000000), 14, true), "??????????????");
+    EXPECT_EQ(FormatPercentText(Currency::FromScaled(125, 1), 8, true), "  12,50%");
+    EXPECT_EQ(FormatPercentText(Currency::FromInt(7), 0, false), "?,??%");
     EXPECT_EQ(FormatDateText(QDate(2025, 3, 7), 12, true), "07/03/2025  ");
     EXPECT_EQ(FormatDateText(QDate(2025, 3, 7), 0, false), "?" "?/?" "?/?" "???");
     EXPECT_EQ(FormatDateText(QDate(2025, 3, 7), 8, true), "????????");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -39,6 +40,26 @@ TEST(ExIniFile, UnchangedLinesAreWrittenBackByteForByte)
               "; comentário\n[Geral]\nNome=Zé\nCidade=Curitiba\n\n[Banco]\nPorta=2817\n\n[Novo]\nChave=1\n");
     EXPECT_EQ(TExIniFile(path).ReadSections(), QStringList({"Geral", "Banco", "Novo"}));
     EXPECT_EQ(TExIniFile(path).ReadSection("geral"), QStringList({"Nome", "Cidade"}));
+}
+
+// Each write replaces the file (a new one renamed over it): the inode tells.
+TEST(ExIniFile, AWriteThatChangesNothingLeavesTheFileAsItIs)
+{
+    TestProgramDir dir;
+    const QString path = dir.File("Config/mesmo.ini");
+    const auto inode = [&] {
+        struct stat info{};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    TExIniFile ini(path);
+    ini.WriteString("Relatorio", "MarginLeft", "12");
+    const ino_t written = inode();
+    ASSERT_NE(written, ino_t(0));
+    ini.WriteString("relatorio", "MARGINLEFT", " 12 ");
+    EXPECT_EQ(inode(), written) << "the same line: not written again";
+    ini.WriteString("Relatorio", "MarginLeft", "15");
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(ReadBytes(path), "[Relatorio]\nMarginLeft=15\n");
 }
 
 TEST(ExIniFile, WindowsLineBreaksAreKept)

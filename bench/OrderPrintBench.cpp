@@ -1,0 +1,217 @@
+// Prints orders of 125, 500 and 2,000 items to PDF through the order print-out (the
+// order and item queries, the bands, the report's pages, the print dialog confirmed,
+// the PDF device and the file) and compares, in the same run, with a bare loop of
+// libharu calls that writes the same text items at the same points in the same fonts
+// (the limit, as bench_report_pdf has it); both files are read back with pdftotext
+// and must hold the same text. Then the preview: the time from opening it on the
+// order's report to its first page shown, against painting that page alone on an
+// image through the preview's canvas device.
+//
+//   bench_order_pdf [runs]
+//   bench_order_pdf --sample <file.pdf>   (a two-page order, to look at)
+
+#include "BareHaru.h"
+#include "BenchTable.h"
+#include "ExDatabaseLaz.h"
+#include "ExIBStatement.h"
+#include "ExPainterCanvas.h"
+#include "ExReport.h"
+#include "ExReportPart.h"
+#include "ExReportPreview.h"
+#include "ExSeams.h"
+#include "SchemaDatabase.h"
+#include "TestProgramDir.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uDM.h"
+#include "uRelatorio.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPainter>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kSizes[] = {125, 500, 2000};
+
+using BenchTable::Execute;
+using BenchTable::Median;
+using BenchTable::Ms;
+
+// The company, a customer with a phone and an e-mail address, and 2,000 products.
+void Semear(TExDatabaseLaz &db)
+{
+    TConfigGlobal &config = ConfigGlobal();
+    const QList<QPair<QString, QString>> registro{
+        {"RegNomeUsual", "ZELPAR PAPELARIA E INFORMÁTICA"}, {"RegLogradouro", "RUA DAS ACÁCIAS"},
+        {"RegNumImovel", "100"},           {"RegBairro", "CENTRO"}, {"RegLocalidade", "SÃO JOSÉ"},
+        {"RegUF", "SC"},                   {"RegPais", "BRASIL"},   {"RegTelefone", "(48) 3000-1000"},
+        {"RegEmail", "vendas@zelpar.com.br"}};
+    for (const auto &[chave, valor] : registro)
+        config.SetReg(chave, valor);
+    config.SetPedidoRodape(QStringLiteral("Obrigado pela preferência!|Volte sempre"));
+    db.BeginTrans();
+    Execute(db, QStringLiteral("INSERT INTO Pais VALUES (1, 'pa1', '1', 'BRASIL', 1)"));
+    Execute(db, QStringLiteral("INSERT INTO UF VALUES (1, 'uf1', '42', 'SANTA CATARINA', 'SC', 1, 1)"));
+    Execute(db, QStringLiteral("INSERT INTO Localidade VALUES (1, 'lo1', 4216, 'SÃO JOSÉ', 1, 1)"));
+    Execute(db, QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, CPF_CNPJ, Cliente, "
+                                "Logradouro, NumImovel, Bairro, CEP, Localidade_Id, Importado) VALUES (1, 1, 'pe1', "
+                                "'JOÃO DA SILVA COMÉRCIO DE PEÇAS', 'PEÇAS DO JOÃO', '12.345.678/0001-95', 1, "
+                                "'AVENIDA BRASIL', '1234', 'CAMPINAS', '88101-000', 1, 2)"));
+    Execute(db, QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) "
+                               "VALUES (1, 1, '(48) 99999-0000')"));
+    Execute(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) "
+                                "VALUES (1, 1, 1, 'joao@pecas.com.br')"));
+    for (int p = 1; p <= 2000; ++p)
+        Execute(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
+                                    "VALUES (?, ?, ?, ?, 'UN', 10.5, 1)"),
+                 {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0')),
+                  QStringLiteral("PRODUTO DE PAPELARIA Nº %1 - AÇÃO").arg(p)});
+    db.CommitTrans();
+}
+
+// Order Id of Items items, each of another product.
+void Pedido(TExDatabaseLaz &db, int id, int items)
+{
+    db.BeginTrans();
+    Execute(db, QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado, Obs) "
+                                "VALUES (?, ?, CURRENT_DATE, 1, 2, 'ENTREGA NA SEXTA')"),
+             {id, QStringLiteral("ped%1").arg(id)});
+    for (int i = 1; i <= items; ++i)
+        Execute(db, QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
+                                    "VALUES (?, ?, ?, 10.5, 5)"),
+                 {id, i, i % 7 + 1});
+    db.CommitTrans();
+}
+
+// The print-out's road: queries, bands, pages, print dialog (confirmed), PDF device,
+// file. Reading the order into the bands takes Reading of it.
+void Imprimir(int id, const QString &file, double *reading = nullptr)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TExReportPart part;
+    Relatorio().MontarPedido(id, part);
+    if (reading)
+        *reading = Ms(timer.nsecsElapsed());
+    part.SaveToPDF(file);
+}
+
+// The order's pages, as the preview gets them.
+void Paginas(int id, TExReport &report)
+{
+    TExReportPart part;
+    Relatorio().MontarPedido(id, part);
+    part.Prepare(report);
+    part.BuildPages(report);
+}
+
+// The first page painted alone on an image of the screen's resolution, as the
+// preview paints it at 100 %.
+double PintarSozinha(TExReport &report)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QPoint ppi = PreviewScreenPPI();
+    QImage page(PreviewPageSize(report.PageWidth(), report.PageHeight(), ppi.x(), ppi.y()), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(ppi.x() / 0.0254));
+    page.setDotsPerMeterY(qRound(ppi.y() / 0.0254));
+    {
+        QPainter canvas(&page);
+        TExPainterCanvas painter(&canvas);
+        report.PaintPages(painter, {0});
+    }
+    return Ms(timer.nsecsElapsed());
+}
+
+// From opening the preview to its first page on the screen.
+double Previa(TExReport &report)
+{
+    QElapsedTimer timer;
+    double shown = 0;
+    const TExModalFunc anterior = ExSetModalSeam([&](QDialog &dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        shown = Ms(timer.nsecsElapsed());
+        return int(QDialog::Rejected);
+    });
+    timer.start();
+    TExReportPreview::Run(report);
+    ExSetModalSeam(anterior);
+    return shown;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
+    ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
+    // The letterhead's date and time stay the same between the runs compared.
+    ExSetClockSeam([] { return QDateTime(QDate(2025, 3, 7), QTime(14, 30, 15)); });
+
+    TestProgramDir dir;
+    CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
+    DM = new TDM(nullptr);
+    TExDatabaseLaz &db = *DM->Database();
+    Semear(db);
+
+    if (argc > 2 && QByteArray(argv[1]) == "--sample") {
+        Pedido(db, 1, 60);
+        Imprimir(1, QString::fromLocal8Bit(argv[2]));
+    } else {
+        const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+        std::printf("%6s %6s %6s %9s %9s %7s %10s %9s %11s %7s\n", "items", "pages", "texts", "limit ms", "order ms",
+                    "ratio", "reading ms", "page ms", "preview ms", "ratio");
+        for (const int items : kSizes) {
+            Pedido(db, items, items);
+            TExReport report;
+            Paginas(items, report);
+            const std::vector<std::vector<BareHaru::Item>> bare = BareHaru::ItemsOf(report);
+            const QString orderFile = dir.File(QStringLiteral("pedido.pdf"));
+            const QString bareFile = dir.File(QStringLiteral("limite.pdf"));
+            const float width = float(std::nearbyint(report.PageWidth() / 25.4 * 72));
+            const float height = float(std::nearbyint(report.PageHeight() / 25.4 * 72));
+            Imprimir(items, orderFile);
+            BareHaru::Write(bare, width, height, bareFile);
+            if (BareHaru::PdfText(orderFile) != BareHaru::PdfText(bareFile)) {
+                std::fprintf(stderr, "the order and the limit wrote different texts at %d items\n", items);
+                return 1;
+            }
+            std::vector<double> limit, order, ratios, reading, alone, preview, previewRatios;
+            for (int run = 0; run < runs; ++run) {
+                QElapsedTimer timer;
+                timer.start();
+                BareHaru::Write(bare, width, height, bareFile);
+                limit.push_back(Ms(timer.nsecsElapsed()));
+                timer.restart();
+                double read = 0;
+                Imprimir(items, orderFile, &read);
+                order.push_back(Ms(timer.nsecsElapsed()));
+                reading.push_back(read);
+                ratios.push_back(order.back() / limit.back());
+                alone.push_back(PintarSozinha(report));
+                preview.push_back(Previa(report));
+                previewRatios.push_back(preview.back() / alone.back());
+            }
+            std::size_t texts = 0;
+            for (const auto &page : bare)
+                texts += page.size();
+            std::printf("%6d %6d %6zu %9.1f %9.1f %7.2f %10.1f %9.1f %11.1f %7.2f\n", items, report.Pages().Count(),
+                        texts, Median(limit), Median(order), Median(ratios), Median(reading), Median(alone),
+                        Median(preview), Median(previewRatios));
+        }
+    }
+    LiberarConfigLocal();
+    LiberarConfigGlobal();
+    delete DM;
+    DM = nullptr;
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "uRelatorioPedido.h"
+
+#include "ExApplication.h"
+#include "ExFormat.h"
+#include "ExFormatDateTime.h"
+#include "ExInstalacao.h"
+#include "ExQuery.h"
+#include "ExReportPartBands.h"
+#include "ExString.h"
+#include "uConfigGlobal.h"
+
+namespace {
+
+constexpr int kCentre = 40;
+constexpr int kLastColumn = 80;
+constexpr int kRightColumn = 56;  // of the customer block
+constexpr int kCityLength = 50;
+
+QString Text(TExQuery &query, const QString &field)
+{
+    return query.FieldByName(field).AsString();
+}
+
+// Amounts right-aligned in 14; one that does not fit shows question marks rather
+// than losing its first digits.
+QString Amount(Currency value)
+{
+    return FormatDecimalText(value, 14, true);
+}
+
+// A whole quantity: more than 8 characters are eight question marks.
+QString Quantity(qint64 value, qsizetype width)
+{
+    return StrPadLeft(FormatNumberText(FmtInteger, Currency::FromInt(value), 8, true), width);
+}
+
+void AddCentred(TExReportBand &band, const QString &text, quint8 pitch, TFontStyles style)
+{
+    band.AddText(0, kCentre, text, pitch, style, taCenter);
+}
+
+} // namespace
+
+void AddDashes(TExReportBand &band)
+{
+    band.AddLine(QString(kLastColumn, QLatin1Char('-')), rpCPI10);
+}
+
+void AddLetterhead(TExReportPageBand &band, const QString &title, const QDateTime &now)
+{
+    const TConfigGlobal &config = ConfigGlobal();
+    AddCentred(band, config.RegNomeUsual(), rpCPI05, fsBold);
+    AddCentred(band, config.RegLogradouro() + QStringLiteral(", ") + config.RegNumImovel() + QStringLiteral(", ") +
+                         config.RegBairro(),
+               rpCPI10, fsBold);
+    AddCentred(band, config.RegLocalidade() + QStringLiteral(" - ") + config.RegUF() + QStringLiteral(" - ") +
+                         config.RegPais(),
+               rpCPI10, fsBold);
+    AddCentred(band, QStringLiteral("Telefone") + QStringLiteral(": ") + config.RegTelefone() + QStringLiteral(" - ") +
+                         QStringLiteral("E-mail") + QStringLiteral(": ") + config.RegEmail(),
+               rpCPI10, fsBold);
+    band.AddLine(QString());
+    AddCentred(band, title.toUpper(), rpCPI05, fsBold);
+    AddDashes(band);
+    // On the title's row: the last but one.
+    const int row = band.Height() - 1;
+    band.AddText(row, 1, FormatDateTime(QStringLiteral("ddddd"), now), rpCPI12);
+    band.AddText(row, kLastColumn, FormatDateTime(QStringLiteral("hh:nn:ss"), now), rpCPI12, 0, taRightJustify);
+}
+
+void AddPageFooter(TExReportPageBand &band)
+{
+    AddDashes(band);
+    band.AddText(0, 1, FormatUTF8(QStringLiteral("Gerado pelo %1"), ExApplicationTitle()), rpCPI17, fsItalic);
+    band.AddText(band.Height(), kLastColumn, Instalacao().ContatoHomePageURL(), rpCPI17, fsItalic, taRightJustify);
+}
+
+QString CityText(const QString &city, const QString &state, const QString &country, const QString &ownCountry)
+{
+    QString text = StrConcatSep(city, QStringLiteral("/"), state);
+    if (country.compare(ownCountry, Qt::CaseInsensitive) != 0)
+        text = StrConcatSep(text, QStringLiteral("/"), country);
+    return StrLeftUTF8(text, kCityLength);
+}
+
+void AddCustomerBlock(TExReportPageBand &band, TExQuery &order)
+{
+    band.PrintOnOtherPages = false;
+    const TConfigGlobal &config = ConfigGlobal();
+    const QString city =
+        CityText(Text(order, QStringLiteral("Cliente_Localidade")), Text(order, QStringLiteral("Cliente_UF")),
+                 Text(order, QStringLiteral("Cliente_Pais")), config.RegPais());
+    const QString issued = FormatDateText(order.FieldByName(QStringLiteral("DataEmissao")).AsDate(), 0, true);
+    const struct
+    {
+        QString Label, Value, RightLabel, RightValue;
+    } rows[] = {
+        {QStringLiteral("Cliente"), Text(order, QStringLiteral("Cliente_Nome")), QStringLiteral("Telefone"),
+         Text(order, QStringLiteral("Cliente_Telefone"))},
+        {QStringLiteral("Nome usual"), Text(order, QStringLiteral("Cliente_NomeUsual")), QStringLiteral("Número"),
+         Text(order, QStringLiteral("Cliente_NumImovel"))},
+        {QStringLiteral("Logradouro"), Text(order, QStringLiteral("Cliente_Logradouro")), QStringLiteral("CEP"),
+         Text(order, QStringLiteral("Clinte_CEP"))},
+        {QStringLiteral("Complemento"), Text(order, QStringLiteral("Cliente_CompEndereco")),
+         config.NomeDocto(QString()), Text(order, QStringLiteral("Cliente_CPF_CNPJ"))},
+        {QStringLiteral("Bairro"), Text(order, QStringLiteral("Cliente_Bairro")), QStringLiteral("IE"),
+         Text(order, QStringLiteral("Cliente_IE"))},
+        {QStringLiteral("Localidade"), city, QStringLiteral("IM"), Text(order, QStringLiteral("Cliente_IM"))},
+        {QStringLiteral("Vendedor"), Text(order, QStringLiteral("Vendedor_Nome")), QStringLiteral("Emissão"), issued},
+        {QStringLiteral("Observações"), Text(order, QStringLiteral("Obs")), QString(), QString()},
+    };
+    for (const auto &row : rows) {
+        band.AddText(0, 1, LabelValueText(row.Label, row.Value, 11), rpCPI12);
+        if (!row.RightLabel.isEmpty())
+            band.AddText(band.Height(), kRightColumn, LabelValueText(row.RightLabel, row.RightValue, 8), rpCPI12);
+    }
+    AddDashes(band);
+}
+
+void AddItemCaptions(TExReportPageBand &band)
+{
+    const QStringList captions{
+        StrPadRight(QStringLiteral("Código"), 10),     StrPadRight(QStringLiteral("Descrição"), 50),
+        StrPadRight(QStringLiteral("Unidade"), 8),     StrPadLeft(QStringLiteral("Quantidade"), 11),
+        StrPadLeft(QStringLiteral("Preço"), 14),       StrPadLeft(QStringLiteral("Desconto"), 14),
+        StrPadLeft(QStringLiteral("Total"), 14),
+    };
+    band.AddText(0, 1, captions.join(QLatin1Char(' ')), rpCPI17);
+    AddDashes(band);
+}
+
+TItemColumns::TItemColumns(TExQuery &items)
+    : m_code(items.FieldByName(QStringLiteral("Produto_Codigo"))),
+      m_description(items.FieldByName(QStringLiteral("Produto_Descricao"))),
+      m_unit(items.FieldByName(QStringLiteral("Produto_Unidade"))),
+      m_quantity(items.FieldByName(QStringLiteral("Qtd"))),
+      m_price(items.FieldByName(QStringLiteral("PrecoVenda"))),
+      m_discount(items.FieldByName(QStringLiteral("PercDescto"))),
+      m_total(items.FieldByName(QStringLiteral("TotalVenda")))
+{
+}
+
+QString TItemColumns::Line() const
+{
+    QString line = StrPadRight(m_code.AsString(), 10);
+    line.reserve(160);
+    line += QLatin1Char(' ') + StrPadRight(m_description.AsString(), 50);
+    line += QLatin1Char(' ') + StrPadRight(m_unit.AsString(), 8);
+    line += QLatin1Char(' ') + Quantity(m_quantity.AsLargeInt(), 11);
+    line += QLatin1Char(' ') + Amount(m_price.AsCurrency());
+    line += QLatin1Char(' ') + FormatPercentText(m_discount.AsCurrency(), 14, true);
+    line += QLatin1Char(' ') + Amount(m_total.AsCurrency());
+    return line;
+}
+
+Currency TItemColumns::Gross() const
+{
+    return m_price.AsCurrency() * m_quantity.AsLargeInt();
+}
+
+void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross)
+{
+    AddDashes(band);
+    const QStringList totals{
+        StrPadRight(QString::number(order.FieldByName(QStringLiteral("QtdItem")).AsLargeInt()) +
+                        QStringLiteral(" Item(ns)"),
+                    68),
+        Quantity(order.FieldByName(QStringLiteral("TotalQtd")).AsLargeInt(), 13),
+        Amount(gross),
+        Amount(order.FieldByName(QStringLiteral("TotalDescto")).AsCurrency()),
+        Amount(order.FieldByName(QStringLiteral("TotalVenda")).AsCurrency()),
+    };
+    band.AddText(0, 1, totals.join(QLatin1Char(' ')), rpCPI17);
+    AddDashes(band);
+    band.AddLine(QString());
+    band.AddLine(QString());
+    AddCentred(band, QString(30, QLatin1Char('-')), rpCPI10, 0);
+    AddCentred(band, QStringLiteral("Assinatura do cliente"), rpCPI10, 0);
+    band.AddLine(QString());
+    const QString footer = ConfigGlobal().PedidoRodape();
+    if (!footer.isEmpty()) {
+        for (const QString &piece : footer.split(QLatin1Char('|')))
+            AddCentred(band, piece, rpCPI10, fsBold);
+    }
+}

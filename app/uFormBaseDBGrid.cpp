@@ -4,6 +4,7 @@
 #include "DbField.h"
 #include "ExDBGrid.h"
 #include "ExDBSpeedButton.h"
+#include "ExDataSetExport.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExExtCtrls.h"
@@ -13,6 +14,7 @@
 #include "ExMemoDlg.h"
 #include "ExMetaDataSet.h"
 #include "ExOrderDlg.h"
+#include "ExReportDataSet.h"
 #include "ExVCLUtil.h"
 #include "uConfigLocal.h"
 #include "uFiltroSQL.h"
@@ -188,11 +190,11 @@ void TFormBaseDBGrid::CriarMenu()
     ferramentas->addSeparator();
     DefinirClique(NovoItem(ferramentas, "mniContarRegistros", QStringLiteral("&Contar registros")),
                   [this] { mniContarRegistrosClick(); });
-    // The report wizard and the export come with the reports.
-    Indisponivel(NovoItem(ferramentas, "mniAssistenteRelatorios", QStringLiteral("Assistente de &relatórios"),
-                          QKeySequence(Qt::CTRL | Qt::Key_P)));
+    DefinirClique(NovoItem(ferramentas, "mniAssistenteRelatorios", QStringLiteral("Assistente de &relatórios"),
+                           QKeySequence(Qt::CTRL | Qt::Key_P)),
+                  [this] { mniAssistenteRelatoriosClick(); });
     ferramentas->addSeparator();
-    Indisponivel(NovoItem(ferramentas, "mniExportar", QStringLiteral("&Exportar dados")));
+    DefinirClique(NovoItem(ferramentas, "mniExportar", QStringLiteral("&Exportar dados")), [this] { mniExportarClick(); });
 }
 
 TExSpeedButton *TFormBaseDBGrid::NovoBotao(const char *nome, const QString &texto, const QIcon &icone, QWidget *antes)
@@ -476,4 +478,22 @@ void TFormBaseDBGrid::mniContarRegistrosClick()
     ConfirmarGravacao();
     dsPrincipal()->FetchAll();
     ShowInfo(QStringLiteral("%1 registro(s).").arg(dsPrincipal()->RecordCount()));
+}
+
+void TFormBaseDBGrid::mniAssistenteRelatoriosClick()
+{
+    ConfirmarGravacao();
+    TExReportDataSet assistente;
+    assistente.SetDataSet(dsPrincipal());
+    assistente.SetPreviewStripes(true);
+    assistente.SetTitle(windowTitle());
+    assistente.Execute();
+}
+
+void TFormBaseDBGrid::mniExportarClick()
+{
+    ConfirmarGravacao();
+    TExDataSetExport exportacao;
+    exportacao.SetDataSet(dsPrincipal());
+    exportacao.Execute();
 }

@@ -60,6 +60,9 @@ public:
     void mniFiltroSQLClick();
     void mniTodosRegistrosClick();
     void mniContarRegistrosClick();
+    // The report wizard and the delimited export on the list's rows.
+    void mniAssistenteRelatoriosClick();
+    void mniExportarClick();
     // Checks a typed condition, has the database prepare the list's select with it,
     // and only then applies it; anything refused leaves the list as it was.
     void AplicarFiltroSQL(const QString &condicao);

@@ -1,8 +1,8 @@
 #include "ExDBGridCopy.h"
 
 #include "DbDataSet.h"
-#include "DbDisableControlsGuard.h"
 #include "DbField.h"
+#include "DbRecordWalk.h"
 
 #include <QStringList>
 
@@ -10,36 +10,6 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kTab = QStringLiteral("\t");
-
-// Runs Fn with the controls disabled and comes back to the current record, also
-// after an error.
-template <typename Fn> void KeepingPosition(TDataSet *dataSet, Fn &&fn)
-{
-    const TBookmark bookmark = dataSet->GetBookmark();
-    TDisableControlsGuard controls(*dataSet);
-    struct Back
-    {
-        TDataSet *ds;
-        TBookmark bm;
-        ~Back()
-        {
-            try {
-                if (bm && ds->BookmarkValid(bm))
-                    ds->GotoBookmark(bm);
-            } catch (...) { }
-        }
-    } back{dataSet, bookmark};
-    fn();
-}
-
-// Every record from the first, the controls disabled, back at the current one.
-template <typename Fn> void WalkRecords(TDataSet *dataSet, Fn &&eachRecord)
-{
-    KeepingPosition(dataSet, [&] {
-        for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
-            eachRecord();
-    });
-}
 
 } // namespace
 
@@ -54,7 +24,7 @@ QString ExDBGridRecordText(const QList<TExDBGridCopyColumn> &columns)
 QString ExDBGridColumnText(TDataSet *dataSet, TField *field)
 {
     QString text = field->DisplayLabel();
-    WalkRecords(dataSet, [&] { text += kLineBreak + field->DisplayText(); });
+    WalkRecords(*dataSet, [&] { text += kLineBreak + field->DisplayText(); });
     return text;
 }
 
@@ -63,7 +33,7 @@ QString ExDBGridAllText(TDataSet *dataSet, const QList<TExDBGridCopyColumn> &col
     QString text;
     for (int i = 0; i < columns.size(); ++i)
         text += (i ? kTab : QString()) + columns[i].Title;
-    WalkRecords(dataSet, [&] {
+    WalkRecords(*dataSet, [&] {
         text += kLineBreak;
         for (int i = 0; i < columns.size(); ++i) {
             if (i)
@@ -77,6 +47,6 @@ QString ExDBGridAllText(TDataSet *dataSet, const QList<TExDBGridCopyColumn> &col
 
 int ExDBGridRecordCount(TDataSet *dataSet)
 {
-    KeepingPosition(dataSet, [&] { dataSet->Last(); });
+    KeepingPosition(*dataSet, [&] { dataSet->Last(); });
     return dataSet->RecordCount();
 }

@@ -1,5 +1,6 @@
 #include "ExPrintDialogForm.h"
 
+#include "ExFormLayout.h"
 #include "ExGuard.h"
 #include "ExPrintDialogRules.h"
 #include "ExPrinter.h"
@@ -17,58 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-
-namespace {
-
-int RightOf(const QWidget *w)
-{
-    return w->x() + w->width();
-}
-
-int BottomOf(const QWidget *w)
-{
-    return w->y() + w->height();
-}
-
-// The area of a group below its caption and inside its frame, where its
-// controls are placed.
-QWidget *NewGroupClient(QGroupBox *group)
-{
-    group->ensurePolished();
-    auto *client = new QWidget(group);
-    client->move(group->contentsMargins().left(), group->contentsMargins().top());
-    return client;
-}
-
-// Sizes the group so that its client area is Width x Height.
-void SetGroupClientSize(QGroupBox *group, QWidget *client, int width, int height)
-{
-    const QMargins m = group->contentsMargins();
-    client->setGeometry(m.left(), m.top(), width, height);
-    group->resize(width + m.left() + m.right(), height + m.top() + m.bottom());
-}
-
-// The group as wide as Width, its client area following.
-void SetGroupWidth(QGroupBox *group, QWidget *client, int width)
-{
-    const QMargins m = group->contentsMargins();
-    group->resize(width, group->height());
-    client->resize(width - m.left() - m.right(), client->height());
-}
-
-void CentreOn(QWidget *w, const QWidget *other)
-{
-    w->move(w->x(), other->y() + (other->height() - w->height()) / 2);
-}
-
-QSpinBox *NewSpin(QWidget *parent, int width)
-{
-    auto *spin = new QSpinBox(parent);
-    spin->resize(width, spin->sizeHint().height());
-    return spin;
-}
-
-} // namespace
 
 TExPrintDialogForm::TExPrintDialogForm(TExPrintDialog &dialog, QWidget *parent) : QDialog(parent), m_dialog(dialog)
 {

@@ -4,21 +4,32 @@
 #include "DbField.h"
 #include "ExButtons.h"
 #include "ExDBGrid.h"
+#include "ExDataSetExportForm.h"
 #include "ExDataType.h"
 #include "ExDateText.h"
 #include "ExEdit.h"
+#include "ExFileDialog.h"
 #include "ExFilterBox.h"
 #include "ExFilterComboBox.h"
 #include "ExFilterItem.h"
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
+#include "ExPrintDialogForm.h"
+#include "ExReport.h"
+#include "ExReportDataSetForm.h"
 #include "ListaFixture.h"
+#include "PythonCsv.h"
+#include "ReportPages.h"
 #include "SeamOverrides.h"
+#include "WindowInput.h"
 #include "uConfigGlobal.h"
 #include "uFormPedido.h"
 #include "uFormPedidoEdit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -266,7 +277,7 @@ TEST_F(PedidoLista, DeletingAsksTheDatabaseWhetherTheOrderIsConfirmedWhateverThe
     EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), QStringList({"11", "13"}));
 }
 
-TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndTheReportWizardAndExportStayDisabled)
+TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndThePrintOutIsEnabled)
 {
     TFormPedido *form = AbrirMes();
     EXPECT_TRUE(form->Item("mniConfirmar")->isVisible());
@@ -274,7 +285,6 @@ TEST_F(PedidoLista, TheOptionsHaveTheirKeysAndTheReportWizardAndExportStayDisabl
     EXPECT_EQ(form->Item("mniEstornar")->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F2));
     EXPECT_EQ(form->Item("mniRelPedido")->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(form->Item("mniRelPedido")->isEnabled());
-    EXPECT_FALSE(form->Item("mniExportar")->isEnabled());
     EXPECT_GT(form->Botao("btnImprimir")->x(), form->Botao("btnOrdenar")->x()) << "after the template's buttons";
     EXPECT_GT(form->Botao("btnEstornar")->x(), form->Botao("btnConfirmar")->x());
 }
@@ -355,3 +365,65 @@ TEST_F(PedidoLista, NewAndChangeOpenTheOrderWindowOnThisList)
     EXPECT_EQ(pedidos.value(2), 12);
     EXPECT_TRUE(m_boxes.Requests().isEmpty()) << UltimaMensagem().toStdString();
 }
+
+TEST_F(PedidoLista, TheReportWizardAndTheExportWorkOnTheListedOrdersAndWaitForRows)
+{
+    auto *vazia = new TFormPedido;
+    Mostrar(vazia);
+    EXPECT_FALSE(vazia->Item("mniAssistenteRelatorios")->isEnabled()) << "no rows before a search";
+    EXPECT_FALSE(vazia->Item("mniExportar")->isEnabled());
+
+    TFormPedido *form = AbrirMes();
+    ASSERT_TRUE(form->Item("mniAssistenteRelatorios")->isEnabled());
+    ASSERT_TRUE(form->Item("mniExportar")->isEnabled());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("pedidos.txt"));
+    QStringList oferecidos;
+    ModalAnswer respostas([&](QDialog &janela) {
+        if (qobject_cast<TExPrintDialogForm *>(&janela))
+            return int(QDialog::Accepted);
+        if (auto *salvar = qobject_cast<TExFileDialog *>(&janela)) {
+            salvar->selectFile(arquivo);
+            return int(QDialog::Accepted);
+        }
+        if (auto *assistente = qobject_cast<TExReportDataSetForm *>(&janela))
+            return ActInWindow(
+                *assistente,
+                [&](TExReportDataSetForm &f) {
+                    oferecidos = ItemTexts(f.lstPrintFields());
+                    ClickButton(f.chkPrintFields());
+                    ClickButton(f.btnPrint());
+                },
+                &TExReportDataSetForm::btnClose);
+        if (auto *exportacao = qobject_cast<TExDataSetExportForm *>(&janela))
+            return ActInWindow(
+                *exportacao,
+                [&](TExDataSetExportForm &f) {
+                    ClickButton(f.btnAll());
+                    ClickButton(f.btnOk());
+                },
+                &TExDataSetExportForm::btnCancel);
+        ADD_FAILURE() << janela.windowTitle().toStdString();
+        return int(QDialog::Rejected);
+    });
+    QStringList pagina;
+    const TExReportPreviewFunc anterior =
+        SetReportPreviewFunc([&](TExReport &relatorio) { pagina = PageItems(relatorio, 0); });
+    Teclar(form->grdPrincipal(), Qt::Key_P, Qt::ControlModifier);
+    SetReportPreviewFunc(anterior);
+    EXPECT_EQ(oferecidos, Titulos(form->grdPrincipal()));
+    ASSERT_FALSE(pagina.isEmpty());
+    EXPECT_TRUE(pagina[1].startsWith(QStringLiteral("1,0 Pedidos     ")));
+    EXPECT_EQ(pagina.last(), QStringLiteral("%1,0 4 Registro(s)").arg(5 + 4 + 1));
+
+    form->Item("mniExportar")->trigger();
+    const QList<QStringList> linhas = ReadWithPythonCsv(arquivo, QStringLiteral("\t"));
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(linhas[0], Titulos(form->grdPrincipal()));
+    QStringList codigos;
+    for (const QStringList &linha : linhas.mid(1))
+        codigos << linha.value(0);
+    EXPECT_EQ(codigos, Coluna(form->grdPrincipal(), QStringLiteral("Id")));
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
+}
+

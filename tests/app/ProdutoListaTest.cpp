@@ -4,13 +4,21 @@
 #include "DbField.h"
 #include "ExButtons.h"
 #include "ExDBGrid.h"
+#include "ExDataSetExportForm.h"
+#include "ExFileDialog.h"
 #include "ExFilterComboBox.h"
 #include "ExFilterPanel.h"
-#include "ExMetaDataSet.h"
 #include "ExListView.h"
+#include "ExMetaDataSet.h"
+#include "ExPrintDialogForm.h"
+#include "ExReport.h"
+#include "ExReportDataSetForm.h"
 #include "ExVCLUtil.h"
 #include "ListaFixture.h"
+#include "PythonCsv.h"
+#include "ReportPages.h"
 #include "SeamOverrides.h"
+#include "WindowInput.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uFormPedido.h"
@@ -19,9 +27,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -74,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(ProdutoLista, CommandsWithoutAHandlerAreHiddenWithTheirButtonsAndTheReportsShowDisabled)
+TEST_F(ProdutoLista, CommandsWithoutAHandlerAreHiddenWithTheirButtons)
 {
     TFormProduto *form = AbrirComTodos();
     for (const char *comando : {"Novo", "Excluir", "Alterar", "Salvar", "Cancelar"}) {
@@ -88,7 +100,7 @@ TEST_F(ProdutoLista, CommandsWithoutAHandlerAreHiddenWithTheirButtonsAndTheRepor
     EXPECT_FALSE(form->mniOutrosFiltros()->menuAction()->isVisible()) << "an empty sub-menu";
     for (const char *comando : {"AssistenteRelatorios", "Exportar"}) {
         EXPECT_TRUE(Visivel(form, comando)) << comando;
-        EXPECT_FALSE(form->Item(QStringLiteral("mni") + comando)->isEnabled()) << "the reports bring it";
+        EXPECT_TRUE(form->Item(QStringLiteral("mni") + comando)->isEnabled()) << "the list has rows";
     }
     EXPECT_EQ(form->Item("mniAssistenteRelatorios")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     const QWidget *ferramentas = form->pnlFerramentas();
@@ -390,4 +402,101 @@ TEST_F(ProdutoLista, TheMainWindowsMenuAndIconsOpenEachListOnce)
     ASSERT_NE(ordens, nullptr);
     EXPECT_TRUE(ordens->isVisible());
     EXPECT_TRUE(m_boxes.Requests().isEmpty()) << "no period asked before the user searches";
+}
+
+TEST_F(ProdutoLista, CtrlPPrintsTheListedProductsThroughTheReportWizardTitledWithTheWindow)
+{
+    TFormProduto *form = AbrirComTodos();
+    form->dsPrincipal()->Last();
+    QStringList oferecidos;
+    QString titulo;
+    int dialogos = 0;
+    ModalAnswer respostas([&](QDialog &janela) {
+        if (qobject_cast<TExPrintDialogForm *>(&janela)) {
+            ++dialogos;
+            return int(QDialog::Accepted);
+        }
+        auto *assistente = qobject_cast<TExReportDataSetForm *>(&janela);
+        if (!assistente) {
+            ADD_FAILURE() << janela.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        return ActInWindow(
+            *assistente,
+            [&](TExReportDataSetForm &f) {
+                oferecidos = ItemTexts(f.lstPrintFields());
+                titulo = f.edtTitle()->text();
+                ClickItemCheck(f.lstPrintFields(), int(oferecidos.indexOf(QStringLiteral("Descrição"))));
+                ClickButton(f.btnPrint());
+            },
+            &TExReportDataSetForm::btnClose);
+    });
+    QStringList pagina;
+    bool listras = false;
+    const TExReportPreviewFunc anterior = SetReportPreviewFunc([&](TExReport &relatorio) {
+        pagina = PageItems(relatorio, 0);
+        listras = relatorio.PreviewStripes();
+    });
+    Teclar(form->grdPrincipal(), Qt::Key_P, Qt::ControlModifier);
+    SetReportPreviewFunc(anterior);
+
+    EXPECT_EQ(titulo, form->windowTitle());
+    EXPECT_EQ(oferecidos, Titulos(form->grdPrincipal())) << "the fields the list shows";
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(listras);
+    ASSERT_EQ(pagina.size(), 11);
+    EXPECT_TRUE(pagina[1].startsWith(QStringLiteral("1,0 ") + form->windowTitle() + QStringLiteral("     ")));
+    QStringList linhas;
+    for (const QString &descricao : kDescricoes)
+        linhas << QStringLiteral("%1,0 %2").arg(linhas.size() + 5).arg(descricao.leftJustified(9));
+    EXPECT_EQ(pagina.mid(3, 1), QStringList{QStringLiteral("3,0 Descrição")});
+    EXPECT_EQ(pagina.mid(5, 4), linhas);
+    EXPECT_EQ(pagina.last(), QStringLiteral("10,0 4 Registro(s)"));
+    EXPECT_EQ(form->dsPrincipal()->RecNo(), 4) << "back on the user's row";
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
+}
+
+TEST_F(ProdutoLista, ExportarDadosWritesTheListedProductsForASpreadsheet)
+{
+    TFormProduto *form = AbrirComTodos();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("produtos.txt"));
+    ModalAnswer respostas([&](QDialog &janela) {
+        if (auto *salvar = qobject_cast<TExFileDialog *>(&janela)) {
+            salvar->selectFile(arquivo);
+            return int(QDialog::Accepted);
+        }
+        auto *exportacao = qobject_cast<TExDataSetExportForm *>(&janela);
+        if (!exportacao) {
+            ADD_FAILURE() << janela.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        return ActInWindow(
+            *exportacao,
+            [&](TExDataSetExportForm &f) {
+                ClickButton(f.btnAll());
+                ClickButton(f.rbOther());
+                ClickButton(f.btnOk());
+            },
+            &TExDataSetExportForm::btnCancel);
+    });
+    // Ferramentas, Exportar dados, with the mouse.
+    QMenuBar *barra = form->MainMenu();
+    QMenu *ferramentas = form->MenuFerramentas();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(ferramentas->menuAction()).center());
+    ASSERT_TRUE(ferramentas->isVisible());
+    QTest::mouseClick(ferramentas, Qt::LeftButton, {},
+                      ferramentas->actionGeometry(form->Item(QStringLiteral("mniExportar"))).center());
+
+    const QList<QStringList> linhas = ReadWithPythonCsv(arquivo, QStringLiteral(";"));
+    ASSERT_EQ(linhas.size(), 5);
+    EXPECT_EQ(linhas[0], Titulos(form->grdPrincipal()));
+    const int descricao = int(linhas[0].indexOf(QStringLiteral("Descrição")));
+    QStringList descricoes;
+    for (const QStringList &linha : linhas.mid(1)) {
+        EXPECT_EQ(linha.size(), linhas[0].size());
+        descricoes << linha.value(descricao);
+    }
+    EXPECT_EQ(descricoes, kDescricoes);
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "ExReportPart.h"
 #include "MapConfig.h"
 #include "Poppler.h"
+#include "ReportPages.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
 
@@ -10,26 +11,6 @@
 #include <QFile>
 
 namespace {
-
-// One placed item as "row,column text" (the column of its anchor).
-QString PlacedText(const TExReportItemText &item)
-{
-    return QStringLiteral("%1,%2 %3").arg(item.Y).arg(item.X).arg(item.Text);
-}
-
-QStringList PageItems(const TExReport &report, int page)
-{
-    QStringList items;
-    const TExReportItems &list = report.Pages().Items(page).Items();
-    for (int i = 0; i < list.Count(); ++i)
-        items << PlacedText(static_cast<const TExReportItemText &>(list.Items(i)));
-    return items;
-}
-
-const TExReportItemText &ItemAt(const TExReport &report, int page, int index)
-{
-    return static_cast<const TExReportItemText &>(report.Pages().Items(page).Items().Items(index));
-}
 
 // A detail band of Height rows, its first row reading Text.
 void AddDetail(TExReportPart &part, const QString &text, int height = 1)

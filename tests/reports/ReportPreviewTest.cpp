@@ -1,4 +1,5 @@
 #include "ErrorOf.h"
+#include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExFileDialog.h"
 #include "ExPrintDialogForm.h"

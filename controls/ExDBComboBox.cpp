@@ -18,21 +18,46 @@ TExDBComboBox::TExDBComboBox(QWidget *parent)
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetText(currentText()); };
     connect(this, &QComboBox::activated, this, &TExDBComboBox::ItemChosen);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    ConnectLineEdit();
+    view()->installEventFilter(this);
+}
+
+void TExDBComboBox::ConnectLineEdit()
+{
+    lineEdit()->setReadOnly(ReadOnly());
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int cursor = lineEdit()->cursorPosition();
         if (!m_link.Edit()) {
             ShowField();
             QApplication::beep();
             return;
         }
+        // Putting the record into edit showed the field again: what was typed stands.
+        if (lineEdit()->text() != text) {
+            lineEdit()->setText(text);
+            lineEdit()->setCursorPosition(cursor);
+        }
         m_link.Modified();
     });
-    view()->installEventFilter(this);
+}
+
+void TExDBComboBox::SetStyle(TExComboBoxStyle style)
+{
+    if (style == Style())
+        return;
+    setEditable(style == csDropDown);  // the box makes (or frees) its line edit
+    if (isEditable()) {
+        setInsertPolicy(QComboBox::NoInsert);
+        ConnectLineEdit();
+    }
+    ShowField();
 }
 
 void TExDBComboBox::SetReadOnly(bool value)
 {
     m_link.SetReadOnly(value);
-    lineEdit()->setReadOnly(value);
+    if (lineEdit())
+        lineEdit()->setReadOnly(value);
     UpdateColor();
 }
 
@@ -59,7 +84,8 @@ void TExDBComboBox::ShowField()
     const QString text = f ? f->Text() : QString();
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(text));
-    setEditText(text);
+    if (isEditable())
+        setEditText(text);
 }
 
 void TExDBComboBox::showPopup()
@@ -77,6 +103,11 @@ void TExDBComboBox::ItemChosen(int index)
             ShowField();
             return;
         }
+        // Putting the record into edit showed the field again: the choice stands.
+        if (currentIndex() != index) {
+            const QSignalBlocker blocker(this);
+            setCurrentIndex(index);
+        }
         m_link.Modified();
         m_link.UpdateRecord();
     } catch (...) {
@@ -91,7 +122,8 @@ void TExDBComboBox::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (m_link.Field() && m_link.IsModified()) {
             m_link.Reset();
-            lineEdit()->selectAll();
+            if (lineEdit())
+                lineEdit()->selectAll();
             e->accept();
         } else {
             e->ignore();  // nothing to undo: the window's Esc (Cancel) gets it
@@ -108,7 +140,8 @@ bool TExDBComboBox::eventFilter(QObject *watched, QEvent *e)
         static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && m_link.Field()) {
         hidePopup();
         m_link.Reset();
-        lineEdit()->selectAll();
+        if (lineEdit())
+            lineEdit()->selectAll();
         return true;
     }
     return QComboBox::eventFilter(watched, e);

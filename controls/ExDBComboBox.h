@@ -9,9 +9,14 @@
 
 class TDataSource;
 
-// An editable combo box bound to a field, with its caption label: a chosen item is
-// written to the field at once; Esc with the list open or something typed restores
-// the field, otherwise it reaches the window (its Cancel).
+// How the box takes its value: typed or chosen (csDropDown), or only chosen from the
+// list (csDropDownList, no text can be typed; a typed letter goes to the next item
+// that starts with it).
+enum TExComboBoxStyle { csDropDown, csDropDownList };
+
+// A combo box bound to a field, with its caption label: a chosen item is written to
+// the field at once; Esc with the list open or something typed restores the field,
+// otherwise it reaches the window (its Cancel).
 class TExDBComboBox : public QComboBox, public TExLabelled, public TExColored
 {
     Q_OBJECT
@@ -27,6 +32,8 @@ public:
     void SetReadOnly(bool value);
     TExCharCase CharCase() const { return m_charCase; }
     void SetCharCase(TExCharCase value) { m_charCase = value; }
+    TExComboBoxStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
+    void SetStyle(TExComboBoxStyle style);
 
     // Appends Text in CharCase.
     void AddItem(const QString &text);
@@ -42,6 +49,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void ConnectLineEdit();
     void ShowField();
     void ItemChosen(int index);
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 // The grid's own view of the data set: editing state, field changes, the writing
@@ -375,6 +376,12 @@ void TExDBGrid::SyncToDataSet(int row)
 
 void TExDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // Once the data set is on the new cell's row (Qt's own trigger would open the
+    // editor before that).
+    const auto showEditor = qScopeGuard([this] {
+        if (m_options.Has(dgAlwaysShowEditor))
+            ShowCurrentEditor();
+    });
     // The cell being edited is left only once the field took its text: a refused
     // text keeps the cursor, the editor and what was typed.
     if (!m_syncing && previous.isValid() && current != previous && previous == m_editorIndex && Editor()
@@ -476,6 +483,16 @@ void TExDBGrid::EditorCreated(QWidget *editor, const QModelIndex &index)
     m_editorIndex = index;
     if (OnLayoutChanged)
         OnLayoutChanged(this);
+}
+
+void TExDBGrid::ShowCurrentEditor()
+{
+    const QModelIndex current = currentIndex();
+    TDataSet *ds = DataSet();
+    if (!current.isValid() || Editor() || state() == EditingState || !isVisible() || !ds ||
+        (ds->State() != dsEdit && ds->State() != dsInsert) || current.row() != ds->CurrentRow())
+        return;
+    edit(current);
 }
 
 QWidget *TExDBGrid::Editor() const

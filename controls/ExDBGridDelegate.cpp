@@ -199,8 +199,30 @@ void TExDBGridDelegate::SetEditorText(QWidget *editor, const QString &text)
         line->setText(text);
 }
 
+bool TExDBGridDelegate::KeyPressChanged(QObject *object, QEvent *event)
+{
+    // A compound editor is left alone: its line had the key.
+    if (event->type() != QEvent::KeyPress || !m_grid->OnKeyPress ||
+        object->findChild<QLineEdit *>(QLatin1String(kEditorLine)))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const QString typed = text;
+    m_grid->OnKeyPress(m_grid, text);
+    if (text == typed)
+        return false;
+    // The changed character goes to the editor in place of the typed one.
+    QKeyEvent changed(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(object, &changed);
+    return true;
+}
+
 bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    if (KeyPressChanged(object, event))
+        return true;
     auto *widget = qobject_cast<QWidget *>(object);
     // The line inside a compound editor reports for the editor.
     QWidget *editor = widget;

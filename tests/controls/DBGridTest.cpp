@@ -149,6 +149,55 @@ TEST_F(GridFixture, AltDownPressesTheEllipsisOnlyOnItsColumn)
     EXPECT_EQ(ds.RecNo(), 1) << "the key was consumed, the row stays";
 }
 
+TEST_F(GridFixture, KeyPressChangesTheCharactersTypedIntoTheCellEditor)
+{
+    grid.OnKeyPress = [&](QObject *, QString &key) {
+        if (grid.SelectedField() == ds.FieldByName("Obs"))
+            key = key.toUpper();
+    };
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, 'a');  // opens the editor and goes on to it
+    QTest::keyClicks(QApplication::focusWidget(), "b-");
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Ccedilla, QStringLiteral("ç"), {});
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("AB-Ç"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), QStringLiteral("AB-Ç"));
+
+    GoTo(1, "Obs");
+    grid.SetColumnButtonStyle("Obs", cbsEllipsis);  // a compound editor: its line gets the key
+    QTest::keyClick(&grid, 'x');
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->findChild<QLineEdit *>()->text(), "XY");
+    GoTo(1, "Id");
+    QTest::keyClicks(&grid, "7");
+    line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "7") << "another column keeps what is typed";
+}
+
+TEST_F(GridFixture, AlwaysShowEditorOpensTheEditorOfACellThatBecomesCurrentWhileTheRowIsEdited)
+{
+    grid.ChangeOption(dgAlwaysShowEditor, true);
+    GoTo(0, "Id");
+    EXPECT_EQ(Editor(), nullptr) << "a row not being edited";
+    ds.Edit();
+    GoTo(0, "Obs");
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "O1");
+    QTest::keyClick(line, Qt::Key_Escape);
+    ds.Cancel();
+    grid.ChangeOption(dgAlwaysShowEditor, false);
+    ds.Edit();
+    GoTo(0, "Data");
+    EXPECT_EQ(Editor(), nullptr) << "off";
+    ds.Cancel();
+}
+
 TEST_F(GridFixture, RightClickMakesTheClickedCellCurrent)
 {
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, CellCentre(2, "Obs"));

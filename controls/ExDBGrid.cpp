@@ -257,7 +257,7 @@ void TExDBGrid::ChangeOption(TDBGridOption option, bool enabled)
 
 void TExDBGrid::ChangeOptions(TDBGridOptions options, bool enabled)
 {
-    for (int i = 0; i <= dgConfirmDelete; ++i)
+    for (int i = 0; i <= dgAlwaysShowEditor; ++i)
         if (options.Has(static_cast<TDBGridOption>(i)))
             m_options.Set(static_cast<TDBGridOption>(i), enabled);
     ApplyOptions();
@@ -376,11 +376,12 @@ void TExDBGrid::SyncToDataSet(int row)
 
 void TExDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    // Once the data set is on the new cell's row (Qt's own trigger would open the
-    // editor before that).
+    // Once the data set is on the new cell's row and the view has finished the move
+    // (a Tab out of an editor opens the next one itself; Qt's own trigger would open
+    // the editor before the data set moved).
     const auto showEditor = qScopeGuard([this] {
         if (m_options.Has(dgAlwaysShowEditor))
-            ShowCurrentEditor();
+            QMetaObject::invokeMethod(this, &TExDBGrid::ShowCurrentEditor, Qt::QueuedConnection);
     });
     // The cell being edited is left only once the field took its text: a refused
     // text keeps the cursor, the editor and what was typed.
@@ -489,9 +490,13 @@ void TExDBGrid::ShowCurrentEditor()
 {
     const QModelIndex current = currentIndex();
     TDataSet *ds = DataSet();
-    if (!current.isValid() || Editor() || state() == EditingState || !isVisible() || !ds ||
-        (ds->State() != dsEdit && ds->State() != dsInsert) || current.row() != ds->CurrentRow())
+    if (!m_options.Has(dgAlwaysShowEditor) || !current.isValid() || Editor() || state() == EditingState ||
+        !isVisible() || !ds || (ds->State() != dsEdit && ds->State() != dsInsert) ||
+        current.row() != ds->CurrentRow())
         return;
+    const TExDBGridColumn &col = m_columns[current.column()];
+    if (m_readOnly || col.ReadOnly || !col.Field || col.Field->ReadOnly() || IsBooleanColumn(current.column()))
+        return;  // a cell without an editor
     edit(current);
 }
 

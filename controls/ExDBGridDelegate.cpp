@@ -91,6 +91,7 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->addItems(col.PickList);
+        combo->setCurrentIndex(-1);  // the field's text, not the first item
         editor = combo;
         line = combo->lineEdit();
     } else if (style == cbsEllipsis) {
@@ -130,6 +131,9 @@ void TExDBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     TField *field = m_grid->Model()->ColumnField(index.column());
     if (field && EditorText(editor).isEmpty())
         SetEditorText(editor, field->Text());
+    // What is typed replaces it, as in a plain cell.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->lineEdit()->selectAll();
 }
 
 void TExDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const

@@ -94,12 +94,13 @@ TFormPessoaEdit::TFormPessoaEdit(QWidget *parent) : TFormBaseDBEdit(parent)
     m_dsPessoaContato = NovoDetalhe("PessoaContato", m_dtsPessoaContato);
     m_dsPessoaRef = NovoDetalhe("PessoaRef", m_dtsPessoaRef);
 
-    Cliente()->setFixedSize(770, 426 - pnlRodape()->sizeHint().height());
+    Cliente()->setFixedSize(770, 426 - pnlRodape()->minimumHeight());
     CriarCabecalho(Cliente());
     CriarPaginas();
     LigarEventos();
     FormCreate();
     m_edtCPF_CNPJ->SetLabelCaption(ConfigGlobal().NomeDocto(QString()));
+    m_edtCPF_CNPJ->SetLabelVisible(true);
     m_edtCEP->SetButtonVisible(ConfigGlobal().RegiaoBrasil());
     m_pageControl->SetActivePage(m_pageControl->widget(0));
 }
@@ -137,8 +138,8 @@ void TFormPessoaEdit::CriarCabecalho(QWidget *p)
                             kLinha1, 118, false, {QStringLiteral("Física"), QStringLiteral("Jurídica")});
     Edit(p, h, QStringLiteral("DataCad"), QStringLiteral("Data cadastro"), 670, kLinha1, 92, true);
     m_edtCPF_CNPJ = Edit(p, h, QStringLiteral("CPF_CNPJ"), QString(), 8, kLinha2, 140);
-    m_edtDataInicio = Edit(p, h, QStringLiteral("DataInicio"), QStringLiteral("Data nascimento"), 156, kLinha2, 100);
-    Edit(p, h, QStringLiteral("IE"), QStringLiteral("Inscrição estadual"), 264, kLinha2, 140);
+    m_edtDataInicio = Edit(p, h, QStringLiteral("DataInicio"), QStringLiteral("Data nascimento"), 156, kLinha2, 110);
+    Edit(p, h, QStringLiteral("IE"), QStringLiteral("Inscrição estadual"), 274, kLinha2, 130);
     Edit(p, h, QStringLiteral("IM"), QStringLiteral("Inscrição municipal"), 412, kLinha2, 130);
     EditBotao(p, h, QStringLiteral("GrupoPessoa_Codigo"), QStringLiteral("Grupo"), 550, kLinha2, 80,
               [this] { edtGrupoPessoa_CodigoButtonClick(); });

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -183,9 +184,11 @@ TEST_F(GridFixture, AlwaysShowEditorOpensTheEditorOfACellThatBecomesCurrentWhile
 {
     grid.ChangeOption(dgAlwaysShowEditor, true);
     GoTo(0, "Id");
+    QApplication::processEvents();
     EXPECT_EQ(Editor(), nullptr) << "a row not being edited";
     ds.Edit();
     GoTo(0, "Obs");
+    QApplication::processEvents();  // once the view has finished the move
     auto *line = qobject_cast<QLineEdit *>(Editor());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->text(), "O1");
@@ -194,8 +197,22 @@ TEST_F(GridFixture, AlwaysShowEditorOpensTheEditorOfACellThatBecomesCurrentWhile
     grid.ChangeOption(dgAlwaysShowEditor, false);
     ds.Edit();
     GoTo(0, "Data");
+    QApplication::processEvents();
     EXPECT_EQ(Editor(), nullptr) << "off";
     ds.Cancel();
+}
+
+TEST_F(GridFixture, APickListEditorStartsOnTheFieldsTextAndWhatIsTypedReplacesIt)
+{
+    grid.SetColumnPickList("Obs", {"primeiro", "segundo"}, ecUpperCase);
+    GoTo(1, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *combo = qobject_cast<QComboBox *>(Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(0), "PRIMEIRO");
+    EXPECT_EQ(combo->currentText(), "O2") << "the field's text, not the first item";
+    QTest::keyClicks(combo, "SEG");
+    EXPECT_EQ(combo->currentText(), "SEGUNDO") << "completed from the list";
 }
 
 TEST_F(GridFixture, RightClickMakesTheClickedCellCurrent)

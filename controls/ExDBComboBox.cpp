@@ -10,16 +10,17 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-TExDBComboBox::TExDBComboBox(QWidget *parent)
+TExDBComboBox::TExDBComboBox(QWidget *parent, TExComboBoxStyle style)
     : QComboBox(parent), TExLabelled(this, poLeftCenter), TExColored(this, QColor())
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetText(currentText()); };
     connect(this, &QComboBox::activated, this, &TExDBComboBox::ItemChosen);
-    ConnectLineEdit();
-    view()->installEventFilter(this);
+    if (style == csDropDown) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        ConnectLineEdit();
+    }
 }
 
 void TExDBComboBox::ConnectLineEdit()
@@ -90,8 +91,14 @@ void TExDBComboBox::ShowField()
 
 void TExDBComboBox::showPopup()
 {
-    if (!ReadOnly())
-        QComboBox::showPopup();
+    if (ReadOnly())
+        return;
+    // The list is made on first need (a box that is never opened does without).
+    if (!m_lista) {
+        m_lista = view();
+        m_lista->installEventFilter(this);
+    }
+    QComboBox::showPopup();
 }
 
 void TExDBComboBox::ItemChosen(int index)
@@ -136,7 +143,7 @@ void TExDBComboBox::keyPressEvent(QKeyEvent *e)
 bool TExDBComboBox::eventFilter(QObject *watched, QEvent *e)
 {
     // Esc in the open list closes it and shows the field's value again.
-    if (watched == view() && e->type() == QEvent::KeyPress &&
+    if (watched == m_lista && m_lista && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && m_link.Field()) {
         hidePopup();
         m_link.Reset();

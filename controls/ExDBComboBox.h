@@ -6,6 +6,9 @@
 #include "ExLabelled.h"
 
 #include <QComboBox>
+#include <QPointer>
+
+class QAbstractItemView;
 
 class TDataSource;
 
@@ -21,7 +24,7 @@ class TExDBComboBox : public QComboBox, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
-    explicit TExDBComboBox(QWidget *parent = nullptr);
+    explicit TExDBComboBox(QWidget *parent = nullptr, TExComboBoxStyle style = csDropDown);
 
     TDataSource *DataSource() const { return m_link.DataSource(); }
     void SetDataSource(TDataSource *source) { m_link.SetDataSource(source); }
@@ -56,4 +59,5 @@ private:
     TExFieldDataLink m_link{this};
     TExCharCase m_charCase = ecNormal;
     bool m_showing = false;
+    QPointer<QAbstractItemView> m_lista;  // the list, watched for Esc once it was shown
 };

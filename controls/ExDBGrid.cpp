@@ -83,8 +83,10 @@ TExDBGrid::TExDBGrid(QWidget *parent)
 
 TExDBGrid::~TExDBGrid()
 {
-    // The model's link goes before the grid's state it reports to.
-    setModel(nullptr);
+    // The model's link goes before the grid's state it reports to. The view lets the
+    // model go as it would any deleted model (no new model and selection to make).
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
+    disconnect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
     delete m_model;
 }
 

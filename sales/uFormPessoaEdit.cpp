@@ -73,9 +73,8 @@ TExDBComboEdit *EditBotao(QWidget *p, TDataSource *fonte, const QString &campo, 
 TExDBComboBox *Lista(QWidget *p, TDataSource *fonte, const char *nome, const QString &campo, const QString &rotulo,
                      int x, int y, int w, bool vazio, const QStringList &itens)
 {
-    auto *combo = Colocado(new TExDBComboBox(p), fonte, campo, rotulo, x, y, w);
+    auto *combo = Colocado(new TExDBComboBox(p, csDropDownList), fonte, campo, rotulo, x, y, w);
     combo->setObjectName(QString::fromLatin1(nome));
-    combo->SetStyle(csDropDownList);
     combo->SetCharCase(ecUpperCase);
     combo->AddItems((vazio ? QStringList{QString()} : QStringList()) + itens, true);
     return combo;

@@ -126,10 +126,9 @@ private:
     void VerificarDuplicado(TExMetaDataSet *ds, const QString &sql, const QString &campo, const QString &grupo);
     void PreencherId(TExMetaDataSet *ds, const QString &generator);
     qint64 PessoaId() const;
-    // The statement with its text, prepared on its first use and kept (the checks
-    // run on every post).
-    TExQuery &Consulta(const QString &sql);
-    bool Existe(const QString &sql, const QList<std::pair<QString, TExValue>> &params);
+    // The statement with its text, prepared on its first use and kept.
+    static TExQuery &Consulta(const QString &sql);
+    static bool Existe(const QString &sql, const QList<std::pair<QString, TExValue>> &params);
 
     // Field handlers of the code fields.
     void CEPSetText(const QString &text);
@@ -137,7 +136,6 @@ private:
     void Profissao_CodigoSetText(const QString &text);
     void GrupoPessoa_CodigoSetText(const QString &text);
 
-    QHash<QString, std::shared_ptr<TExQuery>> m_consultas;
     QPointer<TExCustomDataSet> m_lista;
     TExMetaDataSet *m_dsPessoaFisica = nullptr;
     TExMetaDataSet *m_dsPessoaCliente = nullptr;

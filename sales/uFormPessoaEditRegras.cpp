@@ -8,6 +8,7 @@
 #include "ExDataSetUtil.h"
 #include "ExDialogs.h"
 #include "ExMetaDataSet.h"
+#include "ExDatabaseLaz.h"
 #include "ExQuery.h"
 #include "uCampoValidacao.h"
 #include "uCodigos.h"
@@ -16,6 +17,8 @@
 #include "uPessoaSQL.h"
 #include "uValidacao.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -44,9 +47,18 @@ TExValue IdDaLinha(TExMetaDataSet *ds)
 
 } // namespace
 
+// The checks run on every edit and post of every customer window: their statements
+// stay prepared on the program's connection from one window to the next (a new
+// connection starts them again).
 TExQuery &TFormPessoaEdit::Consulta(const QString &sql)
 {
-    std::shared_ptr<TExQuery> &query = m_consultas[sql];
+    static QPointer<TExDatabase> banco;
+    static QHash<QString, std::shared_ptr<TExQuery>> consultas;
+    if (banco != DM->Database()) {
+        consultas.clear();
+        banco = DM->Database();
+    }
+    std::shared_ptr<TExQuery> &query = consultas[sql];
     if (!query) {
         query = DM->NovaQuery();
         query->SetSQL(sql);

@@ -11,9 +11,12 @@
 #include "ExEdit.h"
 #include "ExMetaDataSet.h"
 #include "ExPageControl.h"
+#include "ExCurl.h"
+#include "ExInstalacao.h"
 #include "ExShell.h"
 #include "PessoaFixture.h"
 #include "SeamOverrides.h"
+#include "TestHttpServer.h"
 #include "uConfigLocal.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uFormPessoaEdit.h"
@@ -21,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -319,4 +323,39 @@ TEST_F(FormPessoaEdit, AnInternetRowOpensItsSiteOrWritesAnEmailToItsAddress)
     EXPECT_EQ(m_boxes.Requests().last().Text, "Endereço de site inválido: ftp://arquivos.loja.com.br.");
     EXPECT_EQ(para, QStringList({"ana@loja.com.br", "www.loja.com.br", "https://seguro.loja.com.br",
                                  "ftp://arquivos.loja.com.br"}));
+}
+
+TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
+{
+    TestHttpServer servico(TestHttpServer::Tls, [](const TestHttpRequest &) {
+        return TestHttpResponse::Ok("Logradouro=Rua das Gaivotas\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9"
+                                    "\r\nUF=SC\r\n");
+    });
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    {
+        QFile instalacao(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write("[Instalacao]\nURLWebServiceCEP=" + servico.Url(QStringLiteral("/cep/")).toUtf8() + "\n");
+    }
+    RecarregarInstalacao();
+    ConfigLocal()->SetAutoPesquisarCEP(true);
+    NovaPessoa(20, "ENDERECO", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        EXPECT_TRUE(f.edtCEP()->ButtonVisible()) << "in Brazil";
+        f.edtCEP()->Editor()->setFocus();
+        Digitar(QStringLiteral("88101000"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.edtCEP()->Text(), "88101-000");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLogradouro")->text(), "Rua das Gaivotas");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLocalidade_Nome")->text(), "SAO JOSE");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtUF_Nome")->text(), "SANTA CATARINA");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+    });
+    QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+    RecarregarInstalacao();
+    ExSetTrustedCAFile(QString());
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT CEP || '|' || Logradouro || '|' || Bairro || '|' || Localidade_Id FROM Pessoa WHERE Id = 20")
+                  .AsString(),
+              "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
 }

@@ -17,6 +17,7 @@ class TExDBEdit;
 class TExDBGrid;
 class TExDBMemo;
 class TExMetaDataSet;
+class TExMetadata;
 class TExPageControl;
 class TExQuery;
 class TExValue;
@@ -109,6 +110,8 @@ private:
     void ConfigurarContato();
     void ConfigurarRef();
     void ConfigurarDetalhe(TExMetaDataSet *ds, const QString &tabela);
+    // A sub-record numbered per person, in the order of its Ordem.
+    TExMetadata &ConfigurarNumerado(TExMetaDataSet *ds, const QString &tabela);
 
     // The rules of the posts (uFormPessoaEditRegras.cpp).
     void dsPrincipalBeforePost();
@@ -119,6 +122,8 @@ private:
     void dsPessoaContatoBeforePost();
     void dsPessoaRefBeforePost();
     // Ordem: the person's largest + 1 when empty, else not another row's.
+    void PostarNumerado(TExMetaDataSet *ds, const QString &tabela, const QString &grupo, const QString &sqlOrdem,
+                        const QString &sqlChave, const QString &chave);
     void PreencherOuVerificarOrdem(TExMetaDataSet *ds, const QString &tabela, const QString &sqlDuplicada,
                                    const QString &grupo);
     // Raises "Duplicação..." on the field when the statement finds another row of

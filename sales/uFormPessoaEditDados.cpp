@@ -72,15 +72,6 @@ void TextoTratado(TExMetaField &f, void (TEvento::*setText)(TField *, const QStr
     f.OnSetText = [setText](TField *sender, const QString &text) { (Evento().*setText)(sender, text); };
 }
 
-// "Ordem" of a sub-record: 1 to 99.
-void Ordem(TExMetadata &m, const char *origem)
-{
-    Descrever(m, {{"Ordem", origem, ft::ftSmallint, 0, "Ordem", kGravado, 4}});
-    TExMetaField &f = Campo(m, "Ordem");
-    f.SetMinValue(1);
-    f.SetMaxValue(99);
-}
-
 } // namespace
 
 TExMetaDataSet *TFormPessoaEdit::NovoDetalhe(const char *nome, TExDataSource *&fonte)
@@ -194,6 +185,19 @@ void TFormPessoaEdit::ConfigurarDetalhe(TExMetaDataSet *ds, const QString &tabel
     ds->BeforeDelete = verificar;
 }
 
+TExMetadata &TFormPessoaEdit::ConfigurarNumerado(TExMetaDataSet *ds, const QString &tabela)
+{
+    ConfigurarDetalhe(ds, tabela);
+    TExMetadata &m = ds->Metadata();
+    const QByteArray ordem = (tabela + QStringLiteral(".Ordem")).toLatin1();
+    m.SetOrder(QString::fromLatin1(ordem));
+    Descrever(m, {{"Ordem", ordem.constData(), ft::ftSmallint, 0, "Ordem", kGravado, 4}});
+    TExMetaField &f = Campo(m, "Ordem");
+    f.SetMinValue(1);
+    f.SetMaxValue(99);
+    return m;
+}
+
 void TFormPessoaEdit::ConfigurarPessoaFisica()
 {
     TExMetaDataSet *ds = m_dsPessoaFisica;
@@ -241,10 +245,7 @@ void TFormPessoaEdit::ConfigurarPessoaCliente()
 void TFormPessoaEdit::ConfigurarTelefone()
 {
     TExMetaDataSet *ds = m_dsPessoaTelefone;
-    ConfigurarDetalhe(ds, QStringLiteral("PessoaTelefone"));
-    TExMetadata &m = ds->Metadata();
-    m.SetOrder(QStringLiteral("PessoaTelefone.Ordem"));
-    Ordem(m, "PessoaTelefone.Ordem");
+    TExMetadata &m = ConfigurarNumerado(ds, QStringLiteral("PessoaTelefone"));
     Descrever(m, {
                      {"Numero", "PessoaTelefone.Numero", ft::ftString, 20, "Número", kGravado | ffRequired, 15},
                      {"Obs", "PessoaTelefone.Obs", ft::ftString, 40, "Observações", kGravado, 40},
@@ -257,10 +258,7 @@ void TFormPessoaEdit::ConfigurarTelefone()
 void TFormPessoaEdit::ConfigurarInternet()
 {
     TExMetaDataSet *ds = m_dsPessoaInternet;
-    ConfigurarDetalhe(ds, QStringLiteral("PessoaInternet"));
-    TExMetadata &m = ds->Metadata();
-    m.SetOrder(QStringLiteral("PessoaInternet.Ordem"));
-    Ordem(m, "PessoaInternet.Ordem");
+    TExMetadata &m = ConfigurarNumerado(ds, QStringLiteral("PessoaInternet"));
     Descrever(m, {
                      {"Tipo", "PessoaInternet.Tipo", ft::ftSmallint, 0, "Tipo", kGravado, 10},
                      {"Endereco", "PessoaInternet.Endereco", ft::ftString, 50, "Endereço", kGravado | ffRequired, 40},
@@ -276,10 +274,7 @@ void TFormPessoaEdit::ConfigurarInternet()
 void TFormPessoaEdit::ConfigurarContato()
 {
     TExMetaDataSet *ds = m_dsPessoaContato;
-    ConfigurarDetalhe(ds, QStringLiteral("PessoaContato"));
-    TExMetadata &m = ds->Metadata();
-    m.SetOrder(QStringLiteral("PessoaContato.Ordem"));
-    Ordem(m, "PessoaContato.Ordem");
+    TExMetadata &m = ConfigurarNumerado(ds, QStringLiteral("PessoaContato"));
     Descrever(m, {
                      {"Nome", "PessoaContato.Nome", ft::ftString, 50, "Nome", kGravado | ffRequired, 50},
                      {"Obs", "PessoaContato.Obs", ft::ftString, 40, "", kGravado, 40},

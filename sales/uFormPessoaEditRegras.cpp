@@ -171,15 +171,21 @@ void TFormPessoaEdit::VerificarDuplicado(TExMetaDataSet *ds, const QString &sql,
         RaiseFieldErrorFmt(valor, kDuplicacao, valor->DisplayLabel(), grupo);
 }
 
+// Phones, internet addresses and contacts: numbered per person, each key once.
+void TFormPessoaEdit::PostarNumerado(TExMetaDataSet *ds, const QString &tabela, const QString &grupo,
+                                     const QString &sqlOrdem, const QString &sqlChave, const QString &chave)
+{
+    PreencherOuVerificarOrdem(ds, tabela, sqlOrdem, grupo);
+    VerificarDuplicado(ds, sqlChave, chave, grupo);
+    PreencherId(ds, QStringLiteral("SQ_") + tabela + QStringLiteral("_Id"));
+}
+
 void TFormPessoaEdit::dsPessoaTelefoneBeforePost()
 {
-    TExMetaDataSet *ds = m_dsPessoaTelefone;
     VerificarAlteracao();
-    UpperCaseAllStringFields(ds);
-    const QString grupo = QStringLiteral("Telefones");
-    PreencherOuVerificarOrdem(ds, QStringLiteral("PessoaTelefone"), PessoaSQL::TelefoneOrdem, grupo);
-    VerificarDuplicado(ds, PessoaSQL::TelefoneNumero, QStringLiteral("Numero"), grupo);
-    PreencherId(ds, QStringLiteral("SQ_PessoaTelefone_Id"));
+    UpperCaseAllStringFields(m_dsPessoaTelefone);
+    PostarNumerado(m_dsPessoaTelefone, QStringLiteral("PessoaTelefone"), QStringLiteral("Telefones"),
+                   PessoaSQL::TelefoneOrdem, PessoaSQL::TelefoneNumero, QStringLiteral("Numero"));
 }
 
 void TFormPessoaEdit::dsPessoaInternetBeforePost()
@@ -197,21 +203,16 @@ void TFormPessoaEdit::dsPessoaInternetBeforePost()
         RaiseFieldErrorFmt(endereco, QStringLiteral("Valor inválido no campo '%1'."), endereco->DisplayLabel());
     if (tipo->IsNull() || tipo->AsInteger() != t.Tipo)
         tipo->SetAsInteger(t.Tipo);
-    const QString grupo = QStringLiteral("Internet");
-    PreencherOuVerificarOrdem(ds, QStringLiteral("PessoaInternet"), PessoaSQL::InternetOrdem, grupo);
-    VerificarDuplicado(ds, PessoaSQL::InternetEndereco, QStringLiteral("Endereco"), grupo);
-    PreencherId(ds, QStringLiteral("SQ_PessoaInternet_Id"));
+    PostarNumerado(ds, QStringLiteral("PessoaInternet"), QStringLiteral("Internet"), PessoaSQL::InternetOrdem,
+                   PessoaSQL::InternetEndereco, QStringLiteral("Endereco"));
 }
 
 void TFormPessoaEdit::dsPessoaContatoBeforePost()
 {
-    TExMetaDataSet *ds = m_dsPessoaContato;
     VerificarAlteracao();
-    UpperCaseAllStringFields(ds);
-    const QString grupo = QStringLiteral("Contatos");
-    PreencherOuVerificarOrdem(ds, QStringLiteral("PessoaContato"), PessoaSQL::ContatoOrdem, grupo);
-    VerificarDuplicado(ds, PessoaSQL::ContatoNome, QStringLiteral("Nome"), grupo);
-    PreencherId(ds, QStringLiteral("SQ_PessoaContato_Id"));
+    UpperCaseAllStringFields(m_dsPessoaContato);
+    PostarNumerado(m_dsPessoaContato, QStringLiteral("PessoaContato"), QStringLiteral("Contatos"),
+                   PessoaSQL::ContatoOrdem, PessoaSQL::ContatoNome, QStringLiteral("Nome"));
 }
 
 // The name is compared as it is stored: upper-cased first.

@@ -20,6 +20,7 @@
 #include "uFormConfigLocalDlg.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uFormPedido.h"
+#include "uFormPessoa.h"
 #include "uFormProduto.h"
 #include "uFormRepetirExportacao.h"
 #include "uFormSuporteDlg.h"
@@ -83,7 +84,7 @@ void TFormPrincipal::CriarMenu()
     QMenu *cadastro = barra->addMenu(QStringLiteral("&Cadastro"));
     cadastro->setObjectName(QStringLiteral("mniCadastro"));
     NovoItem(cadastro, "mniProduto", QStringLiteral("&Produtos"), [] { ExibirFormProduto(); });
-    NovoItem(cadastro, "mniPessoa", QStringLiteral("&Clientes"), nullptr);
+    NovoItem(cadastro, "mniPessoa", QStringLiteral("&Clientes"), [] { ExibirFormPessoa(); });
     QMenu *movimentacao = barra->addMenu(QStringLiteral("&Movimentação"));
     movimentacao->setObjectName(QStringLiteral("mniMovimentacao"));
     NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), [] { ExibirFormPedido(); });

@@ -10,29 +10,55 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-TExDBComboBox::TExDBComboBox(QWidget *parent)
+TExDBComboBox::TExDBComboBox(QWidget *parent, TExComboBoxStyle style)
     : QComboBox(parent), TExLabelled(this, poLeftCenter), TExColored(this, QColor())
 {
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetText(currentText()); };
     connect(this, &QComboBox::activated, this, &TExDBComboBox::ItemChosen);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+    if (style == csDropDown) {
+        setEditable(true);
+        setInsertPolicy(QComboBox::NoInsert);
+        ConnectLineEdit();
+    }
+}
+
+void TExDBComboBox::ConnectLineEdit()
+{
+    lineEdit()->setReadOnly(ReadOnly());
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int cursor = lineEdit()->cursorPosition();
         if (!m_link.Edit()) {
             ShowField();
             QApplication::beep();
             return;
         }
+        // Putting the record into edit showed the field again: what was typed stands.
+        if (lineEdit()->text() != text) {
+            lineEdit()->setText(text);
+            lineEdit()->setCursorPosition(cursor);
+        }
         m_link.Modified();
     });
-    view()->installEventFilter(this);
+}
+
+void TExDBComboBox::SetStyle(TExComboBoxStyle style)
+{
+    if (style == Style())
+        return;
+    setEditable(style == csDropDown);  // the box makes (or frees) its line edit
+    if (isEditable()) {
+        setInsertPolicy(QComboBox::NoInsert);
+        ConnectLineEdit();
+    }
+    ShowField();
 }
 
 void TExDBComboBox::SetReadOnly(bool value)
 {
     m_link.SetReadOnly(value);
-    lineEdit()->setReadOnly(value);
+    if (lineEdit())
+        lineEdit()->setReadOnly(value);
     UpdateColor();
 }
 
@@ -59,13 +85,20 @@ void TExDBComboBox::ShowField()
     const QString text = f ? f->Text() : QString();
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(text));
-    setEditText(text);
+    if (isEditable())
+        setEditText(text);
 }
 
 void TExDBComboBox::showPopup()
 {
-    if (!ReadOnly())
-        QComboBox::showPopup();
+    if (ReadOnly())
+        return;
+    // The list is made on first need (a box that is never opened does without).
+    if (!m_lista) {
+        m_lista = view();
+        m_lista->installEventFilter(this);
+    }
+    QComboBox::showPopup();
 }
 
 void TExDBComboBox::ItemChosen(int index)
@@ -76,6 +109,11 @@ void TExDBComboBox::ItemChosen(int index)
         if (!m_link.Edit()) {
             ShowField();
             return;
+        }
+        // Putting the record into edit showed the field again: the choice stands.
+        if (currentIndex() != index) {
+            const QSignalBlocker blocker(this);
+            setCurrentIndex(index);
         }
         m_link.Modified();
         m_link.UpdateRecord();
@@ -91,7 +129,8 @@ void TExDBComboBox::keyPressEvent(QKeyEvent *e)
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (m_link.Field() && m_link.IsModified()) {
             m_link.Reset();
-            lineEdit()->selectAll();
+            if (lineEdit())
+                lineEdit()->selectAll();
             e->accept();
         } else {
             e->ignore();  // nothing to undo: the window's Esc (Cancel) gets it
@@ -104,11 +143,12 @@ void TExDBComboBox::keyPressEvent(QKeyEvent *e)
 bool TExDBComboBox::eventFilter(QObject *watched, QEvent *e)
 {
     // Esc in the open list closes it and shows the field's value again.
-    if (watched == view() && e->type() == QEvent::KeyPress &&
+    if (watched == m_lista && m_lista && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && m_link.Field()) {
         hidePopup();
         m_link.Reset();
-        lineEdit()->selectAll();
+        if (lineEdit())
+            lineEdit()->selectAll();
         return true;
     }
     return QComboBox::eventFilter(watched, e);

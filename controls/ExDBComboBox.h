@@ -6,17 +6,25 @@
 #include "ExLabelled.h"
 
 #include <QComboBox>
+#include <QPointer>
+
+class QAbstractItemView;
 
 class TDataSource;
 
-// An editable combo box bound to a field, with its caption label: a chosen item is
-// written to the field at once; Esc with the list open or something typed restores
-// the field, otherwise it reaches the window (its Cancel).
+// How the box takes its value: typed or chosen (csDropDown), or only chosen from the
+// list (csDropDownList, no text can be typed; a typed letter goes to the next item
+// that starts with it).
+enum TExComboBoxStyle { csDropDown, csDropDownList };
+
+// A combo box bound to a field, with its caption label: a chosen item is written to
+// the field at once; Esc with the list open or something typed restores the field,
+// otherwise it reaches the window (its Cancel).
 class TExDBComboBox : public QComboBox, public TExLabelled, public TExColored
 {
     Q_OBJECT
 public:
-    explicit TExDBComboBox(QWidget *parent = nullptr);
+    explicit TExDBComboBox(QWidget *parent = nullptr, TExComboBoxStyle style = csDropDown);
 
     TDataSource *DataSource() const { return m_link.DataSource(); }
     void SetDataSource(TDataSource *source) { m_link.SetDataSource(source); }
@@ -27,6 +35,8 @@ public:
     void SetReadOnly(bool value);
     TExCharCase CharCase() const { return m_charCase; }
     void SetCharCase(TExCharCase value) { m_charCase = value; }
+    TExComboBoxStyle Style() const { return isEditable() ? csDropDown : csDropDownList; }
+    void SetStyle(TExComboBoxStyle style);
 
     // Appends Text in CharCase.
     void AddItem(const QString &text);
@@ -42,10 +52,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    void ConnectLineEdit();
     void ShowField();
     void ItemChosen(int index);
 
     TExFieldDataLink m_link{this};
     TExCharCase m_charCase = ecNormal;
     bool m_showing = false;
+    QPointer<QAbstractItemView> m_lista;  // the list, watched for Esc once it was shown
 };

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 // The grid's own view of the data set: editing state, field changes, the writing
@@ -82,8 +83,10 @@ TExDBGrid::TExDBGrid(QWidget *parent)
 
 TExDBGrid::~TExDBGrid()
 {
-    // The model's link goes before the grid's state it reports to.
-    setModel(nullptr);
+    // The model's link goes before the grid's state it reports to. The view lets the
+    // model go as it would any deleted model (no new model and selection to make).
+    disconnect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
+    disconnect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
     delete m_model;
 }
 
@@ -256,7 +259,7 @@ void TExDBGrid::ChangeOption(TDBGridOption option, bool enabled)
 
 void TExDBGrid::ChangeOptions(TDBGridOptions options, bool enabled)
 {
-    for (int i = 0; i <= dgConfirmDelete; ++i)
+    for (int i = 0; i <= dgAlwaysShowEditor; ++i)
         if (options.Has(static_cast<TDBGridOption>(i)))
             m_options.Set(static_cast<TDBGridOption>(i), enabled);
     ApplyOptions();
@@ -375,6 +378,13 @@ void TExDBGrid::SyncToDataSet(int row)
 
 void TExDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // Once the data set is on the new cell's row and the view has finished the move
+    // (a Tab out of an editor opens the next one itself; Qt's own trigger would open
+    // the editor before the data set moved).
+    const auto showEditor = qScopeGuard([this] {
+        if (m_options.Has(dgAlwaysShowEditor))
+            QMetaObject::invokeMethod(this, &TExDBGrid::ShowCurrentEditor, Qt::QueuedConnection);
+    });
     // The cell being edited is left only once the field took its text: a refused
     // text keeps the cursor, the editor and what was typed.
     if (!m_syncing && previous.isValid() && current != previous && previous == m_editorIndex && Editor()
@@ -476,6 +486,20 @@ void TExDBGrid::EditorCreated(QWidget *editor, const QModelIndex &index)
     m_editorIndex = index;
     if (OnLayoutChanged)
         OnLayoutChanged(this);
+}
+
+void TExDBGrid::ShowCurrentEditor()
+{
+    const QModelIndex current = currentIndex();
+    TDataSet *ds = DataSet();
+    if (!m_options.Has(dgAlwaysShowEditor) || !current.isValid() || Editor() || state() == EditingState ||
+        !isVisible() || !ds || (ds->State() != dsEdit && ds->State() != dsInsert) ||
+        current.row() != ds->CurrentRow())
+        return;
+    const TExDBGridColumn &col = m_columns[current.column()];
+    if (m_readOnly || col.ReadOnly || !col.Field || col.Field->ReadOnly() || IsBooleanColumn(current.column()))
+        return;  // a cell without an editor
+    edit(current);
 }
 
 QWidget *TExDBGrid::Editor() const

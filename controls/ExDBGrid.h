@@ -29,6 +29,9 @@ using TExDBGridColumnEvent = std::function<void(int Column)>;
 using TExDBGridNotifyEvent = std::function<void(QObject *Sender)>;
 using TExDBGridDrawCellEvent
     = std::function<void(QObject *Sender, QPainter *Painter, const QRect &Rect, TField *Field, bool Selected)>;
+// A character typed into the cell editor, which the handler may change (Key holds the
+// key's text).
+using TExDBGridKeyPressEvent = std::function<void(QObject *Sender, QString &Key)>;
 
 // The data grid of every list: a table view over a data set that shows its
 // records, edits them only through the data set, colours rows by rule, shows
@@ -130,6 +133,7 @@ public:
     TExDBGridNotifyEvent OnLayoutChanged;
     TExDBGridNotifyEvent OnEditButtonClick;
     TExDBGridDrawCellEvent OnDrawColumnCell;
+    TExDBGridKeyPressEvent OnKeyPress;
 
 protected:
     bool event(QEvent *event) override;
@@ -160,6 +164,8 @@ private:
     void FieldChanged(TField *field);
     void EditingChanged();
     bool LeaveEditor();
+    // dgAlwaysShowEditor: the editor of the current cell, while the data set edits.
+    void ShowCurrentEditor();
 
     std::unique_ptr<Link> m_link;
     TExDBGridModel *m_model;

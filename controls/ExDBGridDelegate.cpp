@@ -91,6 +91,7 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->addItems(col.PickList);
+        combo->setCurrentIndex(-1);  // the field's text, not the first item
         editor = combo;
         line = combo->lineEdit();
     } else if (style == cbsEllipsis) {
@@ -130,6 +131,9 @@ void TExDBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     TField *field = m_grid->Model()->ColumnField(index.column());
     if (field && EditorText(editor).isEmpty())
         SetEditorText(editor, field->Text());
+    // What is typed replaces it, as in a plain cell.
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        combo->lineEdit()->selectAll();
 }
 
 void TExDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
@@ -199,8 +203,30 @@ void TExDBGridDelegate::SetEditorText(QWidget *editor, const QString &text)
         line->setText(text);
 }
 
+bool TExDBGridDelegate::KeyPressChanged(QObject *object, QEvent *event)
+{
+    // A compound editor is left alone: its line had the key.
+    if (event->type() != QEvent::KeyPress || !m_grid->OnKeyPress ||
+        object->findChild<QLineEdit *>(QLatin1String(kEditorLine)))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const QString typed = text;
+    m_grid->OnKeyPress(m_grid, text);
+    if (text == typed)
+        return false;
+    // The changed character goes to the editor in place of the typed one.
+    QKeyEvent changed(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(object, &changed);
+    return true;
+}
+
 bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    if (KeyPressChanged(object, event))
+        return true;
     auto *widget = qobject_cast<QWidget *>(object);
     // The line inside a compound editor reports for the editor.
     QWidget *editor = widget;

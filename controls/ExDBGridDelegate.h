@@ -36,6 +36,9 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
+    // A typed character that the grid's OnKeyPress changed: the changed one is sent
+    // in its place.
+    bool KeyPressChanged(QObject *object, QEvent *event);
     bool FocusLeft(QWidget *editor, QFocusEvent *event);
 
     TExDBGrid *m_grid;

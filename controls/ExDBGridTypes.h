@@ -45,6 +45,7 @@ enum TDBGridOption {
     dgRowSelect,
     dgAlwaysShowSelection,
     dgConfirmDelete,
+    dgAlwaysShowEditor,  // while the data set edits, a cell that becomes current opens its editor (the last)
 };
 using TDBGridOptions = TExEnumSet<TDBGridOption>;
 

@@ -20,6 +20,7 @@
 #include "uFormAlterarSenha.h"
 #include "uFormConfigLocalDlg.h"
 #include "uFormConfigNuvemDlg.h"
+#include "uFormPessoa.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
 
@@ -278,14 +279,16 @@ TEST_F(Windows, TheMainWindowSpansTheWorkAreaAndEnterOnAnIconRunsItsMenuItem)
 
     QAction *clientes = principal.Item("mniPessoa");
     ASSERT_NE(clientes, nullptr);
-    EXPECT_FALSE(clientes->isEnabled()) << "the customer list comes later";
-    clientes->setEnabled(true);
+    EXPECT_TRUE(clientes->isEnabled());
     int runs = 0;
     QObject::connect(clientes, &QAction::triggered, [&] { ++runs; });
     principal.ListView()->setCurrentRow(1);
     EXPECT_EQ(principal.ListView()->currentItem()->text(), "Clientes");
     PressKey(principal.ListView(), Qt::Key_Return);
     EXPECT_EQ(runs, 1);
+    std::unique_ptr<QWidget> lista(FindFormByClass<TFormPessoa>());
+    ASSERT_NE(lista, nullptr) << "the customer list opened";
+    EXPECT_EQ(lista->windowTitle(), "Clientes");
 }
 
 TEST_F(Windows, ImportClosesEveryOtherWindowFirstAndAWindowTheUserKeepsStopsIt)

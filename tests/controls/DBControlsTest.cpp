@@ -202,9 +202,43 @@ TEST_F(DBControlsTest, ComboBoxWritesAChosenItemAtOnce)
     EXPECT_EQ(combo->currentText(), "N1");
     combo->setFocus();
     QTest::keyClick(combo, Qt::Key_Down);  // the next item, as a user would pick it
-    combo->activated(combo->currentIndex());
     EXPECT_EQ(ds.State(), dsEdit);
-    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), combo->currentText());
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "ANA") << "the choice, not the field shown again";
+    ds.Cancel();
+
+    // Text typed into a browsing record survives the record going into edit.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "ze");
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(combo->currentText(), "ze");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "ze");
+}
+
+TEST_F(DBControlsTest, ADropDownListComboTakesOnlyItsItemsAndWritesTheChosenOne)
+{
+    auto *combo = Bound<TExDBComboBox>("Nome");
+    combo->SetCharCase(ecUpperCase);
+    combo->AddItems({QString(), QStringLiteral("n1"), QStringLiteral("n2")}, true);
+    combo->SetStyle(csDropDownList);
+    EXPECT_EQ(combo->lineEdit(), nullptr);
+    EXPECT_EQ(combo->currentText(), "N1") << "the field's item";
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "N2");
+    QTest::keyClick(combo, Qt::Key_Escape);
+    EXPECT_EQ(ds.State(), dsEdit) << "what was chosen is in the field already";
+    ds.Cancel();
+    EXPECT_EQ(combo->currentText(), "N1");
+    combo->SetReadOnly(true);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(ds.State(), dsBrowse) << "a read-only box changes nothing";
+    EXPECT_EQ(combo->currentText(), "N1");
+    combo->SetStyle(csDropDown);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    EXPECT_TRUE(combo->lineEdit()->isReadOnly());
+    EXPECT_EQ(combo->currentText(), "N1");
 }
 
 TEST_F(DBControlsTest, SpeedButtonsEnableThemselvesFromTheDataSet)

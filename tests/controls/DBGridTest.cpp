@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -147,6 +148,71 @@ TEST_F(GridFixture, AltDownPressesTheEllipsisOnlyOnItsColumn)
     QTest::keyClick(&grid, Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ds.RecNo(), 1) << "the key was consumed, the row stays";
+}
+
+TEST_F(GridFixture, KeyPressChangesTheCharactersTypedIntoTheCellEditor)
+{
+    grid.OnKeyPress = [&](QObject *, QString &key) {
+        if (grid.SelectedField() == ds.FieldByName("Obs"))
+            key = key.toUpper();
+    };
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, 'a');  // opens the editor and goes on to it
+    QTest::keyClicks(QApplication::focusWidget(), "b-");
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Ccedilla, QStringLiteral("ç"), {});
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("AB-Ç"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), QStringLiteral("AB-Ç"));
+
+    GoTo(1, "Obs");
+    grid.SetColumnButtonStyle("Obs", cbsEllipsis);  // a compound editor: its line gets the key
+    QTest::keyClick(&grid, 'x');
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->findChild<QLineEdit *>()->text(), "XY");
+    GoTo(1, "Id");
+    QTest::keyClicks(&grid, "7");
+    line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "7") << "another column keeps what is typed";
+}
+
+TEST_F(GridFixture, AlwaysShowEditorOpensTheEditorOfACellThatBecomesCurrentWhileTheRowIsEdited)
+{
+    grid.ChangeOption(dgAlwaysShowEditor, true);
+    GoTo(0, "Id");
+    QApplication::processEvents();
+    EXPECT_EQ(Editor(), nullptr) << "a row not being edited";
+    ds.Edit();
+    GoTo(0, "Obs");
+    QApplication::processEvents();  // once the view has finished the move
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "O1");
+    QTest::keyClick(line, Qt::Key_Escape);
+    ds.Cancel();
+    grid.ChangeOption(dgAlwaysShowEditor, false);
+    ds.Edit();
+    GoTo(0, "Data");
+    QApplication::processEvents();
+    EXPECT_EQ(Editor(), nullptr) << "off";
+    ds.Cancel();
+}
+
+TEST_F(GridFixture, APickListEditorStartsOnTheFieldsTextAndWhatIsTypedReplacesIt)
+{
+    grid.SetColumnPickList("Obs", {"primeiro", "segundo"}, ecUpperCase);
+    GoTo(1, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto *combo = qobject_cast<QComboBox *>(Editor());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->itemText(0), "PRIMEIRO");
+    EXPECT_EQ(combo->currentText(), "O2") << "the field's text, not the first item";
+    QTest::keyClicks(combo, "SEG");
+    EXPECT_EQ(combo->currentText(), "SEGUNDO") << "completed from the list";
 }
 
 TEST_F(GridFixture, RightClickMakesTheClickedCellCurrent)

@@ -1,0 +1,361 @@
+// The customer window driven by keys and clicks, offscreen: a customer registered as
+// a user types it, the page change that writes the page (and keeps it when the
+// write is refused), the kind of person that shows its page and names its date, the
+// internet grid's type list and letter case, and the commands of an internet row.
+#include "DbField.h"
+#include "ExDBComboBox.h"
+#include "ExDBEdit.h"
+#include "ExDBGrid.h"
+#include "ExDBGridModel.h"
+#include "ExDBMemo.h"
+#include "ExEdit.h"
+#include "ExMetaDataSet.h"
+#include "ExPageControl.h"
+#include "ExCurl.h"
+#include "ExInstalacao.h"
+#include "ExShell.h"
+#include "PessoaFixture.h"
+#include "SeamOverrides.h"
+#include "TestHttpServer.h"
+#include "uConfigLocal.h"
+#include "uFormEnviarEmailDlg.h"
+#include "uFormPessoaEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// A click on the page's tab.
+void ClicarPagina(TFormPessoaEdit &f, const char *pagina)
+{
+    QTabBar *abas = f.PageControl()->tabBar();
+    const int indice = f.PageControl()->indexOf(f.Pagina(QString::fromLatin1(pagina)));
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(indice).center());
+    QApplication::processEvents();
+}
+
+// The grid's current column, named as the window describes its field (a data set
+// read from the database has its names in upper case).
+QString Coluna(TExDBGrid *grade)
+{
+    const TField *campo = grade->SelectedField();
+    auto *ds = campo ? qobject_cast<TExMetaDataSet *>(campo->DataSet()) : nullptr;
+    const TExMetaField *meta = ds ? ds->Metadata().FindField(campo->FieldName()) : nullptr;
+    return meta ? meta->FieldName() : QString();
+}
+
+QString Celula(TExDBGrid *grade, int linha, const char *campo)
+{
+    const int coluna = grade->Columns().IndexOf(QString::fromLatin1(campo));
+    return grade->model()->data(grade->model()->index(linha, coluna)).toString();
+}
+
+template <typename T> T *Controle(TFormPessoaEdit &f, const char *nome)
+{
+    T *controle = f.findChild<T *>(QString::fromLatin1(nome));
+    EXPECT_NE(controle, nullptr) << nome;
+    return controle;
+}
+
+// The label of the control's caption.
+QString Rotulo(TExDBEdit *edit)
+{
+    return edit->Label()->text();
+}
+
+} // namespace
+
+class FormPessoaEdit : public PessoaTest
+{
+protected:
+    static QWidget *Foco() { return QApplication::focusWidget(); }
+    static void Tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Foco(), static_cast<Qt::Key>(key), mods);
+        QApplication::processEvents();
+    }
+    // Each character to whatever has the focus, as the keyboard sends it.
+    static void Digitar(const QString &texto)
+    {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(Foco(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    }
+
+    // A row typed into the grid from its first cell: each text (empty: left alone) then
+    // Tab, and Enter at the end, which posts the row and appends the next one.
+    static void DigitarLinha(TExDBGrid *grade, const QStringList &celulas)
+    {
+        grade->setFocus();
+        Tecla(Qt::Key_Return);
+        for (int i = 0; i < celulas.size(); ++i) {
+            if (!celulas[i].isEmpty())
+                Digitar(celulas[i]);
+            if (i + 1 < celulas.size())
+                Tecla(Qt::Key_Tab);
+        }
+        Tecla(Qt::Key_Return);
+    }
+};
+
+TEST_F(FormPessoaEdit, ACustomerIsRegisteredAsAUserTypesItWithAPhoneAndAnEmailAddress)
+{
+    qint64 id = 0;
+    Incluir([&](TFormPessoaEdit &f) {
+        EXPECT_EQ(f.width(), 770);
+        EXPECT_EQ(f.height(), 426);
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco")) << "the first page";
+        ASSERT_EQ(Foco(), Controle<TExDBEdit>(f, "edtNome"));
+        Digitar(QStringLiteral("maria souza"));
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "MARIA SOUZA");
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("Mari"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.cbxTipoPessoa());
+        Tecla(Qt::Key_Up);  // from Jurídica to Física
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "FÍSICA");
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.edtCPF_CNPJ()) << "the registration date is read-only, out of the Tab order";
+        Digitar(QStringLiteral("529.982.247-25"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "529.982.247-25");
+        EXPECT_EQ(f.dsPrincipal()->FieldByName("CPF_CNPJ")->AsString(), "52998224725");
+
+        ClicarPagina(f, "TabTelefone");
+        ASSERT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabTelefone"));
+        id = f.dsPrincipal()->FieldByName("Id")->AsLargeInt();
+        EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = ?", {id}).AsString(), "MARIA SOUZA")
+            << "the page change wrote the person";
+        TExDBGrid *telefones = f.grdPessoaTelefone();
+        DigitarLinha(telefones, {QString(), QStringLiteral("4833334444"), QStringLiteral("loja")});
+        EXPECT_EQ(f.dsPessoaTelefone()->State(), dsInsert) << "Enter posted the row and appended the next";
+        EXPECT_EQ(Celula(telefones, 0, "Numero"), "(48) 3333-4444");
+        EXPECT_EQ(Celula(telefones, 0, "Obs"), "LOJA");
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(f.dsPessoaTelefone()->RecordCount(), 1);
+
+        ClicarPagina(f, "TabInternet");
+        TExDBGrid *internet = f.grdPessoaInternet();
+        DigitarLinha(internet, {QString(), QString(), QStringLiteral("Vendas@Loja.com.br"), QStringLiteral("nf")});
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Celula(internet, 0, "Tipo"), "E-MAIL") << "told from the address";
+        EXPECT_EQ(Celula(internet, 0, "Endereco"), "Vendas@Loja.com.br");
+        EXPECT_EQ(Celula(internet, 0, "Obs"), "NF");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT Nome || '|' || NomeUsual || '|' || TipoPessoa || '|' || CPF_CNPJ || '|' || Telefone || "
+                     "'|' || Email FROM Pessoa WHERE Id = ?",
+                     {id})
+                  .AsString(),
+              "MARIA SOUZA|MARI|1|52998224725|(48) 3333-4444|Vendas@Loja.com.br");
+    EXPECT_EQ(Linhas("PessoaTelefone", "Ordem, Numero, Obs", id), QStringList{"Ordem=1 Numero=(48) 3333-4444 Obs=LOJA"});
+    EXPECT_EQ(Linhas("PessoaInternet", "Ordem, Tipo, Endereco, Obs", id),
+              QStringList{"Ordem=1 Tipo=1 Endereco=Vendas@Loja.com.br Obs=NF"});
+}
+
+TEST_F(FormPessoaEdit, APageChangeWritesThePageAndARefusedWriteKeepsItWithWhatWasTyped)
+{
+    Incluir([&](TFormPessoaEdit &f) {
+        Digitar(QStringLiteral("EMPRESA"));
+        f.edtCPF_CNPJ()->setFocus();
+        Digitar(QStringLiteral("529.982.247-25"));  // a CPF for a company
+        ClicarPagina(f, "TabRef");
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_TRUE(m_boxes.Requests().last().Text.startsWith("CNPJ inválido: ")) << m_boxes.Requests().last().Text.toStdString();
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco")) << "the page stays";
+        EXPECT_EQ(f.dsPrincipal()->State(), dsInsert);
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "529.982.247-25");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "EMPRESA");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'EMPRESA'").AsInteger(), 0);
+
+        f.edtCPF_CNPJ()->setFocus();
+        f.edtCPF_CNPJ()->selectAll();
+        Digitar(QStringLiteral("11222333000181"));
+        ClicarPagina(f, "TabRef");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabRef"));
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "11.222.333/0001-81");
+        DigitarLinha(f.grdPessoaRef(), {QStringLiteral("joão"), QStringLiteral("4899990000")});
+        Tecla(Qt::Key_Escape);
+        // A refused row keeps its page too: a reference's name again.
+        DigitarLinha(f.grdPessoaRef(), {QStringLiteral("JOÃO")});
+        EXPECT_EQ(m_boxes.Requests().last().Text, "Duplicação de \"Nome\" em \"Referências\".");
+        ClicarPagina(f, "TabAviso");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabRef"));
+        EXPECT_EQ(f.dsPessoaRef()->State(), dsInsert);
+        f.dsPessoaRef()->Cancel();
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'EMPRESA' AND CPF_CNPJ = '11222333000181'").AsInteger(), 1);
+    EXPECT_EQ(Scalar("SELECT LIST(Nome || ' ' || Telefone) FROM PessoaRef").AsString(),
+              QStringLiteral("JOÃO (48) 9999-0000"));
+}
+
+TEST_F(FormPessoaEdit, TheKindOfPersonShowsThePhysicalPersonPageAndNamesTheDate)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    Exec("UPDATE Pessoa SET TipoPessoa = 2 WHERE Id = 20");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        QTabBar *abas = f.PageControl()->tabBar();
+        const int fisica = f.PageControl()->indexOf(f.Pagina("tabPessoaFisica"));
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "JURÍDICA");
+        EXPECT_FALSE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data fundação");
+        f.cbxTipoPessoa()->setFocus();
+        Tecla(Qt::Key_Up);
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "FÍSICA");
+        EXPECT_TRUE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data nascimento");
+        EXPECT_EQ(f.dsPrincipal()->FieldByName("TipoPessoa")->AsInteger(), 1);
+        Tecla(Qt::Key_Down);
+        EXPECT_FALSE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data fundação");
+        f.dsPrincipal()->Cancel();
+    });
+}
+
+TEST_F(FormPessoaEdit, ThePhysicalPersonPageWritesItsRowOnThePageChange)
+{
+    NovaPessoa(20, "PESSOA", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "tabPessoaFisica");
+        ASSERT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabPessoaFisica"));
+        auto *sexo = Controle<TExDBComboBox>(f, "cbxPessoaFisica_Sexo");
+        EXPECT_EQ(sexo->count(), 3);
+        EXPECT_EQ(sexo->itemText(2), "FEMININO");
+        sexo->setFocus();
+        Tecla(Qt::Key_Down);
+        Tecla(Qt::Key_Down);
+        Controle<TExDBEdit>(f, "edtPessoaFisica_Mae")->setFocus();
+        Digitar(QStringLiteral("ana"));
+        auto *profissao = Controle<TExDBComboEdit>(f, "edtPessoaFisica_Profissao_Codigo");
+        profissao->Editor()->setFocus();
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtPessoaFisica_Profissao_Nome")->text(), "MEDICO");
+        ClicarPagina(f, "tabCliente");
+        EXPECT_EQ(f.dsPessoaFisica()->State(), dsBrowse);
+    });
+    EXPECT_EQ(Linhas("PessoaFisica", "Sexo, Mae, Profissao_Id", 20), QStringList{"Sexo=2 Mae=ANA Profissao_Id=1"});
+}
+
+TEST_F(FormPessoaEdit, TheInternetGridOffersTheTwoTypesAndUpperCasesAllButTheAddress)
+{
+    NovaPessoa(20, "NET", 2);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "TabInternet");
+        TExDBGrid *grade = f.grdPessoaInternet();
+        grade->setFocus();
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(grade), "Tipo");
+        auto *tipo = qobject_cast<QComboBox *>(grade->Editor());
+        ASSERT_NE(tipo, nullptr) << "the cell's editor is open while the row is edited, with its list";
+        QStringList itens;
+        for (int i = 0; i < tipo->count(); ++i)
+            itens << tipo->itemText(i);
+        EXPECT_EQ(itens, QStringList({"E-MAIL", "SITE"}));
+        Digitar(QStringLiteral("si"));
+        EXPECT_EQ(tipo->currentText(), "SITE") << "upper case, completed from the list";
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(grade), "Endereco");
+        Digitar(QStringLiteral("Www.Loja.com.br"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(grade->Editor())->text(), "Www.Loja.com.br");
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("matriz"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(grade->Editor())->text(), "MATRIZ");
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Linhas("PessoaInternet", "Tipo, Endereco, Obs", 20), QStringList{"Tipo=2 Endereco=Www.Loja.com.br Obs=MATRIZ"});
+}
+
+TEST_F(FormPessoaEdit, AnInternetRowOpensItsSiteOrWritesAnEmailToItsAddress)
+{
+    NovaPessoa(20, "NET", 2);
+    Internet(20, 1, 1, "ana@loja.com.br");
+    Internet(20, 2, 2, "www.loja.com.br");
+    Internet(20, 3, 2, "https://seguro.loja.com.br");
+    Internet(20, 4, 2, "ftp://arquivos.loja.com.br");
+    QStringList abertos;
+    const auto shell = ExSetShellSeam([&](const TExShellRequest &r) {
+        abertos << r.FileName;
+        return QString();
+    });
+    TConfigLocal *config = ConfigLocal();
+    config->SetSMTPServidor(QStringLiteral("localhost"));
+    config->SetSMTPPorta(25);
+    config->SetSMTPAutenticar(false);
+    QStringList para;
+    Dialogos = [&](QDialog &dialog) {
+        if (auto *email = qobject_cast<TFormEnviarEmailDlg *>(&dialog))
+            para << email->edtPara()->text();
+        return int(mrCancel);
+    };
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "TabInternet");
+        TExMetaDataSet *i = f.dsPessoaInternet();
+        QList<bool> site;
+        for (i->First(); !i->Eof(); i->Next()) {
+            site << f.mniAcessarSite()->isEnabled();
+            f.popPessoaInternet()->popup(QPoint());  // as a right click shows it
+            f.mniAcessarSite()->trigger();
+            f.mniEnviarEmail()->trigger();
+            f.popPessoaInternet()->close();
+        }
+        EXPECT_EQ(site, QList<bool>({false, true, true, true}));
+    });
+    ExSetShellSeam(shell);
+    EXPECT_EQ(abertos, QStringList({"http://www.loja.com.br", "https://seguro.loja.com.br"}));
+    EXPECT_EQ(m_boxes.Requests().last().Text, "Endereço de site inválido: ftp://arquivos.loja.com.br.");
+    EXPECT_EQ(para, QStringList({"ana@loja.com.br", "www.loja.com.br", "https://seguro.loja.com.br",
+                                 "ftp://arquivos.loja.com.br"}));
+}
+
+TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
+{
+    TestHttpServer servico(TestHttpServer::Tls, [](const TestHttpRequest &) {
+        return TestHttpResponse::Ok("Logradouro=Rua das Gaivotas\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9"
+                                    "\r\nUF=SC\r\n");
+    });
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    {
+        QFile instalacao(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write("[Instalacao]\nURLWebServiceCEP=" + servico.Url(QStringLiteral("/cep/")).toUtf8() + "\n");
+    }
+    RecarregarInstalacao();
+    ConfigLocal()->SetAutoPesquisarCEP(true);
+    NovaPessoa(20, "ENDERECO", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        EXPECT_TRUE(f.edtCEP()->ButtonVisible()) << "in Brazil";
+        f.edtCEP()->Editor()->setFocus();
+        Digitar(QStringLiteral("88101000"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.edtCEP()->Text(), "88101-000");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLogradouro")->text(), "Rua das Gaivotas");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLocalidade_Nome")->text(), "SAO JOSE");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtUF_Nome")->text(), "SANTA CATARINA");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+    });
+    QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+    RecarregarInstalacao();
+    ExSetTrustedCAFile(QString());
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT CEP || '|' || Logradouro || '|' || Bairro || '|' || Localidade_Id FROM Pessoa WHERE Id = 20")
+                  .AsString(),
+              "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
+}

@@ -80,6 +80,48 @@ inline const QString kSQLElementoPedidoItem = QStringLiteral(
     "LEFT JOIN Produto ON PedidoItem.Produto_Id = Produto.Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY "
     "PedidoItem.Id");
 
+// Each element kind under a person or an order, for the whole batch at once: the
+// owners of the batch (each once), joined to their rows, ordered by owner and then
+// by the row's own key, as the document lists them. The first column is the owner.
+inline const QString kSQLLotePessoaFisica = QStringLiteral(
+    "SELECT PessoaFisica.Pessoa_Id AS \"Pessoa_Id\", PessoaFisica.RG AS \"RG\", PessoaFisica.Sexo AS \"Sexo\", "
+    "PessoaFisica.Pai AS \"Pai\", PessoaFisica.Mae AS \"Mae\", PessoaFisica.EstCivil AS \"EstCivil\", "
+    "PessoaFisica.Conjuge AS \"Conjuge\", Profissao.UUID AS \"Profissao_UUID\", PessoaFisica.Trabalho AS "
+    "\"Trabalho\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS "
+    "Lote JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Lote.Pessoa_Id LEFT JOIN Profissao ON "
+    "PessoaFisica.Profissao_Id = Profissao.Id ORDER BY PessoaFisica.Pessoa_Id, PessoaFisica.Id");
+inline const QString kSQLLotePessoaCliente = QStringLiteral(
+    "SELECT PessoaCliente.Pessoa_Id AS \"Pessoa_Id\", PessoaCliente.TipoImovel AS \"TipoImovel\", "
+    "PessoaCliente.ValorRenda AS \"ValorRenda\", PessoaCliente.ValorLimite AS \"ValorLimite\" FROM (SELECT DISTINCT "
+    "Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaCliente ON "
+    "PessoaCliente.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaCliente.Pessoa_Id, PessoaCliente.Id");
+inline const QString kSQLLotePessoaTelefone = QStringLiteral(
+    "SELECT PessoaTelefone.Pessoa_Id AS \"Pessoa_Id\", PessoaTelefone.Ordem AS \"Ordem\", PessoaTelefone.Numero AS "
+    "\"Numero\", PessoaTelefone.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaTelefone ON PessoaTelefone.Pessoa_Id = Lote.Pessoa_Id ORDER "
+    "BY PessoaTelefone.Pessoa_Id, PessoaTelefone.Id");
+inline const QString kSQLLotePessoaInternet = QStringLiteral(
+    "SELECT PessoaInternet.Pessoa_Id AS \"Pessoa_Id\", PessoaInternet.Ordem AS \"Ordem\", PessoaInternet.Tipo AS "
+    "\"Tipo\", PessoaInternet.Endereco AS \"Endereco\", PessoaInternet.Obs AS \"Obs\" FROM (SELECT DISTINCT "
+    "Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaInternet ON "
+    "PessoaInternet.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaInternet.Pessoa_Id, PessoaInternet.Id");
+inline const QString kSQLLotePessoaContato = QStringLiteral(
+    "SELECT PessoaContato.Pessoa_Id AS \"Pessoa_Id\", PessoaContato.Ordem AS \"Ordem\", PessoaContato.Nome AS "
+    "\"Nome\", PessoaContato.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaContato ON PessoaContato.Pessoa_Id = Lote.Pessoa_Id ORDER BY "
+    "PessoaContato.Pessoa_Id, PessoaContato.Id");
+inline const QString kSQLLotePessoaRef = QStringLiteral(
+    "SELECT PessoaRef.Pessoa_Id AS \"Pessoa_Id\", PessoaRef.Nome AS \"Nome\", PessoaRef.Telefone AS \"Telefone\", "
+    "PessoaRef.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = "
+    ":Exportacao_Id) AS Lote JOIN PessoaRef ON PessoaRef.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaRef.Pessoa_Id, "
+    "PessoaRef.Id");
+inline const QString kSQLLotePedidoItem = QStringLiteral(
+    "SELECT PedidoItem.Pedido_Id AS \"Pedido_Id\", Produto.UUID AS \"Produto_UUID\", Produto.Descricao AS "
+    "\"Produto_Descricao\", PedidoItem.Qtd AS \"Qtd\", PedidoItem.PrecoVenda AS \"PrecoVenda\", "
+    "PedidoItem.PercDescto AS \"PercDescto\" FROM (SELECT DISTINCT Pedido_Id FROM ExportacaoPedido WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PedidoItem ON PedidoItem.Pedido_Id = Lote.Pedido_Id LEFT JOIN "
+    "Produto ON PedidoItem.Produto_Id = Produto.Id ORDER BY PedidoItem.Pedido_Id, PedidoItem.Id");
+
 // The sender of a cloud upload: the salesperson.
 inline const QString kSQLOrigemNuvem = QStringLiteral(
     "SELECT   COALESCE(Pais.Nome, :Empresa_Pais) AS Pais,   Pessoa.CPF_CNPJ AS Docto,   COALESCE(Pessoa.NomeUsual, "

@@ -8,6 +8,9 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace BenchTable {
 
@@ -69,4 +72,76 @@ double BenchTable::ReadAllCells(const TExDataSetModel &model, qint64 &chars)
         for (int c = 0; c < columns; ++c)
             chars += model.data(model.index(r, c)).toString().size();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+std::vector<qint64> BenchTable::ParseSizes(const QString &text)
+{
+    std::vector<qint64> sizes;
+    for (QString part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part = part.trimmed().toLower();
+        qint64 factor = 1;
+        if (part.endsWith(QLatin1Char('k')))
+            factor = 1000;
+        else if (part.endsWith(QLatin1Char('m')))
+            factor = 1000000;
+        if (factor > 1)
+            part.chop(1);
+        bool ok = false;
+        const qint64 n = part.toLongLong(&ok);
+        if (!ok || n <= 0)
+            return {};
+        sizes.push_back(n * factor);
+    }
+    return sizes;
+}
+
+std::vector<qint64> BenchTable::SizesOption(const QString &option, const QString &text, size_t count)
+{
+    std::vector<qint64> sizes = ParseSizes(text);
+    if (count > 0 && sizes.size() == 1)
+        sizes.assign(count, sizes.front());
+    if (sizes.empty() || (count > 0 && sizes.size() != count)) {
+        std::fprintf(stderr, "--%s: \"%s\" is not a list of %s positive sizes\n", qPrintable(option), qPrintable(text),
+                     count > 0 ? qPrintable(QString::number(count)) : "one or more");
+        std::exit(2);
+    }
+    return sizes;
+}
+
+std::vector<double> BenchTable::PairGrowth(const std::vector<double> &work, const std::vector<double> &ms)
+{
+    std::vector<double> k;
+    for (size_t i = 1; i < work.size() && i < ms.size(); ++i)
+        k.push_back(std::log(ms[i] / ms[i - 1]) / std::log(work[i] / work[i - 1]));
+    return k;
+}
+
+double BenchTable::FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms)
+{
+    const size_t n = std::min(work.size(), ms.size());
+    if (n < 2)
+        return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = std::log(work[i]), y = std::log(ms[i]);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = static_cast<double>(n) * sxx - sx * sx;
+    return d == 0 ? 0 : (static_cast<double>(n) * sxy - sx * sy) / d;
+}
+
+void BenchTable::PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms)
+{
+    std::printf("  %-34s k %5.2f", what, FittedGrowth(work, ms));
+    const std::vector<double> pairs = PairGrowth(work, ms);
+    if (pairs.size() > 1) {
+        std::printf("  (pairs");
+        for (size_t i = 0; i < pairs.size(); ++i)
+            std::printf("%s %.2f", i ? "," : "", pairs[i]);
+        std::printf(")");
+    }
+    std::printf("\n");
 }

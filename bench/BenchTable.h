@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,5 +30,19 @@ inline double Ms(qint64 ns)
 // Milliseconds to read every cell of the model as text, as a grid reads it; the
 // characters read go to chars.
 double ReadAllCells(const TExDataSetModel &model, qint64 &chars);
+
+// Sizes given on the command line as "20000,40000,80000" ("k" after a number
+// multiplies it by 1,000, "m" by 1,000,000); empty when one is not a positive number.
+std::vector<qint64> ParseSizes(const QString &text);
+// The sizes of an option that holds one size for each of count runs: a single
+// size stands for all of them. Prints why and exits when the text does not fit.
+std::vector<qint64> SizesOption(const QString &option, const QString &text, size_t count = 0);
+
+// The exponent k of a time that grows as work^k: between each pair of sizes and
+// fitted (least squares on the logarithms) over all of them. With one size, 0.
+std::vector<double> PairGrowth(const std::vector<double> &work, const std::vector<double> &ms);
+double FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms);
+// One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)".
+void PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms);
 
 } // namespace BenchTable

@@ -1,9 +1,13 @@
-// Opens a TExDataSet on tables of 100,000 and 1,000,000 rows of 12 mixed columns
-// and compares, in the same run, with a bare fetch of the same rows through the
-// Firebird OO API; reads every cell through the data set's model as text and
-// compares with QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql);
-// measures peak memory of one open against six opens and closes, each in a child
-// process of its own. Prints medians of paired ratios.
+// Opens a TExDataSet on tables of 12 mixed columns (100,000 and 1,000,000 rows
+// unless --sizes says otherwise) and compares, in the same run, with a bare fetch
+// of the same rows through the Firebird OO API, with the growth k of both over the
+// sizes; reads every cell through the data set's model as text and compares with
+// QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql) at the smallest
+// size; measures peak memory of one open against six opens and closes, each in a
+// child process of its own, at the largest. Prints medians of paired ratios.
+//
+//   bench_dataset_open [--sizes 100000,1000000] [--runs 5] [--folder DIR]
+//   bench_dataset_open --profile <database> <opens>     only the opens, for a profiler
 
 #include "BenchTable.h"
 #include "ExDB.h"
@@ -17,6 +21,7 @@
 #include "QtSqlBaseline.h"
 #endif
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,10 +35,7 @@
 
 namespace {
 
-double Ms(qint64 ns)
-{
-    return static_cast<double>(ns) / 1e6;
-}
+using BenchTable::Ms;
 
 // The baseline: prepare, open and fetch every row into the message buffer.
 qint64 BareFetch(TExDatabaseLaz &db, int &rows)
@@ -140,8 +142,14 @@ bool RunMemoryChild(const QString &path, int opens, long &peakKb, long &grownKb,
     return true;
 }
 
-// Paired runs of the bare fetch and the open; returns the median ratio.
-bool CompareOpen(const QString &path, int rows, int runs)
+struct OpenTimes
+{
+    double Bare = 0; // medians, ms
+    double Open = 0;
+};
+
+// Paired runs of the bare fetch and the open; prints the medians and their ratio.
+bool CompareOpen(const QString &path, int rows, int runs, OpenTimes &times)
 {
     TExDatabaseLaz db;
     BenchTable::Connect(db, path);
@@ -157,6 +165,7 @@ bool CompareOpen(const QString &path, int rows, int runs)
     std::printf("  bare OO-API fetch:      %9.1f ms\n", BenchTable::Median(bare));
     std::printf("  TExDataSet open:        %9.1f ms\n", BenchTable::Median(open));
     std::printf("  open / bare fetch:      %9.2f\n", BenchTable::Median(ratio));
+    times = {BenchTable::Median(bare), BenchTable::Median(open)};
     if (bareRows != rows || openRows != rows) {
         std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
         return false;
@@ -245,21 +254,46 @@ int main(int argc, char *argv[])
     } else if (args.size() == 4 && args[1] == QLatin1String("--profile")) {
         status = ProfileOpen(args[2], args[3].toInt());
     } else {
-        // bench_dataset_open [runs] [directory to keep the databases in]
-        const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
+        QCommandLineParser parser;
+        parser.addHelpOption();
+        parser.addOption({QStringLiteral("sizes"), QStringLiteral("Rows of each table."), QStringLiteral("list"),
+                          QStringLiteral("100000,1000000")});
+        parser.addOption({QStringLiteral("runs"), QStringLiteral("Paired runs at each size."), QStringLiteral("n"),
+                          QStringLiteral("5")});
+        parser.addOption(
+            {QStringLiteral("folder"), QStringLiteral("Keeps the databases for the next run."), QStringLiteral("dir")});
+        parser.process(app);
+        const std::vector<qint64> sizes =
+            BenchTable::SizesOption(QStringLiteral("sizes"), parser.value(QStringLiteral("sizes")));
+        const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
         QTemporaryDir temp;
-        const QString dir = args.size() > 2 ? args[2] : temp.path();
+        const QString dir =
+            parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : temp.path();
+        const qint64 largest = *std::max_element(sizes.begin(), sizes.end());
         bool ok = true;
-        for (const int rows : {100000, 1000000}) {
+        std::vector<double> work, bare, open, ratios;
+        for (const qint64 size : sizes) {
+            const int rows = static_cast<int>(size);
             const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(rows);
             if (!QFile::exists(path))
                 BenchTable::Create(path, rows);
-            ok = CompareOpen(path, rows, runs) && ok;
-            if (rows == 100000)
+            OpenTimes times;
+            ok = CompareOpen(path, rows, runs, times) && ok;
+            work.push_back(static_cast<double>(rows));
+            bare.push_back(times.Bare);
+            open.push_back(times.Open);
+            ratios.push_back(times.Open / times.Bare);
+            if (size == sizes.front())
                 ok = CompareModels(path, rows, runs) && ok;
-            else
+            if (size == largest)
                 ok = CompareMemory(path, rows) && ok;
         }
+        std::printf("\nOver the sizes\n  open / bare fetch at each size:   ");
+        for (size_t i = 0; i < sizes.size(); ++i)
+            std::printf("%s %.2f (%lld rows)", i ? "," : "", ratios[i], static_cast<long long>(sizes[i]));
+        std::printf("\n");
+        BenchTable::PrintGrowth("bare OO-API fetch", work, bare);
+        BenchTable::PrintGrowth("TExDataSet open", work, open);
         status = ok ? 0 : 1;
     }
     ExFb::Shutdown();

@@ -9,6 +9,7 @@
 // and the growth k of each figure over the sizes, against the statements executed.
 //
 //   bench_import [--products 20000,40000,80000] [--people 5000,10000,20000] [--runs 3]
+//                [--folder DIR: keeps each size's database after its imports, to read plans]
 
 #include "BenchTable.h"
 #include "ExDatabaseLaz.h"
@@ -349,11 +350,11 @@ qint64 Importar(const QString &arquivo)
 struct Figuras
 {
     double Comandos = 0;
-    double Limite = 0, Primeira = 0, Segunda = 0; // ms
+    double Limite = 0, Primeira = 0, Segunda = 0;  // ms
     double Razao = 0, SegundaPrimeira = 0, TerceiraSegunda = 0, QuartaTerceira = 0;
 };
 
-Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs)
+Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QString &guardar)
 {
     const QString arquivo = dir.File(QStringLiteral("QIVLUME-%1.dat").arg(produtos));
     GerarArquivo(arquivo, produtos, pessoas);
@@ -394,6 +395,11 @@ Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs)
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
+        if (!guardar.isEmpty()) {
+            const QString copia = QStringLiteral("%1/Dados-%2.fdb").arg(guardar).arg(produtos);
+            QFile::remove(copia);
+            QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
+        }
 
         std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms, %.0f ms; "
                     "resident before %ld kB, peak %ld kB%s\n",
@@ -436,6 +442,8 @@ int main(int argc, char *argv[])
          QStringLiteral("list")});
     parser.addOption(
         {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("folder"), QStringLiteral("Keeps each size's database after its imports."),
+                      QStringLiteral("dir")});
     parser.process(app);
     const std::vector<qint64> produtos =
         BenchTable::SizesOption(QStringLiteral("products"), parser.value(QStringLiteral("products")));
@@ -454,7 +462,8 @@ int main(int argc, char *argv[])
     std::vector<double> comandos, limite, primeira, segunda;
     std::vector<Figuras> todas;
     for (size_t i = 0; i < produtos.size(); ++i) {
-        const Figuras f = Medir(dir, static_cast<int>(produtos[i]), static_cast<int>(pessoas[i]), runs);
+        const Figuras f = Medir(dir, static_cast<int>(produtos[i]), static_cast<int>(pessoas[i]), runs,
+                                parser.value(QStringLiteral("folder")));
         todas.push_back(f);
         comandos.push_back(f.Comandos);
         limite.push_back(f.Limite);

@@ -135,6 +135,10 @@ double BenchTable::FittedGrowth(const std::vector<double> &work, const std::vect
 
 void BenchTable::PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms)
 {
+    if (std::min(work.size(), ms.size()) < 2) {
+        std::printf("  %-34s k needs two sizes or more\n", what);
+        return;
+    }
     std::printf("  %-34s k %5.2f", what, FittedGrowth(work, ms));
     const std::vector<double> pairs = PairGrowth(work, ms);
     if (pairs.size() > 1) {

@@ -10,18 +10,21 @@
 //   bench_dataset_open --profile <database> <opens>     only the opens, for a profiler
 
 #include "BenchTable.h"
+#include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
 #include "ExDataSetModel.h"
 #include "ExDatabaseLaz.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#include "ExIBStatement.h"
 #include "ExValueBlock.h"
 #ifdef ZELPAR_BENCH_QTSQL
 #include "QtSqlBaseline.h"
 #endif
 
 #include <QCommandLineParser>
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -144,8 +148,9 @@ bool RunMemoryChild(const QString &path, int opens, long &peakKb, long &grownKb,
 
 struct OpenTimes
 {
-    double Bare = 0; // medians, ms
+    double Bare = 0;  // medians, ms
     double Open = 0;
+    double Ratio = 0;  // the median of the paired ratios
 };
 
 // Paired runs of the bare fetch and the open; prints the medians and their ratio.
@@ -165,12 +170,50 @@ bool CompareOpen(const QString &path, int rows, int runs, OpenTimes &times)
     std::printf("  bare OO-API fetch:      %9.1f ms\n", BenchTable::Median(bare));
     std::printf("  TExDataSet open:        %9.1f ms\n", BenchTable::Median(open));
     std::printf("  open / bare fetch:      %9.2f\n", BenchTable::Median(ratio));
-    times = {BenchTable::Median(bare), BenchTable::Median(open)};
+    times = {BenchTable::Median(bare), BenchTable::Median(open), BenchTable::Median(ratio)};
     if (bareRows != rows || openRows != rows) {
         std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
         return false;
     }
     return true;
+}
+
+// Every cell of the open data set against the same row decoded value by value by
+// the plain statement (no shared text blocks, a QDateTime built for each timestamp):
+// the same value, bit for bit where it is a date-time. The digest of every cell's
+// display text lets two builds be compared.
+bool CompareCells(const QString &path, int rows)
+{
+    TExDatabaseLaz db;
+    BenchTable::Connect(db, path);
+    TExDataSet ds;
+    Prepare(ds, db);
+    ds.Open();
+    const auto plain = db.CreateStatement(QString::fromLatin1(BenchTable::kSelect));
+    plain->Open();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    qint64 cells = 0, differ = 0;
+    for (int row = 0; row < ds.RecordCount() && !plain->Eof(); ++row, plain->Next()) {
+        for (int c = 0; c < ds.FieldCount(); ++c) {
+            TField *field = ds.Fields(c);
+            const TExValue ours = ds.RecordValue(row, field), theirs = plain->Field(c);
+            bool same = ours == theirs;
+            if (same && ours.Holds<QDateTime>())
+                same = std::memcmp(static_cast<const void *>(&ours.Get<QDateTime>()),
+                                   static_cast<const void *>(&theirs.Get<QDateTime>()), sizeof(QDateTime)) == 0;
+            ++cells;
+            differ += same ? 0 : 1;
+            const QString text = ds.RecordDisplayText(row, field);
+            digest.addData(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+            digest.addData(QByteArrayView("\t", 1));
+        }
+    }
+    plain->Close();
+    std::printf("\nEvery cell against the plain statement's value, %d rows\n", rows);
+    std::printf("  cells compared:         %9lld, %lld differ\n", static_cast<long long>(cells),
+                static_cast<long long>(differ));
+    std::printf("  display texts' SHA-1:   %s\n", digest.result().toHex().constData());
+    return differ == 0 && cells == static_cast<qint64>(rows) * BenchTable::kColumns;
 }
 
 bool CompareModels(const QString &path, int rows, int runs)
@@ -282,9 +325,11 @@ int main(int argc, char *argv[])
             work.push_back(static_cast<double>(rows));
             bare.push_back(times.Bare);
             open.push_back(times.Open);
-            ratios.push_back(times.Open / times.Bare);
-            if (size == sizes.front())
+            ratios.push_back(times.Ratio);
+            if (size == sizes.front()) {
                 ok = CompareModels(path, rows, runs) && ok;
+                ok = CompareCells(path, rows) && ok;
+            }
             if (size == largest)
                 ok = CompareMemory(path, rows) && ok;
         }

@@ -58,7 +58,7 @@ int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &ch
 
 struct ReadTimes
 {
-    double Ours = 0; // medians, ms
+    double Ours = 0;  // medians, ms
     double Theirs = 0;
 };
 

@@ -45,26 +45,6 @@ inline const QString kSQLElementoPessoa = QStringLiteral(
     "FROM ExportacaoPessoa JOIN Pessoa ON Pessoa.Id = ExportacaoPessoa.Pessoa_Id LEFT JOIN GrupoPessoa ON "
     "GrupoPessoa.Id = Pessoa.GrupoPessoa_Id LEFT JOIN Localidade ON Pessoa.Localidade_Id = Localidade.Id WHERE "
     "ExportacaoPessoa.Exportacao_Id = :Exportacao_Id ORDER BY Pessoa.Id");
-inline const QString kSQLElementoPessoaFisica = QStringLiteral(
-    "SELECT RG AS \"RG\", Sexo AS \"Sexo\", Pai AS \"Pai\", Mae AS \"Mae\", EstCivil AS \"EstCivil\", Conjuge AS "
-    "\"Conjuge\", Profissao.UUID AS \"Profissao_UUID\", Trabalho AS \"Trabalho\" FROM PessoaFisica LEFT JOIN "
-    "Profissao ON PessoaFisica.Profissao_Id = Profissao.Id WHERE PessoaFisica.Pessoa_Id = :Pessoa_Id");
-inline const QString kSQLElementoPessoaCliente = QStringLiteral(
-    "SELECT TipoImovel AS \"TipoImovel\", ValorRenda AS \"ValorRenda\", ValorLimite AS \"ValorLimite\" FROM "
-    "PessoaCliente WHERE PessoaCliente.Pessoa_Id = :Pessoa_Id");
-inline const QString kSQLElementoPessoaTelefone = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Numero AS \"Numero\", Obs AS \"Obs\" FROM PessoaTelefone WHERE Pessoa_Id = "
-    ":Pessoa_Id ORDER BY Id");
-inline const QString kSQLElementoPessoaInternet = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Tipo AS \"Tipo\", Endereco AS \"Endereco\", Obs AS \"Obs\" FROM PessoaInternet "
-    "WHERE Pessoa_Id = :Pessoa_Id ORDER BY Id");
-inline const QString kSQLElementoPessoaContato = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Nome AS \"Nome\", Obs AS \"Obs\" FROM PessoaContato WHERE Pessoa_Id = :Pessoa_Id "
-    "ORDER BY Id");
-inline const QString kSQLElementoPessoaRef = QStringLiteral(
-    "SELECT Nome AS \"Nome\", Telefone AS \"Telefone\", Obs AS \"Obs\" FROM PessoaRef WHERE Pessoa_Id = "
-    ":Pessoa_Id ORDER BY Id");
-
 inline const QString kSQLElementoPedido = QStringLiteral(
     "SELECT Pedido.Id AS \"Id\", Pedido.UUID AS \"UUID\", TabelaPreco.UUID AS \"TabelaPreco_UUID\", "
     "Vendedor_Pessoa.UUID AS \"Vendedor_UUID\", Vendedor_Pessoa.CPF_CNPJ AS \"Vendedor_CPF_CNPJ\", "
@@ -74,12 +54,6 @@ inline const QString kSQLElementoPedido = QStringLiteral(
     "AS Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id LEFT JOIN Pessoa AS Cliente_Pessoa ON "
     "Cliente_Pessoa.Id = Pedido.Cliente_Id WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id ORDER BY "
     "Pedido.Id");
-inline const QString kSQLElementoPedidoItem = QStringLiteral(
-    "SELECT Produto.UUID AS \"Produto_UUID\", Produto.Descricao AS \"Produto_Descricao\", PedidoItem.Qtd AS "
-    "\"Qtd\", PedidoItem.PrecoVenda AS \"PrecoVenda\", PedidoItem.PercDescto AS \"PercDescto\" FROM PedidoItem "
-    "LEFT JOIN Produto ON PedidoItem.Produto_Id = Produto.Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY "
-    "PedidoItem.Id");
-
 // Each element kind under a person or an order, for the whole batch at once: the
 // owners of the batch (each once), joined to their rows, ordered by owner and then
 // by the row's own key, as the document lists them. The first column is the owner.

@@ -9,6 +9,7 @@
 // over the sizes, against the rows exported.
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
+//                [--folder DIR: keeps each size's database, to read plans]
 
 #include "BenchTable.h"
 #include "ExDatabaseLaz.h"
@@ -17,6 +18,7 @@
 #include "ExIntercambioElementos.h"
 #include "ExSeams.h"
 #include "ExZip.h"
+#include "ExportaPorLinha.h"
 #include "SchemaDatabase.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
@@ -122,16 +124,16 @@ public:
                QStringLiteral("Vendedor"), {});
         xml.writeStartElement(QStringLiteral("TabelaPessoa"));
         Linhas(xml, Comando(kSQLElementoPessoa), QStringLiteral("Pessoa"), id, [&](const TExValue &pessoaId) {
-            Linhas(xml, Comando(kSQLElementoPessoaCliente), QStringLiteral("PessoaCliente"), pessoaId);
-            Lista(xml, Comando(kSQLElementoPessoaTelefone), QStringLiteral("PessoaTelefone"), pessoaId);
-            Lista(xml, Comando(kSQLElementoPessoaInternet), QStringLiteral("PessoaInternet"), pessoaId);
-            Lista(xml, Comando(kSQLElementoPessoaContato), QStringLiteral("PessoaContato"), pessoaId);
-            Lista(xml, Comando(kSQLElementoPessoaRef), QStringLiteral("PessoaRef"), pessoaId);
+            Linhas(xml, Comando(kSQLPorLinhaPessoaCliente), QStringLiteral("PessoaCliente"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaTelefone), QStringLiteral("PessoaTelefone"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaInternet), QStringLiteral("PessoaInternet"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaContato), QStringLiteral("PessoaContato"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaRef), QStringLiteral("PessoaRef"), pessoaId);
         });
         xml.writeEndElement();
         xml.writeStartElement(QStringLiteral("TabelaPedido"));
         Linhas(xml, Comando(kSQLElementoPedido), QStringLiteral("Pedido"), id, [&](const TExValue &pedidoId) {
-            Lista(xml, Comando(kSQLElementoPedidoItem), QStringLiteral("PedidoItem"), pedidoId);
+            Lista(xml, Comando(kSQLPorLinhaPedidoItem), QStringLiteral("PedidoItem"), pedidoId);
         });
         xml.writeEndElement();
         xml.writeEndElement();
@@ -280,7 +282,7 @@ public:
     }
 
 private:
-    using Linha = std::vector<std::pair<QString, QString>>; // the non-empty texts by element name
+    using Linha = std::vector<std::pair<QString, QString>>;  // the non-empty texts by element name
     // The rows of one element kind in the query's order, each with its owner (or its
     // own Id), and where each owner's rows begin and end.
     struct Tipo
@@ -390,11 +392,11 @@ QByteArray Documento(const QString &fileName)
 // The medians of one size, ms.
 struct Figuras
 {
-    double Linhas = 0; // rows exported
+    double Linhas = 0;  // rows exported
     double Limite = 0, PorLinha = 0, Exportacao = 0;
 };
 
-Figuras Medir(int pessoas, int pedidos, int runs)
+Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
 {
     TestProgramDir dir;
     CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
@@ -453,6 +455,11 @@ Figuras Medir(int pessoas, int pedidos, int runs)
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
+    if (!guardar.isEmpty()) {
+        const QString copia = QStringLiteral("%1/Exporta-%2-%3.fdb").arg(guardar).arg(pessoas).arg(pedidos);
+        QFile::remove(copia);
+        QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
+    }
     return figuras;
 }
 
@@ -470,6 +477,7 @@ int main(int argc, char *argv[])
                       QStringLiteral("list"), QStringLiteral("20000,40000")});
     parser.addOption(
         {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("folder"), QStringLiteral("Keeps each size's database."), QStringLiteral("dir")});
     parser.process(app);
     std::vector<qint64> pedidos =
         BenchTable::SizesOption(QStringLiteral("orders"), parser.value(QStringLiteral("orders")));
@@ -484,7 +492,8 @@ int main(int argc, char *argv[])
     std::vector<double> linhas, limite, porLinha, exportacao;
     std::vector<Figuras> todas;
     for (size_t i = 0; i < tamanhos; ++i) {
-        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs);
+        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs,
+                                parser.value(QStringLiteral("folder")));
         todas.push_back(f);
         linhas.push_back(f.Linhas);
         limite.push_back(f.Limite);

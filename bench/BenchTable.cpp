@@ -95,17 +95,47 @@ std::vector<qint64> BenchTable::ParseSizes(const QString &text)
     return sizes;
 }
 
-std::vector<qint64> BenchTable::SizesOption(const QString &option, const QString &text, size_t count)
+BenchTable::Options::Options(int runs, const char *folderHelp)
 {
+    m_parser.addHelpOption();
+    m_parser.addOption(
+        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QString::number(runs)});
+    m_parser.addOption({QStringLiteral("folder"), QString::fromLatin1(folderHelp), QStringLiteral("dir")});
+}
+
+void BenchTable::Options::AddSizes(const char *name, const char *help, const char *sizes)
+{
+    m_parser.addOption(
+        {QString::fromLatin1(name), QString::fromLatin1(help), QStringLiteral("list"), QString::fromLatin1(sizes)});
+}
+
+void BenchTable::Options::Process(const QCoreApplication &app)
+{
+    m_parser.process(app);
+}
+
+std::vector<qint64> BenchTable::Options::Sizes(const char *name, size_t count) const
+{
+    const QString text = m_parser.value(QString::fromLatin1(name));
     std::vector<qint64> sizes = ParseSizes(text);
     if (count > 0 && sizes.size() == 1)
         sizes.assign(count, sizes.front());
     if (sizes.empty() || (count > 0 && sizes.size() != count)) {
-        std::fprintf(stderr, "--%s: \"%s\" is not a list of %s positive sizes\n", qPrintable(option), qPrintable(text),
+        std::fprintf(stderr, "--%s: \"%s\" is not a list of %s positive sizes\n", name, qPrintable(text),
                      count > 0 ? qPrintable(QString::number(count)) : "one or more");
         std::exit(2);
     }
     return sizes;
+}
+
+int BenchTable::Options::Runs() const
+{
+    return std::max(1, m_parser.value(QStringLiteral("runs")).toInt());
+}
+
+QString BenchTable::Options::Kept() const
+{
+    return m_parser.value(QStringLiteral("folder"));
 }
 
 std::vector<double> BenchTable::PairGrowth(const std::vector<double> &work, const std::vector<double> &ms)

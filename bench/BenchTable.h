@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -34,9 +36,30 @@ double ReadAllCells(const TExDataSetModel &model, qint64 &chars);
 // Sizes given on the command line as "20000,40000,80000" ("k" after a number
 // multiplies it by 1,000, "m" by 1,000,000); empty when one is not a positive number.
 std::vector<qint64> ParseSizes(const QString &text);
-// The sizes of an option that holds one size for each of count runs: a single
-// size stands for all of them. Prints why and exits when the text does not fit.
-std::vector<qint64> SizesOption(const QString &option, const QString &text, size_t count = 0);
+
+// The command line of a benchmark: its lists of sizes, --runs, --folder and --help.
+class Options
+{
+public:
+    Options(int runs, const char *folderHelp);
+    void AddSizes(const char *name, const char *help, const char *sizes);
+    // Prints the help or why the command line is wrong and exits when it is.
+    void Process(const QCoreApplication &app);
+
+    // The sizes of a list; with count, a single size stands for each of count sizes.
+    // Prints why and exits when the list does not fit.
+    std::vector<qint64> Sizes(const char *name, size_t count = 0) const;
+    bool IsSet(const char *name) const { return m_parser.isSet(QString::fromLatin1(name)); }
+    int Runs() const;
+    // The folder given; empty when none was.
+    QString Kept() const;
+    // The folder given, or a temporary one that lives as long as the options.
+    QString Folder() const { return IsSet("folder") ? Kept() : m_temp.path(); }
+
+private:
+    QCommandLineParser m_parser;
+    QTemporaryDir m_temp;
+};
 
 // The exponent k of a time that grows as work^k: between each pair of sizes and
 // fitted (least squares on the logarithms) over all of them. With one size, 0.

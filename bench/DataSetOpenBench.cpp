@@ -23,13 +23,11 @@
 #include "QtSqlBaseline.h"
 #endif
 
-#include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -297,21 +295,12 @@ int main(int argc, char *argv[])
     } else if (args.size() == 4 && args[1] == QLatin1String("--profile")) {
         status = ProfileOpen(args[2], args[3].toInt());
     } else {
-        QCommandLineParser parser;
-        parser.addHelpOption();
-        parser.addOption({QStringLiteral("sizes"), QStringLiteral("Rows of each table."), QStringLiteral("list"),
-                          QStringLiteral("100000,1000000")});
-        parser.addOption({QStringLiteral("runs"), QStringLiteral("Paired runs at each size."), QStringLiteral("n"),
-                          QStringLiteral("5")});
-        parser.addOption(
-            {QStringLiteral("folder"), QStringLiteral("Keeps the databases for the next run."), QStringLiteral("dir")});
-        parser.process(app);
-        const std::vector<qint64> sizes =
-            BenchTable::SizesOption(QStringLiteral("sizes"), parser.value(QStringLiteral("sizes")));
-        const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
-        QTemporaryDir temp;
-        const QString dir =
-            parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : temp.path();
+        BenchTable::Options options(5, "Keeps the databases for the next run.");
+        options.AddSizes("sizes", "Rows of each table.", "100000,1000000");
+        options.Process(app);
+        const std::vector<qint64> sizes = options.Sizes("sizes");
+        const int runs = options.Runs();
+        const QString dir = options.Folder();
         const qint64 largest = *std::max_element(sizes.begin(), sizes.end());
         bool ok = true;
         std::vector<double> work, bare, open, ratios;

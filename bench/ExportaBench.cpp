@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -103,6 +102,29 @@ qint64 Semear(TExDatabaseLaz &db, int pessoas, int pedidos)
     return qint64(pessoas) * 5 + qint64(pedidos) * (1 + kItens);
 }
 
+// A limit's document under the root "Arquivo", written into memory and then into the
+// password-protected archive.
+struct Documento
+{
+    explicit Documento(bool formatado)
+    {
+        Buffer.open(QIODevice::ReadWrite);
+        Xml.setAutoFormatting(formatado);
+        Xml.writeStartDocument();
+        Xml.writeStartElement(QStringLiteral("Arquivo"));
+    }
+    void Arquivar(const QString &fileName)
+    {
+        Xml.writeEndElement();
+        Xml.writeEndDocument();
+        Buffer.seek(0);
+        ZipStreamToFile(Buffer, kIntercambioEntrada, fileName, SenhaIntercambio());
+    }
+
+    QBuffer Buffer;
+    QXmlStreamWriter Xml{&Buffer};
+};
+
 // The limit of the export as it ran before: one query per person and per order for
 // the rows under it, written straight to a stream writer.
 class LimitePorLinha
@@ -114,11 +136,8 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        QXmlStreamWriter xml(&buffer);
-        xml.writeStartDocument();
-        xml.writeStartElement(QStringLiteral("Arquivo"));
+        Documento documento(false);
+        QXmlStreamWriter &xml = documento.Xml;
         Linhas(xml, Comando(kSQLElementoExportacao + QString::number(id)), QStringLiteral("Exportacao"), {});
         Linhas(xml, Comando(kSQLElementoVendedor + QString::number(ConfigGlobal().Vendedor_Id())),
                QStringLiteral("Vendedor"), {});
@@ -136,10 +155,7 @@ public:
             Lista(xml, Comando(kSQLPorLinhaPedidoItem), QStringLiteral("PedidoItem"), pedidoId);
         });
         xml.writeEndElement();
-        xml.writeEndElement();
-        xml.writeEndDocument();
-        buffer.seek(0);
-        ZipStreamToFile(buffer, kIntercambioEntrada, fileName, SenhaIntercambio());
+        documento.Arquivar(fileName);
         return timer.nsecsElapsed();
     }
 
@@ -232,12 +248,8 @@ public:
         const Tipo pedidos = Ler(kSQLElementoPedido, lote, false);
         const Tipo itens = Ler(kSQLLotePedidoItem, lote);
 
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        QXmlStreamWriter xml(&buffer);
-        xml.setAutoFormatting(true);  // as the program writes it
-        xml.writeStartDocument();
-        xml.writeStartElement(QStringLiteral("Arquivo"));
+        Documento documento(true);  // laid out as the program writes it
+        QXmlStreamWriter &xml = documento.Xml;
         const QDateTime agora = QDateTime::currentDateTime();
         xml.writeTextElement(QStringLiteral("Data"), IntercambioData(agora.date()));
         xml.writeTextElement(QStringLiteral("Hora"), IntercambioHora(agora.time()));
@@ -274,10 +286,7 @@ public:
             xml.writeEndElement();
         }
         xml.writeEndElement();
-        xml.writeEndElement();
-        xml.writeEndDocument();
-        buffer.seek(0);
-        ZipStreamToFile(buffer, kIntercambioEntrada, fileName, SenhaIntercambio());
+        documento.Arquivar(fileName);
         return timer.nsecsElapsed();
     }
 
@@ -376,7 +385,7 @@ using BenchTable::Median;
 using BenchTable::Ms;
 
 // The document of an exported file without its time of writing ("Data", "Hora").
-QByteArray Documento(const QString &fileName)
+QByteArray DocumentoSemHora(const QString &fileName)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -444,7 +453,7 @@ Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
             oldRatios.push_back(tp / to);
         }
         // The registration is empty here, so the limit leaves it out as the program does.
-        if (Documento(limite) != Documento(programa))
+        if (DocumentoSemHora(limite) != DocumentoSemHora(programa))
             std::printf("the limit's document differs from the export's!\n");
         figuras.Limite = Median(tempos);
         figuras.PorLinha = Median(antigos);
@@ -469,31 +478,20 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("people"), QStringLiteral("Customers of each batch, or one number for all."),
-                      QStringLiteral("list"), QStringLiteral("5000,10000")});
-    parser.addOption({QStringLiteral("orders"), QStringLiteral("Orders of each batch, or one number for all."),
-                      QStringLiteral("list"), QStringLiteral("20000,40000")});
-    parser.addOption(
-        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QStringLiteral("3")});
-    parser.addOption({QStringLiteral("folder"), QStringLiteral("Keeps each size's database."), QStringLiteral("dir")});
-    parser.process(app);
-    std::vector<qint64> pedidos =
-        BenchTable::SizesOption(QStringLiteral("orders"), parser.value(QStringLiteral("orders")));
-    std::vector<qint64> pessoas =
-        BenchTable::SizesOption(QStringLiteral("people"), parser.value(QStringLiteral("people")));
-    const size_t tamanhos = std::max(pedidos.size(), pessoas.size());
-    pedidos = BenchTable::SizesOption(QStringLiteral("orders"), parser.value(QStringLiteral("orders")), tamanhos);
-    pessoas = BenchTable::SizesOption(QStringLiteral("people"), parser.value(QStringLiteral("people")), tamanhos);
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    BenchTable::Options options(3, "Keeps each size's database.");
+    options.AddSizes("people", "Customers of each batch, or one number for all.", "5000,10000");
+    options.AddSizes("orders", "Orders of each batch, or one number for all.", "20000,40000");
+    options.Process(app);
+    const size_t tamanhos = std::max(options.Sizes("orders").size(), options.Sizes("people").size());
+    const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
+    const std::vector<qint64> pessoas = options.Sizes("people", tamanhos);
+    const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
     std::vector<double> linhas, limite, porLinha, exportacao;
     std::vector<Figuras> todas;
     for (size_t i = 0; i < tamanhos; ++i) {
-        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs,
-                                parser.value(QStringLiteral("folder")));
+        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs, options.Kept());
         todas.push_back(f);
         linhas.push_back(f.Linhas);
         limite.push_back(f.Limite);

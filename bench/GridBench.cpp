@@ -18,14 +18,12 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
@@ -216,21 +214,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("sizes"), QStringLiteral("Rows of each table."), QStringLiteral("list"),
-                      QStringLiteral("100000")});
-    parser.addOption(
-        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QStringLiteral("5")});
-    parser.addOption(
-        {QStringLiteral("folder"), QStringLiteral("Keeps the databases for the next run."), QStringLiteral("dir")});
-    parser.process(app);
-    const std::vector<qint64> sizes =
-        BenchTable::SizesOption(QStringLiteral("sizes"), parser.value(QStringLiteral("sizes")));
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
-    QTemporaryDir temp;
-    const QString folder =
-        parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : temp.path();
+    BenchTable::Options options(5, "Keeps the databases for the next run.");
+    options.AddSizes("sizes", "Rows of each table.", "100000");
+    options.Process(app);
+    const std::vector<qint64> sizes = options.Sizes("sizes");
+    const int runs = options.Runs();
+    const QString folder = options.Folder();
 
     std::vector<double> work;
     std::vector<Figures> figures;

@@ -28,7 +28,6 @@
 #include "uImportaSQL.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -432,38 +431,26 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({QStringLiteral("products"), QStringLiteral("Products of each file."), QStringLiteral("list"),
-                      QStringLiteral("20000,40000,80000")});
-    parser.addOption(
-        {QStringLiteral("people"),
-         QStringLiteral("People of each file, or one number for all (default: a quarter of the products)."),
-         QStringLiteral("list")});
-    parser.addOption(
-        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QStringLiteral("3")});
-    parser.addOption({QStringLiteral("folder"), QStringLiteral("Keeps each size's database after its imports."),
-                      QStringLiteral("dir")});
-    parser.process(app);
-    const std::vector<qint64> produtos =
-        BenchTable::SizesOption(QStringLiteral("products"), parser.value(QStringLiteral("products")));
+    BenchTable::Options options(3, "Keeps each size's database after its imports.");
+    options.AddSizes("products", "Products of each file.", "20000,40000,80000");
+    options.AddSizes("people", "People of each file, or one number for all (default: a quarter of the products).", "");
+    options.Process(app);
+    const std::vector<qint64> produtos = options.Sizes("products");
     std::vector<qint64> pessoas;
-    if (parser.isSet(QStringLiteral("people"))) {
-        pessoas =
-            BenchTable::SizesOption(QStringLiteral("people"), parser.value(QStringLiteral("people")), produtos.size());
+    if (options.IsSet("people")) {
+        pessoas = options.Sizes("people", produtos.size());
     } else {
         for (const qint64 n : produtos)
             pessoas.push_back(std::max<qint64>(1, n / 4));
     }
-    const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
     TestProgramDir dir;
     std::vector<double> comandos, limite, primeira, segunda;
     std::vector<Figuras> todas;
     for (size_t i = 0; i < produtos.size(); ++i) {
-        const Figuras f = Medir(dir, static_cast<int>(produtos[i]), static_cast<int>(pessoas[i]), runs,
-                                parser.value(QStringLiteral("folder")));
+        const Figuras f = Medir(dir, static_cast<int>(produtos[i]), static_cast<int>(pessoas[i]), runs, options.Kept());
         todas.push_back(f);
         comandos.push_back(f.Comandos);
         limite.push_back(f.Limite);

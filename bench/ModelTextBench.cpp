@@ -17,11 +17,9 @@
 #include "QtSqlBaseline.h"
 #endif
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -109,21 +107,12 @@ int main(int argc, char *argv[])
         qint64 chars = 0;
         ReadOurs(args[2], std::max(1, args[3].toInt()), ms, chars);
     } else {
-        QCommandLineParser parser;
-        parser.addHelpOption();
-        parser.addOption({QStringLiteral("sizes"), QStringLiteral("Rows of each table."), QStringLiteral("list"),
-                          QStringLiteral("100000")});
-        parser.addOption(
-            {QStringLiteral("runs"), QStringLiteral("Reads at each size."), QStringLiteral("n"), QStringLiteral("5")});
-        parser.addOption(
-            {QStringLiteral("folder"), QStringLiteral("Keeps the databases for the next run."), QStringLiteral("dir")});
-        parser.process(app);
-        const std::vector<qint64> sizes =
-            BenchTable::SizesOption(QStringLiteral("sizes"), parser.value(QStringLiteral("sizes")));
-        const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
-        QTemporaryDir temp;
-        const QString dir =
-            parser.isSet(QStringLiteral("folder")) ? parser.value(QStringLiteral("folder")) : temp.path();
+        BenchTable::Options options(5, "Keeps the databases for the next run.");
+        options.AddSizes("sizes", "Rows of each table.", "100000");
+        options.Process(app);
+        const std::vector<qint64> sizes = options.Sizes("sizes");
+        const int runs = options.Runs();
+        const QString dir = options.Folder();
         bool ok = true;
         std::vector<double> work, ours, theirs;
         for (const qint64 size : sizes) {

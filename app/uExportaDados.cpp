@@ -11,13 +11,17 @@
 
 namespace {
 
-// The current row by column alias.
+// The current row by column alias; a NULL is left out, as it writes nothing.
 TExIntercambioLinha Linha(TExIBStatement &comando)
 {
     TExIntercambioLinha linha;
     const int colunas = comando.FieldCount();
-    for (int i = 0; i < colunas; ++i)
-        linha.insert(comando.Column(i).Alias, comando.Field(i));
+    linha.reserve(colunas);
+    for (int i = 0; i < colunas; ++i) {
+        TExValue valor = comando.Field(i);
+        if (!valor.IsNull())
+            linha.insert(comando.Column(i).Alias, std::move(valor));
+    }
     return linha;
 }
 

@@ -1,6 +1,7 @@
-// The export reads each element kind of a batch with one statement and hands the rows
-// to their owners; its document must be byte for byte the one the per-row queries
-// gave, for a new batch and for a repeated one.
+// The export reads each element kind of a batch with one statement, hands the rows to
+// their owners and writes the document as it goes; its document must be byte for byte
+// the one the per-row queries and the document model gave, for a new batch and for a
+// repeated one.
 #include "ExIntercambio.h"
 #include "ExZip.h"
 #include "ExportaPorLinha.h"
@@ -63,6 +64,9 @@ protected:
             "INSERT INTO PessoaContato (Id, Pessoa_Id, Ordem, Nome) VALUES (50, 7, 2, 'FILHA')",
             "INSERT INTO PessoaRef (Id, Pessoa_Id, Nome, Telefone, Obs) VALUES (61, 7, 'LOJA A', '4830001111', 'BOA')",
             "INSERT INTO PessoaRef (Id, Pessoa_Id, Nome) VALUES (60, 7, 'LOJA B')",
+            // Blank texts count as no value: a blank warning, a list of one blank row.
+            "UPDATE Pessoa SET Aviso = '   ' WHERE Id = 8",
+            "INSERT INTO PessoaRef (Id, Pessoa_Id, Nome, Obs) VALUES (62, 8, ' ', '  ')",
             // A person of the latest import: in no batch.
             "INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (1, 1, '4832220000')",
             "INSERT INTO Pedido (Id, UUID, DataEmissao, TabelaPreco_Id, Vendedor_Id, Cliente_Id, Obs) "
@@ -123,7 +127,8 @@ protected:
         return buffer.data();
     }
 
-    // The document of the batch as the per-row queries read it.
+    // The document of the batch as the per-row queries read it and the document model
+    // wrote it.
     QByteArray DocumentoPorLinha(qint64 lote)
     {
         TExExportaDados dados;
@@ -131,12 +136,7 @@ protected:
         dados.Versao = VersaoPrograma();
         LerDadosExportacao(*db, lote, dados, [] {});
         LerDetalhesPorLinha(*db, dados);
-        TExXMLDoc doc;
-        MontarDocumentoExportacao(dados, doc);
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        doc.SaveToStream(buffer);
-        return buffer.data();
+        return DocumentoComoAntes(dados);
     }
 
     qint64 UltimoLote() { return Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt(); }

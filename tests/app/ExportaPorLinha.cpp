@@ -2,6 +2,11 @@
 
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
+#include "ExIntercambio.h"
+#include "ExIntercambioElementos.h"
+#include "ExXMLDoc.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -26,10 +31,77 @@ TExIntercambioLinha PrimeiraDe(TExIBStatement &comando, const TExValue &dono)
     return linhas.isEmpty() ? TExIntercambioLinha() : linhas.first();
 }
 
-bool Igual1(const TExIntercambioLinha &linha, const char *nome)
+void AddChildren(TExXMLNode &node, const QStringList &names, const TExIntercambioLinha &values)
 {
-    const TExValue valor = linha.value(QString::fromLatin1(nome));
-    return !valor.IsNull() && valor.AsLargeInt() == 1;
+    for (const QString &name : names)
+        node.AddNode(name, IntercambioValor(values.value(name)));
+}
+
+TExXMLNode &AddElement(TExXMLNode &parent, const QString &name, const QStringList &names,
+                       const TExIntercambioLinha &values)
+{
+    TExXMLNode &node = *parent.AddNode(name);
+    AddChildren(node, names, values);
+    return node;
+}
+
+void AddRows(TExXMLNode &parent, const QString &container, const QString &row, const QStringList &names,
+             const QList<TExIntercambioLinha> &rows)
+{
+    TExXMLNode &list = *parent.AddNode(container);
+    for (const TExIntercambioLinha &values : rows)
+        AddElement(list, row, names, values);
+}
+
+bool HasValue(const TExIntercambioLinha &values, const QString &name, qint64 expected)
+{
+    const TExValue value = values.value(name);
+    return !value.IsNull() && value.AsLargeInt() == expected;
+}
+
+void AddPessoa(TExXMLNode &list, const TExExportaPessoa &pessoa)
+{
+    TExXMLNode &node = AddElement(list, QStringLiteral("Pessoa"), kPessoaElementos, pessoa.Pessoa);
+    if (HasValue(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1))
+        AddElement(node, QStringLiteral("PessoaFisica"), kPessoaFisicaElementos, pessoa.Fisica);
+    if (HasValue(pessoa.Pessoa, QStringLiteral("Cliente"), 1))
+        AddElement(node, QStringLiteral("PessoaCliente"), kPessoaClienteElementos, pessoa.Cliente);
+    AddRows(node, QStringLiteral("TabelaPessoaTelefone"), QStringLiteral("PessoaTelefone"), kPessoaTelefoneElementos,
+            pessoa.Telefones);
+    AddRows(node, QStringLiteral("TabelaPessoaInternet"), QStringLiteral("PessoaInternet"), kPessoaInternetElementos,
+            pessoa.Internet);
+    AddRows(node, QStringLiteral("TabelaPessoaContato"), QStringLiteral("PessoaContato"), kPessoaContatoElementos,
+            pessoa.Contatos);
+    AddRows(node, QStringLiteral("TabelaPessoaRef"), QStringLiteral("PessoaRef"), kPessoaRefElementos, pessoa.Refs);
+}
+
+void MontarDocumento(const TExExportaDados &dados, TExXMLDoc &doc)
+{
+    TExXMLNode &root = doc.NewRoot(kIntercambioRaiz);
+    root.AddNode(QStringLiteral("Data"), IntercambioData(dados.Momento.date()));
+    root.AddNode(QStringLiteral("Hora"), IntercambioHora(dados.Momento.time()));
+
+    TExXMLNode &gerador = *root.AddNode(QStringLiteral("Gerador"));
+    gerador.AddNode(QStringLiteral("Id"), kGeradorId);
+    gerador.AddNode(QStringLiteral("Nome"), kGeradorNome);
+    gerador.AddNode(QStringLiteral("Versao"), dados.Versao);
+    gerador.AddNode(QStringLiteral("Plataforma"), kGeradorPlataforma);
+
+    AddElement(root, QStringLiteral("Exportacao"), kExportacaoElementos, dados.Exportacao);
+    AddElement(root, QStringLiteral("Registro"), kRegistroElementos, dados.Registro);
+    if (dados.Vendedor)
+        AddElement(root, QStringLiteral("Vendedor"), kVendedorElementos, *dados.Vendedor);
+
+    TExXMLNode &pessoas = *root.AddNode(QStringLiteral("TabelaPessoa"));
+    for (const TExExportaPessoa &pessoa : dados.Pessoas)
+        AddPessoa(pessoas, pessoa);
+
+    TExXMLNode &pedidos = *root.AddNode(QStringLiteral("TabelaPedido"));
+    for (const TExExportaPedido &pedido : dados.Pedidos) {
+        TExXMLNode &node = AddElement(pedidos, QStringLiteral("Pedido"), kPedidoElementos, pedido.Pedido);
+        AddRows(node, QStringLiteral("TabelaPedidoItem"), QStringLiteral("PedidoItem"), kPedidoItemElementos,
+                pedido.Itens);
+    }
 }
 
 }  // namespace
@@ -44,8 +116,10 @@ void LerDetalhesPorLinha(TExDatabaseLaz &database, TExExportaDados &dados)
     const auto refs = database.CreateStatement(kSQLPorLinhaPessoaRef);
     for (TExExportaPessoa &pessoa : dados.Pessoas) {
         const TExValue id = pessoa.Pessoa.value(QStringLiteral("Id"));
-        pessoa.Fisica = Igual1(pessoa.Pessoa, "TipoPessoa") ? PrimeiraDe(*fisica, id) : TExIntercambioLinha();
-        pessoa.Cliente = Igual1(pessoa.Pessoa, "Cliente") ? PrimeiraDe(*cliente, id) : TExIntercambioLinha();
+        const bool fisicaLida = HasValue(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1);
+        const bool clienteLido = HasValue(pessoa.Pessoa, QStringLiteral("Cliente"), 1);
+        pessoa.Fisica = fisicaLida ? PrimeiraDe(*fisica, id) : TExIntercambioLinha();
+        pessoa.Cliente = clienteLido ? PrimeiraDe(*cliente, id) : TExIntercambioLinha();
         pessoa.Telefones = LinhasDe(*telefones, id);
         pessoa.Internet = LinhasDe(*internet, id);
         pessoa.Contatos = LinhasDe(*contatos, id);
@@ -54,4 +128,14 @@ void LerDetalhesPorLinha(TExDatabaseLaz &database, TExExportaDados &dados)
     const auto itens = database.CreateStatement(kSQLPorLinhaPedidoItem);
     for (TExExportaPedido &pedido : dados.Pedidos)
         pedido.Itens = LinhasDe(*itens, pedido.Pedido.value(QStringLiteral("Id")));
+}
+
+QByteArray DocumentoComoAntes(const TExExportaDados &dados)
+{
+    TExXMLDoc doc;
+    MontarDocumento(dados, doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    doc.SaveToStream(buffer);
+    return buffer.data();
 }

@@ -2,13 +2,15 @@
 
 #include "ExIntercambioEscrita.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TExDatabaseLaz;
 
 // How the export read the rows under a person or an order before each element kind
-// of a batch was read with one statement: one query per person and per order. The
-// tests compare the documents of both ways; bench_export times it as its old limit.
+// of a batch was read with one statement: one query per person and per order; and how
+// it wrote the document: built whole in the XML document model, then saved. The tests
+// compare the documents of both ways; bench_export times the queries as its old limit.
 
 inline const QString kSQLPorLinhaPessoaFisica = QStringLiteral(
     "SELECT RG AS \"RG\", Sexo AS \"Sexo\", Pai AS \"Pai\", Mae AS \"Mae\", EstCivil AS \"EstCivil\", Conjuge AS "
@@ -39,3 +41,5 @@ inline const QString kSQLPorLinhaPedidoItem = QStringLiteral(
 // Replaces what Dados holds under each person and each order (read by the program)
 // with what the per-row queries read.
 void LerDetalhesPorLinha(TExDatabaseLaz &database, TExExportaDados &dados);
+// The document of Dados as the document model builds and saves it.
+QByteArray DocumentoComoAntes(const TExExportaDados &dados);

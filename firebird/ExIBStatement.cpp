@@ -237,7 +237,9 @@ void TExIBStatement::SetParamByName(const QString &name, const TExValue &value)
 {
     bool found = false;
     for (int i = 0; i < m_parsed.Names.size(); ++i) {
-        if (m_parsed.Names[i].compare(name, Qt::CaseInsensitive) == 0) {
+        // Names are identifiers: of another length they differ without comparing.
+        const QString &candidate = m_parsed.Names[i];
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0) {
             m_params[i] = value;
             found = true;
         }

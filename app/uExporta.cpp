@@ -15,7 +15,6 @@
 #include "ExSysUtil.h"
 #include "ExVersion.h"
 #include "ExWaitDlg.h"
-#include "ExXMLDoc.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uCursorEspera.h"
@@ -243,9 +242,7 @@ void TExporta::GravarArquivo(const QString &fileName)
     dados.Momento = ExNow();
     dados.Versao = VersaoPrograma();
     LerDadosExportacao(*DM->Database(), m_id, dados, [this] { m_waitDlg->ProcessMessages(); });
-    TExXMLDoc doc;
-    MontarDocumentoExportacao(dados, doc);
-    GravarArquivoIntercambio(doc, fileName);
+    GravarArquivoExportacao(dados, fileName);
 }
 
 void TExporta::PerguntarAbrirPasta(const QString &fileName)

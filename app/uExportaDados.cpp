@@ -6,17 +6,22 @@
 #include "ExIntercambioElementos.h"
 #include "uConfigGlobal.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 namespace {
 
-// The current row by column alias.
+// The current row by column alias; a NULL is left out, as it writes nothing.
 TExIntercambioLinha Linha(TExIBStatement &comando)
 {
     TExIntercambioLinha linha;
     const int colunas = comando.FieldCount();
-    for (int i = 0; i < colunas; ++i)
-        linha.insert(comando.Column(i).Alias, comando.Field(i));
+    linha.reserve(colunas);
+    for (int i = 0; i < colunas; ++i) {
+        TExValue valor = comando.Field(i);
+        if (!valor.IsNull())
+            linha.insert(comando.Column(i).Alias, std::move(valor));
+    }
     return linha;
 }
 
@@ -45,10 +50,45 @@ QList<TExIntercambioLinha> Linhas(TExIBStatement &comando, const TExValue &param
     return linhas;
 }
 
+// The rows of one element kind of a batch by their owner (the first column), each
+// owner's rows in the statement's order.
+using TLinhasPorDono = QHash<qint64, QList<TExIntercambioLinha>>;
+
+// Rows read between two repaints of the wait window while a kind is read.
+constexpr int kLinhasPorRepintura = 2048;
+
+TLinhasPorDono LinhasPorDono(TExDatabaseLaz &database, const QString &sql, const TExValue &lote,
+                             const std::function<void()> &repintar)
+{
+    TLinhasPorDono porDono;
+    const auto comando = database.CreateStatement(sql);
+    comando->SetParam(0, lote);
+    comando->Open();
+    const auto fechar = qScopeGuard([&comando] { comando->Close(); });
+    for (int lidas = 0; !comando->Eof(); comando->Next()) {
+        if (++lidas % kLinhasPorRepintura == 0)
+            repintar();
+        porDono[comando->Field(0).AsLargeInt()].append(Linha(*comando));
+    }
+    return porDono;
+}
+
+// The one row a person has of a kind (PessoaFisica, PessoaCliente); empty when none.
+TExIntercambioLinha Unica(const TLinhasPorDono &porDono, qint64 dono)
+{
+    const auto linhas = porDono.constFind(dono);
+    return linhas == porDono.constEnd() || linhas->isEmpty() ? TExIntercambioLinha() : linhas->first();
+}
+
 bool Igual(const TExIntercambioLinha &linha, const QString &nome, qint64 valor)
 {
     const TExValue v = linha.value(nome);
     return !v.IsNull() && v.AsLargeInt() == valor;
+}
+
+qint64 Id(const TExIntercambioLinha &linha)
+{
+    return linha.value(QStringLiteral("Id")).AsLargeInt();
 }
 
 TExIntercambioLinha Registro()
@@ -66,27 +106,52 @@ TExIntercambioLinha Registro()
     return linha;
 }
 
-// The people of the batch; each detail statement is prepared once for all of them.
-void LerPessoas(TExDatabaseLaz &database, TExExportaDados &dados,
+// The people of the batch with what each holds: every kind of detail is read for the
+// whole batch with one statement and handed to its owners.
+void LerPessoas(TExDatabaseLaz &database, const TExValue &lote, TExExportaDados &dados,
                 const std::function<void()> &repintar)
 {
-    const auto fisica = database.CreateStatement(kSQLElementoPessoaFisica);
-    const auto cliente = database.CreateStatement(kSQLElementoPessoaCliente);
-    const auto telefones = database.CreateStatement(kSQLElementoPessoaTelefone);
-    const auto internet = database.CreateStatement(kSQLElementoPessoaInternet);
-    const auto contatos = database.CreateStatement(kSQLElementoPessoaContato);
-    const auto refs = database.CreateStatement(kSQLElementoPessoaRef);
+    for (TExIntercambioLinha &linha : Linhas(*database.CreateStatement(kSQLElementoPessoa), lote)) {
+        TExExportaPessoa pessoa;
+        pessoa.Pessoa = std::move(linha);
+        dados.Pessoas.push_back(std::move(pessoa));
+    }
+    if (dados.Pessoas.empty())
+        return;
+    const TLinhasPorDono fisicas = LinhasPorDono(database, kSQLLotePessoaFisica, lote, repintar);
+    const TLinhasPorDono clientes = LinhasPorDono(database, kSQLLotePessoaCliente, lote, repintar);
+    const TLinhasPorDono telefones = LinhasPorDono(database, kSQLLotePessoaTelefone, lote, repintar);
+    const TLinhasPorDono internet = LinhasPorDono(database, kSQLLotePessoaInternet, lote, repintar);
+    const TLinhasPorDono contatos = LinhasPorDono(database, kSQLLotePessoaContato, lote, repintar);
+    const TLinhasPorDono refs = LinhasPorDono(database, kSQLLotePessoaRef, lote, repintar);
     for (TExExportaPessoa &pessoa : dados.Pessoas) {
         repintar();
-        const TExValue pessoaId = pessoa.Pessoa.value(QStringLiteral("Id"));
+        const qint64 id = Id(pessoa.Pessoa);
         if (Igual(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1))
-            pessoa.Fisica = PrimeiraLinha(*fisica, pessoaId).value_or(TExIntercambioLinha());
+            pessoa.Fisica = Unica(fisicas, id);
         if (Igual(pessoa.Pessoa, QStringLiteral("Cliente"), 1))
-            pessoa.Cliente = PrimeiraLinha(*cliente, pessoaId).value_or(TExIntercambioLinha());
-        pessoa.Telefones = Linhas(*telefones, pessoaId);
-        pessoa.Internet = Linhas(*internet, pessoaId);
-        pessoa.Contatos = Linhas(*contatos, pessoaId);
-        pessoa.Refs = Linhas(*refs, pessoaId);
+            pessoa.Cliente = Unica(clientes, id);
+        pessoa.Telefones = telefones.value(id);
+        pessoa.Internet = internet.value(id);
+        pessoa.Contatos = contatos.value(id);
+        pessoa.Refs = refs.value(id);
+    }
+}
+
+void LerPedidos(TExDatabaseLaz &database, const TExValue &lote, TExExportaDados &dados,
+                const std::function<void()> &repintar)
+{
+    for (TExIntercambioLinha &linha : Linhas(*database.CreateStatement(kSQLElementoPedido), lote)) {
+        TExExportaPedido pedido;
+        pedido.Pedido = std::move(linha);
+        dados.Pedidos.push_back(std::move(pedido));
+    }
+    if (dados.Pedidos.empty())
+        return;
+    const TLinhasPorDono itens = LinhasPorDono(database, kSQLLotePedidoItem, lote, repintar);
+    for (TExExportaPedido &pedido : dados.Pedidos) {
+        repintar();
+        pedido.Itens = itens.value(Id(pedido.Pedido));
     }
 }
 
@@ -95,7 +160,6 @@ void LerPessoas(TExDatabaseLaz &database, TExExportaDados &dados,
 void LerDadosExportacao(TExDatabaseLaz &database, qint64 id, TExExportaDados &dados,
                         const std::function<void()> &repintar)
 {
-    const TExValue exportacaoId(id);
     {
         const auto exportacao = database.CreateStatement(kSQLElementoExportacao + QString::number(id));
         dados.Exportacao = PrimeiraLinha(*exportacao, TExValue()).value_or(TExIntercambioLinha());
@@ -104,25 +168,9 @@ void LerDadosExportacao(TExDatabaseLaz &database, qint64 id, TExExportaDados &da
         dados.Vendedor = PrimeiraLinha(*vendedor, TExValue());
     }
     dados.Registro = Registro();
-
-    // The main rows are read whole first: a detail query never runs under an open cursor.
-    const auto pessoas = database.CreateStatement(kSQLElementoPessoa);
-    for (TExIntercambioLinha &linha : Linhas(*pessoas, exportacaoId)) {
-        TExExportaPessoa pessoa;
-        pessoa.Pessoa = std::move(linha);
-        dados.Pessoas.push_back(std::move(pessoa));
-    }
-    LerPessoas(database, dados, repintar);
-
-    const auto pedidos = database.CreateStatement(kSQLElementoPedido);
-    const auto itens = database.CreateStatement(kSQLElementoPedidoItem);
-    for (TExIntercambioLinha &linha : Linhas(*pedidos, exportacaoId)) {
-        TExExportaPedido pedido;
-        pedido.Pedido = std::move(linha);
-        dados.Pedidos.push_back(std::move(pedido));
-    }
-    for (TExExportaPedido &pedido : dados.Pedidos) {
-        repintar();
-        pedido.Itens = Linhas(*itens, pedido.Pedido.value(QStringLiteral("Id")));
-    }
+    // Each statement is read whole before the next one runs: no cursor stays open
+    // under another.
+    const TExValue lote(id);
+    LerPessoas(database, lote, dados, repintar);
+    LerPedidos(database, lote, dados, repintar);
 }

@@ -45,26 +45,6 @@ inline const QString kSQLElementoPessoa = QStringLiteral(
     "FROM ExportacaoPessoa JOIN Pessoa ON Pessoa.Id = ExportacaoPessoa.Pessoa_Id LEFT JOIN GrupoPessoa ON "
     "GrupoPessoa.Id = Pessoa.GrupoPessoa_Id LEFT JOIN Localidade ON Pessoa.Localidade_Id = Localidade.Id WHERE "
     "ExportacaoPessoa.Exportacao_Id = :Exportacao_Id ORDER BY Pessoa.Id");
-inline const QString kSQLElementoPessoaFisica = QStringLiteral(
-    "SELECT RG AS \"RG\", Sexo AS \"Sexo\", Pai AS \"Pai\", Mae AS \"Mae\", EstCivil AS \"EstCivil\", Conjuge AS "
-    "\"Conjuge\", Profissao.UUID AS \"Profissao_UUID\", Trabalho AS \"Trabalho\" FROM PessoaFisica LEFT JOIN "
-    "Profissao ON PessoaFisica.Profissao_Id = Profissao.Id WHERE PessoaFisica.Pessoa_Id = :Pessoa_Id");
-inline const QString kSQLElementoPessoaCliente = QStringLiteral(
-    "SELECT TipoImovel AS \"TipoImovel\", ValorRenda AS \"ValorRenda\", ValorLimite AS \"ValorLimite\" FROM "
-    "PessoaCliente WHERE PessoaCliente.Pessoa_Id = :Pessoa_Id");
-inline const QString kSQLElementoPessoaTelefone = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Numero AS \"Numero\", Obs AS \"Obs\" FROM PessoaTelefone WHERE Pessoa_Id = "
-    ":Pessoa_Id ORDER BY Id");
-inline const QString kSQLElementoPessoaInternet = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Tipo AS \"Tipo\", Endereco AS \"Endereco\", Obs AS \"Obs\" FROM PessoaInternet "
-    "WHERE Pessoa_Id = :Pessoa_Id ORDER BY Id");
-inline const QString kSQLElementoPessoaContato = QStringLiteral(
-    "SELECT Ordem AS \"Ordem\", Nome AS \"Nome\", Obs AS \"Obs\" FROM PessoaContato WHERE Pessoa_Id = :Pessoa_Id "
-    "ORDER BY Id");
-inline const QString kSQLElementoPessoaRef = QStringLiteral(
-    "SELECT Nome AS \"Nome\", Telefone AS \"Telefone\", Obs AS \"Obs\" FROM PessoaRef WHERE Pessoa_Id = "
-    ":Pessoa_Id ORDER BY Id");
-
 inline const QString kSQLElementoPedido = QStringLiteral(
     "SELECT Pedido.Id AS \"Id\", Pedido.UUID AS \"UUID\", TabelaPreco.UUID AS \"TabelaPreco_UUID\", "
     "Vendedor_Pessoa.UUID AS \"Vendedor_UUID\", Vendedor_Pessoa.CPF_CNPJ AS \"Vendedor_CPF_CNPJ\", "
@@ -74,11 +54,47 @@ inline const QString kSQLElementoPedido = QStringLiteral(
     "AS Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id LEFT JOIN Pessoa AS Cliente_Pessoa ON "
     "Cliente_Pessoa.Id = Pedido.Cliente_Id WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id ORDER BY "
     "Pedido.Id");
-inline const QString kSQLElementoPedidoItem = QStringLiteral(
-    "SELECT Produto.UUID AS \"Produto_UUID\", Produto.Descricao AS \"Produto_Descricao\", PedidoItem.Qtd AS "
-    "\"Qtd\", PedidoItem.PrecoVenda AS \"PrecoVenda\", PedidoItem.PercDescto AS \"PercDescto\" FROM PedidoItem "
-    "LEFT JOIN Produto ON PedidoItem.Produto_Id = Produto.Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY "
-    "PedidoItem.Id");
+// Each element kind under a person or an order, for the whole batch at once: the
+// owners of the batch (each once), joined to their rows, ordered by owner and then
+// by the row's own key, as the document lists them. The first column is the owner.
+inline const QString kSQLLotePessoaFisica = QStringLiteral(
+    "SELECT PessoaFisica.Pessoa_Id AS \"Pessoa_Id\", PessoaFisica.RG AS \"RG\", PessoaFisica.Sexo AS \"Sexo\", "
+    "PessoaFisica.Pai AS \"Pai\", PessoaFisica.Mae AS \"Mae\", PessoaFisica.EstCivil AS \"EstCivil\", "
+    "PessoaFisica.Conjuge AS \"Conjuge\", Profissao.UUID AS \"Profissao_UUID\", PessoaFisica.Trabalho AS "
+    "\"Trabalho\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS "
+    "Lote JOIN PessoaFisica ON PessoaFisica.Pessoa_Id = Lote.Pessoa_Id LEFT JOIN Profissao ON "
+    "PessoaFisica.Profissao_Id = Profissao.Id ORDER BY PessoaFisica.Pessoa_Id, PessoaFisica.Id");
+inline const QString kSQLLotePessoaCliente = QStringLiteral(
+    "SELECT PessoaCliente.Pessoa_Id AS \"Pessoa_Id\", PessoaCliente.TipoImovel AS \"TipoImovel\", "
+    "PessoaCliente.ValorRenda AS \"ValorRenda\", PessoaCliente.ValorLimite AS \"ValorLimite\" FROM (SELECT DISTINCT "
+    "Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaCliente ON "
+    "PessoaCliente.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaCliente.Pessoa_Id, PessoaCliente.Id");
+inline const QString kSQLLotePessoaTelefone = QStringLiteral(
+    "SELECT PessoaTelefone.Pessoa_Id AS \"Pessoa_Id\", PessoaTelefone.Ordem AS \"Ordem\", PessoaTelefone.Numero AS "
+    "\"Numero\", PessoaTelefone.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaTelefone ON PessoaTelefone.Pessoa_Id = Lote.Pessoa_Id ORDER "
+    "BY PessoaTelefone.Pessoa_Id, PessoaTelefone.Id");
+inline const QString kSQLLotePessoaInternet = QStringLiteral(
+    "SELECT PessoaInternet.Pessoa_Id AS \"Pessoa_Id\", PessoaInternet.Ordem AS \"Ordem\", PessoaInternet.Tipo AS "
+    "\"Tipo\", PessoaInternet.Endereco AS \"Endereco\", PessoaInternet.Obs AS \"Obs\" FROM (SELECT DISTINCT "
+    "Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaInternet ON "
+    "PessoaInternet.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaInternet.Pessoa_Id, PessoaInternet.Id");
+inline const QString kSQLLotePessoaContato = QStringLiteral(
+    "SELECT PessoaContato.Pessoa_Id AS \"Pessoa_Id\", PessoaContato.Ordem AS \"Ordem\", PessoaContato.Nome AS "
+    "\"Nome\", PessoaContato.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PessoaContato ON PessoaContato.Pessoa_Id = Lote.Pessoa_Id ORDER BY "
+    "PessoaContato.Pessoa_Id, PessoaContato.Id");
+inline const QString kSQLLotePessoaRef = QStringLiteral(
+    "SELECT PessoaRef.Pessoa_Id AS \"Pessoa_Id\", PessoaRef.Nome AS \"Nome\", PessoaRef.Telefone AS \"Telefone\", "
+    "PessoaRef.Obs AS \"Obs\" FROM (SELECT DISTINCT Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = "
+    ":Exportacao_Id) AS Lote JOIN PessoaRef ON PessoaRef.Pessoa_Id = Lote.Pessoa_Id ORDER BY PessoaRef.Pessoa_Id, "
+    "PessoaRef.Id");
+inline const QString kSQLLotePedidoItem = QStringLiteral(
+    "SELECT PedidoItem.Pedido_Id AS \"Pedido_Id\", Produto.UUID AS \"Produto_UUID\", Produto.Descricao AS "
+    "\"Produto_Descricao\", PedidoItem.Qtd AS \"Qtd\", PedidoItem.PrecoVenda AS \"PrecoVenda\", "
+    "PedidoItem.PercDescto AS \"PercDescto\" FROM (SELECT DISTINCT Pedido_Id FROM ExportacaoPedido WHERE "
+    "Exportacao_Id = :Exportacao_Id) AS Lote JOIN PedidoItem ON PedidoItem.Pedido_Id = Lote.Pedido_Id LEFT JOIN "
+    "Produto ON PedidoItem.Produto_Id = Produto.Id ORDER BY PedidoItem.Pedido_Id, PedidoItem.Id");
 
 // The sender of a cloud upload: the salesperson.
 inline const QString kSQLOrigemNuvem = QStringLiteral(

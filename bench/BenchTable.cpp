@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace BenchTable {
 
@@ -96,4 +99,110 @@ double BenchTable::ReadAllCells(const TExDataSetModel &model, qint64 &chars)
         for (int c = 0; c < columns; ++c)
             chars += model.data(model.index(r, c)).toString().size();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+std::vector<qint64> BenchTable::ParseSizes(const QString &text)
+{
+    std::vector<qint64> sizes;
+    for (QString part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part = part.trimmed().toLower();
+        qint64 factor = 1;
+        if (part.endsWith(QLatin1Char('k')))
+            factor = 1000;
+        else if (part.endsWith(QLatin1Char('m')))
+            factor = 1000000;
+        if (factor > 1)
+            part.chop(1);
+        bool ok = false;
+        const qint64 n = part.toLongLong(&ok);
+        if (!ok || n <= 0)
+            return {};
+        sizes.push_back(n * factor);
+    }
+    return sizes;
+}
+
+BenchTable::Options::Options(int runs, const char *folderHelp)
+{
+    m_parser.addHelpOption();
+    m_parser.addOption(
+        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QString::number(runs)});
+    m_parser.addOption({QStringLiteral("folder"), QString::fromLatin1(folderHelp), QStringLiteral("dir")});
+}
+
+void BenchTable::Options::AddSizes(const char *name, const char *help, const char *sizes)
+{
+    m_parser.addOption(
+        {QString::fromLatin1(name), QString::fromLatin1(help), QStringLiteral("list"), QString::fromLatin1(sizes)});
+}
+
+void BenchTable::Options::Process(const QCoreApplication &app)
+{
+    m_parser.process(app);
+}
+
+std::vector<qint64> BenchTable::Options::Sizes(const char *name, size_t count) const
+{
+    const QString text = m_parser.value(QString::fromLatin1(name));
+    std::vector<qint64> sizes = ParseSizes(text);
+    if (count > 0 && sizes.size() == 1)
+        sizes.assign(count, sizes.front());
+    if (sizes.empty() || (count > 0 && sizes.size() != count)) {
+        std::fprintf(stderr, "--%s: \"%s\" is not a list of %s positive sizes\n", name, qPrintable(text),
+                     count > 0 ? qPrintable(QString::number(count)) : "one or more");
+        std::exit(2);
+    }
+    return sizes;
+}
+
+int BenchTable::Options::Runs() const
+{
+    return std::max(1, m_parser.value(QStringLiteral("runs")).toInt());
+}
+
+QString BenchTable::Options::Kept() const
+{
+    return m_parser.value(QStringLiteral("folder"));
+}
+
+std::vector<double> BenchTable::PairGrowth(const std::vector<double> &work, const std::vector<double> &ms)
+{
+    std::vector<double> k;
+    for (size_t i = 1; i < work.size() && i < ms.size(); ++i)
+        k.push_back(std::log(ms[i] / ms[i - 1]) / std::log(work[i] / work[i - 1]));
+    return k;
+}
+
+double BenchTable::FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms)
+{
+    const size_t n = std::min(work.size(), ms.size());
+    if (n < 2)
+        return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = std::log(work[i]), y = std::log(ms[i]);
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double d = static_cast<double>(n) * sxx - sx * sx;
+    return d == 0 ? 0 : (static_cast<double>(n) * sxy - sx * sy) / d;
+}
+
+void BenchTable::PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms)
+{
+    if (std::min(work.size(), ms.size()) < 2) {
+        std::printf("  %-34s k needs two sizes or more\n", what);
+        return;
+    }
+    std::printf("  %-34s k %5.2f", what, FittedGrowth(work, ms));
+    const std::vector<double> pairs = PairGrowth(work, ms);
+    if (pairs.size() > 1) {
+        std::printf("  (pairs");
+        for (size_t i = 0; i < pairs.size(); ++i)
+            std::printf("%s %.2f", i ? "," : "", pairs[i]);
+        std::printf(")");
+    }
+    std::printf("\n");
 }

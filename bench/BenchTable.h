@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -37,5 +40,40 @@ inline double Ms(qint64 ns)
 // Milliseconds to read every cell of the model as text, as a grid reads it; the
 // characters read go to chars.
 double ReadAllCells(const TExDataSetModel &model, qint64 &chars);
+
+// Sizes given on the command line as "20000,40000,80000" ("k" after a number
+// multiplies it by 1,000, "m" by 1,000,000); empty when one is not a positive number.
+std::vector<qint64> ParseSizes(const QString &text);
+
+// The command line of a benchmark: its lists of sizes, --runs, --folder and --help.
+class Options
+{
+public:
+    Options(int runs, const char *folderHelp);
+    void AddSizes(const char *name, const char *help, const char *sizes);
+    // Prints the help or why the command line is wrong and exits when it is.
+    void Process(const QCoreApplication &app);
+
+    // The sizes of a list; with count, a single size stands for each of count sizes.
+    // Prints why and exits when the list does not fit.
+    std::vector<qint64> Sizes(const char *name, size_t count = 0) const;
+    bool IsSet(const char *name) const { return m_parser.isSet(QString::fromLatin1(name)); }
+    int Runs() const;
+    // The folder given; empty when none was.
+    QString Kept() const;
+    // The folder given, or a temporary one that lives as long as the options.
+    QString Folder() const { return IsSet("folder") ? Kept() : m_temp.path(); }
+
+private:
+    QCommandLineParser m_parser;
+    QTemporaryDir m_temp;
+};
+
+// The exponent k of a time that grows as work^k: between each pair of sizes and
+// fitted (least squares on the logarithms) over all of them. With one size, 0.
+std::vector<double> PairGrowth(const std::vector<double> &work, const std::vector<double> &ms);
+double FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms);
+// One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)".
+void PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms);
 
 } // namespace BenchTable

@@ -1,39 +1,43 @@
-// Opens a TExDataSet on tables of 100,000 and 1,000,000 rows of 12 mixed columns
-// and compares, in the same run, with a bare fetch of the same rows through the
-// Firebird OO API; reads every cell through the data set's model as text and
-// compares with QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql);
-// measures peak memory of one open against six opens and closes, each in a child
-// process of its own. Prints medians of paired ratios.
+// Opens a TExDataSet on tables of 12 mixed columns (100,000 and 1,000,000 rows
+// unless --sizes says otherwise) and compares, in the same run, with a bare fetch
+// of the same rows through the Firebird OO API, with the growth k of both over the
+// sizes; reads every cell through the data set's model as text and compares with
+// QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql) at the smallest
+// size; measures peak memory of one open against six opens and closes, each in a
+// child process of its own, at the largest. Prints medians of paired ratios.
+//
+//   bench_dataset_open [--sizes 100000,1000000] [--runs 5] [--folder DIR]
+//   bench_dataset_open --profile <database> <opens>     only the opens, for a profiler
 
 #include "BenchTable.h"
+#include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
 #include "ExDataSetModel.h"
 #include "ExDatabaseLaz.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#include "ExIBStatement.h"
 #include "ExValueBlock.h"
 #ifdef ZELPAR_BENCH_QTSQL
 #include "QtSqlBaseline.h"
 #endif
 
+#include <QCryptographicHash>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-double Ms(qint64 ns)
-{
-    return static_cast<double>(ns) / 1e6;
-}
+using BenchTable::Ms;
 
 // The baseline: prepare, open and fetch every row into the message buffer.
 qint64 BareFetch(TExDatabaseLaz &db, int &rows)
@@ -140,8 +144,15 @@ bool RunMemoryChild(const QString &path, int opens, long &peakKb, long &grownKb,
     return true;
 }
 
-// Paired runs of the bare fetch and the open; returns the median ratio.
-bool CompareOpen(const QString &path, int rows, int runs)
+struct OpenTimes
+{
+    double Bare = 0;  // medians, ms
+    double Open = 0;
+    double Ratio = 0;  // the median of the paired ratios
+};
+
+// Paired runs of the bare fetch and the open; prints the medians and their ratio.
+bool CompareOpen(const QString &path, int rows, int runs, OpenTimes &times)
 {
     TExDatabaseLaz db;
     BenchTable::Connect(db, path);
@@ -157,11 +168,50 @@ bool CompareOpen(const QString &path, int rows, int runs)
     std::printf("  bare OO-API fetch:      %9.1f ms\n", BenchTable::Median(bare));
     std::printf("  TExDataSet open:        %9.1f ms\n", BenchTable::Median(open));
     std::printf("  open / bare fetch:      %9.2f\n", BenchTable::Median(ratio));
+    times = {BenchTable::Median(bare), BenchTable::Median(open), BenchTable::Median(ratio)};
     if (bareRows != rows || openRows != rows) {
         std::printf("row counts differ: bare %d, data set %d\n", bareRows, openRows);
         return false;
     }
     return true;
+}
+
+// Every cell of the open data set against the same row decoded value by value by
+// the plain statement (no shared text blocks, a QDateTime built for each timestamp):
+// the same value, bit for bit where it is a date-time. The digest of every cell's
+// display text lets two builds be compared.
+bool CompareCells(const QString &path, int rows)
+{
+    TExDatabaseLaz db;
+    BenchTable::Connect(db, path);
+    TExDataSet ds;
+    Prepare(ds, db);
+    ds.Open();
+    const auto plain = db.CreateStatement(QString::fromLatin1(BenchTable::kSelect));
+    plain->Open();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    qint64 cells = 0, differ = 0;
+    for (int row = 0; row < ds.RecordCount() && !plain->Eof(); ++row, plain->Next()) {
+        for (int c = 0; c < ds.FieldCount(); ++c) {
+            TField *field = ds.Fields(c);
+            const TExValue ours = ds.RecordValue(row, field), theirs = plain->Field(c);
+            bool same = ours == theirs;
+            if (same && ours.Holds<QDateTime>())
+                same = std::memcmp(static_cast<const void *>(&ours.Get<QDateTime>()),
+                                   static_cast<const void *>(&theirs.Get<QDateTime>()), sizeof(QDateTime)) == 0;
+            ++cells;
+            differ += same ? 0 : 1;
+            const QString text = ds.RecordDisplayText(row, field);
+            digest.addData(QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+            digest.addData(QByteArrayView("\t", 1));
+        }
+    }
+    plain->Close();
+    std::printf("\nEvery cell against the plain statement's value, %d rows\n", rows);
+    std::printf("  cells compared:         %9lld, %lld differ\n", static_cast<long long>(cells),
+                static_cast<long long>(differ));
+    std::printf("  display texts' SHA-1:   %s\n", digest.result().toHex().constData());
+    return differ == 0 && cells == static_cast<qint64>(rows) * BenchTable::kColumns;
 }
 
 bool CompareModels(const QString &path, int rows, int runs)
@@ -245,21 +295,39 @@ int main(int argc, char *argv[])
     } else if (args.size() == 4 && args[1] == QLatin1String("--profile")) {
         status = ProfileOpen(args[2], args[3].toInt());
     } else {
-        // bench_dataset_open [runs] [directory to keep the databases in]
-        const int runs = args.size() > 1 ? std::max(1, args[1].toInt()) : 5;
-        QTemporaryDir temp;
-        const QString dir = args.size() > 2 ? args[2] : temp.path();
+        BenchTable::Options options(5, "Keeps the databases for the next run.");
+        options.AddSizes("sizes", "Rows of each table.", "100000,1000000");
+        options.Process(app);
+        const std::vector<qint64> sizes = options.Sizes("sizes");
+        const int runs = options.Runs();
+        const QString dir = options.Folder();
+        const qint64 largest = *std::max_element(sizes.begin(), sizes.end());
         bool ok = true;
-        for (const int rows : {100000, 1000000}) {
+        std::vector<double> work, bare, open, ratios;
+        for (const qint64 size : sizes) {
+            const int rows = static_cast<int>(size);
             const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(rows);
             if (!QFile::exists(path))
                 BenchTable::Create(path, rows);
-            ok = CompareOpen(path, rows, runs) && ok;
-            if (rows == 100000)
+            OpenTimes times;
+            ok = CompareOpen(path, rows, runs, times) && ok;
+            work.push_back(static_cast<double>(rows));
+            bare.push_back(times.Bare);
+            open.push_back(times.Open);
+            ratios.push_back(times.Ratio);
+            if (size == sizes.front()) {
                 ok = CompareModels(path, rows, runs) && ok;
-            else
+                ok = CompareCells(path, rows) && ok;
+            }
+            if (size == largest)
                 ok = CompareMemory(path, rows) && ok;
         }
+        std::printf("\nOver the sizes\n  open / bare fetch at each size:   ");
+        for (size_t i = 0; i < sizes.size(); ++i)
+            std::printf("%s %.2f (%lld rows)", i ? "," : "", ratios[i], static_cast<long long>(sizes[i]));
+        std::printf("\n");
+        BenchTable::PrintGrowth("bare OO-API fetch", work, bare);
+        BenchTable::PrintGrowth("TExDataSet open", work, open);
         status = ok ? 0 : 1;
     }
     ExFb::Shutdown();

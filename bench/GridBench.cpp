@@ -1,10 +1,11 @@
-// The grid over the 100,000-row, 12-column benchmark table against a bare
-// QTableView over a minimal table model that holds the same texts in a vector
-// (the limit), in the same run, offscreen: the time to the first paint and the
-// time to page from the first row to the last (one grab per page). Then the
-// copy-all command against joining the same texts by hand.
+// The grid over the 12-column benchmark table (100,000 rows unless --sizes says
+// otherwise) against a bare QTableView over a minimal table model that holds the
+// same texts in a vector (the limit), in the same run, offscreen: the time to the
+// first paint and the time to page from the first row to the last (one grab per
+// page). Then the copy-all command against joining the same texts by hand. With
+// more than one size, the growth k of every figure over them.
 //
-//   bench_grid [runs] [folder to keep the database in]
+//   bench_grid [--sizes 100000,1000000] [--runs 5] [--folder DIR]
 
 #include "BenchTable.h"
 #include "DbField.h"
@@ -23,14 +24,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
 const QSize kViewSize(1000, 700);
 
 // The limit: the texts in a vector, nothing else.
@@ -104,21 +103,16 @@ void Row(const char *what, double ours, double limit)
     std::printf("%-34s %10.1f ms %10.1f ms %8.2fx\n", what, ours, limit, ours / limit);
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The medians of one size, ms: the grid's and the limit's.
+struct Figures
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5;
-    QTemporaryDir temp;
-    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
-    const QString path = QDir(folder).filePath(QStringLiteral("grid_bench.fdb"));
-    if (!QFileInfo::exists(path)) {
-        std::printf("filling %d rows...\n", kRows);
-        BenchTable::Create(path, kRows);
-    }
+    double FirstPaint[2] = {};
+    double Paging[2] = {};
+    double Copy[2] = {};
+};
 
+Figures Measure(const QString &path, int runs)
+{
     TExDatabaseLaz db;
     BenchTable::Connect(db, path);
     TExDataSet ds;
@@ -197,10 +191,60 @@ int main(int argc, char *argv[])
             std::printf("copy texts differ!\n");
     }
 
+    using BenchTable::Median;
     std::printf("%d rows x %d columns, %d runs (medians), %d pages\n", ds.RecordCount(), columns, runs, pages);
     std::printf("%-34s %13s %13s %9s\n", "", "grid", "limit", "ratio");
-    Row("first paint", BenchTable::Median(ourFirst), BenchTable::Median(limitFirst));
-    Row("page first to last row", BenchTable::Median(ourPage), BenchTable::Median(limitPage));
-    Row("copy all vs joining by hand", BenchTable::Median(ourCopy), BenchTable::Median(handCopy));
+    Row("first paint", Median(ourFirst), Median(limitFirst));
+    Row("page first to last row", Median(ourPage), Median(limitPage));
+    std::printf("%-34s %10.3f ms %10.3f ms\n", "  a page", Median(ourPage) / pages, Median(limitPage) / pages);
+    Row("copy all vs joining by hand", Median(ourCopy), Median(handCopy));
+    Figures figures;
+    figures.FirstPaint[0] = Median(ourFirst);
+    figures.FirstPaint[1] = Median(limitFirst);
+    figures.Paging[0] = Median(ourPage);
+    figures.Paging[1] = Median(limitPage);
+    figures.Copy[0] = Median(ourCopy);
+    figures.Copy[1] = Median(handCopy);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchTable::Options options(5, "Keeps the databases for the next run.");
+    options.AddSizes("sizes", "Rows of each table.", "100000");
+    options.Process(app);
+    const std::vector<qint64> sizes = options.Sizes("sizes");
+    const int runs = options.Runs();
+    const QString folder = options.Folder();
+
+    std::vector<double> work;
+    std::vector<Figures> figures;
+    for (const qint64 size : sizes) {
+        const QString path = QDir(folder).filePath(QStringLiteral("grid_bench-%1.fdb").arg(size));
+        if (!QFileInfo::exists(path)) {
+            std::printf("filling %lld rows...\n", static_cast<long long>(size));
+            BenchTable::Create(path, static_cast<int>(size));
+        }
+        figures.push_back(Measure(path, runs));
+        work.push_back(static_cast<double>(size));
+        std::printf("\n");
+    }
+    const auto growth = [&](const char *what, double(Figures::*figure)[2], int which) {
+        std::vector<double> ms;
+        for (const Figures &f : figures)
+            ms.push_back((f.*figure)[which]);
+        BenchTable::PrintGrowth(what, work, ms);
+    };
+    std::printf("Over the sizes\n");
+    growth("grid first paint", &Figures::FirstPaint, 0);
+    growth("limit first paint", &Figures::FirstPaint, 1);
+    growth("grid page first to last row", &Figures::Paging, 0);
+    growth("limit page first to last row", &Figures::Paging, 1);
+    growth("grid copy all", &Figures::Copy, 0);
+    growth("joining by hand", &Figures::Copy, 1);
     return 0;
 }

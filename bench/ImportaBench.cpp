@@ -1,10 +1,15 @@
-// Imports a generated exchange file (20,000 products with two price coefficients and
-// a promotion each, 5,000 people with phones and addresses, the places they need)
-// into a fresh database through the program's import, and compares, in the same run,
-// with a bare loop that executes the same prepared statements with the same values
-// in one transaction (the limit). Also imports the file three times in a row into
-// one database (each import must not be slower than the first) and prints the
-// resident memory the import adds beyond the parsed document.
+// Imports a generated exchange file (by default 20,000, 40,000 and 80,000 products
+// with two price coefficients and a promotion each, a quarter as many people with
+// phones and addresses, the places they need) into a fresh database through the
+// program's import, and compares, in the same run, with a bare loop that executes
+// the same prepared statements with the same values in one transaction (the limit).
+// Also imports the file three times more into the same database (the second and
+// later ones update instead of inserting: each must take about as long as the
+// first), prints the resident memory the import adds beyond the parsed document,
+// and the growth k of each figure over the sizes, against the statements executed.
+//
+//   bench_import [--products 20000,40000,80000] [--people 5000,10000,20000] [--runs 3]
+//                [--folder DIR: keeps each size's database after its imports, to read plans]
 
 #include "BenchTable.h"
 #include "ExDatabaseLaz.h"
@@ -35,8 +40,6 @@
 
 namespace {
 
-constexpr int kProdutos = 20000;
-constexpr int kPessoas = 5000;
 constexpr int kLocalidades = 500;
 constexpr int kUFs = 27;
 constexpr int kTabelasPreco = 3;
@@ -53,7 +56,7 @@ TExXMLNode *Add(TExXMLNode *node, const char *name, const QString &value = QStri
 }
 
 // The file as the back office writes it.
-void GerarArquivo(const QString &fileName)
+void GerarArquivo(const QString &fileName, int quantosProdutos, int quantasPessoas)
 {
     TExXMLDoc doc;
     TExXMLNode &raiz = doc.NewRoot(QStringLiteral("Arquivo"));
@@ -86,7 +89,7 @@ void GerarArquivo(const QString &fileName)
         Add(linha, "UF_UUID", N("UF-", i % kUFs + 1));
     }
     TExXMLNode *pessoas = Add(&raiz, "TabelaPessoa");
-    for (int i = 1; i <= kPessoas; ++i) {
+    for (int i = 1; i <= quantasPessoas; ++i) {
         linha = Add(pessoas, "Pessoa");
         Add(linha, "Codigo", QString::number(i));
         Add(linha, "UUID", N("PES-", i));
@@ -129,7 +132,7 @@ void GerarArquivo(const QString &fileName)
         Add(linha, "Nome", N("Fabricante ", i));
     }
     TExXMLNode *produtos = Add(&raiz, "TabelaProduto");
-    for (int i = 1; i <= kProdutos; ++i) {
+    for (int i = 1; i <= quantosProdutos; ++i) {
         linha = Add(produtos, "Produto");
         Add(linha, "UUID", N("PROD-", i));
         Add(linha, "Codigo", QString::number(i));
@@ -185,6 +188,9 @@ public:
         Incluir(QStringLiteral("DELETE FROM TabelaPrecoProd"), {});
         Produtos(raiz);
     }
+
+    // Statements the import executes: the work the sizes are compared by.
+    qint64 Comandos() const { return static_cast<qint64>(m_execucoes.size()); }
 
     qint64 Executar()
     {
@@ -339,22 +345,23 @@ qint64 Importar(const QString &arquivo)
     return timer.nsecsElapsed();
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The medians of one size.
+struct Figuras
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
+    double Comandos = 0;
+    double Limite = 0, Primeira = 0, Segunda = 0;  // ms
+    double Razao = 0, SegundaPrimeira = 0, TerceiraSegunda = 0, QuartaTerceira = 0;
+};
 
-    TestProgramDir dir;
-    const QString arquivo = dir.File(QStringLiteral("QIVLUME.dat"));
-    GerarArquivo(arquivo);
-    std::printf("file: %lld bytes; %d products, %d people, %d places\n",
-                static_cast<long long>(QFile(arquivo).size()), kProdutos, kPessoas, kLocalidades);
+Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QString &guardar)
+{
+    const QString arquivo = dir.File(QStringLiteral("QIVLUME-%1.dat").arg(produtos));
+    GerarArquivo(arquivo, produtos, pessoas);
+    std::printf("file: %lld bytes; %d products, %d people, %d places\n", static_cast<long long>(QFile(arquivo).size()),
+                produtos, pessoas, kLocalidades);
 
-    std::vector<double> ratios, second, third, fourth;
+    Figuras figuras;
+    std::vector<double> limites, primeiras, segundas, ratios, second, third, fourth;
     for (int run = 0; run < runs; ++run) {
         // The limit, on a fresh database of its own.
         CreateSchemaDatabase(dir.File(QStringLiteral("Limite.fdb")));
@@ -370,6 +377,7 @@ int main(int argc, char *argv[])
             LerArquivoIntercambio(arquivo, doc);
             Limite loop(db);
             loop.Montar(doc.Root().Nodes());
+            figuras.Comandos = static_cast<double>(loop.Comandos());
             limite = Ms(loop.Executar());
             db.Close();
         }
@@ -386,17 +394,77 @@ int main(int argc, char *argv[])
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
+        if (!guardar.isEmpty()) {
+            const QString copia = QStringLiteral("%1/Dados-%2.fdb").arg(guardar).arg(produtos);
+            QFile::remove(copia);
+            QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
+        }
 
         std::printf("run %d: limit %.0f ms; import %.0f ms (ratio %.2f); again %.0f ms, %.0f ms, %.0f ms; "
                     "resident before %ld kB, peak %ld kB%s\n",
                     run + 1, limite, t1, t1 / limite, t2, t3, t4, antes, depois,
                     retida ? "; the engine transaction stayed open after the import" : "");
+        std::fflush(stdout);
+        limites.push_back(limite);
+        primeiras.push_back(t1);
+        segundas.push_back(t2);
         ratios.push_back(t1 / limite);
         second.push_back(t2 / t1);
         third.push_back(t3 / t2);
         fourth.push_back(t4 / t3);
     }
-    std::printf("median import / limit: %.2f; second / first: %.2f; third / second: %.2f; fourth / third: %.2f\n",
-                Median(ratios), Median(second), Median(third), Median(fourth));
+    figuras.Limite = Median(limites);
+    figuras.Primeira = Median(primeiras);
+    figuras.Segunda = Median(segundas);
+    figuras.Razao = Median(ratios);
+    figuras.SegundaPrimeira = Median(second);
+    figuras.TerceiraSegunda = Median(third);
+    figuras.QuartaTerceira = Median(fourth);
+    std::printf("median import / limit: %.2f; second / first: %.2f; third / second: %.2f; fourth / third: %.2f\n\n",
+                figuras.Razao, figuras.SegundaPrimeira, figuras.TerceiraSegunda, figuras.QuartaTerceira);
+    return figuras;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchTable::Options options(3, "Keeps each size's database after its imports.");
+    options.AddSizes("products", "Products of each file.", "20000,40000,80000");
+    options.AddSizes("people", "People of each file, or one number for all (default: a quarter of the products).", "");
+    options.Process(app);
+    const std::vector<qint64> produtos = options.Sizes("products");
+    std::vector<qint64> pessoas;
+    if (options.IsSet("people")) {
+        pessoas = options.Sizes("people", produtos.size());
+    } else {
+        for (const qint64 n : produtos)
+            pessoas.push_back(std::max<qint64>(1, n / 4));
+    }
+    const int runs = options.Runs();
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
+
+    TestProgramDir dir;
+    std::vector<double> comandos, limite, primeira, segunda;
+    std::vector<Figuras> todas;
+    for (size_t i = 0; i < produtos.size(); ++i) {
+        const Figuras f = Medir(dir, static_cast<int>(produtos[i]), static_cast<int>(pessoas[i]), runs, options.Kept());
+        todas.push_back(f);
+        comandos.push_back(f.Comandos);
+        limite.push_back(f.Limite);
+        primeira.push_back(f.Primeira);
+        segunda.push_back(f.Segunda);
+    }
+    std::printf("Over the sizes (medians)\n");
+    for (size_t i = 0; i < todas.size(); ++i)
+        std::printf("  %lld products, %lld people, %.0f statements: limit %.0f ms, first %.0f ms (%.2f x limit), "
+                    "second %.0f ms (%.2f x first)\n",
+                    static_cast<long long>(produtos[i]), static_cast<long long>(pessoas[i]), todas[i].Comandos,
+                    todas[i].Limite, todas[i].Primeira, todas[i].Razao, todas[i].Segunda, todas[i].SegundaPrimeira);
+    BenchTable::PrintGrowth("limit", comandos, limite);
+    BenchTable::PrintGrowth("first import", comandos, primeira);
+    BenchTable::PrintGrowth("second import", comandos, segunda);
     return 0;
 }

@@ -1,9 +1,9 @@
-// Reads every cell of the 100,000-row benchmark table as text through the data
-// set's model and through QSqlQueryModel on Qt's Firebird driver (when built with
-// Qt6::Sql), in the same run: the model half of bench_dataset_open on its own,
-// quick enough to run after every change to the display path.
+// Reads every cell of the benchmark table as text through the data set's model and
+// through QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql), in the
+// same run, at each size: the model half of bench_dataset_open on its own, quick
+// enough to run after every change to the display path.
 //
-//   bench_model_text <database> [runs]        prints the medians and their ratio
+//   bench_model_text [--sizes 100000] [--runs 5] [--folder DIR]   medians, ratios, k
 //   bench_model_text --profile <database> <reads>   only our model, for a profiler
 
 #include "BenchTable.h"
@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,7 +54,13 @@ int ReadOurs(const QString &path, int reads, std::vector<double> &ms, qint64 &ch
     return model.rowCount();
 }
 
-bool Compare(const QString &path, int runs)
+struct ReadTimes
+{
+    double Ours = 0;  // medians, ms
+    double Theirs = 0;
+};
+
+bool Compare(const QString &path, int runs, ReadTimes &result)
 {
     std::vector<double> ours;
     qint64 ourChars = 0;
@@ -65,6 +72,7 @@ bool Compare(const QString &path, int runs)
     ReadOurs(path, runs, formatted, ourChars, true);
     std::printf("  the same, 5 masks:      %9.1f ms  (%lld characters)\n", BenchTable::Median(formatted),
                 static_cast<long long>(ourChars));
+    result.Ours = BenchTable::Median(ours);
 #ifdef ZELPAR_BENCH_QTSQL
     std::vector<double> theirs;
     QtSqlBaseline::Times times;
@@ -79,6 +87,7 @@ bool Compare(const QString &path, int runs)
     std::printf("  QSqlQueryModel:         %9.1f ms  (%lld characters)\n", BenchTable::Median(theirs),
                 static_cast<long long>(times.Chars));
     std::printf("  ours / QSqlQueryModel:  %9.2f\n", BenchTable::Median(ours) / BenchTable::Median(theirs));
+    result.Theirs = BenchTable::Median(theirs);
     return times.Rows == rows;
 #else
     std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");
@@ -97,11 +106,31 @@ int main(int argc, char *argv[])
         std::vector<double> ms;
         qint64 chars = 0;
         ReadOurs(args[2], std::max(1, args[3].toInt()), ms, chars);
-    } else if (args.size() == 2 || args.size() == 3) {
-        status = Compare(args[1], args.size() == 3 ? std::max(1, args[2].toInt()) : 5) ? 0 : 1;
     } else {
-        std::printf("bench_model_text <database> [runs] | --profile <database> <reads>\n");
-        status = 2;
+        BenchTable::Options options(5, "Keeps the databases for the next run.");
+        options.AddSizes("sizes", "Rows of each table.", "100000");
+        options.Process(app);
+        const std::vector<qint64> sizes = options.Sizes("sizes");
+        const int runs = options.Runs();
+        const QString dir = options.Folder();
+        bool ok = true;
+        std::vector<double> work, ours, theirs;
+        for (const qint64 size : sizes) {
+            const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(size);
+            if (!QFile::exists(path))
+                BenchTable::Create(path, static_cast<int>(size));
+            ReadTimes times;
+            ok = Compare(path, runs, times) && ok;
+            work.push_back(static_cast<double>(size));
+            ours.push_back(times.Ours);
+            theirs.push_back(times.Theirs);
+            std::printf("\n");
+        }
+        std::printf("Over the sizes\n");
+        BenchTable::PrintGrowth("TExDataSetModel", work, ours);
+        if (theirs.front() > 0)
+            BenchTable::PrintGrowth("QSqlQueryModel", work, theirs);
+        status = ok ? 0 : 1;
     }
     ExFb::Shutdown();
     return status;

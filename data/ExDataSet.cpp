@@ -8,6 +8,7 @@
 #include "ExException.h"
 #include "ExMasterLink.h"
 #include "ExQuery.h"
+#include "ExRowShare.h"
 #include "ExSQLParamParser.h"
 #include "ExTransGuard.h"
 
@@ -231,9 +232,10 @@ void TExCustomDataSet::LoadRows(TExQuery &query)
                     converted.push_back(f);
             }
         }
+        TExRowShare share;
         while (!query.Eof()) {
             TExValue *values = AppendLoadedRecord();
-            query.ReadRow(targets, values);
+            query.ReadRow(targets, values, &share);
             for (TField *f : converted)
                 values[f->Index()] = f->Coerce(values[f->Index()]);
             query.Next();

@@ -120,7 +120,7 @@ void TExQuery::CheckDatabase()
     m_database->CheckConnected();
 }
 
-void TExQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+void TExQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *)
 {
     TExQueryVars<TExQueryField> &fields = Fields();
     for (const TExRowSlot &slot : targets)

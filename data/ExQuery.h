@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+struct TExRowShare;
 
 // A plain SQL statement on a connection: text with named parameters, execution,
 // and a result set read forward row by row, with parameters and columns by index
@@ -53,7 +54,11 @@ public:
     void Close();
     void Next() { DoNext(); }
     // Writes the current row's columns into their targets of dest: one call per row.
-    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest) { DoReadRow(targets, dest); }
+    // Rows read in one go may share their texts' blocks and their days' local time.
+    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share = nullptr)
+    {
+        DoReadRow(targets, dest, share);
+    }
 
     // Text parameters trimmed; those left empty become NULL.
     void TrimParams();
@@ -78,7 +83,7 @@ protected:
     virtual void DoClose() = 0;
     virtual void DoNext() = 0;
     // Reads column by column through Fields(); an engine's query decodes the row at once.
-    virtual void DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest);
+    virtual void DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share);
     virtual std::unique_ptr<TExQueryParam> NewParam(int index) = 0;
     virtual std::unique_ptr<TExQueryField> NewField(int index) = 0;
     // Both wrapper lists are rebuilt on their next use.

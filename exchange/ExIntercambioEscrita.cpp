@@ -1,81 +1,156 @@
 #include "ExIntercambioEscrita.h"
 
+#include "ExException.h"
 #include "ExIntercambio.h"
 #include "ExIntercambioElementos.h"
+#include "ExXMLNode.h"
+#include "ExZip.h"
+
+#include <QBuffer>
+#include <QXmlStreamWriter>
+
+#include <vector>
 
 namespace {
 
-void AddChildren(TExXMLNode &node, const QStringList &names, const TExIntercambioLinha &values)
+// The document written straight into its device. An element is opened when it is
+// asked for and written only when the first value under it is: so a container whose
+// values are all blank is left out, as the document model leaves it out on saving.
+class TEscrita
 {
-    for (const QString &name : names)
-        node.AddNode(name, IntercambioValor(values.value(name)));
+public:
+    explicit TEscrita(QIODevice &destino) : m_xml(&destino)
+    {
+        m_xml.setAutoFormatting(true);
+        m_xml.writeStartDocument();
+    }
+
+    void Abrir(const QString &nome) { m_abertos.push_back(nome); }
+    void Fechar()
+    {
+        if (m_escritos == m_abertos.size()) {
+            m_xml.writeEndElement();
+            --m_escritos;
+        }
+        m_abertos.pop_back();
+    }
+    void Valor(const QString &nome, const QString &texto)
+    {
+        if (XMLIsBlank(texto))
+            return;
+        for (; m_escritos < m_abertos.size(); ++m_escritos)
+            m_xml.writeStartElement(m_abertos[m_escritos]);
+        m_xml.writeStartElement(nome);
+        m_xml.writeCharacters(texto);
+        m_xml.writeEndElement();
+    }
+    void Terminar()
+    {
+        m_xml.writeEndDocument();
+        if (m_xml.hasError())
+            throw Exception(QStringLiteral("Erro ao gravar o XML."));
+    }
+
+    // Name's children, one per name with the row's value as text.
+    void Elemento(const QString &nome, const QStringList &nomes, const TExIntercambioLinha &valores)
+    {
+        Abrir(nome);
+        Filhos(nomes, valores);
+        Fechar();
+    }
+    void Filhos(const QStringList &nomes, const TExIntercambioLinha &valores)
+    {
+        for (const QString &filho : nomes) {
+            const auto valor = valores.constFind(filho);
+            if (valor != valores.constEnd())
+                Valor(filho, IntercambioValor(*valor));
+        }
+    }
+    // A list: the container, then one element per row.
+    void Lista(const QString &container, const QString &linha, const QStringList &nomes,
+               const QList<TExIntercambioLinha> &linhas)
+    {
+        Abrir(container);
+        for (const TExIntercambioLinha &valores : linhas)
+            Elemento(linha, nomes, valores);
+        Fechar();
+    }
+
+private:
+    QXmlStreamWriter m_xml;
+    std::vector<QString> m_abertos;  // the elements open, outermost first
+    size_t m_escritos = 0;           // how many of them are written already
+};
+
+bool Igual(const TExIntercambioLinha &valores, const QString &nome, qint64 esperado)
+{
+    const TExValue valor = valores.value(nome);
+    return !valor.IsNull() && valor.AsLargeInt() == esperado;
 }
 
-TExXMLNode &AddElement(TExXMLNode &parent, const QString &name, const QStringList &names,
-                       const TExIntercambioLinha &values)
+void EscreverPessoa(TEscrita &escrita, const TExExportaPessoa &pessoa)
 {
-    TExXMLNode &node = *parent.AddNode(name);
-    AddChildren(node, names, values);
-    return node;
-}
-
-void AddRows(TExXMLNode &parent, const QString &container, const QString &row, const QStringList &names,
-             const QList<TExIntercambioLinha> &rows)
-{
-    TExXMLNode &list = *parent.AddNode(container);
-    for (const TExIntercambioLinha &values : rows)
-        AddElement(list, row, names, values);
-}
-
-bool HasValue(const TExIntercambioLinha &values, const QString &name, qint64 expected)
-{
-    const TExValue value = values.value(name);
-    return !value.IsNull() && value.AsLargeInt() == expected;
-}
-
-void AddPessoa(TExXMLNode &list, const TExExportaPessoa &pessoa)
-{
-    TExXMLNode &node = AddElement(list, QStringLiteral("Pessoa"), kPessoaElementos, pessoa.Pessoa);
-    if (HasValue(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1))
-        AddElement(node, QStringLiteral("PessoaFisica"), kPessoaFisicaElementos, pessoa.Fisica);
-    if (HasValue(pessoa.Pessoa, QStringLiteral("Cliente"), 1))
-        AddElement(node, QStringLiteral("PessoaCliente"), kPessoaClienteElementos, pessoa.Cliente);
-    AddRows(node, QStringLiteral("TabelaPessoaTelefone"), QStringLiteral("PessoaTelefone"), kPessoaTelefoneElementos,
-            pessoa.Telefones);
-    AddRows(node, QStringLiteral("TabelaPessoaInternet"), QStringLiteral("PessoaInternet"), kPessoaInternetElementos,
-            pessoa.Internet);
-    AddRows(node, QStringLiteral("TabelaPessoaContato"), QStringLiteral("PessoaContato"), kPessoaContatoElementos,
-            pessoa.Contatos);
-    AddRows(node, QStringLiteral("TabelaPessoaRef"), QStringLiteral("PessoaRef"), kPessoaRefElementos, pessoa.Refs);
+    escrita.Abrir(QStringLiteral("Pessoa"));
+    escrita.Filhos(kPessoaElementos, pessoa.Pessoa);
+    if (Igual(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1))
+        escrita.Elemento(QStringLiteral("PessoaFisica"), kPessoaFisicaElementos, pessoa.Fisica);
+    if (Igual(pessoa.Pessoa, QStringLiteral("Cliente"), 1))
+        escrita.Elemento(QStringLiteral("PessoaCliente"), kPessoaClienteElementos, pessoa.Cliente);
+    escrita.Lista(QStringLiteral("TabelaPessoaTelefone"), QStringLiteral("PessoaTelefone"), kPessoaTelefoneElementos,
+                  pessoa.Telefones);
+    escrita.Lista(QStringLiteral("TabelaPessoaInternet"), QStringLiteral("PessoaInternet"), kPessoaInternetElementos,
+                  pessoa.Internet);
+    escrita.Lista(QStringLiteral("TabelaPessoaContato"), QStringLiteral("PessoaContato"), kPessoaContatoElementos,
+                  pessoa.Contatos);
+    escrita.Lista(QStringLiteral("TabelaPessoaRef"), QStringLiteral("PessoaRef"), kPessoaRefElementos, pessoa.Refs);
+    escrita.Fechar();
 }
 
 } // namespace
 
-void MontarDocumentoExportacao(const TExExportaDados &dados, TExXMLDoc &doc)
+void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino)
 {
-    TExXMLNode &root = doc.NewRoot(kIntercambioRaiz);
-    root.AddNode(QStringLiteral("Data"), IntercambioData(dados.Momento.date()));
-    root.AddNode(QStringLiteral("Hora"), IntercambioHora(dados.Momento.time()));
+    TEscrita escrita(destino);
+    escrita.Abrir(kIntercambioRaiz);
+    escrita.Valor(QStringLiteral("Data"), IntercambioData(dados.Momento.date()));
+    escrita.Valor(QStringLiteral("Hora"), IntercambioHora(dados.Momento.time()));
 
-    TExXMLNode &gerador = *root.AddNode(QStringLiteral("Gerador"));
-    gerador.AddNode(QStringLiteral("Id"), kGeradorId);
-    gerador.AddNode(QStringLiteral("Nome"), kGeradorNome);
-    gerador.AddNode(QStringLiteral("Versao"), dados.Versao);
-    gerador.AddNode(QStringLiteral("Plataforma"), kGeradorPlataforma);
+    escrita.Abrir(QStringLiteral("Gerador"));
+    escrita.Valor(QStringLiteral("Id"), kGeradorId);
+    escrita.Valor(QStringLiteral("Nome"), kGeradorNome);
+    escrita.Valor(QStringLiteral("Versao"), dados.Versao);
+    escrita.Valor(QStringLiteral("Plataforma"), kGeradorPlataforma);
+    escrita.Fechar();
 
-    AddElement(root, QStringLiteral("Exportacao"), kExportacaoElementos, dados.Exportacao);
-    AddElement(root, QStringLiteral("Registro"), kRegistroElementos, dados.Registro);
+    escrita.Elemento(QStringLiteral("Exportacao"), kExportacaoElementos, dados.Exportacao);
+    escrita.Elemento(QStringLiteral("Registro"), kRegistroElementos, dados.Registro);
     if (dados.Vendedor)
-        AddElement(root, QStringLiteral("Vendedor"), kVendedorElementos, *dados.Vendedor);
+        escrita.Elemento(QStringLiteral("Vendedor"), kVendedorElementos, *dados.Vendedor);
 
-    TExXMLNode &pessoas = *root.AddNode(QStringLiteral("TabelaPessoa"));
+    escrita.Abrir(QStringLiteral("TabelaPessoa"));
     for (const TExExportaPessoa &pessoa : dados.Pessoas)
-        AddPessoa(pessoas, pessoa);
+        EscreverPessoa(escrita, pessoa);
+    escrita.Fechar();
 
-    TExXMLNode &pedidos = *root.AddNode(QStringLiteral("TabelaPedido"));
+    escrita.Abrir(QStringLiteral("TabelaPedido"));
     for (const TExExportaPedido &pedido : dados.Pedidos) {
-        TExXMLNode &node = AddElement(pedidos, QStringLiteral("Pedido"), kPedidoElementos, pedido.Pedido);
-        AddRows(node, QStringLiteral("TabelaPedidoItem"), QStringLiteral("PedidoItem"), kPedidoItemElementos,
-                pedido.Itens);
+        escrita.Abrir(QStringLiteral("Pedido"));
+        escrita.Filhos(kPedidoElementos, pedido.Pedido);
+        escrita.Lista(QStringLiteral("TabelaPedidoItem"), QStringLiteral("PedidoItem"), kPedidoItemElementos,
+                      pedido.Itens);
+        escrita.Fechar();
     }
+    escrita.Fechar();
+
+    escrita.Fechar();
+    escrita.Terminar();
+}
+
+void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileName)
+{
+    QBuffer documento;
+    documento.open(QIODevice::ReadWrite);
+    GravarDocumentoExportacao(dados, documento);
+    documento.seek(0);
+    ZipStreamToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
 }

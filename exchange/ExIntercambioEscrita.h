@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ExValue.h"
-#include "ExXMLDoc.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -43,6 +43,11 @@ struct TExExportaDados
     std::vector<TExExportaPedido> Pedidos;
 };
 
-// Builds the exported document under the root "Arquivo", its elements in the order
-// the back office expects; empty elements and containers drop out on saving.
-void MontarDocumentoExportacao(const TExExportaDados &dados, TExXMLDoc &doc);
+// Writes the exported document into Destino as the XML document model saves one
+// (UTF-8, indented): the root "Arquivo" and its elements in the order the back office
+// expects, each person's and each order's rows written under it as they come. An
+// element whose value is blank and a container none of whose children is written
+// leave no trace.
+void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino);
+// The exported file: that document as the single entry of the password-protected archive.
+void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileName);

@@ -3,6 +3,7 @@
 #include "ExDatabaseError.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#include "ExRowShare.h"
 
 #include <QScopeGuard>
 #include <cstring>
@@ -294,7 +295,9 @@ void TExIBStatement::SetParamByName(const QString &name, const TExValue &value)
 {
     bool found = false;
     for (int i = 0; i < m_parsed.Names.size(); ++i) {
-        if (m_parsed.Names[i].compare(name, Qt::CaseInsensitive) == 0) {
+        // Names are identifiers: of another length they differ without comparing.
+        const QString &candidate = m_parsed.Names[i];
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0) {
             m_params[i] = value;
             found = true;
         }
@@ -328,6 +331,17 @@ bool TExIBStatement::IsSelect()
 {
     Prepare();
     return IsSelectType(m_type);
+}
+
+QString TExIBStatement::Plan()
+{
+    Prepare();
+    ExFb::Status status;
+    try {
+        return QString::fromUtf8(m_statement->getPlan(&status, false)).trimmed();
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Plan"), e.getStatus(), m_sql);
+    }
 }
 
 TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buffer)
@@ -637,12 +651,16 @@ TExValue TExIBStatement::Field(int index)
     return value;
 }
 
-void TExIBStatement::ReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+void TExIBStatement::ReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share)
 {
     CheckCurrentRow();
+    for (const TExRowSlot &slot : targets) {
+        if (slot.Source < 0 || slot.Source >= m_columns.size())
+            Column(slot.Source);  // raises for a column the statement has not
+    }
     const char *row = m_row.constData();
     for (const TExRowSlot &slot : targets)
-        Decode(Column(slot.Source), row, dest[slot.Dest]);
+        Decode(m_columns[slot.Source], row, dest[slot.Dest], share);
 }
 
 TExValue TExIBStatement::FieldByName(const QString &name)
@@ -653,21 +671,28 @@ TExValue TExIBStatement::FieldByName(const QString &name)
     return Field(index);
 }
 
-QString TExIBStatement::DecodeText(const TExIBColumn &c, const char *data, int length) const
+QString TExIBStatement::DecodeText(const TExIBColumn &c, const char *data, int length, TExRowShare *share) const
 {
+    // Plain ASCII, the usual case, is the same in UTF-8 and Latin-1: one byte a
+    // character, written into the shared blocks when there are some.
+    const auto latin1 = [share](const char *bytes, int n) {
+        return share ? share->Texts.Latin1(bytes, n) : QString::fromLatin1(bytes, n);
+    };
     if (c.SqlType == SQL_TEXT) {
         // A CHAR(n) arrives padded to n x bytes per character: keep n characters.
-        // Plain ASCII, the usual case, is cut on the bytes before decoding.
+        // Plain ASCII is cut on the bytes before decoding.
         const int n = std::min(c.Characters, length);
         if (IsAscii(data, n))
-            return QString::fromLatin1(data, n);
+            return latin1(data, n);
         return LeftCodePoints(m_latin1 ? QString::fromLatin1(data, length) : QString::fromUtf8(data, length),
                               c.Characters);
     }
-    return m_latin1 ? QString::fromLatin1(data, length) : QString::fromUtf8(data, length);
+    if (m_latin1 || IsAscii(data, length))
+        return latin1(data, length);
+    return QString::fromUtf8(data, length);
 }
 
-void TExIBStatement::Decode(const TExIBColumn &c, const char *row, TExValue &dest)
+void TExIBStatement::Decode(const TExIBColumn &c, const char *row, TExValue &dest, TExRowShare *share)
 {
     if (ReadAt<short>(row + c.NullOffset) != 0) {
         dest.SetNull();
@@ -685,7 +710,7 @@ void TExIBStatement::Decode(const TExIBColumn &c, const char *row, TExValue &des
         if (c.CharSetCode == 1)
             dest.Set(QByteArray(data, length));
         else
-            dest.Set(DecodeText(c, data, length));
+            dest.Set(DecodeText(c, data, length, share));
         return;
     }
     case SQL_SHORT:
@@ -711,8 +736,12 @@ void TExIBStatement::Decode(const TExIBColumn &c, const char *row, TExValue &des
         return;
     case SQL_TIMESTAMP: {
         const auto ts = ReadAt<ISC_TIMESTAMP>(data);
-        dest.Set(QDateTime(QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfIscDateZero),
-                           QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10))));
+        const QDate date = QDate::fromJulianDay(ts.timestamp_date + kJulianDayOfIscDateZero);
+        const int msecs = static_cast<int>(ts.timestamp_time / 10);
+        if (share)
+            dest.Set(share->Stamps.Make(date, msecs));
+        else
+            dest.Set(QDateTime(date, QTime::fromMSecsSinceStartOfDay(msecs)));
         return;
     }
     case SQL_BOOLEAN: dest.Set(ReadAt<unsigned char>(data) != 0); return;

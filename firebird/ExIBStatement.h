@@ -13,6 +13,7 @@
 
 class TExIBConnection;
 class TExIBTransaction;
+struct TExRowShare;
 namespace ExFb {
 class Status;
 }
@@ -100,8 +101,9 @@ public:
     int FieldIndex(const QString &name);  // by alias, ignoring case; -1 when missing
     TExValue Field(int index);
     TExValue FieldByName(const QString &name);
-    // Decodes the current row's columns straight into their targets of dest.
-    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest);
+    // Decodes the current row's columns straight into their targets of dest; rows
+    // read in one go may share their texts' blocks and their days' local time.
+    void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share = nullptr);
 
     // The declaration of an input parameter or a result column as PSQL writes it
     // ("VARCHAR(36) CHARACTER SET UTF8", "NUMERIC(18, 4)"), for a block that hands
@@ -113,6 +115,8 @@ public:
     qint64 RowsAffected() const { return m_rowsAffected; }
     // True for SELECT statements (which change nothing).
     bool IsSelect();
+    // The engine's plan of the statement, as isql's SET PLAN shows it (prepares it).
+    QString Plan();
 
 private:
     friend class TExIBConnection;
@@ -129,8 +133,8 @@ private:
     void WriteBlob(const QByteArray &bytes, void *quad);
     QByteArray ReadBlob(const void *quad);
     void CheckCurrentRow() const;
-    void Decode(const TExIBColumn &column, const char *row, TExValue &dest);
-    QString DecodeText(const TExIBColumn &column, const char *data, int length) const;
+    void Decode(const TExIBColumn &column, const char *row, TExValue &dest, TExRowShare *share = nullptr);
+    QString DecodeText(const TExIBColumn &column, const char *data, int length, TExRowShare *share = nullptr) const;
 
     TExIBConnection *m_connection;
     TExStatementHost *m_host;

@@ -188,10 +188,10 @@ void TExLazQuery::DoNext()
         ++m_rowsRead;
 }
 
-void TExLazQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest)
+void TExLazQuery::DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share)
 {
     if (!m_statement)
-        TExQuery::DoReadRow(targets, dest);
+        TExQuery::DoReadRow(targets, dest, share);
     else
-        m_statement->ReadRow(targets, dest);
+        m_statement->ReadRow(targets, dest, share);
 }

@@ -34,7 +34,7 @@ protected:
     void DoOpen() override;
     void DoClose() override;
     void DoNext() override;
-    void DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest) override;
+    void DoReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share) override;
     std::unique_ptr<TExQueryParam> NewParam(int index) override;
     std::unique_ptr<TExQueryField> NewField(int index) override;
 

@@ -5,6 +5,7 @@
 #include "DbField.h"
 #include "ExButtons.h"
 #include "ExDBGrid.h"
+#include "ExDataSetUtil.h"
 #include "ExEdit.h"
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"

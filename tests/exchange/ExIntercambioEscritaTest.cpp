@@ -1,5 +1,8 @@
 #include "ExIntercambioEscrita.h"
+#include "ExXMLDoc.h"
 #include "LocaleScope.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -27,13 +30,14 @@ TExIntercambioLinha Filled(const char *names)
     return row;
 }
 
-// The saved document read back, so that only what was written is seen.
+// The written document read back.
 std::unique_ptr<TExXMLDoc> Written(const TExExportaDados &dados)
 {
-    TExXMLDoc doc;
-    MontarDocumentoExportacao(dados, doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    GravarDocumentoExportacao(dados, buffer);
     auto back = std::make_unique<TExXMLDoc>();
-    back->LoadFromBytes(doc.ToString().toUtf8());
+    back->LoadFromBytes(buffer.data());
     return back;
 }
 

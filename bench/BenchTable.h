@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 class TExDatabaseLaz;
@@ -60,6 +61,11 @@ public:
     // The sizes of a list; with count, a single size stands for each of count sizes.
     // Prints why and exits when the list does not fit.
     std::vector<qint64> Sizes(const char *name, size_t count = 0) const;
+    // The sizes of the longer of two lists that pair up.
+    size_t Longer(const char *name, const char *other) const
+    {
+        return std::max(Sizes(name).size(), Sizes(other).size());
+    }
     // The sizes of a list paired with of; when it is not given, each of of divided by
     // divisor (at least 1).
     std::vector<qint64> SizesOr(const char *name, const std::vector<qint64> &of, qint64 divisor) const;

@@ -249,3 +249,22 @@ void BenchTable::PrintGrowth(const char *what, const std::vector<double> &work, 
     }
     std::printf("\n");
 }
+
+void BenchTable::Growth::Add(double work, std::initializer_list<std::pair<const char *, double>> figures)
+{
+    m_work.push_back(work);
+    size_t i = 0;
+    for (const auto &[what, ms] : figures) {
+        if (i == m_figures.size())
+            m_figures.emplace_back(what, std::vector<double>());
+        m_figures[i++].second.push_back(ms);
+    }
+}
+
+void BenchTable::Growth::Print(const char *title) const
+{
+    if (title)
+        std::printf("%s\n", title);
+    for (const auto &[what, ms] : m_figures)
+        PrintGrowth(what, m_work, ms);
+}

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TExDatabaseLaz;
@@ -93,5 +95,20 @@ double FittedGrowth(const std::vector<double> &work, const std::vector<double> &
 // One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)"; "-" for a pair of the
 // same work.
 void PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms);
+
+// A benchmark's figures (milliseconds) at each size with the work done there, to
+// print the growth k of each over the work.
+class Growth
+{
+public:
+    // The figures of the next size, in the order they are printed.
+    void Add(double work, std::initializer_list<std::pair<const char *, double>> figures);
+    // The title (if any), then one PrintGrowth line a figure.
+    void Print(const char *title = nullptr) const;
+
+private:
+    std::vector<double> m_work;
+    std::vector<std::pair<const char *, std::vector<double>>> m_figures;
+};
 
 } // namespace BenchTable

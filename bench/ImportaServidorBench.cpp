@@ -220,7 +220,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTemporaryDir arquivos;
-    std::vector<double> work, embarcados, servidores;
+    BenchTable::Growth growth;
     for (size_t i = 0; i < produtos.size(); ++i) {
         const Tamanho t{static_cast<int>(produtos[i]), static_cast<int>(pessoas[i])};
         const QString arquivo = arquivos.filePath(QStringLiteral("QIVLUME%1.dat").arg(t.Produtos));
@@ -239,12 +239,8 @@ int main(int argc, char *argv[])
             ratios.push_back(servidor.back() / embarcado.back());
         }
         std::printf("  median server / embedded: %.2f\n", BenchTable::Median(ratios));
-        work.push_back(t.Linhas());
-        embarcados.push_back(BenchTable::Median(embarcado));
-        servidores.push_back(BenchTable::Median(servidor));
+        growth.Add(t.Linhas(), {{"embedded", BenchTable::Median(embarcado)}, {"server", BenchTable::Median(servidor)}});
     }
-    std::printf("Over the rows of the files (medians)\n");
-    BenchTable::PrintGrowth("embedded", work, embarcados);
-    BenchTable::PrintGrowth("server", work, servidores);
+    growth.Print("Over the rows of the files (medians)");
     return 0;
 }

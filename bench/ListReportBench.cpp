@@ -256,7 +256,7 @@ int main(int argc, char *argv[])
     std::printf("%8s %11s | %10s %10s %6s %8s | %10s %10s %6s %8s %8s | %9s %9s\n", "rows", "dataset MB",
                 "export ms", "limit ms", "ratio", "peak/ds", "lines ms", "limit ms", "ratio", "peak/ds", "kept/ds",
                 "pages ms", "pages/ds");
-    std::vector<double> work, exportFigures, exportLimits, linesFigures, linesLimits, pagesFigures;
+    BenchTable::Growth growth;
     for (const qint64 size : sizes) {
         const int rows = static_cast<int>(size);
         const std::size_t heapBefore = HeapBytes();
@@ -324,18 +324,12 @@ int main(int argc, char *argv[])
                     BenchTable::Median(linesLimit), BenchTable::Median(linesRatio), double(linesPeak) / dataSetBytes,
                     keptBytes / dataSetBytes, pagesMs, pagesBytes / dataSetBytes);
         std::fflush(stdout);
-        work.push_back(rows);
-        exportFigures.push_back(BenchTable::Median(exportMs));
-        exportLimits.push_back(BenchTable::Median(exportLimit));
-        linesFigures.push_back(BenchTable::Median(linesMs));
-        linesLimits.push_back(BenchTable::Median(linesLimit));
-        pagesFigures.push_back(pagesMs);
+        growth.Add(rows, {{"export limit", BenchTable::Median(exportLimit)},
+                          {"export", BenchTable::Median(exportMs)},
+                          {"wizard lines limit", BenchTable::Median(linesLimit)},
+                          {"wizard lines", BenchTable::Median(linesMs)},
+                          {"lines laid out on pages", pagesMs}});
     }
-    std::printf("Over the rows (medians)\n");
-    BenchTable::PrintGrowth("export limit", work, exportLimits);
-    BenchTable::PrintGrowth("export", work, exportFigures);
-    BenchTable::PrintGrowth("wizard lines limit", work, linesLimits);
-    BenchTable::PrintGrowth("wizard lines", work, linesFigures);
-    BenchTable::PrintGrowth("lines laid out on pages", work, pagesFigures);
+    growth.Print("Over the rows (medians)");
     return 0;
 }

@@ -206,13 +206,9 @@ Medida PesquisarComecaCom(const QString &texto)
     return m;
 }
 
-// The medians of one list at each size, against the rows it held.
-struct Crescimento
-{
-    std::vector<double> Linhas, Lista, Limite;
-};
-
-void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, Crescimento &crescimento)
+// The medians of one list at a size; their growth goes to growth, over the rows the
+// list held.
+void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, BenchTable::Growth &growth)
 {
     std::vector<double> lista, limite, razao;
     for (const Medida &m : medidas) {
@@ -223,15 +219,7 @@ void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, Cr
     std::printf("%-28s %8d %8d rows %9.1f ms %9.1f ms %7.2fx\n", oque, tamanho, medidas.back().Linhas, Median(lista),
                 Median(limite), Median(razao));
     std::fflush(stdout);
-    crescimento.Linhas.push_back(medidas.back().Linhas);
-    crescimento.Lista.push_back(Median(lista));
-    crescimento.Limite.push_back(Median(limite));
-}
-
-void Crescimentos(const char *lista, const Crescimento &crescimento)
-{
-    BenchTable::PrintGrowth(lista, crescimento.Linhas, crescimento.Lista);
-    BenchTable::PrintGrowth("  its limit", crescimento.Linhas, crescimento.Limite);
+    growth.Add(medidas.back().Linhas, {{oque, Median(lista)}, {"  its limit", Median(limite)}});
 }
 
 } // namespace
@@ -267,7 +255,7 @@ int main(int argc, char *argv[])
     SemearCadastros();
     std::printf("%d runs (medians); list and limit in ms, ratio list / limit\n", runs);
     int produtosFeitos = 0, pedidosFeitos = 0;
-    Crescimento listaProdutos, pesquisas, listaPedidos;
+    BenchTable::Growth listaProdutos, pesquisas, listaPedidos;
     for (size_t n = 0; n < tamanhos; ++n) {
         const int p = static_cast<int>(produtos[n]);
         const int o = static_cast<int>(pedidos[n]);
@@ -286,10 +274,9 @@ int main(int argc, char *argv[])
         Linha("product list, Começa com", p, pesquisa, pesquisas);
         Linha("order list, Todos", o, abrirPedidos, listaPedidos);
     }
-    std::printf("Over the rows each list holds (medians)\n");
-    Crescimentos("product list, Todos", listaProdutos);
-    Crescimentos("product list, Começa com", pesquisas);
-    Crescimentos("order list, Todos", listaPedidos);
+    listaProdutos.Print("Over the rows each list holds (medians)");
+    pesquisas.Print();
+    listaPedidos.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;

@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
         Imprimir(1, options.Value("sample"));
     } else {
         const int runs = options.Runs();
-        std::vector<double> work, limits, orders, readings, pages, previews;
+        BenchTable::Growth growth;
         std::printf("%6s %6s %6s %9s %9s %7s %10s %9s %11s %7s\n", "items", "pages", "texts", "limit ms", "order ms",
                     "ratio", "reading ms", "page ms", "preview ms", "ratio");
         std::set<int> pedidos;
@@ -221,19 +221,13 @@ int main(int argc, char *argv[])
                         texts, Median(limit), Median(order), Median(ratios), Median(reading), Median(alone),
                         Median(preview), Median(previewRatios));
             std::fflush(stdout);
-            work.push_back(items);
-            limits.push_back(Median(limit));
-            orders.push_back(Median(order));
-            readings.push_back(Median(reading));
-            pages.push_back(Median(alone));
-            previews.push_back(Median(preview));
+            growth.Add(items, {{"limit", Median(limit)},
+                               {"print-out", Median(order)},
+                               {"reading the order", Median(reading)},
+                               {"first page alone", Median(alone)},
+                               {"preview's first page", Median(preview)}});
         }
-        std::printf("Over the items (medians)\n");
-        BenchTable::PrintGrowth("limit", work, limits);
-        BenchTable::PrintGrowth("print-out", work, orders);
-        BenchTable::PrintGrowth("reading the order", work, readings);
-        BenchTable::PrintGrowth("first page alone", work, pages);
-        BenchTable::PrintGrowth("preview's first page", work, previews);
+        growth.Print("Over the items (medians)");
     }
     LiberarConfigLocal();
     LiberarConfigGlobal();

@@ -230,7 +230,7 @@ int main(int argc, char *argv[])
         return int(mrOk);
     });
     int pedidoLimite = 0;
-    std::vector<double> work, janelas, limites;
+    BenchTable::Growth growth;
     for (const auto &[produtos, quantos] : medidas) {
         const struct
         {
@@ -280,18 +280,13 @@ int main(int argc, char *argv[])
         std::printf("%d products, %d items: median item post: window %.3f ms, limit %.3f ms; median ratio %.2f\n\n",
                     t.Produtos, t.Itens, Median(janela), Median(bare), Median(razoes));
         std::fflush(stdout);
-        work.push_back(t.Itens);
-        janelas.push_back(Median(pedidosJanela));
-        limites.push_back(Median(pedidosLimite));
+        growth.Add(t.Itens, {{"limit", Median(pedidosLimite)}, {"window", Median(pedidosJanela)}});
         BenchTable::ForgetStatements();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
-    if (!perfil) {
-        std::printf("Over the items (medians of the order's time)\n");
-        BenchTable::PrintGrowth("limit", work, limites);
-        BenchTable::PrintGrowth("window", work, janelas);
-    }
+    if (!perfil)
+        growth.Print("Over the items (medians of the order's time)");
     return 0;
 }

@@ -280,7 +280,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
         return int(mrOk);
     });
-    std::vector<double> work, janelas, limites, novos;
+    BenchTable::Growth growth;
     for (size_t t = 0; t < tamanhos.size(); ++t) {
         const int clientes = static_cast<int>(tamanhos[t]);
         const int abertos = static_cast<int>(abertura[t]);
@@ -342,21 +342,16 @@ int main(int argc, char *argv[])
                     "ms); median ratio %.2f (%.2f)\n\n",
                     clientes, Median(janela), Median(bare), Median(novo), Median(razoes), Median(razoesNovo));
         std::fflush(stdout);
-        work.push_back(clientes);
-        janelas.push_back(Median(janela));
-        limites.push_back(Median(bare));
-        novos.push_back(Median(novo));
+        growth.Add(clientes, {{"limit", Median(bare)},
+                              {"limit prepared for each customer", Median(novo)},
+                              {"window", Median(janela)}});
         modelo.reset();
         lista.Close();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
-    if (!perfil) {
-        std::printf("Over the customers in the database (medians of one customer)\n");
-        BenchTable::PrintGrowth("limit", work, limites);
-        BenchTable::PrintGrowth("limit prepared for each customer", work, novos);
-        BenchTable::PrintGrowth("window", work, janelas);
-    }
+    if (!perfil)
+        growth.Print("Over the customers in the database (medians of one customer)");
     return 0;
 }

@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     const std::vector<qint64> sizes = options.Sizes("pages");
     const int runs = options.Runs();
 
-    std::vector<double> work, limit, raw;
+    BenchTable::Growth growth;
     std::printf("%8s %12s %12s %10s %8s\n", "pages", "bytes", "limit ms", "raw ms", "ratio");
     for (const qint64 size : sizes) {
         const int pages = static_cast<int>(size);
@@ -182,12 +182,9 @@ int main(int argc, char *argv[])
         std::printf("%8d %12lld %12.1f %10.1f %8.2f\n", pages, static_cast<long long>(bytes),
                     BenchTable::Median(bare), BenchTable::Median(composed), BenchTable::Median(ratios));
         std::fflush(stdout);
-        work.push_back(pages);
-        limit.push_back(BenchTable::Median(bare));
-        raw.push_back(BenchTable::Median(composed));
+        growth.Add(pages,
+                   {{"limit", BenchTable::Median(bare)}, {"raw printing component", BenchTable::Median(composed)}});
     }
-    std::printf("Over the pages (medians)\n");
-    BenchTable::PrintGrowth("limit", work, limit);
-    BenchTable::PrintGrowth("raw printing component", work, raw);
+    growth.Print("Over the pages (medians)");
     return 0;
 }

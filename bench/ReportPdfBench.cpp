@@ -152,7 +152,7 @@ int main(int argc, char *argv[])
     const int runs = options.Runs();
     QTemporaryDir dir;
 
-    std::vector<double> work, limit, reports;
+    BenchTable::Growth growth;
     std::printf("%8s %10s %12s %12s %8s %14s\n", "pages", "items", "limit ms", "report ms", "ratio", "bytes/page");
     for (const qint64 size : sizes) {
         const int pages = static_cast<int>(size);
@@ -184,12 +184,8 @@ int main(int argc, char *argv[])
         std::printf("%8d %10zu %12.1f %12.1f %8.2f %14.0f\n", pages, count, BenchTable::Median(bare),
                     BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(pages));
         std::fflush(stdout);
-        work.push_back(pages);
-        limit.push_back(BenchTable::Median(bare));
-        reports.push_back(BenchTable::Median(report));
+        growth.Add(pages, {{"limit", BenchTable::Median(bare)}, {"report", BenchTable::Median(report)}});
     }
-    std::printf("Over the pages (medians)\n");
-    BenchTable::PrintGrowth("limit", work, limit);
-    BenchTable::PrintGrowth("report", work, reports);
+    growth.Print("Over the pages (medians)");
     return 0;
 }

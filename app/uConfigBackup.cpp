@@ -10,13 +10,18 @@ void GravarArquivoConfigBackup(const QString &arquivo, const TConfigBackupDados 
     const QString banco = QStringLiteral("BancoDados");
     const QString smtp = QStringLiteral("SMTP");
     ini.WriteString(programa, QStringLiteral("Nome"), dados.NomePrograma);
+    const bool embarcado = dados.Servidor.isEmpty();
     ini.WriteBool(banco, QStringLiteral("SoLeitura"), true);
-    ini.WriteInteger(banco, QStringLiteral("Porta"), 0);
+    if (embarcado)
+        ini.DeleteKey(banco, QStringLiteral("Servidor"));
+    else
+        ini.WriteString(banco, QStringLiteral("Servidor"), dados.Servidor);
+    ini.WriteInteger(banco, QStringLiteral("Porta"), embarcado ? 0 : dados.Porta);
     ini.WriteString(banco, QStringLiteral("Banco"), dados.Banco);
     ini.WriteString(banco, QStringLiteral("Caracteres"), QStringLiteral("UTF8"));
     ini.WriteString(banco, QStringLiteral("Usuario"), dados.Usuario);
     ini.WriteString(banco, QStringLiteral("Senha"), EncipherToHex(dados.Senha));
-    ini.WriteBool(banco, QStringLiteral("Embarcado"), true);
+    ini.WriteBool(banco, QStringLiteral("Embarcado"), embarcado);
     ini.WriteBool(QStringLiteral("Copia"), QStringLiteral("Verificar"), true);
     ini.EraseSection(smtp);
     ini.WriteBool(smtp, QStringLiteral("SoLeitura"), dados.SMTPConfigurado);

@@ -8,7 +8,9 @@
 struct TConfigBackupDados
 {
     QString NomePrograma;      // the application title without characters file names refuse
-    QString Banco;             // full name of the database file
+    QString Servidor;          // the database server's host name; empty: the embedded engine
+    int Porta = 0;             // the server's port
+    QString Banco;             // the database file (its path as the server sees it)
     QString Usuario;
     QString Senha;             // plain; written scrambled
     bool SMTPConfigurado = false;

@@ -5,7 +5,6 @@
 #include "ExException.h"
 #include "ExIBUpdate.h"
 #include "ExInstalacao.h"
-#include "ExSysUtil.h"
 #include "ExVirtualWindow.h"
 #include "uErro.h"
 
@@ -16,9 +15,8 @@ TDM *DM = nullptr;
 
 namespace {
 
-// Connection parameters of the program's database; user, password and port are
-// installation settings.
-const QString kDatabaseFile = QStringLiteral("Dados.fdb");
+// The character set of the program's database; the server, file, user, password and
+// port are installation settings.
 const QString kDatabaseCharSet = QStringLiteral("UTF8");
 
 } // namespace
@@ -56,6 +54,11 @@ TDM::~TDM()
         DM = nullptr;
 }
 
+bool TDM::BancoNoServidor() const
+{
+    return !m_database->ServerName().isEmpty();
+}
+
 void TDM::DataModuleCreate(QObject * /*sender*/)
 {
     m_timerAtualizacao->setInterval(kPrimeiraVerificacaoMs);
@@ -63,7 +66,8 @@ void TDM::DataModuleCreate(QObject * /*sender*/)
     // Every error ends the start-up in the box below: nothing may end the process
     // before the user has read why.
     try {
-        m_database->SetDatabaseName(AppFile(kDatabaseFile));
+        m_database->SetServerName(Instalacao().BancoDadosServidor());
+        m_database->SetDatabaseName(Instalacao().BancoDadosArquivo());
         m_database->SetServerPort(Instalacao().BancoDadosPorta());
         m_database->SetUserName(Instalacao().BancoDadosUsuario());
         m_database->SetPassword(Instalacao().BancoDadosSenha());

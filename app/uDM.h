@@ -27,6 +27,9 @@ public:
     TExVirtualWindow *VirtualWindow() const { return m_virtualWindow; }
     QTimer *TimerAtualizacao() const { return m_timerAtualizacao; }
     TExIBUpdate *IBUpdate() const { return m_ibUpdate; }
+    // True when the database is reached through a Firebird server (shared by the
+    // shop's computers) rather than opened as a local file by the embedded engine.
+    bool BancoNoServidor() const;
 
     // Arms the update timer, opens the database and brings its schema up to date; a
     // failure is shown with the application's own exception display and ends the

@@ -24,7 +24,10 @@ void TDM::GravarConfigBackup()
     const TConfigLocal &local = *ConfigLocal();
     TConfigBackupDados dados;
     dados.NomePrograma = RemoveInvalidFileNameChars(ExApplicationTitle());
-    dados.Banco = AppFile(QStringLiteral("Dados.fdb"));
+    // The database as the connection reaches it: a server's path goes with its server.
+    dados.Servidor = m_database->ServerName();
+    dados.Porta = m_database->ServerPort();
+    dados.Banco = m_database->DatabaseName();
     dados.Usuario = Instalacao().BancoDadosUsuario();
     dados.Senha = Instalacao().BancoDadosSenha();
     dados.SMTPConfigurado = local.SMTPConfigurado();

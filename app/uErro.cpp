@@ -14,16 +14,21 @@ namespace {
 struct TTraducao
 {
     qint64 Codigo;       // an engine code that names the error (0: none), found among its codes
-    const char *Origem;  // the engine's text, for an error that carries no codes
+    const char *Origem;  // the engine's text, for an error that carries no codes (null: codes only)
     const char *Mensagem;
 };
 
 // Another process (a second start of the program) holds the embedded database.
 const char *const sProgramaAberto = "O programa já está aberto neste computador.";
+// Another connection (another computer of a server's database) has changed the row
+// and not committed yet; statements do not wait for locks.
+const char *const sRegistroEmUso = "O registro está sendo alterado em outro computador. Tente novamente em instantes.";
 
 // Engine errors whose message is replaced as a whole, tried in this order.
 const TTraducao kTraducoes[] = {
     {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
+    {isc_update_conflict, nullptr, sRegistroEmUso},
+    {isc_deadlock, nullptr, sRegistroEmUso},
     {0, "unavailable database",
      "O serviço de banco de dados não está disponível.\rVerifique se o Firebird está instalado e ativo."},
     {0, "Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
@@ -37,7 +42,8 @@ const TTraducao kTraducoes[] = {
 bool Reconhece(const TTraducao &t, const Exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
-    return (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) || e.Message().contains(QString::fromUtf8(t.Origem));
+    return (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) ||
+           (t.Origem && e.Message().contains(QString::fromUtf8(t.Origem)));
 }
 
 struct TChaveEstrangeira

@@ -2,6 +2,7 @@
 
 #include "ExApplication.h"
 #include "ExButtons.h"
+#include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExGuard.h"
 #include "ExListView.h"
@@ -310,7 +311,11 @@ void TFormPrincipal::pnlStatusExtraClick()
 
 bool TFormPrincipal::FormCloseQuery()
 {
-    if (!DM || !DM->ExisteProgramaBackup() || !QFileInfo::exists(AppFile(QStringLiteral("Dados.fdb"))))
+    if (!DM || !DM->ExisteProgramaBackup())
+        return true;
+    // A server's database lies on the server's machine, out of sight of this one: the
+    // backup program reaches it through the server named in its settings.
+    if (!DM->BancoNoServidor() && !QFileInfo::exists(DM->Database()->DatabaseName()))
         return true;
     switch (MsgDlg(QStringLiteral("Fazer cópia de segurança agora?"), mtConfirmation, mbYes | mbNo | mbCancel)) {
     case mrYes:

@@ -1,6 +1,7 @@
 #include "uImportaGravacao.h"
 #include "uImportaSQL.h"
 
+#include "ExDatabaseError.h"
 #include "ExDialogs.h"
 #include "ExApplication.h"
 #include "ExDatabaseLaz.h"
@@ -9,6 +10,7 @@
 #include "ExIntercambioLeitura.h"
 #include "ExXMLNode.h"
 #include "uConfigGlobal.h"
+#include "uImportaLinha.h"
 #include "uImportaTextos.h"
 
 #include <QRegularExpression>
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr qint64 kImportado = 1;
 
 const QString kUUID = QStringLiteral("UUID");
 const QString kSufixoUUID = QStringLiteral("_UUID");
@@ -28,6 +29,8 @@ const QStringList kTabelasImportadas = {
     QStringLiteral("TabelaPreco"), QStringLiteral("Fabricante"),  QStringLiteral("GrupoProduto"),
     QStringLiteral("Produto"),     QStringLiteral("Promocao"),
 };
+
+} // namespace
 
 const TExIntercambioTabela &Tabela(const QString &container)
 {
@@ -52,8 +55,6 @@ QString TextoPlano(const TExXMLNodes &linha, const QString &elemento)
     return linha.ReadString(elemento, QString(), true);
 }
 
-// A row's UUID as the import matches it; a row without one would match every other
-// such row, so it is refused.
 QString UUIDObrigatorio(const TExXMLNodes &linha)
 {
     const QString uuid = TextoPlano(linha, kUUID).trimmed();
@@ -62,7 +63,6 @@ QString UUIDObrigatorio(const TExXMLNodes &linha)
     return uuid;
 }
 
-// A whole number code; any other text is refused with the text itself.
 qint64 CodigoInteiro(const QString &codigo)
 {
     bool ok = false;
@@ -73,6 +73,19 @@ qint64 CodigoInteiro(const QString &codigo)
         RaiseValorInvalido(QStringLiteral("Codigo"), codigo);
     return valor;
 }
+
+const TExIntercambioTabela &CamposPessoa()
+{
+    // The code is found by the import, not read as a plain field.
+    static const TExIntercambioTabela campos = [] {
+        TExIntercambioTabela t = Tabela(QStringLiteral("TabelaPessoa"));
+        t.Campos.removeIf([](const TExIntercambioCampo &c) { return c.Elemento == QStringLiteral("Codigo"); });
+        return t;
+    }();
+    return campos;
+}
+
+namespace {
 
 // The first column of the first row a one-parameter query gives; NULL when none.
 TExValue Primeiro(TExIBStatement &comando, const TExValue &parametro)
@@ -118,6 +131,13 @@ TExValue TImportaGravacao::IdPorUUID(const QString &tabela, const QString &uuid)
 void TImportaGravacao::DefinirParametros(TExIBStatement &comando, const TExXMLNodes &linha,
                                          const TExIntercambioTabela &tabela, bool referenciaObrigatoria)
 {
+    DefinirParametros([&comando](const QString &nome, const TExValue &valor) { comando.SetParamByName(nome, valor); },
+                      linha, tabela, referenciaObrigatoria);
+}
+
+void TImportaGravacao::DefinirParametros(const TDefinir &definir, const TExXMLNodes &linha,
+                                         const TExIntercambioTabela &tabela, bool referenciaObrigatoria)
+{
     for (const TExIntercambioCampo &campo : tabela.Campos) {
         if (campo.Elemento.endsWith(kSufixoUUID)) {
             const QString referida = campo.Elemento.chopped(kSufixoUUID.size());
@@ -125,9 +145,9 @@ void TImportaGravacao::DefinirParametros(TExIBStatement &comando, const TExXMLNo
             const TExValue id = IdPorUUID(referida, uuid);
             if (id.IsNull() && referenciaObrigatoria)
                 RaiseErrorFmt(QStringLiteral("'%1' não é um valor inteiro válido."), ValorCitado(uuid));
-            comando.SetParamByName(referida + QStringLiteral("_Id"), id);
+            definir(referida + QStringLiteral("_Id"), id);
         } else {
-            comando.SetParamByName(campo.Elemento, LerCampoIntercambio(linha, campo));
+            definir(campo.Elemento, LerCampoIntercambio(linha, campo));
         }
     }
 }
@@ -200,21 +220,28 @@ void TImportaGravacao::GravarTabela(const TExXMLNodes &raiz, const TExIntercambi
         if (t.Container == tabela.Container)
             simples = &t;
     }
-    TExIBStatement &comando = Comando(simples->SQL);
     // Only a place's state must exist: its column is required by the back office.
     const bool referenciaObrigatoria = tabela.Tabela == QStringLiteral("Localidade");
-    for (const TExXMLNodes *linha : linhas) {
-        m_entreLinhas();
-        try {
-            UUIDObrigatorio(*linha);
-            comando.ClearParams();
-            DefinirParametros(comando, *linha, tabela, referenciaObrigatoria);
-            comando.SetParamByName(QStringLiteral("Importado"), kImportado);
-            comando.Execute();
-        } catch (const std::exception &e) {
-            RaiseErrorFmt(kTextoErroTabela, simples->Rotulo, ValorCitado(TextoPlano(*linha, QStringLiteral("Codigo"))),
-                          ValorCitado(TextoPlano(*linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
-        }
+    EmGrupos(
+        linhas, [&](const QList<const TExXMLNodes *> &grupo) {
+            return GravarTabelaEmLote(grupo, tabela, simples->SQL, referenciaObrigatoria);
+        },
+        [&](const TExXMLNodes &linha) { GravarLinhaTabela(linha, tabela, *simples, referenciaObrigatoria); });
+}
+
+void TImportaGravacao::GravarLinhaTabela(const TExXMLNodes &linha, const TExIntercambioTabela &tabela,
+                                         const TTabelaSimples &simples, bool referenciaObrigatoria)
+{
+    TExIBStatement &comando = Comando(simples.SQL);
+    try {
+        UUIDObrigatorio(linha);
+        comando.ClearParams();
+        DefinirParametros(comando, linha, tabela, referenciaObrigatoria);
+        comando.SetParamByName(QStringLiteral("Importado"), kImportado);
+        comando.Execute();
+    } catch (const std::exception &e) {
+        RaiseErroLinha(e, kTextoErroTabela, simples.Rotulo, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
+                       ValorCitado(TextoPlano(linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
     }
 }
 
@@ -234,10 +261,10 @@ TExValue TImportaGravacao::ChavePessoa(const QString &uuid, const QString &docum
 
 void TImportaGravacao::GravarPessoas(const TExXMLNodes &raiz)
 {
-    for (const TExXMLNodes *linha : LinhasIntercambio(raiz, QStringLiteral("TabelaPessoa"))) {
-        m_entreLinhas();
-        GravarPessoa(*linha);
-    }
+    EmGrupos(
+        LinhasIntercambio(raiz, QStringLiteral("TabelaPessoa")),
+        [this](const QList<const TExXMLNodes *> &grupo) { return GravarPessoasEmLote(grupo); },
+        [this](const TExXMLNodes &linha) { GravarPessoa(linha); });
 }
 
 void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
@@ -285,13 +312,7 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
 
         TExIBStatement &pessoa = Comando(kSQLPessoa);
         pessoa.ClearParams();
-        // The code is found above, not read as a plain field.
-        static const TExIntercambioTabela campos = [] {
-            TExIntercambioTabela t = Tabela(QStringLiteral("TabelaPessoa"));
-            t.Campos.removeIf([](const TExIntercambioCampo &c) { return c.Elemento == QStringLiteral("Codigo"); });
-            return t;
-        }();
-        DefinirParametros(pessoa, linha, campos);
+        DefinirParametros(pessoa, linha, CamposPessoa());
         pessoa.SetParamByName(QStringLiteral("Id"), chave);
         pessoa.SetParamByName(QStringLiteral("Codigo"), CodigoInteiro(codigo));
         pessoa.SetParamByName(QStringLiteral("Importado"), kImportado);
@@ -327,18 +348,18 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         gravarUma(QStringLiteral("PessoaRef"),
                   kSQLPessoaRef);
     } catch (const std::exception &e) {
-        RaiseErrorFmt(kTextoErroTabela, QStringLiteral("Pessoa"), ValorCitado(codigo),
-                      ValorCitado(TextoPlano(linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
+        RaiseErroLinha(e, kTextoErroTabela, QStringLiteral("Pessoa"), ValorCitado(codigo),
+                       ValorCitado(TextoPlano(linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
     }
 }
 
 void TImportaGravacao::GravarProdutos(const TExXMLNodes &raiz)
 {
     Comando(QStringLiteral("DELETE FROM TabelaPrecoProd")).Execute();
-    for (const TExXMLNodes *linha : LinhasIntercambio(raiz, QStringLiteral("TabelaProduto"))) {
-        m_entreLinhas();
-        GravarProduto(*linha);
-    }
+    EmGrupos(
+        LinhasIntercambio(raiz, QStringLiteral("TabelaProduto")),
+        [this](const QList<const TExXMLNodes *> &grupo) { return GravarProdutosEmLote(grupo); },
+        [this](const TExXMLNodes &linha) { GravarProduto(linha); });
 }
 
 void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
@@ -353,8 +374,8 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
         produto.Execute();
         id = produto.Field(0);
     } catch (const std::exception &e) {
-        RaiseErrorFmt(kTextoErroProduto, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
-                      ValorCitado(TextoPlano(linha, QStringLiteral("Descricao"))), ExExceptionMessage(e));
+        RaiseErroLinha(e, kTextoErroProduto, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
+                       ValorCitado(TextoPlano(linha, QStringLiteral("Descricao"))), ExExceptionMessage(e));
     }
     const auto gravarLista = [&](const QString &container, const QString &sql, bool importado) {
         const TExIntercambioTabela &parte = Parte(PartesProdutoIntercambio(), container);

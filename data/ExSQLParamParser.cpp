@@ -73,11 +73,13 @@ TExParsedSQL ParseSQLParams(const QString &sql)
             while (end < n && IsNameChar(sql[end]))
                 ++end;
             result.Names << sql.mid(i + 1, end - i - 1);
+            result.Markers << result.Text.size();
             result.Text += QLatin1Char('?');
             i = end;
             continue;
         } else if (c == QLatin1Char('?')) {
             result.Names << QString();
+            result.Markers << result.Text.size();
         }
         result.Text += QStringView(sql).mid(i, end - i);
         i = end;

@@ -8,6 +8,7 @@ struct TExParsedSQL
 {
     QString Text;       // the text the engine prepares
     QStringList Names;  // the name of each position; "" for a "?" already in the text
+    QList<qsizetype> Markers;  // where each position's "?" stands in Text
 };
 
 // Rewrites named parameters, leaving string literals (also q'...' ones), quoted

@@ -55,9 +55,12 @@ void TExBackupFirebird::SetMsg(const QString &text)
 QString TExBackupFirebird::ServiceName(const QString &serverName, int serverPort)
 {
     const QString service = QStringLiteral("service_mgr");
-    if (serverPort > 0 && !serverName.isEmpty())
+    if (serverName.isEmpty())
+        return service;
+    // The same server as the connection's, on its default port when none is set.
+    if (serverPort > 0)
         return serverName + QLatin1Char('/') + QString::number(serverPort) + QLatin1Char(':') + service;
-    return service;
+    return serverName + QLatin1Char(':') + service;
 }
 
 void TExBackupFirebird::Backup()
@@ -72,7 +75,11 @@ void TExBackupFirebird::Run()
     if (!m_database)
         throw EDatabaseError(QStringLiteral("O banco de dados não foi definido."));
 
-    CriarArquivoPrivado(m_backupFile);
+    // A server writes the file on its own machine under its own account: the path is
+    // the server's, so nothing is made or removed here.
+    const bool local = m_database->ServerName().isEmpty();
+    if (local)
+        CriarArquivoPrivado(m_backupFile);
 
     ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
     attach.String(isc_spb_user_name, m_database->UserName().toUtf8());
@@ -117,7 +124,8 @@ void TExBackupFirebird::Run()
             m_wait->ProcessMessages();
         }
     } catch (const Firebird::FbException &e) {
-        QFile::remove(m_backupFile);  // nothing that looks like a backup is left behind
+        if (local)
+            QFile::remove(m_backupFile);  // nothing that looks like a backup is left behind
         ExFb::RaiseStatus(kSource, QStringLiteral("Backup"), e.getStatus());
     }
 }

@@ -26,10 +26,12 @@ public:
     void SetMsg(const QString &text);
     TExWaitDlg &WaitDlg() { return *m_wait; }
 
-    // The backup file is readable by its owner only.
+    // A local backup file is readable by its owner only; through a server the file is
+    // the server's path and the server writes it.
     void Backup();
 
-    // The service manager the connection's settings lead to: local without a server.
+    // The service manager the connection's settings lead to: local without a server,
+    // else the connection's server (its default port when the port is 0 or less).
     static QString ServiceName(const QString &serverName, int serverPort);
 
 private:

@@ -58,6 +58,64 @@ bool IsSelectType(unsigned type)
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
+// The name and bytes per character of the character sets a declaration may name.
+struct TCharSetName
+{
+    unsigned Id;
+    const char *Name;
+    int BytesPerChar;
+};
+constexpr TCharSetName kCharSetNames[] = {
+    {0, "NONE", 1}, {1, "OCTETS", 1}, {2, "ASCII", 1}, {3, "UNICODE_FSS", 3}, {4, "UTF8", 4}, {21, "ISO8859_1", 1},
+};
+
+QString TypeText(Firebird::IMessageMetadata *meta, unsigned index, const QString &sql)
+{
+    ExFb::Status status;
+    const unsigned type = meta->getType(&status, index) & ~1u;
+    const int scale = -meta->getScale(&status, index);
+    const unsigned length = meta->getLength(&status, index);
+    const auto unsupported = [&] {
+        return EDatabaseError(QStringLiteral("Tipo de parâmetro não suportado em bloco: %1").arg(type), sql);
+    };
+    const auto charSet = [&](unsigned id) -> const TCharSetName & {
+        for (const TCharSetName &c : kCharSetNames)
+            if (c.Id == (id & 0xFF))
+                return c;
+        throw unsupported();
+    };
+    const auto numeric = [scale](const char *integer, int precision) {
+        return scale == 0 ? QString::fromLatin1(integer) : QStringLiteral("NUMERIC(%1, %2)").arg(precision).arg(scale);
+    };
+    switch (type) {
+    case SQL_VARYING:
+    case SQL_TEXT: {
+        const TCharSetName &c = charSet(meta->getCharSet(&status, index));
+        return QStringLiteral("%1(%2) CHARACTER SET %3")
+            .arg(type == SQL_TEXT ? QLatin1String("CHAR") : QLatin1String("VARCHAR"))
+            .arg(std::max(1u, length / static_cast<unsigned>(c.BytesPerChar)))
+            .arg(QLatin1String(c.Name));
+    }
+    case SQL_SHORT: return numeric("SMALLINT", 4);
+    case SQL_LONG: return numeric("INTEGER", 9);
+    case SQL_INT64: return numeric("BIGINT", 18);
+    case SQL_FLOAT: return QStringLiteral("FLOAT");
+    case SQL_DOUBLE: return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TYPE_DATE: return QStringLiteral("DATE");
+    case SQL_TYPE_TIME: return QStringLiteral("TIME");
+    case SQL_TIMESTAMP: return QStringLiteral("TIMESTAMP");
+    case SQL_BOOLEAN: return QStringLiteral("BOOLEAN");
+    case SQL_BLOB: {
+        const int subType = meta->getSubType(&status, index);
+        if (subType != 1)
+            return QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+        return QStringLiteral("BLOB SUB_TYPE 1 CHARACTER SET %1")
+            .arg(QLatin1String(charSet(meta->getCharSet(&status, index)).Name));
+    }
+    default: throw unsupported();
+    }
+}
+
 } // namespace
 
 TExIBStatement::TExIBStatement(TExIBConnection &connection, TExStatementHost *host)
@@ -81,7 +139,7 @@ void TExIBStatement::SetSQL(const QString &sql)
     ReleaseHandles();
     m_closedUnder = false;
     m_sql = sql;
-    m_parsed = m_paramCheck ? ParseSQLParams(sql) : TExParsedSQL{sql, {}};
+    m_parsed = m_paramCheck ? ParseSQLParams(sql) : TExParsedSQL{sql, {}, {}};
     m_params = QVector<TExValue>(m_parsed.Names.size());
 }
 
@@ -252,6 +310,21 @@ void TExIBStatement::ClearParams()
 {
     for (TExValue &v : m_params)
         v = TExValue();
+}
+
+QString TExIBStatement::ParamTypeText(int index)
+{
+    Prepare();
+    if (index < 0 || index >= m_params.size())
+        throw EDatabaseError(QStringLiteral("Índice de parâmetro inválido: %1").arg(index));
+    return TypeText(m_inMeta.Get(), static_cast<unsigned>(index), m_sql);
+}
+
+QString TExIBStatement::ColumnTypeText(int index)
+{
+    Prepare();
+    Column(index);  // checks the index
+    return TypeText(m_outMeta.Get(), static_cast<unsigned>(index), m_sql);
 }
 
 bool TExIBStatement::IsSelect()

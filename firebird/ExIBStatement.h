@@ -105,6 +105,12 @@ public:
     // read in one go may share their texts' blocks and their days' local time.
     void ReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share = nullptr);
 
+    // The declaration of an input parameter or a result column as PSQL writes it
+    // ("VARCHAR(36) CHARACTER SET UTF8", "NUMERIC(18, 4)"), for a block that hands
+    // values on to this statement unchanged. Prepares the statement.
+    QString ParamTypeText(int index);
+    QString ColumnTypeText(int index);
+
     // Rows inserted, updated and deleted by the last execution.
     qint64 RowsAffected() const { return m_rowsAffected; }
     // True for SELECT statements (which change nothing).

@@ -6,6 +6,7 @@
 #include "ExSysUtil.h"
 
 #include <QDate>
+#include <QDir>
 #include <QTime>
 #include <memory>
 
@@ -47,6 +48,12 @@ TExInstalacao::TExInstalacao()
     m_bancoDadosUsuario = ini.ReadString(kSection, QStringLiteral("BancoDadosUsuario"), QStringLiteral("SYSDBA"));
     m_bancoDadosSenha = ini.ReadString(kSection, QStringLiteral("BancoDadosSenha"), QStringLiteral("quinbolex"));
     m_bancoDadosPorta = ini.ReadInteger(kSection, QStringLiteral("BancoDadosPorta"), kBancoDadosPorta);
+    m_bancoDadosServidor = ini.ReadString(kSection, QStringLiteral("BancoDadosServidor"), QString());
+    m_bancoDadosArquivo = ini.ReadString(kSection, QStringLiteral("BancoDadosArquivo"), QString());
+    if (m_bancoDadosArquivo.isEmpty())
+        m_bancoDadosArquivo = AppFile(QStringLiteral("Dados.fdb"));
+    else if (m_bancoDadosServidor.isEmpty())  // a server resolves its own paths and aliases
+        m_bancoDadosArquivo = QDir(AppDir()).absoluteFilePath(m_bancoDadosArquivo);
     m_senhaPadrao = ini.ReadString(kSection, QStringLiteral("SenhaPadrao"), QString::number(80697));
     bool ok = false;
     m_chaveCriptografia = ini.ReadString(kSection, QStringLiteral("ChaveCriptografia"), QString()).toLongLong(&ok);

@@ -15,6 +15,13 @@ public:
     QString BancoDadosUsuario() const { return m_bancoDadosUsuario; }
     QString BancoDadosSenha() const { return m_bancoDadosSenha; }
     int BancoDadosPorta() const { return m_bancoDadosPorta; }
+    // The host name of the Firebird server that holds the database; empty: the
+    // embedded engine opens a local file.
+    QString BancoDadosServidor() const { return m_bancoDadosServidor; }
+    // The database: its path as the server sees it, or for the embedded engine the
+    // local file (a relative path is taken from the program folder). "Dados.fdb" in
+    // the program folder unless set.
+    QString BancoDadosArquivo() const { return m_bancoDadosArquivo; }
     // The address of the cloud file-exchange service (https only: tokens travel there).
     QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
     // The address of the maker's postal-code service (https by default; an http
@@ -69,6 +76,8 @@ private:
     QString m_bancoDadosUsuario;
     QString m_bancoDadosSenha;
     int m_bancoDadosPorta;
+    QString m_bancoDadosServidor;
+    QString m_bancoDadosArquivo;
     QString m_urlWebServiceZelpar;
     QString m_urlWebServiceCEP;
     QString m_chaveWebService;

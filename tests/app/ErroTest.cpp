@@ -72,6 +72,32 @@ TEST(TErro, ADatabaseAnotherProcessHoldsIsKnownByTheEngineCodeOrElseByItsText)
               "I/O error during \"open\" operation for file \"/x.fdb\"\n-Permission denied.");
 }
 
+TEST(TErro, AConflictWithAnotherConnectionIsKnownByItsEngineCodesOnly)
+{
+    const qint64 deadlock = 335544336, updateConflict = 335544451, concurrent = 335544878, lockConflict = 335544345;
+    const QString engine = kPrefixo + "deadlock\n-update conflicts with concurrent update\n"
+                                      "-concurrent transaction number is 41";
+    const QString emUso =
+        QStringLiteral("O registro está sendo alterado em outro computador. Tente novamente em instantes.");
+    const struct
+    {
+        const char *Name;
+        QList<qint64> Codes;
+        QString Shown;
+    } cases[] = {
+        {"deadlock and update conflict", {deadlock, updateConflict, concurrent}, emUso},
+        {"update conflict alone", {updateConflict}, emUso},
+        {"deadlock alone", {deadlock}, emUso},
+        {"another lock error", {lockConflict}, "TExIBConnection : Execute : \ndeadlock\n-update conflicts with "
+                                               "concurrent update\n-concurrent transaction number is 41."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Shown(EIBDatabaseError(engine, c.Codes.first(), -913, QString(), c.Codes)).first().Text, c.Shown)
+            << c.Name;
+    // The engine's words alone, without its codes, are not taken for a conflict.
+    EXPECT_EQ(ShownText("update conflicts with concurrent update"), "update conflicts with concurrent update.");
+}
+
 TEST(TErro, UntranslatedMessagesKeepTheirTextAndGetOneFullStop)
 {
     const struct

@@ -94,6 +94,30 @@ TEST(ConfigBackup, CompleteEmailSettingsAreCopiedScrambledAndTheFileIsTheOwnersO
     EXPECT_EQ(again.ReadString("SMTP", "SoLeitura", ""), "0");
 }
 
+TEST(ConfigBackup, AServersDatabaseIsNamedWithItsServerAndPortAndNothingOfItStaysForAnEmbeddedOne)
+{
+    TestProgramDir dir;
+    TConfigBackupDados d;
+    d.Servidor = "loja-servidor";
+    d.Porta = 3051;
+    d.Banco = "/srv/zelpar/Dados.fdb";
+    const QString file = dir.File("Config/ZUV.ini");
+    GravarArquivoConfigBackup(file, d);
+    const TExIniFile servidor(file);
+    EXPECT_EQ(servidor.ReadString("BancoDados", "Servidor", ""), "loja-servidor");
+    EXPECT_EQ(servidor.ReadString("BancoDados", "Porta", ""), "3051");
+    EXPECT_EQ(servidor.ReadString("BancoDados", "Banco", ""), "/srv/zelpar/Dados.fdb");
+    EXPECT_EQ(servidor.ReadString("BancoDados", "Embarcado", ""), "0");
+
+    d.Servidor.clear();
+    d.Banco = "/p/Dados.fdb";
+    GravarArquivoConfigBackup(file, d);
+    const TExIniFile embarcado(file);
+    EXPECT_FALSE(embarcado.ValueExists("BancoDados", "Servidor"));
+    EXPECT_EQ(embarcado.ReadString("BancoDados", "Porta", ""), "0");
+    EXPECT_EQ(embarcado.ReadString("BancoDados", "Embarcado", ""), "1");
+}
+
 TEST(ConfigBackup, TheBackupFileIsNamedAfterTheDatabaseAndTheMoment)
 {
     EXPECT_EQ(NomeArquivoBackup("/p/Dados.fdb", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123))),

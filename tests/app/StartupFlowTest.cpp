@@ -5,9 +5,11 @@
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateItems.h"
 #include "ExDatabaseLaz.h"
+#include "ExInstalacao.h"
 #include "ExPassEdit.h"
 #include "ExVersion.h"
 #include "MessageBoxRecorder.h"
+#include "PrivateFirebird.h"
 #include "SchemaDatabase.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -50,11 +52,11 @@ struct Start
 
 // Runs the start-up: the update is answered Yes (or No), the login first with a
 // wrong password and then with the default one, and the main window is closed from
-// its event loop.
-Start RunProgram(int updateAnswer = mrYes)
+// its event loop; message boxes are answered BoxAnswer.
+Start RunProgram(int updateAnswer = mrYes, int boxAnswer = mrOk)
 {
     Start start;
-    MessageBoxRecorder boxes(mrOk);
+    MessageBoxRecorder boxes(boxAnswer);
     const ModalAnswer answers([&](QDialog &dialog) -> int {
         if (qobject_cast<TExDBUpdateConfirmDlg *>(&dialog)) {
             ++start.UpdateQuestions;
@@ -145,6 +147,49 @@ TEST(StartupFlow, ASecondStartOnTheSameDatabaseSaysTheProgramIsAlreadyOpen)
     const Start third = RunProgram();
     EXPECT_EQ(third.Logins, 1);
     EXPECT_EQ(third.ExitCode, 0);
+}
+
+TEST(StartupFlow, TwoComputersOnOneServersDatabaseBothReachTheMainWindowAndOfferTheBackupAtClose)
+{
+    PrivateFirebird server;
+    ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+    const QString banco = server.DataFile("Dados.fdb");
+    CriarBancoVazio(server.ConnectionString(banco), server.UserName(), server.Password());
+    ExInstallDBUpdateConfirmDlg();
+    QProcess primeiro;  // the first computer, still attached through the server while the second starts
+    for (int computador = 1; computador <= 2; ++computador) {
+        TestProgramDir dir;
+        QFile::copy(ShippedUpdateFile(), dir.File("Zelpar.dbu"));
+        QFile zuv(dir.File("ZUV.exe"));
+        ASSERT_TRUE(zuv.open(QIODevice::WriteOnly));
+        zuv.close();
+        QFile instalacao(dir.File("Config/Instalacao.ini"));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write(server.Instalacao(banco));
+        instalacao.close();
+        RecarregarInstalacao();
+
+        const Start start = RunProgram(mrYes, mrNo);
+        EXPECT_EQ(start.UpdateQuestions, computador == 1 ? 1 : 0) << computador;
+        EXPECT_EQ(start.Logins, 1) << computador;
+        EXPECT_EQ(start.ExitCode, 0) << computador;
+        EXPECT_FALSE(QFile::exists(dir.File("Dados.fdb")));
+        // No database file in the program folder, yet the backup program is offered.
+        EXPECT_EQ(start.BoxesAtClose, 1) << computador;
+        EXPECT_EQ(start.Boxes.last().Text, "Fazer cópia de segurança agora?");
+        if (computador == 1) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("ISC_USER", server.UserName());
+            env.insert("ISC_PASSWORD", server.Password());
+            primeiro.setProcessEnvironment(env);
+            primeiro.start(QStringLiteral(ZELPAR_TEST_HOLD_DATABASE), {server.ConnectionString(banco)});
+            ASSERT_TRUE(primeiro.waitForReadyRead(30000)) << primeiro.readAllStandardError().toStdString();
+            ASSERT_EQ(primeiro.readLine().trimmed(), "aberto");
+        }
+    }
+    primeiro.closeWriteChannel();
+    EXPECT_TRUE(primeiro.waitForFinished(30000));
+    RecarregarInstalacao();
 }
 
 TEST(StartupFlow, AShippedUpdateRecordsItsVersionsInTheSettingsTable)

@@ -26,5 +26,10 @@ TEST(ParseSQLParams, RewritesNamesAndLeavesLiteralsIdentifiersAndCommentsAlone)
         const TExParsedSQL parsed = ParseSQLParams(c.Sql);
         EXPECT_EQ(parsed.Text, c.Text);
         EXPECT_EQ(parsed.Names, c.Names) << c.Sql;
+        // Each position's marker is a "?" of the text (a '?' inside a literal is none).
+        ASSERT_EQ(parsed.Markers.size(), parsed.Names.size()) << c.Sql;
+        for (qsizetype marker : parsed.Markers)
+            EXPECT_EQ(parsed.Text.at(marker), QLatin1Char('?')) << c.Sql;
     }
+    EXPECT_EQ(ParseSQLParams("select '?', :a from t where b = ?").Markers, (QList<qsizetype>{12, 31}));
 }

@@ -1,6 +1,5 @@
 #include "ExBackupFirebird.h"
 #include "ExDatabaseError.h"
-#include "ExFirebirdApi.h"
 #include "ExTransGuard.h"
 #include "ExWaitDlg.h"
 #include "TestDatabase.h"
@@ -9,33 +8,6 @@
 #include <QFileInfo>
 #include <functional>
 #include <sys/stat.h>
-#include <ibase.h>
-
-namespace {
-
-// Restores a backup through the services interface, so a test can read what it holds.
-void Restore(const QString &backup, const QString &database)
-{
-    ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
-    attach.String(isc_spb_user_name, "SYSDBA");
-    ExFb::XpbBuilder start(Firebird::IXpbBuilder::SPB_START);
-    start.Tag(isc_action_svc_restore);
-    start.String(isc_spb_bkp_file, backup.toUtf8());
-    start.String(isc_spb_dbname, database.toUtf8());
-    start.Int(isc_spb_options, isc_spb_res_create);
-    ExFb::Status status;
-    Firebird::IService *service = ExFb::Provider()->attachServiceManager(&status, "service_mgr", attach.Length(),
-                                                                          attach.Buffer());
-    service->start(&status, start.Length(), start.Buffer());
-    const unsigned char items[] = {isc_info_svc_line};
-    unsigned char buffer[4096];
-    do {
-        service->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer), buffer);
-    } while (buffer[0] == isc_info_svc_line && isc_portable_integer(buffer + 1, 2) > 0);
-    service->detach(&status);
-}
-
-} // namespace
 
 class BackupFirebird : public DatabaseTest, public ::testing::WithParamInterface<bool>
 {
@@ -63,7 +35,7 @@ TEST_P(BackupFirebird, BackupWhileATransactionIsOpenHoldsCommittedRowsOnlyAndIsP
               QFile::Permissions());
 
     const QString restored = m_dir.File("restaurado.fdb");
-    Restore(file, restored);
+    RestoreBackup(file, restored);
     auto copy = NewTestConnection(restored);
     EXPECT_EQ(Scalar(*copy, "select count(*) from b").AsLargeInt(), 1);
     EXPECT_EQ(Scalar(*copy, "select nome from b").AsString(), "Ação");
@@ -161,9 +133,9 @@ TEST(BackupFirebirdErrors, MissingDatabaseUnwritableTargetAndEngineErrorsRaise)
     EXPECT_FALSE(backup.WaitDlg().Showing());
 }
 
-TEST(BackupFirebirdErrors, ServiceNameIsLocalWithoutAServer)
+TEST(BackupFirebirdErrors, ServiceNameIsLocalWithoutAServerAndTheConnectionsServerWithOne)
 {
     EXPECT_EQ(TExBackupFirebird::ServiceName("", 2817), "service_mgr");
-    EXPECT_EQ(TExBackupFirebird::ServiceName("srv", 0), "service_mgr");
+    EXPECT_EQ(TExBackupFirebird::ServiceName("srv", 0), "srv:service_mgr");  // the server's default port
     EXPECT_EQ(TExBackupFirebird::ServiceName("srv", 3050), "srv/3050:service_mgr");
 }

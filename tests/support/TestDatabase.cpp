@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ibase.h>
 
 namespace {
 
@@ -61,6 +62,30 @@ TExValue Scalar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &p
 {
     auto statement = Exec(db, sql, params);
     return statement->Eof() ? TExValue() : statement->Field(0);
+}
+
+void RestoreBackup(const QString &backup, const QString &database, const QString &serviceManager,
+                   const QString &password)
+{
+    ExFb::XpbBuilder attach(Firebird::IXpbBuilder::SPB_ATTACH);
+    attach.String(isc_spb_user_name, "SYSDBA");
+    if (!password.isEmpty())
+        attach.String(isc_spb_password, password.toUtf8());
+    ExFb::XpbBuilder start(Firebird::IXpbBuilder::SPB_START);
+    start.Tag(isc_action_svc_restore);
+    start.String(isc_spb_bkp_file, backup.toUtf8());
+    start.String(isc_spb_dbname, database.toUtf8());
+    start.Int(isc_spb_options, isc_spb_res_create);
+    ExFb::Status status;
+    Firebird::IService *service = ExFb::Provider()->attachServiceManager(
+        &status, serviceManager.toUtf8().constData(), attach.Length(), attach.Buffer());
+    service->start(&status, start.Length(), start.Buffer());
+    const unsigned char items[] = {isc_info_svc_line};
+    unsigned char buffer[4096];
+    do {
+        service->query(&status, 0, nullptr, sizeof(items), items, sizeof(buffer), buffer);
+    } while (buffer[0] == isc_info_svc_line && isc_portable_integer(buffer + 1, 2) > 0);
+    service->detach(&status);
 }
 
 void DatabaseTest::SetUp()

@@ -20,6 +20,12 @@ std::unique_ptr<TExIBStatement> Exec(TExDatabaseLaz &db, const QString &sql, con
 // The first column of the first row of a query.
 TExValue Scalar(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &params = {});
 
+// Restores a backup into a new database through a services manager ("service_mgr":
+// the embedded engine; "host/port:service_mgr": a server, which reads and writes the
+// files by its own paths), so a test can read what the backup holds.
+void RestoreBackup(const QString &backup, const QString &database, const QString &service = QStringLiteral("service_mgr"),
+                   const QString &password = QString());
+
 // What a test looks at in an error of the engine.
 struct DbError
 {

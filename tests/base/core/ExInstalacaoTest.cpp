@@ -24,6 +24,8 @@ TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
     EXPECT_EQ(i.BancoDadosUsuario(), "SYSDBA");
     EXPECT_EQ(i.BancoDadosSenha(), "quinbolex");
     EXPECT_EQ(i.BancoDadosPorta(), 2817);
+    EXPECT_EQ(i.BancoDadosServidor(), "");
+    EXPECT_EQ(i.BancoDadosArquivo(), dir.File("Dados.fdb"));
     EXPECT_EQ(i.SenhaPadrao(), "80697");
     EXPECT_EQ(i.ChaveCriptografia(), TExInstalacao::ChaveCriptografiaPadrao());
     EXPECT_EQ(i.MarcadorHash().size(), 32);
@@ -44,6 +46,31 @@ TEST(ExInstalacao, FileReplacesOnlyTheKeysItHolds)
     EXPECT_EQ(i.BancoDadosPorta(), 3050);
     EXPECT_EQ(i.BancoDadosUsuario(), "SYSDBA");
     EXPECT_EQ(i.ChaveCriptografia(), TExInstalacao::ChaveCriptografiaPadrao());  // not a number: built-in
+    RecarregarInstalacao();
+}
+
+TEST(ExInstalacao, TheDatabaseFileIsTheServersPathOrALocalFileFromTheProgramFolder)
+{
+    const struct
+    {
+        const char *Content;
+        QString Servidor;
+        QString Arquivo;  // "~" stands for the program folder
+    } cases[] = {
+        {"[Instalacao]\nBancoDadosServidor=srv\n", "srv", "~/Dados.fdb"},
+        {"[Instalacao]\nBancoDadosServidor= srv \nBancoDadosArquivo=/var/lib/zelpar/Loja.fdb\n", "srv",
+         "/var/lib/zelpar/Loja.fdb"},
+        {"[Instalacao]\nBancoDadosServidor=srv\nBancoDadosArquivo=loja\n", "srv", "loja"},  // an alias of the server
+        {"[Instalacao]\nBancoDadosArquivo=Dados/Loja.fdb\n", "", "~/Dados/Loja.fdb"},
+        {"[Instalacao]\nBancoDadosArquivo=/srv/Loja.fdb\n", "", "/srv/Loja.fdb"},
+    };
+    for (const auto &c : cases) {
+        TestProgramDir dir;
+        WriteInstalacao(dir, c.Content);
+        RecarregarInstalacao();
+        EXPECT_EQ(Instalacao().BancoDadosServidor(), c.Servidor) << c.Content;
+        EXPECT_EQ(Instalacao().BancoDadosArquivo(), QString(c.Arquivo).replace("~", dir.Path())) << c.Content;
+    }
     RecarregarInstalacao();
 }
 

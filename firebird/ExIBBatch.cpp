@@ -1,0 +1,224 @@
+#include "ExIBBatch.h"
+
+#include "ExDatabaseError.h"
+#include "ExDatabaseLaz.h"
+#include "ExIBStatement.h"
+#include "ExSQLParamParser.h"
+#include "ExTransGuard.h"
+
+#include <ibase.h>
+#include <optional>
+
+namespace {
+
+// The engine refuses a request that names too many tables (255 contexts; an UPDATE
+// OR INSERT takes three) or that is too large.
+bool BlockTooLarge(const EIBDatabaseError &e)
+{
+    return e.HasGDSErrorCode(isc_too_many_contexts) || e.HasGDSErrorCode(isc_imp_exc);
+}
+
+// The UPDATE OR INSERTs one block may hold: the engine takes 255 tables (contexts)
+// a request, three each.
+constexpr int kUpdateOrInsertRows = 80;
+
+QString Param(int row, int position)
+{
+    return QStringLiteral("P%1_%2").arg(row).arg(position);
+}
+
+QString Output(int column)
+{
+    return QStringLiteral("R%1").arg(column);
+}
+
+} // namespace
+
+TExIBBatch::TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows)
+    : m_database(database), m_sql(sql), m_groupRows(std::max(1, groupRows))
+{
+    // An UPDATE OR INSERT names its table three times: a block of more than 83 of them
+    // would be refused after a costly compile. 80 divides the usual group sizes.
+    if (sql.trimmed().startsWith(QStringLiteral("UPDATE OR INSERT"), Qt::CaseInsensitive))
+        m_groupRows = std::min(m_groupRows, kUpdateOrInsertRows);
+}
+
+TExIBBatch::~TExIBBatch() = default;
+
+void TExIBBatch::Describe()
+{
+    if (m_described)
+        return;
+    m_statement = m_database.CreateStatement(m_sql);
+    m_statement->Prepare();
+    m_scalar = m_statement->IsSelect();
+    if (m_scalar && m_statement->FieldCount() != 1)
+        throw EDatabaseError(QStringLiteral("Uma consulta em bloco deve ter uma só coluna."), m_sql);
+    for (int i = 0; i < m_statement->ParamCount(); ++i)
+        m_paramTypes << m_statement->ParamTypeText(i);
+    for (int i = 0; i < m_statement->FieldCount(); ++i)
+        m_outputTypes << m_statement->ColumnTypeText(i);
+    m_described = true;
+}
+
+int TExIBBatch::ParamCount()
+{
+    Describe();
+    return m_paramTypes.size();
+}
+
+int TExIBBatch::ParamIndex(const QString &name)
+{
+    Describe();
+    return m_statement->ParamIndex(name);
+}
+
+QVector<TExValue> TExIBBatch::NewRow()
+{
+    return QVector<TExValue>(ParamCount());
+}
+
+void TExIBBatch::SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value)
+{
+    const int count = ParamCount();
+    values.resize(count);
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        if (m_statement->ParamName(i).compare(name, Qt::CaseInsensitive) == 0) {
+            values[i] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw EDatabaseError(QStringLiteral("Parâmetro não encontrado: %1").arg(name), m_sql);
+}
+
+void TExIBBatch::Add(QVector<TExValue> values)
+{
+    values.resize(ParamCount());
+    m_pending.append(std::move(values));
+}
+
+QString TExIBBatch::BlockSQL(int rows)
+{
+    Describe();
+    const TExParsedSQL parsed = ParseSQLParams(m_sql);
+    QStringList header;
+    QString body;
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < m_paramTypes.size(); ++k)
+            header << Param(r, k) + QLatin1Char(' ') + m_paramTypes[k] + QStringLiteral(" = ?");
+        QString statement;
+        qsizetype from = 0;
+        for (int k = 0; k < parsed.Markers.size(); ++k) {
+            statement += QStringView(parsed.Text).mid(from, parsed.Markers[k] - from);
+            statement += QLatin1Char(':') + Param(r, k);
+            from = parsed.Markers[k] + 1;
+        }
+        statement += QStringView(parsed.Text).mid(from);
+        statement = statement.trimmed();
+        if (statement.endsWith(QLatin1Char(';')))
+            statement.chop(1);
+        body += QStringLiteral("  ");
+        if (m_scalar) {
+            body += Output(0) + QStringLiteral(" = (") + statement + QStringLiteral(");");
+        } else if (!m_outputTypes.isEmpty()) {
+            // An UPDATE that changes no row assigns nothing: its row is NULLs.
+            QStringList into;
+            for (int c = 0; c < m_outputTypes.size(); ++c) {
+                body += Output(c) + QStringLiteral(" = NULL; ");
+                into << QLatin1Char(':') + Output(c);
+            }
+            body += statement + QStringLiteral(" INTO ") + into.join(QStringLiteral(", ")) + QLatin1Char(';');
+        } else {
+            body += statement + QLatin1Char(';');
+        }
+        if (!m_outputTypes.isEmpty())
+            body += QStringLiteral(" SUSPEND;");
+        body += QLatin1Char('\n');
+    }
+    QString text = QStringLiteral("EXECUTE BLOCK");
+    if (!header.isEmpty())
+        text += QStringLiteral(" (") + header.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!m_outputTypes.isEmpty()) {
+        QStringList returns;
+        for (int c = 0; c < m_outputTypes.size(); ++c)
+            returns << Output(c) + QLatin1Char(' ') + m_outputTypes[c];
+        text += QStringLiteral(" RETURNS (") + returns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return text + QStringLiteral(" AS\nBEGIN\n") + body + QStringLiteral("END");
+}
+
+TExIBStatement &TExIBBatch::Block(int rows)
+{
+    std::unique_ptr<TExIBStatement> &block = m_blocks[rows];
+    if (!block) {
+        auto made = m_database.CreateStatement(BlockSQL(rows));
+        made->SetParamCheck(false);  // the body's ":P0_0" are the block's own variables
+        made->Prepare();
+        block = std::move(made);
+    }
+    return *block;
+}
+
+void TExIBBatch::RunGroup(int first, int rows, QVector<QVector<TExValue>> &results)
+{
+    TExIBStatement &block = Block(rows);
+    const int count = m_paramTypes.size();
+    for (int r = 0; r < rows; ++r) {
+        const QVector<TExValue> &values = m_pending[first + r];
+        for (int k = 0; k < count; ++k)
+            block.SetParam(r * count + k, values[k]);
+    }
+    if (m_outputTypes.isEmpty()) {
+        block.Execute();
+        return;
+    }
+    block.Open();
+    int returned = 0;
+    for (; returned < rows && !block.Eof(); ++returned, block.Next()) {
+        QVector<TExValue> row(m_outputTypes.size());
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = block.Field(c);
+        results.append(std::move(row));
+    }
+    block.Close();
+    if (returned != rows)  // each execution gives its row; anything else is no answer to trust
+        throw EDatabaseError(QStringLiteral("O bloco devolveu %1 linhas de %2.").arg(returned).arg(rows), m_sql);
+}
+
+QVector<QVector<TExValue>> TExIBBatch::Execute()
+{
+    QVector<QVector<TExValue>> results;
+    if (m_pending.isEmpty())
+        return results;
+    const auto clear = [this] { m_pending.clear(); };
+    try {
+        Describe();
+        // Outside a unit of work the executions are one, committed together.
+        std::optional<TExTransGuard> unit;
+        if (m_database.TransCount() == 0)
+            unit.emplace(m_database);
+        for (int first = 0; first < m_pending.size();) {
+            const int rows = static_cast<int>(std::min<qsizetype>(m_groupRows, m_pending.size() - first));
+            try {
+                Block(rows);
+            } catch (const EIBDatabaseError &e) {
+                if (rows == 1 || !BlockTooLarge(e))
+                    throw;
+                m_blocks.erase(rows);
+                m_groupRows = rows / 2;
+                continue;
+            }
+            RunGroup(first, rows, results);
+            first += rows;
+        }
+        if (unit)
+            unit->Commit();
+    } catch (...) {
+        clear();
+        throw;
+    }
+    clear();
+    return results;
+}

@@ -1,0 +1,129 @@
+// The binding and the backup through a Firebird server of the test's own, as the
+// computers of a shop reach one database.
+#include "ExBackupFirebird.h"
+#include "ExDatabaseError.h"
+#include "ExIBBatch.h"
+#include "ExTransGuard.h"
+#include "PrivateFirebird.h"
+#include "TestDatabase.h"
+
+#include <QFileInfo>
+#include <ibase.h>
+
+namespace {
+
+class ServidorFirebird : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+        path = server.DataFile(QStringLiteral("Dados.fdb"));
+        server.CreateDatabase(path);
+    }
+
+    // A connection of another computer, open.
+    std::unique_ptr<TExDatabaseLaz> Computador() const
+    {
+        auto db = server.NewConnection(path);
+        db->Open();
+        return db;
+    }
+
+    PrivateFirebird server;
+    QString path;
+};
+
+} // namespace
+
+TEST_F(ServidorFirebird, TheConnectionReachesTheDatabaseThroughTheServerAtItsPortWhateverThePortIs)
+{
+    // The port given as a connection string (any port but 3050) and as the port
+    // parameter (3050 is handed to the client as host and port) lead to the same text.
+    EXPECT_EQ(TExDatabaseLaz::ConnectionString(server.Host(), server.Port(), path), server.ConnectionString(path));
+    auto db = Computador();
+    EXPECT_EQ(db->Connection().AttachString(), server.ConnectionString(path));
+    EXPECT_TRUE(Scalar(*db, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
+                            "CURRENT_CONNECTION")
+                    .AsString()
+                    .startsWith("TCP"));
+
+    auto wrong = server.NewConnection(path);
+    wrong->SetPassword(server.Password() + "x");
+    const DbError refused = DbErrorOf([&] { wrong->Open(); });
+    EXPECT_TRUE(refused.Message.contains("Your user name and password are not defined")) << refused.Message.toStdString();
+    EXPECT_FALSE(wrong->Connected());
+}
+
+TEST_F(ServidorFirebird, TheLoserOfAConflictGetsItsErrorAtOnceWithTheEngineCodesAndKeepsNothing)
+{
+    auto a = Computador();
+    Exec(*a, "CREATE TABLE Pedido (Id INTEGER NOT NULL PRIMARY KEY, Confirmado INTEGER)");
+    Exec(*a, "INSERT INTO Pedido VALUES (1, 2)");
+    auto b = Computador();
+
+    a->BeginTrans();
+    Exec(*a, "UPDATE Pedido SET Confirmado = 1 WHERE Id = 1");
+    b->BeginTrans();
+    Exec(*b, "INSERT INTO Pedido VALUES (2, 2)");
+    const DbError conflict = DbErrorOf([&] { Exec(*b, "UPDATE Pedido SET Confirmado = 3 WHERE Id = 1"); });
+    // No wait: the error comes at once, named by its codes.
+    EXPECT_EQ(conflict.GDSErrorCode, isc_deadlock) << conflict.Message.toStdString();
+    b->RollbackTrans();
+    a->CommitTrans();
+
+    auto c = Computador();
+    EXPECT_EQ(Scalar(*c, "SELECT Confirmado FROM Pedido WHERE Id = 1").AsInteger(), 1);
+    EXPECT_EQ(Scalar(*c, "SELECT COUNT(*) FROM Pedido").AsInteger(), 1) << "the loser's insert was rolled back";
+}
+
+TEST_F(ServidorFirebird, TheBackupIsMadeByTheServerThroughItsServicesAndRestores)
+{
+    auto db = Computador();
+    Exec(*db, "CREATE TABLE B (Id INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(30))");
+    Exec(*db, "INSERT INTO B VALUES (1, 'Ação')");
+    TExTransGuard pending(*db);
+    Exec(*db, "INSERT INTO B VALUES (2, 'pendente')");
+
+    const QString file = server.DataFile("Dados.fdb-2026.12.12 - 10.00.00.000.zuv");
+    TExBackupFirebird backup;
+    backup.SetDatabase(db.get());
+    backup.SetBackupFile(file);  // the server's path
+    backup.Backup();
+    EXPECT_GT(QFileInfo(file).size(), 0);
+
+    const QString restored = server.DataFile("Restaurado.fdb");
+    RestoreBackup(file, restored, server.Host() + "/" + QString::number(server.Port()) + ":service_mgr",
+                  server.Password());
+    auto copy = server.NewConnection(restored);
+    EXPECT_EQ(Scalar(*copy, "SELECT COUNT(*) FROM B").AsLargeInt(), 1);
+    EXPECT_EQ(Scalar(*copy, "SELECT Nome FROM B").AsString(), "Ação");
+
+    // A path the server cannot write is the server's error; nothing is made here.
+    backup.SetBackupFile(server.DataFile("sem-pasta/x.zuv"));
+    EXPECT_THROW(backup.Backup(), EIBDatabaseError);
+    EXPECT_FALSE(QFileInfo::exists(server.DataFile("sem-pasta")));
+}
+
+TEST_F(ServidorFirebird, ABatchSendsItsExecutionsInBlocksAndGetsBackEachReturnedKey)
+{
+    auto db = Computador();
+    Exec(*db, "CREATE TABLE Produto (Id INTEGER NOT NULL PRIMARY KEY, UUID VARCHAR(36) NOT NULL UNIQUE, "
+              "Descricao VARCHAR(120))");
+    Exec(*db, "CREATE GENERATOR SQ_Produto");
+    Exec(*db, "CREATE TRIGGER TR_Produto FOR Produto BEFORE INSERT AS BEGIN "
+              "IF (NEW.Id IS NULL) THEN NEW.Id = NEXT VALUE FOR SQ_Produto; END");
+    TExTransGuard unit(*db);
+    TExIBBatch batch(*db, "UPDATE OR INSERT INTO Produto (UUID, Descricao) VALUES (:UUID, :Descricao) "
+                          "MATCHING (UUID) RETURNING Id");
+    for (int i = 0; i < 500; ++i)
+        batch.Add({QStringLiteral("P-%1").arg(i % 400), QStringLiteral("Produto número %1").arg(i)});
+    const auto ids = batch.Execute();
+    unit.Commit();
+    ASSERT_EQ(ids.size(), 500u);
+    EXPECT_EQ(ids[0][0].AsLargeInt(), 1);
+    EXPECT_EQ(ids[399][0].AsLargeInt(), 400);
+    EXPECT_EQ(ids[400][0].AsLargeInt(), 1) << "the same UUID again: the row is updated, its key returned";
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto").AsInteger(), 400);
+    EXPECT_EQ(Scalar(*db, "SELECT Descricao FROM Produto WHERE Id = 1").AsString(), "Produto número 400");
+}

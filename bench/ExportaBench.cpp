@@ -1,13 +1,12 @@
 // Exports local customers (each with two phones, an address on the web and a
-// contact) and confirmed orders of 10 items each through the program's export,
-// at each size (by default 5,000 customers and 20,000 orders, then 10,000 and
-// 40,000), and compares, in the same run, with two bare loops that write the
-// same elements with QXmlStreamWriter into the same password-protected archive:
-// the limit, which reads each element kind of the batch with one query (the
-// program's statements) and merges the rows by owner, and the limit of one
-// query per person and per order as the export ran them before. Prints the
-// ratios and the growth k of each figure over the sizes, against the rows
-// exported.
+// contact) and confirmed orders of 10 items each through the program's export, at
+// each size (by default 5,000 customers and 20,000 orders, then 10,000 and 40,000),
+// and compares, in the same run, with two bare loops that write the same elements
+// with QXmlStreamWriter into the same password-protected archive: the limit, which
+// reads each element kind of the batch with one query (the program's statements)
+// and merges the rows by owner, and the limit of one query per person and per order
+// as the export ran them before. Prints the ratios and the growth k of each figure
+// over the sizes, against the rows exported.
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
 //                [--folder DIR: keeps each size's database, to read plans]
@@ -47,494 +46,458 @@ constexpr int kProdutos = 200;
 using BenchTable::Execute;
 
 // Rows the batch exports: people, their sub-rows, orders and their items.
-qint64 Semear(TExDatabaseLaz &db, int pessoas, int pedidos) {
-  db.BeginTrans();
-  for (int p = 1; p <= kProdutos; ++p)
+qint64 Semear(TExDatabaseLaz &db, int pessoas, int pedidos)
+{
+    db.BeginTrans();
+    for (int p = 1; p <= kProdutos; ++p)
+        Execute(db,
+                QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoVenda, Importado) "
+                               "VALUES (?, ?, ?, ?, 10.5, 1)"),
+                {p, QStringLiteral("pr%1").arg(p), QString::number(p), QStringLiteral("PRODUTO %1").arg(p)});
     Execute(db,
-            QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, "
-                           "PrecoVenda, Importado) "
-                           "VALUES (?, ?, ?, ?, 10.5, 1)"),
-            {p, QStringLiteral("pr%1").arg(p), QString::number(p),
-             QStringLiteral("PRODUTO %1").arg(p)});
-  Execute(db,
-          QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, "
-                         "Importado) VALUES "
-                         "(?, ?, ?, ?, 2, 1)"),
-          {1, 1, QStringLiteral("vendedor"), QStringLiteral("VENDEDOR")});
-  for (int p = 2; p <= pessoas + 1; ++p) {
-    Execute(db,
-            QStringLiteral(
-                "INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, "
-                "TipoPessoa, Logradouro, "
-                "NumImovel, Bairro, Cliente, DataCad, Importado) VALUES (?, ?, "
-                "?, ?, ?, 2, "
-                "'RUA DAS FLORES', '100', 'CENTRO', 1, CURRENT_DATE, 2)"),
-            {p, p, QStringLiteral("pe%1").arg(p),
-             QStringLiteral("CLIENTE %1").arg(p),
-             QStringLiteral("C%1").arg(p)});
-    for (int f = 1; f <= 2; ++f)
-      Execute(
-          db,
-          QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, "
-                         "Numero) VALUES (?, ?, ?)"),
-          {p, f,
-           QStringLiteral("48%1").arg(p * 10 + f, 8, 10, QLatin1Char('0'))});
-    Execute(db,
-            QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, "
-                           "Tipo, Endereco) VALUES (?, 1, 1, ?)"),
-            {p, QStringLiteral("c%1@example.com").arg(p)});
-    Execute(db,
-            QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Ordem, Nome) "
-                           "VALUES (?, 1, ?)"),
-            {p, QStringLiteral("CONTATO %1").arg(p)});
-  }
-  for (int o = 1; o <= pedidos; ++o) {
-    Execute(db,
-            QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, "
-                           "Vendedor_Id, Cliente_Id) VALUES "
-                           "(?, ?, CURRENT_DATE, 1, ?)"),
-            {o, QStringLiteral("ped%1").arg(o), 2 + o % pessoas});
-    for (int i = 0; i < kItens; ++i)
-      Execute(db,
-              QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, "
-                             "Qtd, PrecoVenda, PercDescto) "
-                             "VALUES (?, ?, 2, 10.5, 0)"),
-              {o, 1 + (o + i) % kProdutos});
-  }
-  Execute(db, QStringLiteral("UPDATE Pedido SET Confirmado = 1"), {});
-  db.CommitTrans();
-  BenchTable::ForgetStatements();
-  return qint64(pessoas) * 5 + qint64(pedidos) * (1 + kItens);
+            QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES "
+                           "(?, ?, ?, ?, 2, 1)"),
+            {1, 1, QStringLiteral("vendedor"), QStringLiteral("VENDEDOR")});
+    for (int p = 2; p <= pessoas + 1; ++p) {
+        Execute(
+            db,
+            QStringLiteral("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, NomeUsual, TipoPessoa, Logradouro, "
+                           "NumImovel, Bairro, Cliente, DataCad, Importado) VALUES (?, ?, ?, ?, ?, 2, "
+                           "'RUA DAS FLORES', '100', 'CENTRO', 1, CURRENT_DATE, 2)"),
+            {p, p, QStringLiteral("pe%1").arg(p), QStringLiteral("CLIENTE %1").arg(p), QStringLiteral("C%1").arg(p)});
+        for (int f = 1; f <= 2; ++f)
+            Execute(db,
+                    QStringLiteral("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (?, ?, ?)"),
+                    {p, f, QStringLiteral("48%1").arg(p * 10 + f, 8, 10, QLatin1Char('0'))});
+        Execute(db,
+                QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) VALUES (?, 1, 1, ?)"),
+                {p, QStringLiteral("c%1@example.com").arg(p)});
+        Execute(db, QStringLiteral("INSERT INTO PessoaContato (Pessoa_Id, Ordem, Nome) VALUES (?, 1, ?)"),
+                {p, QStringLiteral("CONTATO %1").arg(p)});
+    }
+    for (int o = 1; o <= pedidos; ++o) {
+        Execute(db,
+                QStringLiteral("INSERT INTO Pedido (Id, UUID, DataEmissao, Vendedor_Id, Cliente_Id) VALUES "
+                               "(?, ?, CURRENT_DATE, 1, ?)"),
+                {o, QStringLiteral("ped%1").arg(o), 2 + o % pessoas});
+        for (int i = 0; i < kItens; ++i)
+            Execute(db,
+                    QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
+                                   "VALUES (?, ?, 2, 10.5, 0)"),
+                    {o, 1 + (o + i) % kProdutos});
+    }
+    Execute(db, QStringLiteral("UPDATE Pedido SET Confirmado = 1"), {});
+    db.CommitTrans();
+    BenchTable::ForgetStatements();
+    return qint64(pessoas) * 5 + qint64(pedidos) * (1 + kItens);
 }
 
-// A limit's document under the root "Arquivo", written into memory and then
-// into the password-protected archive.
-struct Documento {
-  explicit Documento(bool formatado) {
-    Buffer.open(QIODevice::ReadWrite);
-    Xml.setAutoFormatting(formatado);
-    Xml.writeStartDocument();
-    Xml.writeStartElement(QStringLiteral("Arquivo"));
-  }
-  void Arquivar(const QString &fileName) {
-    Xml.writeEndElement();
-    Xml.writeEndDocument();
-    Buffer.seek(0);
-    ZipStreamToFile(Buffer, kIntercambioEntrada, fileName, SenhaIntercambio());
-  }
+// A limit's document under the root "Arquivo", written into memory and then into the
+// password-protected archive.
+struct Documento
+{
+    explicit Documento(bool formatado)
+    {
+        Buffer.open(QIODevice::ReadWrite);
+        Xml.setAutoFormatting(formatado);
+        Xml.writeStartDocument();
+        Xml.writeStartElement(QStringLiteral("Arquivo"));
+    }
+    void Arquivar(const QString &fileName)
+    {
+        Xml.writeEndElement();
+        Xml.writeEndDocument();
+        Buffer.seek(0);
+        ZipStreamToFile(Buffer, kIntercambioEntrada, fileName, SenhaIntercambio());
+    }
 
-  QBuffer Buffer;
-  QXmlStreamWriter Xml{&Buffer};
+    QBuffer Buffer;
+    QXmlStreamWriter Xml{&Buffer};
 };
 
-// The limit of the export as it ran before: one query per person and per order
-// for the rows under it, written straight to a stream writer.
-class LimitePorLinha {
+// The limit of the export as it ran before: one query per person and per order for
+// the rows under it, written straight to a stream writer.
+class LimitePorLinha
+{
 public:
-  explicit LimitePorLinha(TExDatabaseLaz &db) : m_db(db) {}
+    explicit LimitePorLinha(TExDatabaseLaz &db) : m_db(db) {}
 
-  qint64 Gravar(qint64 id, const QString &fileName) {
-    QElapsedTimer timer;
-    timer.start();
-    Documento documento(false);
-    QXmlStreamWriter &xml = documento.Xml;
-    Linhas(xml, Comando(kSQLElementoExportacao + QString::number(id)),
-           QStringLiteral("Exportacao"), {});
-    Linhas(xml,
-           Comando(kSQLElementoVendedor +
-                   QString::number(ConfigGlobal().Vendedor_Id())),
-           QStringLiteral("Vendedor"), {});
-    xml.writeStartElement(QStringLiteral("TabelaPessoa"));
-    Linhas(xml, Comando(kSQLElementoPessoa), QStringLiteral("Pessoa"), id,
-           [&](const TExValue &pessoaId) {
-             Linhas(xml, Comando(kSQLPorLinhaPessoaCliente),
-                    QStringLiteral("PessoaCliente"), pessoaId);
-             Lista(xml, Comando(kSQLPorLinhaPessoaTelefone),
-                   QStringLiteral("PessoaTelefone"), pessoaId);
-             Lista(xml, Comando(kSQLPorLinhaPessoaInternet),
-                   QStringLiteral("PessoaInternet"), pessoaId);
-             Lista(xml, Comando(kSQLPorLinhaPessoaContato),
-                   QStringLiteral("PessoaContato"), pessoaId);
-             Lista(xml, Comando(kSQLPorLinhaPessoaRef),
-                   QStringLiteral("PessoaRef"), pessoaId);
-           });
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("TabelaPedido"));
-    Linhas(xml, Comando(kSQLElementoPedido), QStringLiteral("Pedido"), id,
-           [&](const TExValue &pedidoId) {
-             Lista(xml, Comando(kSQLPorLinhaPedidoItem),
-                   QStringLiteral("PedidoItem"), pedidoId);
-           });
-    xml.writeEndElement();
-    documento.Arquivar(fileName);
-    return timer.nsecsElapsed();
-  }
+    qint64 Gravar(qint64 id, const QString &fileName)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Documento documento(false);
+        QXmlStreamWriter &xml = documento.Xml;
+        Linhas(xml, Comando(kSQLElementoExportacao + QString::number(id)), QStringLiteral("Exportacao"), {});
+        Linhas(xml, Comando(kSQLElementoVendedor + QString::number(ConfigGlobal().Vendedor_Id())),
+               QStringLiteral("Vendedor"), {});
+        xml.writeStartElement(QStringLiteral("TabelaPessoa"));
+        Linhas(xml, Comando(kSQLElementoPessoa), QStringLiteral("Pessoa"), id, [&](const TExValue &pessoaId) {
+            Linhas(xml, Comando(kSQLPorLinhaPessoaCliente), QStringLiteral("PessoaCliente"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaTelefone), QStringLiteral("PessoaTelefone"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaInternet), QStringLiteral("PessoaInternet"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaContato), QStringLiteral("PessoaContato"), pessoaId);
+            Lista(xml, Comando(kSQLPorLinhaPessoaRef), QStringLiteral("PessoaRef"), pessoaId);
+        });
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("TabelaPedido"));
+        Linhas(xml, Comando(kSQLElementoPedido), QStringLiteral("Pedido"), id, [&](const TExValue &pedidoId) {
+            Lista(xml, Comando(kSQLPorLinhaPedidoItem), QStringLiteral("PedidoItem"), pedidoId);
+        });
+        xml.writeEndElement();
+        documento.Arquivar(fileName);
+        return timer.nsecsElapsed();
+    }
 
 private:
-  TExIBStatement &Comando(const QString &sql) {
-    auto &comando = m_comandos[sql];
-    if (!comando)
-      comando = m_db.CreateStatement(sql);
-    return *comando;
-  }
-
-  // Each row as Elemento; Filhos runs inside it with the row's Id. The rows are
-  // read whole first, as the program does, so no cursor stays open under
-  // another.
-  void Linhas(QXmlStreamWriter &xml, TExIBStatement &comando,
-              const QString &elemento, const TExValue &parametro,
-              const std::function<void(const TExValue &)> &filhos = nullptr) {
-    if (!parametro.IsNull())
-      comando.SetParam(0, parametro);
-    comando.Open();
-    std::vector<std::vector<std::pair<QString, QString>>> linhas;
-    std::vector<TExValue> ids;
-    while (!comando.Eof()) {
-      auto &linha = linhas.emplace_back();
-      for (int i = 0; i < comando.FieldCount(); ++i)
-        linha.emplace_back(comando.Column(i).Alias,
-                           IntercambioValor(comando.Field(i)));
-      ids.push_back(comando.Field(0));
-      comando.Next();
+    TExIBStatement &Comando(const QString &sql)
+    {
+        auto &comando = m_comandos[sql];
+        if (!comando)
+            comando = m_db.CreateStatement(sql);
+        return *comando;
     }
-    comando.Close();
-    for (size_t r = 0; r < linhas.size(); ++r) {
-      xml.writeStartElement(elemento);
-      for (const auto &[nome, valor] : linhas[r]) {
-        if (!valor.isEmpty())
-          xml.writeTextElement(nome, valor);
-      }
-      if (filhos)
-        filhos(ids[r]);
-      xml.writeEndElement();
-    }
-  }
 
-  void Lista(QXmlStreamWriter &xml, TExIBStatement &comando,
-             const QString &elemento, const TExValue &parametro) {
-    comando.SetParam(0, parametro);
-    comando.Open();
-    bool aberta = false;
-    while (!comando.Eof()) {
-      if (!aberta) {
+    // Each row as Elemento; Filhos runs inside it with the row's Id. The rows are read
+    // whole first, as the program does, so no cursor stays open under another.
+    void Linhas(QXmlStreamWriter &xml, TExIBStatement &comando, const QString &elemento, const TExValue &parametro,
+                const std::function<void(const TExValue &)> &filhos = nullptr)
+    {
+        if (!parametro.IsNull())
+            comando.SetParam(0, parametro);
+        comando.Open();
+        std::vector<std::vector<std::pair<QString, QString>>> linhas;
+        std::vector<TExValue> ids;
+        while (!comando.Eof()) {
+            auto &linha = linhas.emplace_back();
+            for (int i = 0; i < comando.FieldCount(); ++i)
+                linha.emplace_back(comando.Column(i).Alias, IntercambioValor(comando.Field(i)));
+            ids.push_back(comando.Field(0));
+            comando.Next();
+        }
+        comando.Close();
+        for (size_t r = 0; r < linhas.size(); ++r) {
+            xml.writeStartElement(elemento);
+            for (const auto &[nome, valor] : linhas[r]) {
+                if (!valor.isEmpty())
+                    xml.writeTextElement(nome, valor);
+            }
+            if (filhos)
+                filhos(ids[r]);
+            xml.writeEndElement();
+        }
+    }
+
+    void Lista(QXmlStreamWriter &xml, TExIBStatement &comando, const QString &elemento, const TExValue &parametro)
+    {
+        comando.SetParam(0, parametro);
+        comando.Open();
+        bool aberta = false;
+        while (!comando.Eof()) {
+            if (!aberta) {
+                xml.writeStartElement(QStringLiteral("Tabela") + elemento);
+                aberta = true;
+            }
+            xml.writeStartElement(elemento);
+            for (int i = 0; i < comando.FieldCount(); ++i) {
+                const QString valor = IntercambioValor(comando.Field(i));
+                if (!valor.isEmpty())
+                    xml.writeTextElement(comando.Column(i).Alias, valor);
+            }
+            xml.writeEndElement();
+            comando.Next();
+        }
+        comando.Close();
+        if (aberta)
+            xml.writeEndElement();
+    }
+
+    TExDatabaseLaz &m_db;
+    std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
+};
+
+// The limit: each element kind of the batch read with one query, the rows under a
+// person or an order found by their owner, written straight to a stream writer.
+class Limite
+{
+public:
+    explicit Limite(TExDatabaseLaz &db) : m_db(db) {}
+
+    qint64 Gravar(qint64 id, const QString &fileName)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const TExValue lote(id);
+        const Tipo pessoas = Ler(kSQLElementoPessoa, lote, false);
+        const Tipo fisicas = Ler(kSQLLotePessoaFisica, lote);
+        const Tipo clientes = Ler(kSQLLotePessoaCliente, lote);
+        const Tipo telefones = Ler(kSQLLotePessoaTelefone, lote);
+        const Tipo internet = Ler(kSQLLotePessoaInternet, lote);
+        const Tipo contatos = Ler(kSQLLotePessoaContato, lote);
+        const Tipo refs = Ler(kSQLLotePessoaRef, lote);
+        const Tipo pedidos = Ler(kSQLElementoPedido, lote, false);
+        const Tipo itens = Ler(kSQLLotePedidoItem, lote);
+
+        Documento documento(true);  // laid out as the program writes it
+        QXmlStreamWriter &xml = documento.Xml;
+        const QDateTime agora = QDateTime::currentDateTime();
+        xml.writeTextElement(QStringLiteral("Data"), IntercambioData(agora.date()));
+        xml.writeTextElement(QStringLiteral("Hora"), IntercambioHora(agora.time()));
+        xml.writeStartElement(QStringLiteral("Gerador"));
+        xml.writeTextElement(QStringLiteral("Id"), kGeradorId);
+        xml.writeTextElement(QStringLiteral("Nome"), kGeradorNome);
+        xml.writeTextElement(QStringLiteral("Versao"), VersaoPrograma());
+        xml.writeTextElement(QStringLiteral("Plataforma"), kGeradorPlataforma);
+        xml.writeEndElement();
+        Escrever(xml, QStringLiteral("Exportacao"), Ler(kSQLElementoExportacao + QString::number(id), {}, false), 0);
+        Escrever(xml, QStringLiteral("Vendedor"),
+                 Ler(kSQLElementoVendedor + QString::number(ConfigGlobal().Vendedor_Id()), {}, false), 0);
+        xml.writeStartElement(QStringLiteral("TabelaPessoa"));
+        for (size_t p = 0; p < pessoas.Linhas.size(); ++p) {
+            const qint64 pessoa = pessoas.Donos[p];
+            xml.writeStartElement(QStringLiteral("Pessoa"));
+            Filhos(xml, pessoas.Linhas[p]);
+            if (Valor(pessoas.Linhas[p], QStringLiteral("TipoPessoa")) == QStringLiteral("1"))
+                Um(xml, QStringLiteral("PessoaFisica"), fisicas, pessoa);
+            if (Valor(pessoas.Linhas[p], QStringLiteral("Cliente")) == QStringLiteral("1"))
+                Um(xml, QStringLiteral("PessoaCliente"), clientes, pessoa);
+            Lista(xml, QStringLiteral("PessoaTelefone"), telefones, pessoa);
+            Lista(xml, QStringLiteral("PessoaInternet"), internet, pessoa);
+            Lista(xml, QStringLiteral("PessoaContato"), contatos, pessoa);
+            Lista(xml, QStringLiteral("PessoaRef"), refs, pessoa);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("TabelaPedido"));
+        for (size_t p = 0; p < pedidos.Linhas.size(); ++p) {
+            xml.writeStartElement(QStringLiteral("Pedido"));
+            Filhos(xml, pedidos.Linhas[p]);
+            Lista(xml, QStringLiteral("PedidoItem"), itens, pedidos.Donos[p]);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+        documento.Arquivar(fileName);
+        return timer.nsecsElapsed();
+    }
+
+private:
+    using Linha = std::vector<std::pair<QString, QString>>;  // the non-empty texts by element name
+    // The rows of one element kind in the query's order, each with its owner (or its
+    // own Id), and where each owner's rows begin and end.
+    struct Tipo
+    {
+        std::vector<Linha> Linhas;
+        std::vector<qint64> Donos;
+        QHash<qint64, std::pair<size_t, size_t>> PorDono;
+    };
+
+    Tipo Ler(const QString &sql, const TExValue &lote, bool porDono = true)
+    {
+        auto &comando = m_comandos[sql];
+        if (!comando)
+            comando = m_db.CreateStatement(sql);
+        if (!lote.IsNull())
+            comando->SetParam(0, lote);
+        Tipo tipo;
+        comando->Open();
+        const int colunas = comando->FieldCount();
+        // The owner, or the row's own Id when it has no owner (the batch and the
+        // salesperson have neither).
+        const bool temDono = porDono || comando->Column(0).Alias == QStringLiteral("Id");
+        while (!comando->Eof()) {
+            const qint64 dono = temDono ? comando->Field(0).AsLargeInt() : 0;
+            Linha &linha = tipo.Linhas.emplace_back();
+            for (int i = porDono ? 1 : 0; i < colunas; ++i) {
+                QString valor = IntercambioValor(comando->Field(i));
+                if (!valor.isEmpty())
+                    linha.emplace_back(comando->Column(i).Alias, std::move(valor));
+            }
+            if (porDono) {
+                auto &faixa = tipo.PorDono[dono];
+                if (faixa.second == 0)
+                    faixa.first = tipo.Linhas.size() - 1;
+                faixa.second = tipo.Linhas.size();
+            }
+            tipo.Donos.push_back(dono);
+            comando->Next();
+        }
+        comando->Close();
+        return tipo;
+    }
+
+    static QString Valor(const Linha &linha, const QString &nome)
+    {
+        for (const auto &[n, v] : linha) {
+            if (n == nome)
+                return v;
+        }
+        return QString();
+    }
+
+    static void Filhos(QXmlStreamWriter &xml, const Linha &linha)
+    {
+        for (const auto &[nome, valor] : linha)
+            xml.writeTextElement(nome, valor);
+    }
+
+    static void Escrever(QXmlStreamWriter &xml, const QString &elemento, const Tipo &tipo, size_t linha)
+    {
+        if (linha >= tipo.Linhas.size() || tipo.Linhas[linha].empty())
+            return;
+        xml.writeStartElement(elemento);
+        Filhos(xml, tipo.Linhas[linha]);
+        xml.writeEndElement();
+    }
+
+    static void Um(QXmlStreamWriter &xml, const QString &elemento, const Tipo &tipo, qint64 dono)
+    {
+        const auto faixa = tipo.PorDono.constFind(dono);
+        if (faixa != tipo.PorDono.constEnd())
+            Escrever(xml, elemento, tipo, faixa->first);
+    }
+
+    static void Lista(QXmlStreamWriter &xml, const QString &elemento, const Tipo &tipo, qint64 dono)
+    {
+        const auto faixa = tipo.PorDono.constFind(dono);
+        if (faixa == tipo.PorDono.constEnd())
+            return;
         xml.writeStartElement(QStringLiteral("Tabela") + elemento);
-        aberta = true;
-      }
-      xml.writeStartElement(elemento);
-      for (int i = 0; i < comando.FieldCount(); ++i) {
-        const QString valor = IntercambioValor(comando.Field(i));
-        if (!valor.isEmpty())
-          xml.writeTextElement(comando.Column(i).Alias, valor);
-      }
-      xml.writeEndElement();
-      comando.Next();
+        for (size_t i = faixa->first; i < faixa->second; ++i)
+            Escrever(xml, elemento, tipo, i);
+        xml.writeEndElement();
     }
-    comando.Close();
-    if (aberta)
-      xml.writeEndElement();
-  }
 
-  TExDatabaseLaz &m_db;
-  std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
-};
-
-// The limit: each element kind of the batch read with one query, the rows under
-// a person or an order found by their owner, written straight to a stream
-// writer.
-class Limite {
-public:
-  explicit Limite(TExDatabaseLaz &db) : m_db(db) {}
-
-  qint64 Gravar(qint64 id, const QString &fileName) {
-    QElapsedTimer timer;
-    timer.start();
-    const TExValue lote(id);
-    const Tipo pessoas = Ler(kSQLElementoPessoa, lote, false);
-    const Tipo fisicas = Ler(kSQLLotePessoaFisica, lote);
-    const Tipo clientes = Ler(kSQLLotePessoaCliente, lote);
-    const Tipo telefones = Ler(kSQLLotePessoaTelefone, lote);
-    const Tipo internet = Ler(kSQLLotePessoaInternet, lote);
-    const Tipo contatos = Ler(kSQLLotePessoaContato, lote);
-    const Tipo refs = Ler(kSQLLotePessoaRef, lote);
-    const Tipo pedidos = Ler(kSQLElementoPedido, lote, false);
-    const Tipo itens = Ler(kSQLLotePedidoItem, lote);
-
-    Documento documento(true); // laid out as the program writes it
-    QXmlStreamWriter &xml = documento.Xml;
-    const QDateTime agora = QDateTime::currentDateTime();
-    xml.writeTextElement(QStringLiteral("Data"), IntercambioData(agora.date()));
-    xml.writeTextElement(QStringLiteral("Hora"), IntercambioHora(agora.time()));
-    xml.writeStartElement(QStringLiteral("Gerador"));
-    xml.writeTextElement(QStringLiteral("Id"), kGeradorId);
-    xml.writeTextElement(QStringLiteral("Nome"), kGeradorNome);
-    xml.writeTextElement(QStringLiteral("Versao"), VersaoPrograma());
-    xml.writeTextElement(QStringLiteral("Plataforma"), kGeradorPlataforma);
-    xml.writeEndElement();
-    Escrever(xml, QStringLiteral("Exportacao"),
-             Ler(kSQLElementoExportacao + QString::number(id), {}, false), 0);
-    Escrever(xml, QStringLiteral("Vendedor"),
-             Ler(kSQLElementoVendedor +
-                     QString::number(ConfigGlobal().Vendedor_Id()),
-                 {}, false),
-             0);
-    xml.writeStartElement(QStringLiteral("TabelaPessoa"));
-    for (size_t p = 0; p < pessoas.Linhas.size(); ++p) {
-      const qint64 pessoa = pessoas.Donos[p];
-      xml.writeStartElement(QStringLiteral("Pessoa"));
-      Filhos(xml, pessoas.Linhas[p]);
-      if (Valor(pessoas.Linhas[p], QStringLiteral("TipoPessoa")) ==
-          QStringLiteral("1"))
-        Um(xml, QStringLiteral("PessoaFisica"), fisicas, pessoa);
-      if (Valor(pessoas.Linhas[p], QStringLiteral("Cliente")) ==
-          QStringLiteral("1"))
-        Um(xml, QStringLiteral("PessoaCliente"), clientes, pessoa);
-      Lista(xml, QStringLiteral("PessoaTelefone"), telefones, pessoa);
-      Lista(xml, QStringLiteral("PessoaInternet"), internet, pessoa);
-      Lista(xml, QStringLiteral("PessoaContato"), contatos, pessoa);
-      Lista(xml, QStringLiteral("PessoaRef"), refs, pessoa);
-      xml.writeEndElement();
-    }
-    xml.writeEndElement();
-    xml.writeStartElement(QStringLiteral("TabelaPedido"));
-    for (size_t p = 0; p < pedidos.Linhas.size(); ++p) {
-      xml.writeStartElement(QStringLiteral("Pedido"));
-      Filhos(xml, pedidos.Linhas[p]);
-      Lista(xml, QStringLiteral("PedidoItem"), itens, pedidos.Donos[p]);
-      xml.writeEndElement();
-    }
-    xml.writeEndElement();
-    documento.Arquivar(fileName);
-    return timer.nsecsElapsed();
-  }
-
-private:
-  using Linha = std::vector<std::pair<QString, QString>>; // the non-empty texts
-                                                          // by element name
-  // The rows of one element kind in the query's order, each with its owner (or
-  // its own Id), and where each owner's rows begin and end.
-  struct Tipo {
-    std::vector<Linha> Linhas;
-    std::vector<qint64> Donos;
-    QHash<qint64, std::pair<size_t, size_t>> PorDono;
-  };
-
-  Tipo Ler(const QString &sql, const TExValue &lote, bool porDono = true) {
-    auto &comando = m_comandos[sql];
-    if (!comando)
-      comando = m_db.CreateStatement(sql);
-    if (!lote.IsNull())
-      comando->SetParam(0, lote);
-    Tipo tipo;
-    comando->Open();
-    const int colunas = comando->FieldCount();
-    // The owner, or the row's own Id when it has no owner (the batch and the
-    // salesperson have neither).
-    const bool temDono =
-        porDono || comando->Column(0).Alias == QStringLiteral("Id");
-    while (!comando->Eof()) {
-      const qint64 dono = temDono ? comando->Field(0).AsLargeInt() : 0;
-      Linha &linha = tipo.Linhas.emplace_back();
-      for (int i = porDono ? 1 : 0; i < colunas; ++i) {
-        QString valor = IntercambioValor(comando->Field(i));
-        if (!valor.isEmpty())
-          linha.emplace_back(comando->Column(i).Alias, std::move(valor));
-      }
-      if (porDono) {
-        auto &faixa = tipo.PorDono[dono];
-        if (faixa.second == 0)
-          faixa.first = tipo.Linhas.size() - 1;
-        faixa.second = tipo.Linhas.size();
-      }
-      tipo.Donos.push_back(dono);
-      comando->Next();
-    }
-    comando->Close();
-    return tipo;
-  }
-
-  static QString Valor(const Linha &linha, const QString &nome) {
-    for (const auto &[n, v] : linha) {
-      if (n == nome)
-        return v;
-    }
-    return QString();
-  }
-
-  static void Filhos(QXmlStreamWriter &xml, const Linha &linha) {
-    for (const auto &[nome, valor] : linha)
-      xml.writeTextElement(nome, valor);
-  }
-
-  static void Escrever(QXmlStreamWriter &xml, const QString &elemento,
-                       const Tipo &tipo, size_t linha) {
-    if (linha >= tipo.Linhas.size() || tipo.Linhas[linha].empty())
-      return;
-    xml.writeStartElement(elemento);
-    Filhos(xml, tipo.Linhas[linha]);
-    xml.writeEndElement();
-  }
-
-  static void Um(QXmlStreamWriter &xml, const QString &elemento,
-                 const Tipo &tipo, qint64 dono) {
-    const auto faixa = tipo.PorDono.constFind(dono);
-    if (faixa != tipo.PorDono.constEnd())
-      Escrever(xml, elemento, tipo, faixa->first);
-  }
-
-  static void Lista(QXmlStreamWriter &xml, const QString &elemento,
-                    const Tipo &tipo, qint64 dono) {
-    const auto faixa = tipo.PorDono.constFind(dono);
-    if (faixa == tipo.PorDono.constEnd())
-      return;
-    xml.writeStartElement(QStringLiteral("Tabela") + elemento);
-    for (size_t i = faixa->first; i < faixa->second; ++i)
-      Escrever(xml, elemento, tipo, i);
-    xml.writeEndElement();
-  }
-
-  TExDatabaseLaz &m_db;
-  std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
+    TExDatabaseLaz &m_db;
+    std::map<QString, std::unique_ptr<TExIBStatement>> m_comandos;
 };
 
 using BenchTable::Median;
 using BenchTable::Ms;
 
-// The document of an exported file without its time of writing ("Data",
-// "Hora").
-QByteArray DocumentoSemHora(const QString &fileName) {
-  QBuffer buffer;
-  buffer.open(QIODevice::ReadWrite);
-  UnzipEntryToStream(fileName, buffer, SenhaIntercambio(), 0);
-  QByteArray documento;
-  for (const QByteArray &linha : buffer.data().split('\n')) {
-    if (!linha.trimmed().startsWith("<Data>") &&
-        !linha.trimmed().startsWith("<Hora>"))
-      documento += linha + '\n';
-  }
-  return documento;
+// The document of an exported file without its time of writing ("Data", "Hora").
+QByteArray DocumentoSemHora(const QString &fileName)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    UnzipEntryToStream(fileName, buffer, SenhaIntercambio(), 0);
+    QByteArray documento;
+    for (const QByteArray &linha : buffer.data().split('\n')) {
+        if (!linha.trimmed().startsWith("<Data>") && !linha.trimmed().startsWith("<Hora>"))
+            documento += linha + '\n';
+    }
+    return documento;
 }
 
 // The medians of one size, ms.
-struct Figuras {
-  double Linhas = 0; // rows exported
-  double Limite = 0, PorLinha = 0, Exportacao = 0;
+struct Figuras
+{
+    double Linhas = 0;  // rows exported
+    double Limite = 0, PorLinha = 0, Exportacao = 0;
 };
 
-Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar) {
-  TestProgramDir dir;
-  CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
-  DM = new TDM(nullptr);
-  TExDatabaseLaz &db = *DM->Database();
-  QElapsedTimer semeadura;
-  semeadura.start();
-  Figuras figuras;
-  figuras.Linhas = static_cast<double>(Semear(db, pessoas, pedidos));
-  ConfigGlobal().SetVendedor_Id(1);
-  std::printf("seeded %d customers and %d orders of %d items (%.0f rows to "
-              "export) in %.0f ms\n",
-              pessoas, pedidos, kItens, figuras.Linhas,
-              Ms(semeadura.nsecsElapsed()));
+Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
+{
+    TestProgramDir dir;
+    CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
+    DM = new TDM(nullptr);
+    TExDatabaseLaz &db = *DM->Database();
+    QElapsedTimer semeadura;
+    semeadura.start();
+    Figuras figuras;
+    figuras.Linhas = static_cast<double>(Semear(db, pessoas, pedidos));
+    ConfigGlobal().SetVendedor_Id(1);
+    std::printf("seeded %d customers and %d orders of %d items (%.0f rows to export) in %.0f ms\n", pessoas, pedidos,
+                kItens, figuras.Linhas, Ms(semeadura.nsecsElapsed()));
 
-  TExporta exporta;
-  QElapsedTimer lote;
-  lote.start();
-  db.BeginTrans();
-  exporta.NovaExportacao();
-  db.CommitTrans();
-  std::printf("batch recorded in %.0f ms\n", Ms(lote.nsecsElapsed()));
+    TExporta exporta;
+    QElapsedTimer lote;
+    lote.start();
+    db.BeginTrans();
+    exporta.NovaExportacao();
+    db.CommitTrans();
+    std::printf("batch recorded in %.0f ms\n", Ms(lote.nsecsElapsed()));
 
-  const QString programa = dir.File(QStringLiteral("Programa.dat"));
-  const QString limite = dir.File(QStringLiteral("Limite.dat"));
-  const QString porLinha = dir.File(QStringLiteral("PorLinha.dat"));
-  {
-    Limite loop(db);
-    LimitePorLinha antigo(db);
-    std::vector<double> tempos, antigos, exportacoes, ratios, oldRatios;
-    for (int run = 0; run < runs; ++run) {
-      const double tl = Ms(loop.Gravar(exporta.Id(), limite));
-      const double to = Ms(antigo.Gravar(exporta.Id(), porLinha));
-      QElapsedTimer timer;
-      timer.start();
-      exporta.GravarArquivo(programa);
-      const double tp = Ms(timer.nsecsElapsed());
-      std::printf("run %d: limit %.0f ms (%lld bytes); one query per row %.0f "
-                  "ms; export %.0f ms (%lld bytes); "
-                  "ratio %.2f, to one query per row %.2f\n",
-                  run + 1, tl, static_cast<long long>(QFile(limite).size()), to,
-                  tp, static_cast<long long>(QFile(programa).size()), tp / tl,
-                  tp / to);
-      std::fflush(stdout);
-      tempos.push_back(tl);
-      antigos.push_back(to);
-      exportacoes.push_back(tp);
-      ratios.push_back(tp / tl);
-      oldRatios.push_back(tp / to);
+    const QString programa = dir.File(QStringLiteral("Programa.dat"));
+    const QString limite = dir.File(QStringLiteral("Limite.dat"));
+    const QString porLinha = dir.File(QStringLiteral("PorLinha.dat"));
+    {
+        Limite loop(db);
+        LimitePorLinha antigo(db);
+        std::vector<double> tempos, antigos, exportacoes, ratios, oldRatios;
+        for (int run = 0; run < runs; ++run) {
+            const double tl = Ms(loop.Gravar(exporta.Id(), limite));
+            const double to = Ms(antigo.Gravar(exporta.Id(), porLinha));
+            QElapsedTimer timer;
+            timer.start();
+            exporta.GravarArquivo(programa);
+            const double tp = Ms(timer.nsecsElapsed());
+            std::printf("run %d: limit %.0f ms (%lld bytes); one query per row %.0f ms; export %.0f ms (%lld bytes); "
+                        "ratio %.2f, to one query per row %.2f\n",
+                        run + 1, tl, static_cast<long long>(QFile(limite).size()), to, tp,
+                        static_cast<long long>(QFile(programa).size()), tp / tl, tp / to);
+            std::fflush(stdout);
+            tempos.push_back(tl);
+            antigos.push_back(to);
+            exportacoes.push_back(tp);
+            ratios.push_back(tp / tl);
+            oldRatios.push_back(tp / to);
+        }
+        // The registration is empty here, so the limit leaves it out as the program does.
+        if (DocumentoSemHora(limite) != DocumentoSemHora(programa))
+            std::printf("the limit's document differs from the export's!\n");
+        figuras.Limite = Median(tempos);
+        figuras.PorLinha = Median(antigos);
+        figuras.Exportacao = Median(exportacoes);
+        std::printf("median export / limit: %.2f; export / one query per row: %.2f\n\n", Median(ratios),
+                    Median(oldRatios));
     }
-    // The registration is empty here, so the limit leaves it out as the program
-    // does.
-    if (DocumentoSemHora(limite) != DocumentoSemHora(programa))
-      std::printf("the limit's document differs from the export's!\n");
-    figuras.Limite = Median(tempos);
-    figuras.PorLinha = Median(antigos);
-    figuras.Exportacao = Median(exportacoes);
-    std::printf(
-        "median export / limit: %.2f; export / one query per row: %.2f\n\n",
-        Median(ratios), Median(oldRatios));
-  }
-  LiberarConfigGlobal();
-  delete DM;
-  DM = nullptr;
-  if (!guardar.isEmpty()) {
-    const QString copia = QStringLiteral("%1/Exporta-%2-%3.fdb")
-                              .arg(guardar)
-                              .arg(pessoas)
-                              .arg(pedidos);
-    QFile::remove(copia);
-    QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
-  }
-  return figuras;
+    LiberarConfigGlobal();
+    delete DM;
+    DM = nullptr;
+    if (!guardar.isEmpty()) {
+        const QString copia = QStringLiteral("%1/Exporta-%2-%3.fdb").arg(guardar).arg(pessoas).arg(pedidos);
+        QFile::remove(copia);
+        QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
+    }
+    return figuras;
 }
 
 } // namespace
 
-int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  BenchTable::Options options(3, "Keeps each size's database.");
-  options.AddSizes("people", "Customers of each batch, or one number for all.",
-                   "5000,10000");
-  options.AddSizes("orders", "Orders of each batch, or one number for all.",
-                   "20000,40000");
-  options.Process(app);
-  const size_t tamanhos = options.Longer("orders", "people");
-  const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
-  const std::vector<qint64> pessoas = options.Sizes("people", tamanhos);
-  const int runs = options.Runs();
-  ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchTable::Options options(3, "Keeps each size's database.");
+    options.AddSizes("people", "Customers of each batch, or one number for all.", "5000,10000");
+    options.AddSizes("orders", "Orders of each batch, or one number for all.", "20000,40000");
+    options.Process(app);
+    const size_t tamanhos = options.Longer("orders", "people");
+    const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
+    const std::vector<qint64> pessoas = options.Sizes("people", tamanhos);
+    const int runs = options.Runs();
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
-  std::vector<double> linhas, limite, porLinha, exportacao;
-  std::vector<Figuras> todas;
-  for (size_t i = 0; i < tamanhos; ++i) {
-    const Figuras f = Medir(static_cast<int>(pessoas[i]),
-                            static_cast<int>(pedidos[i]), runs, options.Kept());
-    todas.push_back(f);
-    linhas.push_back(f.Linhas);
-    limite.push_back(f.Limite);
-    porLinha.push_back(f.PorLinha);
-    exportacao.push_back(f.Exportacao);
-  }
-  std::printf("Over the sizes (medians)\n");
-  for (size_t i = 0; i < todas.size(); ++i)
-    std::printf("  %lld customers, %lld orders, %.0f rows: limit %.0f ms, one "
-                "query per row %.0f ms, export %.0f ms "
-                "(%.2f x limit, %.2f x one query per row)\n",
-                static_cast<long long>(pessoas[i]),
-                static_cast<long long>(pedidos[i]), todas[i].Linhas,
-                todas[i].Limite, todas[i].PorLinha, todas[i].Exportacao,
-                todas[i].Exportacao / todas[i].Limite,
-                todas[i].Exportacao / todas[i].PorLinha);
-  BenchTable::PrintGrowth("limit", linhas, limite);
-  BenchTable::PrintGrowth("one query per row", linhas, porLinha);
-  BenchTable::PrintGrowth("export", linhas, exportacao);
-  return 0;
+    std::vector<double> linhas, limite, porLinha, exportacao;
+    std::vector<Figuras> todas;
+    for (size_t i = 0; i < tamanhos; ++i) {
+        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs, options.Kept());
+        todas.push_back(f);
+        linhas.push_back(f.Linhas);
+        limite.push_back(f.Limite);
+        porLinha.push_back(f.PorLinha);
+        exportacao.push_back(f.Exportacao);
+    }
+    std::printf("Over the sizes (medians)\n");
+    for (size_t i = 0; i < todas.size(); ++i)
+        std::printf(
+            "  %lld customers, %lld orders, %.0f rows: limit %.0f ms, one query per row %.0f ms, export %.0f ms "
+            "(%.2f x limit, %.2f x one query per row)\n",
+            static_cast<long long>(pessoas[i]), static_cast<long long>(pedidos[i]), todas[i].Linhas, todas[i].Limite,
+            todas[i].PorLinha, todas[i].Exportacao, todas[i].Exportacao / todas[i].Limite,
+            todas[i].Exportacao / todas[i].PorLinha);
+    BenchTable::PrintGrowth("limit", linhas, limite);
+    BenchTable::PrintGrowth("one query per row", linhas, porLinha);
+    BenchTable::PrintGrowth("export", linhas, exportacao);
+    return 0;
 }

@@ -5,6 +5,7 @@
 // the internet rows and site addresses.
 #include "DbField.h"
 #include "ErrorOf.h"
+#include "ExDataType.h"
 #include "ExDatabaseLaz.h"
 #include "ExDateText.h"
 #include "ExMetaDataSet.h"

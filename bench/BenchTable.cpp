@@ -125,15 +125,28 @@ std::vector<qint64> BenchTable::ParseSizes(const QString &text)
 BenchTable::Options::Options(int runs, const char *folderHelp)
 {
     m_parser.addHelpOption();
-    m_parser.addOption(
-        {QStringLiteral("runs"), QStringLiteral("Runs at each size."), QStringLiteral("n"), QString::number(runs)});
-    m_parser.addOption({QStringLiteral("folder"), QString::fromLatin1(folderHelp), QStringLiteral("dir")});
+    m_parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs at each size (default: %1).").arg(runs),
+                        QStringLiteral("n"), QString::number(runs)});
+    m_folder = folderHelp != nullptr;
+    if (m_folder)
+        m_parser.addOption({QStringLiteral("folder"), QString::fromLatin1(folderHelp), QStringLiteral("dir")});
 }
 
 void BenchTable::Options::AddSizes(const char *name, const char *help, const char *sizes)
 {
-    m_parser.addOption(
-        {QString::fromLatin1(name), QString::fromLatin1(help), QStringLiteral("list"), QString::fromLatin1(sizes)});
+    QString text = QString::fromLatin1(help);
+    if (*sizes) {
+        const bool stop = text.endsWith(QLatin1Char('.'));
+        text = (stop ? text.chopped(1) : text) + QStringLiteral(" (default: %1)").arg(QString::fromLatin1(sizes));
+        if (stop)
+            text += QLatin1Char('.');
+    }
+    m_parser.addOption({QString::fromLatin1(name), text, QStringLiteral("list"), QString::fromLatin1(sizes)});
+}
+
+void BenchTable::Options::AddValue(const char *name, const char *help, const char *valueName)
+{
+    m_parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(valueName)});
 }
 
 void BenchTable::Options::Process(const QCoreApplication &app)
@@ -155,21 +168,43 @@ std::vector<qint64> BenchTable::Options::Sizes(const char *name, size_t count) c
     return sizes;
 }
 
+std::vector<qint64> BenchTable::Options::SizesOr(const char *name, const std::vector<qint64> &of,
+                                                 qint64 divisor) const
+{
+    if (IsSet(name))
+        return Sizes(name, of.size());
+    std::vector<qint64> sizes;
+    for (const qint64 n : of)
+        sizes.push_back(std::max<qint64>(1, n / divisor));
+    return sizes;
+}
+
+qint64 BenchTable::Options::Number(const char *name) const
+{
+    const std::vector<qint64> number = ParseSizes(Value(name));
+    if (number.size() != 1) {
+        std::fprintf(stderr, "--%s: \"%s\" is not a positive number\n", name, qPrintable(Value(name)));
+        std::exit(2);
+    }
+    return number.front();
+}
+
 int BenchTable::Options::Runs() const
 {
-    return std::max(1, m_parser.value(QStringLiteral("runs")).toInt());
+    return static_cast<int>(std::min<qint64>(Number("runs"), 1000000));
 }
 
 QString BenchTable::Options::Kept() const
 {
-    return m_parser.value(QStringLiteral("folder"));
+    return m_folder ? m_parser.value(QStringLiteral("folder")) : QString();
 }
 
 std::vector<double> BenchTable::PairGrowth(const std::vector<double> &work, const std::vector<double> &ms)
 {
     std::vector<double> k;
     for (size_t i = 1; i < work.size() && i < ms.size(); ++i)
-        k.push_back(std::log(ms[i] / ms[i - 1]) / std::log(work[i] / work[i - 1]));
+        k.push_back(work[i] == work[i - 1] ? std::nan("")
+                                           : std::log(ms[i] / ms[i - 1]) / std::log(work[i] / work[i - 1]));
     return k;
 }
 
@@ -192,17 +227,44 @@ double BenchTable::FittedGrowth(const std::vector<double> &work, const std::vect
 
 void BenchTable::PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms)
 {
-    if (std::min(work.size(), ms.size()) < 2) {
-        std::printf("  %-34s k needs two sizes or more\n", what);
+    const size_t n = std::min(work.size(), ms.size());
+    bool sameWork = true;
+    for (size_t i = 1; i < n; ++i)
+        sameWork = sameWork && work[i] == work[0];
+    if (n < 2 || sameWork) {
+        std::printf("  %-34s k needs two sizes of different work or more\n", what);
         return;
     }
     std::printf("  %-34s k %5.2f", what, FittedGrowth(work, ms));
     const std::vector<double> pairs = PairGrowth(work, ms);
     if (pairs.size() > 1) {
         std::printf("  (pairs");
-        for (size_t i = 0; i < pairs.size(); ++i)
-            std::printf("%s %.2f", i ? "," : "", pairs[i]);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            if (std::isnan(pairs[i]))
+                std::printf("%s -", i ? "," : "");
+            else
+                std::printf("%s %.2f", i ? "," : "", pairs[i]);
+        }
         std::printf(")");
     }
     std::printf("\n");
+}
+
+void BenchTable::Growth::Add(double work, std::initializer_list<std::pair<const char *, double>> figures)
+{
+    m_work.push_back(work);
+    size_t i = 0;
+    for (const auto &[what, ms] : figures) {
+        if (i == m_figures.size())
+            m_figures.emplace_back(what, std::vector<double>());
+        m_figures[i++].second.push_back(ms);
+    }
+}
+
+void BenchTable::Growth::Print(const char *title) const
+{
+    if (title)
+        std::printf("%s\n", title);
+    for (const auto &[what, ms] : m_figures)
+        PrintGrowth(what, m_work, ms);
 }

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TExDatabaseLaz;
@@ -45,35 +48,67 @@ double ReadAllCells(const TExDataSetModel &model, qint64 &chars);
 // multiplies it by 1,000, "m" by 1,000,000); empty when one is not a positive number.
 std::vector<qint64> ParseSizes(const QString &text);
 
-// The command line of a benchmark: its lists of sizes, --runs, --folder and --help.
+// The command line of a benchmark: its lists of sizes, --runs, --folder (without
+// folderHelp, none) and --help.
 class Options
 {
 public:
-    Options(int runs, const char *folderHelp);
+    Options(int runs, const char *folderHelp = nullptr);
     void AddSizes(const char *name, const char *help, const char *sizes);
+    // An option of one value, e.g. a file to write or a mode of the benchmark.
+    void AddValue(const char *name, const char *help, const char *valueName);
     // Prints the help or why the command line is wrong and exits when it is.
     void Process(const QCoreApplication &app);
 
     // The sizes of a list; with count, a single size stands for each of count sizes.
     // Prints why and exits when the list does not fit.
     std::vector<qint64> Sizes(const char *name, size_t count = 0) const;
+    // The sizes of the longer of two lists that pair up.
+    size_t Longer(const char *name, const char *other) const
+    {
+        return std::max(Sizes(name).size(), Sizes(other).size());
+    }
+    // The sizes of a list paired with of; when it is not given, each of of divided by
+    // divisor (at least 1).
+    std::vector<qint64> SizesOr(const char *name, const std::vector<qint64> &of, qint64 divisor) const;
+    // The positive number an option gives; prints why and exits when it is not one.
+    qint64 Number(const char *name) const;
+    QString Value(const char *name) const { return m_parser.value(QString::fromLatin1(name)); }
     bool IsSet(const char *name) const { return m_parser.isSet(QString::fromLatin1(name)); }
     int Runs() const;
     // The folder given; empty when none was.
     QString Kept() const;
     // The folder given, or a temporary one that lives as long as the options.
-    QString Folder() const { return IsSet("folder") ? Kept() : m_temp.path(); }
+    QString Folder() const { return Kept().isEmpty() ? m_temp.path() : Kept(); }
 
 private:
     QCommandLineParser m_parser;
     QTemporaryDir m_temp;
+    bool m_folder = false;
 };
 
-// The exponent k of a time that grows as work^k: between each pair of sizes and
-// fitted (least squares on the logarithms) over all of them. With one size, 0.
+// The exponent k of a time that grows as work^k: between each pair of sizes (NaN
+// where both did the same work) and fitted (least squares on the logarithms) over all
+// of them. With one size, or the same work at every size, 0.
 std::vector<double> PairGrowth(const std::vector<double> &work, const std::vector<double> &ms);
 double FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms);
-// One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)".
+// One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)"; "-" for a pair of the
+// same work.
 void PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms);
+
+// A benchmark's figures (milliseconds) at each size with the work done there, to
+// print the growth k of each over the work.
+class Growth
+{
+public:
+    // The figures of the next size, in the order they are printed.
+    void Add(double work, std::initializer_list<std::pair<const char *, double>> figures);
+    // The title (if any), then one PrintGrowth line a figure.
+    void Print(const char *title = nullptr) const;
+
+private:
+    std::vector<double> m_work;
+    std::vector<std::pair<const char *, std::vector<double>>> m_figures;
+};
 
 } // namespace BenchTable

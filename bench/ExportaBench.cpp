@@ -472,7 +472,7 @@ int main(int argc, char *argv[])
     options.AddSizes("people", "Customers of each batch, or one number for all.", "5000,10000");
     options.AddSizes("orders", "Orders of each batch, or one number for all.", "20000,40000");
     options.Process(app);
-    const size_t tamanhos = std::max(options.Sizes("orders").size(), options.Sizes("people").size());
+    const size_t tamanhos = options.Longer("orders", "people");
     const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
     const std::vector<qint64> pessoas = options.Sizes("people", tamanhos);
     const int runs = options.Runs();

@@ -436,13 +436,7 @@ int main(int argc, char *argv[])
     options.AddSizes("people", "People of each file, or one number for all (default: a quarter of the products).", "");
     options.Process(app);
     const std::vector<qint64> produtos = options.Sizes("products");
-    std::vector<qint64> pessoas;
-    if (options.IsSet("people")) {
-        pessoas = options.Sizes("people", produtos.size());
-    } else {
-        for (const qint64 n : produtos)
-            pessoas.push_back(std::max<qint64>(1, n / 4));
-    }
+    const std::vector<qint64> pessoas = options.SizesOr("people", produtos, 4);
     const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 

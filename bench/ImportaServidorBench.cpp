@@ -1,8 +1,11 @@
 // Imports a generated exchange file through the program's import into a fresh
 // database twice in each run: once opened by the embedded engine (the baseline) and
 // once through a Firebird server on this machine that the benchmark starts itself,
-// and prints the server/embedded ratio at two sizes of file. Both databases must end
-// with the same rows.
+// and prints the server/embedded ratio at two sizes of file by default, and the
+// growth k of both over the rows of the file. Both databases must end with the same
+// rows.
+//
+//   bench_import_server [--products 5000,20000] [--people 1250,5000] [--runs 3]
 
 #include "BenchTable.h"
 #include "ExDatabaseLaz.h"
@@ -27,10 +30,20 @@
 
 namespace {
 
+constexpr int kUFs = 27, kLocalidades = 500, kTabelasPreco = 3, kFabricantes = 50;
+
 struct Tamanho
 {
     int Produtos;
     int Pessoas;
+
+    // The rows the file holds: each product with two coefficients and a promotion,
+    // each person with a physical person, two phones and an e-mail address, the
+    // country and the places, the price tables and the manufacturers.
+    double Linhas() const
+    {
+        return 4.0 * Produtos + 5.0 * Pessoas + 1 + kUFs + kLocalidades + kTabelasPreco + kFabricantes;
+    }
 };
 
 QString N(const char *prefix, int i)
@@ -47,7 +60,6 @@ TExXMLNode *Add(TExXMLNode *node, const char *name, const QString &value = QStri
 // people with two phones, an e-mail address and an address, and their places.
 void GerarArquivo(const QString &fileName, const Tamanho &t)
 {
-    constexpr int kUFs = 27, kLocalidades = 500, kTabelasPreco = 3, kFabricantes = 50;
     TExXMLDoc doc;
     TExXMLNode &raiz = doc.NewRoot(QStringLiteral("Arquivo"));
     const QDateTime agora = QDateTime::currentDateTime();
@@ -193,7 +205,13 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    BenchTable::Options options(3);
+    options.AddSizes("products", "Products of each file.", "5000,20000");
+    options.AddSizes("people", "People of each file, or one number for all (default: a quarter of the products).", "");
+    options.Process(app);
+    const std::vector<qint64> produtos = options.Sizes("products");
+    const std::vector<qint64> pessoas = options.SizesOr("people", produtos, 4);
+    const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
     PrivateFirebird server;
@@ -202,21 +220,27 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTemporaryDir arquivos;
-    for (const Tamanho &t : {Tamanho{5000, 1250}, Tamanho{20000, 5000}}) {
+    BenchTable::Growth growth;
+    for (size_t i = 0; i < produtos.size(); ++i) {
+        const Tamanho t{static_cast<int>(produtos[i]), static_cast<int>(pessoas[i])};
         const QString arquivo = arquivos.filePath(QStringLiteral("QIVLUME%1.dat").arg(t.Produtos));
         GerarArquivo(arquivo, t);
         std::printf("%d products, %d people (%lld bytes):\n", t.Produtos, t.Pessoas,
                     static_cast<long long>(QFile(arquivo).size()));
-        std::vector<double> ratios;
+        std::vector<double> ratios, embarcado, servidor;
         for (int run = 0; run < runs; ++run) {
             QString resumoEmbarcado, resumoServidor;
-            const double embarcado = Importar(arquivo, nullptr, resumoEmbarcado);
-            const double servidor = Importar(arquivo, &server, resumoServidor);
-            std::printf("  run %d: embedded %.0f ms, server %.0f ms, ratio %.2f%s\n", run + 1, embarcado, servidor,
-                        servidor / embarcado, resumoEmbarcado == resumoServidor ? "" : " (the rows differ!)");
-            ratios.push_back(servidor / embarcado);
+            embarcado.push_back(Importar(arquivo, nullptr, resumoEmbarcado));
+            servidor.push_back(Importar(arquivo, &server, resumoServidor));
+            std::printf("  run %d: embedded %.0f ms, server %.0f ms, ratio %.2f%s\n", run + 1, embarcado.back(),
+                        servidor.back(), servidor.back() / embarcado.back(),
+                        resumoEmbarcado == resumoServidor ? "" : " (the rows differ!)");
+            std::fflush(stdout);
+            ratios.push_back(servidor.back() / embarcado.back());
         }
         std::printf("  median server / embedded: %.2f\n", BenchTable::Median(ratios));
+        growth.Add(t.Linhas(), {{"embedded", BenchTable::Median(embarcado)}, {"server", BenchTable::Median(servidor)}});
     }
+    growth.Print("Over the rows of the files (medians)");
     return 0;
 }

@@ -1,7 +1,8 @@
 // The list windows' report wizard and delimited export on an in-memory data set of
 // 10 mixed columns (codes, names with accented letters, a city, a state, a price and
 // a weight with display formats, a quantity, a date, a note that now and then holds
-// the separator or a quote), at three sizes, against bare loops in the same run:
+// the separator or a quote), at three sizes by default, against bare loops in the
+// same run, with the growth k of each over the rows:
 //
 // - export: the program's writer (all 10 columns, ";" separator, header, display
 //   texts) into a file, against a bare loop over the same data set that joins the
@@ -17,7 +18,7 @@
 // and the time and heap of laying them out on the report's pages (no limit; shown
 // so that the whole report's cost is known).
 //
-//   bench_list_report [runs]
+//   bench_list_report [--rows 50000,100000,200000] [--runs 5]
 
 #include "BenchTable.h"
 #include "DbField.h"
@@ -40,7 +41,6 @@
 
 namespace {
 
-constexpr int kSizes[] = {50000, 100000, 200000};
 const QDateTime kNow(QDate(2025, 3, 7), QTime(14, 5, 9));
 
 std::unique_ptr<TExClientDataSet> MakeDataSet(int rows)
@@ -244,7 +244,11 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ExKeepFreedHeap();
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    BenchTable::Options options(5);
+    options.AddSizes("rows", "Rows of each data set.", "50000,100000,200000");
+    options.Process(app);
+    const std::vector<qint64> sizes = options.Sizes("rows");
+    const int runs = options.Runs();
     QTemporaryDir dir;
     const QString programFile = dir.filePath(QStringLiteral("programa.txt"));
     const QString bareFile = dir.filePath(QStringLiteral("limite.txt"));
@@ -252,7 +256,9 @@ int main(int argc, char *argv[])
     std::printf("%8s %11s | %10s %10s %6s %8s | %10s %10s %6s %8s %8s | %9s %9s\n", "rows", "dataset MB",
                 "export ms", "limit ms", "ratio", "peak/ds", "lines ms", "limit ms", "ratio", "peak/ds", "kept/ds",
                 "pages ms", "pages/ds");
-    for (const int rows : kSizes) {
+    BenchTable::Growth growth;
+    for (const qint64 size : sizes) {
+        const int rows = static_cast<int>(size);
         const std::size_t heapBefore = HeapBytes();
         std::unique_ptr<TExClientDataSet> ds = MakeDataSet(rows);
         const double dataSetBytes = double(HeapBytes() - heapBefore);
@@ -318,6 +324,12 @@ int main(int argc, char *argv[])
                     BenchTable::Median(linesLimit), BenchTable::Median(linesRatio), double(linesPeak) / dataSetBytes,
                     keptBytes / dataSetBytes, pagesMs, pagesBytes / dataSetBytes);
         std::fflush(stdout);
+        growth.Add(rows, {{"export limit", BenchTable::Median(exportLimit)},
+                          {"export", BenchTable::Median(exportMs)},
+                          {"wizard lines limit", BenchTable::Median(linesLimit)},
+                          {"wizard lines", BenchTable::Median(linesMs)},
+                          {"lines laid out on pages", pagesMs}});
     }
+    growth.Print("Over the rows (medians)");
     return 0;
 }

@@ -6,9 +6,10 @@
 // - a "Começa com" search typed into the product list's panel (one statement with the
 //   value quoted), until the grid has painted;
 // - the order list opened and "Todos" chosen for a period holding every order.
-// The database grows between the sizes, so the cost can be seen against the rows.
+// The database grows between the sizes, so the cost can be seen against the rows: the
+// growth k of each list and its limit over the rows it holds.
 //
-//   bench_listas [runs] [products,... orders,...]   e.g. bench_listas 5 10000,20000 50000,100000
+//   bench_listas [--products 10000,20000] [--orders 50000,100000] [--runs 5]
 
 #include "BenchTable.h"
 #include "DbDataSet.h"
@@ -48,16 +49,6 @@ constexpr int kClientes = 2000;
 double Ms(const QElapsedTimer &t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
-
-QList<int> Tamanhos(const char *texto, QList<int> padrao)
-{
-    if (!texto)
-        return padrao;
-    QList<int> tamanhos;
-    for (const QString &parte : QString::fromLatin1(texto).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        tamanhos << parte.toInt();
-    return tamanhos;
 }
 
 void Executar(const QString &sql)
@@ -215,7 +206,9 @@ Medida PesquisarComecaCom(const QString &texto)
     return m;
 }
 
-void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas)
+// The medians of one list at a size; their growth goes to growth, over the rows the
+// list held.
+void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, BenchTable::Growth &growth)
 {
     std::vector<double> lista, limite, razao;
     for (const Medida &m : medidas) {
@@ -225,6 +218,8 @@ void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas)
     }
     std::printf("%-28s %8d %8d rows %9.1f ms %9.1f ms %7.2fx\n", oque, tamanho, medidas.back().Linhas, Median(lista),
                 Median(limite), Median(razao));
+    std::fflush(stdout);
+    growth.Add(medidas.back().Linhas, {{oque, Median(lista)}, {"  its limit", Median(limite)}});
 }
 
 } // namespace
@@ -234,9 +229,14 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ExKeepFreedHeap();  // as the program starts
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const QList<int> produtos = Tamanhos(argc > 2 ? argv[2] : nullptr, {10000, 20000});
-    const QList<int> pedidos = Tamanhos(argc > 3 ? argv[3] : nullptr, {50000, 100000});
+    BenchTable::Options options(5);
+    options.AddSizes("products", "Products in the database at each size, or one number for all.", "10000,20000");
+    options.AddSizes("orders", "Orders in the database at each size, or one number for all.", "50000,100000");
+    options.Process(app);
+    const size_t tamanhos = options.Longer("products", "orders");
+    const std::vector<qint64> produtos = options.Sizes("products", tamanhos);
+    const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
+    const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrOk; });
     // The period dialog of the order list: every order.
     ExSetModalSeam([](QDialog &dlg) {
@@ -255,9 +255,10 @@ int main(int argc, char *argv[])
     SemearCadastros();
     std::printf("%d runs (medians); list and limit in ms, ratio list / limit\n", runs);
     int produtosFeitos = 0, pedidosFeitos = 0;
-    for (qsizetype n = 0; n < std::max(produtos.size(), pedidos.size()); ++n) {
-        const int p = produtos.value(n, produtos.last());
-        const int o = pedidos.value(n, pedidos.last());
+    BenchTable::Growth listaProdutos, pesquisas, listaPedidos;
+    for (size_t n = 0; n < tamanhos; ++n) {
+        const int p = static_cast<int>(produtos[n]);
+        const int o = static_cast<int>(pedidos[n]);
         SemearProdutos(produtosFeitos, p);
         SemearPedidos(pedidosFeitos, o);
         produtosFeitos = std::max(produtosFeitos, p);
@@ -269,10 +270,13 @@ int main(int argc, char *argv[])
             pesquisa.push_back(PesquisarComecaCom(QStringLiteral("CANETA")));
             abrirPedidos.push_back(AbrirTodos<TFormPedido>());
         }
-        Linha("product list, Todos", p, abrirProdutos);
-        Linha("product list, Começa com", p, pesquisa);
-        Linha("order list, Todos", o, abrirPedidos);
+        Linha("product list, Todos", p, abrirProdutos, listaProdutos);
+        Linha("product list, Começa com", p, pesquisa, pesquisas);
+        Linha("order list, Todos", o, abrirPedidos, listaPedidos);
     }
+    listaProdutos.Print("Over the rows each list holds (medians)");
+    pesquisas.Print();
+    listaPedidos.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;

@@ -1,13 +1,13 @@
-// Prints orders of 125, 500 and 2,000 items to PDF through the order print-out (the
-// order and item queries, the bands, the report's pages, the print dialog confirmed,
-// the PDF device and the file) and compares, in the same run, with a bare loop of
-// libharu calls that writes the same text items at the same points in the same fonts
-// (the limit, as bench_report_pdf has it); both files are read back with pdftotext
-// and must hold the same text. Then the preview: the time from opening it on the
+// Prints orders of 125, 500 and 2,000 items (unless --items says otherwise) to PDF
+// through the order print-out (the order and item queries, the bands, the report's
+// pages, the print dialog confirmed, the PDF device and the file) and compares, in
+// the same run, with a bare loop of libharu calls that writes the same text items at
+// the same points in the same fonts (the limit, as bench_report_pdf has it); both
+// files are read back with pdftotext and must hold the same text. Then the preview: the time from opening it on the
 // order's report to its first page shown, against painting that page alone on an
-// image through the preview's canvas device.
+// image through the preview's canvas device. The growth k of each over the items.
 //
-//   bench_order_pdf [runs]
+//   bench_order_pdf [--items 125,500,2000] [--runs 7]
 //   bench_order_pdf --sample <file.pdf>   (a two-page order, to look at)
 
 #include "BareHaru.h"
@@ -31,20 +31,20 @@
 #include <QElapsedTimer>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
-
-constexpr int kSizes[] = {125, 500, 2000};
 
 using BenchTable::Execute;
 using BenchTable::Median;
 using BenchTable::Ms;
 
-// The company, a customer with a phone and an e-mail address, and 2,000 products.
-void Semear(TExDatabaseLaz &db)
+// The company, a customer with a phone and an e-mail address, and the products.
+void Semear(TExDatabaseLaz &db, int produtos)
 {
     TConfigGlobal &config = ConfigGlobal();
     const QList<QPair<QString, QString>> registro{
@@ -67,7 +67,7 @@ void Semear(TExDatabaseLaz &db)
                                "VALUES (1, 1, '(48) 99999-0000')"));
     Execute(db, QStringLiteral("INSERT INTO PessoaInternet (Pessoa_Id, Ordem, Tipo, Endereco) "
                                 "VALUES (1, 1, 1, 'joao@pecas.com.br')"));
-    for (int p = 1; p <= 2000; ++p)
+    for (int p = 1; p <= produtos; ++p)
         Execute(db, QStringLiteral("INSERT INTO Produto (Id, UUID, Codigo, Descricao, Unidade, PrecoVenda, Importado) "
                                     "VALUES (?, ?, ?, ?, 'UN', 10.5, 1)"),
                  {p, QStringLiteral("pr%1").arg(p), QStringLiteral("P%1").arg(p, 5, 10, QLatin1Char('0')),
@@ -152,6 +152,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    BenchTable::Options options(7);
+    options.AddSizes("items", "Items of each order.", "125,500,2000");
+    options.AddValue("sample", "Writes a two-page order to <file.pdf> to look at, and nothing else.", "file.pdf");
+    options.Process(app);
+    const std::vector<qint64> sizes = options.IsSet("sample") ? std::vector<qint64>{} : options.Sizes("items");
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
     ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
     // The letterhead's date and time stay the same between the runs compared.
@@ -161,17 +166,25 @@ int main(int argc, char *argv[])
     CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
     DM = new TDM(nullptr);
     TExDatabaseLaz &db = *DM->Database();
-    Semear(db);
+    // 2,000 products, or one for each item of the largest order: each item is of
+    // another product.
+    const qint64 largest = sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
+    Semear(db, static_cast<int>(std::max<qint64>(2000, largest)));
 
-    if (argc > 2 && QByteArray(argv[1]) == "--sample") {
+    if (options.IsSet("sample")) {
         Pedido(db, 1, 60);
-        Imprimir(1, QString::fromLocal8Bit(argv[2]));
+        Imprimir(1, options.Value("sample"));
     } else {
-        const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+        const int runs = options.Runs();
+        BenchTable::Growth growth;
         std::printf("%6s %6s %6s %9s %9s %7s %10s %9s %11s %7s\n", "items", "pages", "texts", "limit ms", "order ms",
                     "ratio", "reading ms", "page ms", "preview ms", "ratio");
-        for (const int items : kSizes) {
-            Pedido(db, items, items);
+        std::set<int> pedidos;
+        for (const qint64 size : sizes) {
+            // The order's number is its items: a size given twice prints the same order.
+            const int items = static_cast<int>(size);
+            if (pedidos.insert(items).second)
+                Pedido(db, items, items);
             TExReport report;
             Paginas(items, report);
             const std::vector<std::vector<BareHaru::Item>> bare = BareHaru::ItemsOf(report);
@@ -207,7 +220,14 @@ int main(int argc, char *argv[])
             std::printf("%6d %6d %6zu %9.1f %9.1f %7.2f %10.1f %9.1f %11.1f %7.2f\n", items, report.Pages().Count(),
                         texts, Median(limit), Median(order), Median(ratios), Median(reading), Median(alone),
                         Median(preview), Median(previewRatios));
+            std::fflush(stdout);
+            growth.Add(items, {{"limit", Median(limit)},
+                               {"print-out", Median(order)},
+                               {"reading the order", Median(reading)},
+                               {"first page alone", Median(alone)},
+                               {"preview's first page", Median(preview)}});
         }
+        growth.Print("Over the items (medians)");
     }
     LiberarConfigLocal();
     LiberarConfigGlobal();

@@ -3,7 +3,10 @@
 // the window does) on a database of many products, and compares, in the same run,
 // with a bare loop of the same statements with the same values on the same
 // connection (the limit). Prints the median time of one item post and the ratio, at
-// several sizes.
+// several sizes, and the growth k of the order's time over the items.
+//
+//   bench_pedido [--products 5000,20000,20000] [--items 200,200,400] [--runs 3]
+//   bench_pedido --perfil <items> [--products 2000]   the window alone, for a profiler
 
 #include "BenchTable.h"
 #include "DbField.h"
@@ -204,28 +207,35 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--perfil <items>": the window alone on 2,000 products, for a profiler.
-    const bool perfil = argc > 2 && QByteArray(argv[1]) == "--perfil";
-    const int runs = perfil ? 1 : argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    BenchTable::Options options(3);
+    options.AddSizes("products", "Products of each database, or one number for all.", "5000,20000,20000");
+    options.AddSizes("items", "Items of each order, or one number for all.", "200,200,400");
+    options.AddValue("perfil", "Types one order of <items> into the window alone (on 2,000 products unless "
+                     "--products says otherwise), for a profiler.", "items");
+    options.Process(app);
+    const bool perfil = options.IsSet("perfil");
+    const int runs = perfil ? 1 : options.Runs();
+    std::vector<std::pair<qint64, qint64>> medidas;
+    if (perfil) {
+        medidas = {{options.IsSet("products") ? options.Sizes("products").front() : 2000, options.Number("perfil")}};
+    } else {
+        const size_t tamanhos = options.Longer("products", "items");
+        const std::vector<qint64> produtos = options.Sizes("products", tamanhos);
+        const std::vector<qint64> itens = options.Sizes("items", tamanhos);
+        for (size_t i = 0; i < tamanhos; ++i)
+            medidas.emplace_back(produtos[i], itens[i]);
+    }
     ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
         return int(mrOk);
     });
-    const struct
-    {
-        int Produtos, Itens;
-    } tamanhos[] = {{5000, 200}, {20000, 200}, {20000, 400}};
     int pedidoLimite = 0;
-    std::vector<std::pair<int, int>> medidas;
-    for (const auto &t : tamanhos)
-        medidas.emplace_back(t.Produtos, t.Itens);
-    if (perfil)
-        medidas = {{2000, std::max(1, atoi(argv[2]))}};
+    BenchTable::Growth growth;
     for (const auto &[produtos, quantos] : medidas) {
         const struct
         {
             int Produtos, Itens;
-        } t{produtos, quantos};
+        } t{static_cast<int>(produtos), static_cast<int>(quantos)};
         TestProgramDir dir;
         CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
         DM = new TDM(nullptr);
@@ -243,7 +253,7 @@ int main(int argc, char *argv[])
             cabecalho = modelo.dsPrincipal()->Metadata().BuildRefreshSelect();
         }
         Limite limite(db, insert, cabecalho);
-        std::vector<double> janela, bare, razoes;
+        std::vector<double> janela, bare, razoes, pedidosJanela, pedidosLimite;
         for (int run = 0; run < runs; ++run) {
             const std::vector<TItem> itens = Itens(t.Itens, t.Produtos, run * 31);
             const std::vector<double> l =
@@ -264,13 +274,19 @@ int main(int argc, char *argv[])
             janela.insert(janela.end(), w.begin(), w.end());
             bare.insert(bare.end(), l.begin(), l.end());
             razoes.push_back(sw / sl);
+            pedidosJanela.push_back(sw);
+            pedidosLimite.push_back(sl);
         }
         std::printf("%d products, %d items: median item post: window %.3f ms, limit %.3f ms; median ratio %.2f\n\n",
                     t.Produtos, t.Itens, Median(janela), Median(bare), Median(razoes));
+        std::fflush(stdout);
+        growth.Add(t.Itens, {{"limit", Median(pedidosLimite)}, {"window", Median(pedidosJanela)}});
         BenchTable::ForgetStatements();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
+    if (!perfil)
+        growth.Print("Over the items (medians of the order's time)");
     return 0;
 }

@@ -4,7 +4,11 @@
 // of the same statements with the same values on the same connection (the limit):
 // the person's and the six sub-records' selects, the lock before each edit and post,
 // the checks of each post and its UPDATE in a transaction of its own. Prints the
-// median time of one customer for both and the ratio, at several sizes.
+// median time of one customer for both and the ratio, at several sizes, and the
+// growth k of that time over the customers in the database (it should hardly grow).
+//
+//   bench_pessoa [--customers 5000,20000] [--opened 100] [--runs 3]
+//   bench_pessoa --perfil <opened> [--customers 5000]   the window alone, for a profiler
 
 #include "BenchTable.h"
 #include "DbField.h"
@@ -260,18 +264,26 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "--perfil <opened> [customers]": the window alone (on 5,000 customers unless told),
-    // for a profiler.
-    const bool perfil = argc > 2 && QByteArray(argv[1]) == "--perfil";
-    const int runs = perfil ? 1 : argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    const int abertos = perfil ? std::max(1, atoi(argv[2])) : 100;  // customers opened in each run
+    BenchTable::Options options(3);
+    options.AddSizes("customers", "Customers of each database.", "5000,20000");
+    options.AddSizes("opened", "Customers opened in each run at each size, or one number for all.", "100");
+    options.AddValue("perfil", "Only opens <opened> customers in the window (on 5,000 customers unless --customers "
+                     "says otherwise), for a profiler.", "opened");
+    options.Process(app);
+    const bool perfil = options.IsSet("perfil");
+    const int runs = perfil ? 1 : options.Runs();
+    const std::vector<qint64> tamanhos =
+        perfil && !options.IsSet("customers") ? std::vector<qint64>{5000} : options.Sizes("customers");
+    const std::vector<qint64> abertura = perfil ? std::vector<qint64>(tamanhos.size(), options.Number("perfil"))
+                                                : options.Sizes("opened", tamanhos.size());
     ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
         return int(mrOk);
     });
-    const std::vector<int> tamanhos =
-        perfil ? std::vector<int>{argc > 3 ? std::max(100, atoi(argv[3])) : 5000} : std::vector<int>{5000, 20000};
-    for (const int clientes : tamanhos) {
+    BenchTable::Growth growth;
+    for (size_t t = 0; t < tamanhos.size(); ++t) {
+        const int clientes = static_cast<int>(tamanhos[t]);
+        const int abertos = static_cast<int>(abertura[t]);
         TestProgramDir dir;
         CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
         DM = new TDM(nullptr);
@@ -329,11 +341,17 @@ int main(int argc, char *argv[])
         std::printf("%d customers: median customer: window %.3f ms, limit %.3f ms (prepared for each customer %.3f "
                     "ms); median ratio %.2f (%.2f)\n\n",
                     clientes, Median(janela), Median(bare), Median(novo), Median(razoes), Median(razoesNovo));
+        std::fflush(stdout);
+        growth.Add(clientes, {{"limit", Median(bare)},
+                              {"limit prepared for each customer", Median(novo)},
+                              {"window", Median(janela)}});
         modelo.reset();
         lista.Close();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
+    if (!perfil)
+        growth.Print("Over the customers in the database (medians of one customer)");
     return 0;
 }

@@ -4,9 +4,10 @@
 // into a memory device, and compares, in the same run, with a bare loop that
 // writes the same bytes from the same texts (the limit): set-up, font commands,
 // blanks, the texts in code page 850, backspaces, line ends and form feeds.
-// Three sizes, so that the cost is seen to grow with the pages and no faster.
+// Three sizes by default, so that the cost is seen to grow with the pages and no
+// faster: the growth k of both over the pages.
 //
-//   bench_raw_print [runs]
+//   bench_raw_print [--pages 250,1000,4000] [--runs 5]
 
 #include "BenchTable.h"
 #include "DotPrint.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int kRows = 66;
-constexpr int kSizes[] = {250, 1000, 4000};
 
 struct Text
 {
@@ -152,10 +152,16 @@ QByteArray Bare(const std::vector<std::vector<Text>> &rows, int pages)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    BenchTable::Options options(5);
+    options.AddSizes("pages", "Pages of each document.", "250,1000,4000");
+    options.Process(app);
+    const std::vector<qint64> sizes = options.Sizes("pages");
+    const int runs = options.Runs();
 
+    BenchTable::Growth growth;
     std::printf("%8s %12s %12s %10s %8s\n", "pages", "bytes", "limit ms", "raw ms", "ratio");
-    for (const int pages : kSizes) {
+    for (const qint64 size : sizes) {
+        const int pages = static_cast<int>(size);
         const std::vector<std::vector<Text>> rows = Document(pages);
         if (Composed(rows, pages) != Bare(rows, pages)) {
             std::fprintf(stderr, "the component and the limit wrote different bytes at %d pages\n", pages);
@@ -175,6 +181,10 @@ int main(int argc, char *argv[])
         }
         std::printf("%8d %12lld %12.1f %10.1f %8.2f\n", pages, static_cast<long long>(bytes),
                     BenchTable::Median(bare), BenchTable::Median(composed), BenchTable::Median(ratios));
+        std::fflush(stdout);
+        growth.Add(pages,
+                   {{"limit", BenchTable::Median(bare)}, {"raw printing component", BenchTable::Median(composed)}});
     }
+    growth.Print("Over the pages (medians)");
     return 0;
 }

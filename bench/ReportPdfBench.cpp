@@ -5,10 +5,11 @@
 // points in the same fonts (the limit). A page has 66 rows of 80 columns: the
 // page number, a two-row letterhead, 61 item rows of four texts in four fonts (bold
 // 10 cpi, 12 cpi, 10 cpi and a right-aligned 17 cpi amount, with accented letters)
-// and a two-row footer. Three sizes, so that the cost is seen to grow with the
-// pages and no faster. Also prints the memory the report holds per page.
+// and a two-row footer. Three sizes by default, so that the cost is seen to grow
+// with the pages and no faster: the growth k of both over the pages. Also prints the
+// memory the report holds per page.
 //
-//   bench_report_pdf [runs]
+//   bench_report_pdf [--pages 250,1000,4000] [--runs 5]
 //   bench_report_pdf --sample <file.pdf>   (two pages of the report, to look at)
 
 #include "BareHaru.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int kSizes[] = {250, 1000, 4000};
 constexpr int kItemRows = 61;  // 66 rows less the page number, the letterhead and the footer
 
 // One row of items: what the report part puts in a detail band.
@@ -134,20 +134,28 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-        ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
+    BenchTable::Options options(5);
+    options.AddSizes("pages", "Pages of each report.", "250,1000,4000");
+    options.AddValue("sample", "Writes two pages of the report to <file.pdf> to look at, and nothing else.",
+                     "file.pdf");
+    options.Process(app);
+    ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
     ExPrinter();
-    if (argc > 2 && QByteArray(argv[1]) == "--sample") {
+    if (options.IsSet("sample")) {
         TExReportPart part;
         part.SetTitle(QStringLiteral("Relatório de exemplo"));
         Fill(part, 2);
-        ThroughTheReport(part, QString::fromLocal8Bit(argv[2]));
+        ThroughTheReport(part, options.Value("sample"));
         return 0;
     }
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const std::vector<qint64> sizes = options.Sizes("pages");
+    const int runs = options.Runs();
     QTemporaryDir dir;
 
+    BenchTable::Growth growth;
     std::printf("%8s %10s %12s %12s %8s %14s\n", "pages", "items", "limit ms", "report ms", "ratio", "bytes/page");
-    for (const int pages : kSizes) {
+    for (const qint64 size : sizes) {
+        const int pages = static_cast<int>(size);
         TExReportPart part;
         Fill(part, pages);
         const std::vector<std::vector<Item>> items = BareItems(pages);
@@ -175,6 +183,9 @@ int main(int argc, char *argv[])
             count += page.size();
         std::printf("%8d %10zu %12.1f %12.1f %8.2f %14.0f\n", pages, count, BenchTable::Median(bare),
                     BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(pages));
+        std::fflush(stdout);
+        growth.Add(pages, {{"limit", BenchTable::Median(bare)}, {"report", BenchTable::Median(report)}});
     }
+    growth.Print("Over the pages (medians)");
     return 0;
 }

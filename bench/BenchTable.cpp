@@ -5,6 +5,7 @@
 #include "ExIBConnection.h"
 #include "ExIBStatement.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -152,6 +153,12 @@ void BenchTable::Options::AddValue(const char *name, const char *help, const cha
 void BenchTable::Options::Process(const QCoreApplication &app)
 {
     m_parser.process(app);
+    // A folder to keep the databases in is made when it is missing.
+    const QString kept = Kept();
+    if (!kept.isEmpty() && !QDir().mkpath(kept)) {
+        std::fprintf(stderr, "--folder: \"%s\" cannot be made\n", qPrintable(kept));
+        std::exit(2);
+    }
 }
 
 std::vector<qint64> BenchTable::Options::Sizes(const char *name, size_t count) const

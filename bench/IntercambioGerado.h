@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// A company's exchange file as the back office writes it, for the import benchmarks:
+// products with two price coefficients and a promotion each, people with a physical
+// person, two phones, an e-mail address and an address, the country, states and
+// places they need, the price tables and the manufacturers.
+namespace IntercambioGerado {
+
+constexpr int kUFs = 27;
+constexpr int kLocalidades = 500;
+constexpr int kTabelasPreco = 3;
+constexpr int kFabricantes = 50;
+
+void Gerar(const QString &fileName, int quantosProdutos, int quantasPessoas);
+
+} // namespace IntercambioGerado

@@ -28,9 +28,9 @@ QString Filtered(const TExCharSet &allowed, const QString &text)
     return allowed.none() ? text : StrKeepChars(text, allowed);
 }
 
-void ReadAttributes(const QXmlStreamReader &reader, TExXMLNode &node, const TExCharSet &allowed)
+void ReadAttributes(const QXmlStreamAttributes &attributes, TExXMLNode &node, const TExCharSet &allowed)
 {
-    for (const QXmlStreamAttribute &attribute : reader.attributes())
+    for (const QXmlStreamAttribute &attribute : attributes)
         node.SetAttribute(attribute.qualifiedName().toString(), Filtered(allowed, attribute.value().toString()));
 }
 
@@ -219,9 +219,12 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
                 stack.back().State = TXMLTextState::Done;
                 node = stack.back().Node->AddNode(nameOf(reader.name()));
             }
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
+            // Read through a const list: a non-const walk would copy the reader's list
+            // for every element.
+            const QXmlStreamAttributes attributes = reader.attributes();
+            for (const QXmlStreamAttribute &attribute : attributes)
                 budget.Add(kNodeCost + TextCost(attribute.qualifiedName().size()) + TextCost(attribute.value().size()));
-            ReadAttributes(reader, *node, AllowedChars);
+            ReadAttributes(attributes, *node, AllowedChars);
             stack.push_back({node, TXMLTextState::NoChild});
             break;
         }

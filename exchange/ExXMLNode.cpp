@@ -52,15 +52,23 @@ TExXMLNodes::TExXMLNodes() = default;
 
 TExXMLNodes::~TExXMLNodes()
 {
-    // Freed one node at a time, its children handed over first: a deep tree must not
-    // recurse once per level.
-    std::vector<std::unique_ptr<TExXMLNode>> pending = std::move(m_items);
-    while (!pending.empty()) {
-        std::unique_ptr<TExXMLNode> node = std::move(pending.back());
-        pending.pop_back();
-        auto &children = node->Nodes().m_items;
-        std::move(children.begin(), children.end(), std::back_inserter(pending));
-        children.clear();
+    if (m_items.empty())
+        return;
+    // Leaves are freed first, walking down the last branch with a stack as deep as the
+    // tree, so a deep tree does not recurse once per level and a wide one is not
+    // copied into a list of its own.
+    std::vector<std::vector<std::unique_ptr<TExXMLNode>> *> branch{&m_items};
+    while (!branch.empty()) {
+        auto &items = *branch.back();
+        if (items.empty()) {
+            branch.pop_back();
+            continue;
+        }
+        auto &children = items.back()->Nodes().m_items;
+        if (children.empty())
+            items.pop_back();  // a leaf: nothing under it to walk
+        else
+            branch.push_back(&children);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ExDatabaseLaz.h"
 #include "ExHTTP.h"
 #include "ExInstalacao.h"
+#include "JanelaEdicaoModal.h"
 #include "NuvemLocal.h"
 #include "TestDatabase.h"
 #include "uConfigGlobal.h"
@@ -67,28 +68,15 @@ void PedidoTest::Alterar(const TAcao &acao)
 
 void PedidoTest::Abrir(bool incluir, const TAcao &acao)
 {
-    const ModalAnswer resposta([&](QDialog &dialog) {
-        auto *f = qobject_cast<TFormPedidoEdit *>(&dialog);
-        if (!f) {
-            if (Dialogos)
-                return Dialogos(dialog);
-            ADD_FAILURE() << "unanswered modal window: " << dialog.windowTitle().toStdString();
-            return int(QDialog::Rejected);
-        }
-        f->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-        f->activateWindow();
-        acao(*f);
-        if (f->isVisible()) {
-            CancelDataSets({f->dsPedidoItem(), f->dsPrincipal()});
-            f->done(mrClose);
-        }
-        return f->result();
-    });
-    if (incluir)
-        TFormPedidoEdit::IncluirPedido(lista.get());
-    else
-        TFormPedidoEdit::AlterarPedido(lista.get());
+    AbrirJanelaEdicao<TFormPedidoEdit>(
+        [&] {
+            if (incluir)
+                TFormPedidoEdit::IncluirPedido(lista.get());
+            else
+                TFormPedidoEdit::AlterarPedido(lista.get());
+        },
+        acao, Dialogos,
+        [](TFormPedidoEdit &f) { return QList<TDataSet *>{f.dsPedidoItem(), f.dsPrincipal()}; });
 }
 
 qint64 PedidoTest::NovoPedido(const QList<QStringList> &itens, qint64 clienteId)

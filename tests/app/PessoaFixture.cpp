@@ -3,6 +3,7 @@
 #include "DbField.h"
 #include "ExDataSetUtil.h"
 #include "ExDatabaseLaz.h"
+#include "JanelaEdicaoModal.h"
 #include "SeamOverrides.h"
 #include "TestDatabase.h"
 #include "uConfigGlobal.h"
@@ -51,30 +52,19 @@ void PessoaTest::Alterar(qint64 id, const TAcao &acao)
 
 void PessoaTest::Abrir(bool incluir, const TAcao &acao)
 {
-    const ModalAnswer resposta([&](QDialog &dialog) {
-        auto *f = qobject_cast<TFormPessoaEdit *>(&dialog);
-        if (!f) {
-            if (Dialogos)
-                return Dialogos(dialog);
-            ADD_FAILURE() << "unanswered modal window: " << dialog.windowTitle().toStdString();
-            return int(QDialog::Rejected);
-        }
-        f->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
-        f->activateWindow();
-        QApplication::setActiveWindow(f);
-        acao(*f);
-        if (f->isVisible()) {
-            CancelDataSets({f->dsPessoaTelefone(), f->dsPessoaInternet(), f->dsPessoaContato(), f->dsPessoaRef(),
-                            f->dsPessoaFisica(), f->dsPessoaCliente(), f->dsPrincipal()});
-            f->done(mrClose);
-        }
-        return f->result();
-    });
-    if (incluir)
-        TFormPessoaEdit::IncluirPessoa(lista.get());
-    else
-        TFormPessoaEdit::AlterarPessoa(lista.get());
+    AbrirJanelaEdicao<TFormPessoaEdit>(
+        [&] {
+            if (incluir)
+                TFormPessoaEdit::IncluirPessoa(lista.get());
+            else
+                TFormPessoaEdit::AlterarPessoa(lista.get());
+        },
+        acao, Dialogos,
+        [](TFormPessoaEdit &f) {
+            return QList<TDataSet *>{f.dsPessoaTelefone(), f.dsPessoaInternet(), f.dsPessoaContato(),
+                                     f.dsPessoaRef(),      f.dsPessoaFisica(),   f.dsPessoaCliente(),
+                                     f.dsPrincipal()};
+        });
 }
 
 void PessoaTest::NovaPessoa(qint64 id, const QString &nome, int importado, const QString &cpfCnpj)

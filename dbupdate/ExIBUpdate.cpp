@@ -48,17 +48,22 @@ void TExIBUpdate::StartTransaction()
     CheckDatabase().BeginTrans();
 }
 
+// A script changes the schema when its transaction ends: whatever was prepared
+// before, or in it, is prepared again for its next use.
 void TExIBUpdate::Commit()
 {
     TExDatabaseLaz &database = CheckDatabase();
     if (database.InTransaction())
         database.CommitTrans();
+    database.Connection().ForgetPreparedStatements();
 }
 
 void TExIBUpdate::Rollback()
 {
     if (m_database && m_database->InTransaction())
         m_database->RollbackTrans();
+    if (m_database)
+        m_database->Connection().ForgetPreparedStatements();
 }
 
 void TExIBUpdate::LogError(const QString &text)
@@ -123,6 +128,8 @@ void TExIBUpdate::RunScript(const QString &script)
     TExDatabaseLaz &database = CheckDatabase();
     if (Delimiter().isEmpty())
         RaiseNotConfigured(QStringLiteral("Delimiter"));
+    // Statements kept prepared would hold the objects the script changes.
+    database.Connection().ForgetPreparedStatements();
     // PSQL bodies refer to their variables as ":name": no parameters here.
     auto query = database.CreateStatement();
     query->SetParamCheck(false);

@@ -118,6 +118,8 @@ void TExIBConnection::CloseCursors()
 
 void TExIBConnection::ReleaseStatements()
 {
+    // What the statements in use let go now is freed too: none outlives the attachment.
+    m_statementCache.Clear();
     for (TExIBStatement *statement : std::as_const(m_statements)) {
         statement->CloseCursorUnder();
         statement->ReleaseHandles();

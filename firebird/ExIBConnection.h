@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExDBEvents.h"
+#include "ExIBStatementCache.h"
 #include "ExIBTransaction.h"
 
 #include <QMap>
@@ -66,6 +67,12 @@ public:
     // True while a statement of the connection has a result set open.
     bool CursorOpen() const;
 
+    // The statements kept prepared for the next use of their texts; freed when the
+    // connection closes or is lost.
+    TExIBStatementCache &StatementCache() { return m_statementCache; }
+    // After a schema change: nothing prepared before it is used again.
+    void ForgetPreparedStatements() { m_statementCache.Clear(); }
+
     // Creates an empty database (dialect 3) with the given default character set.
     static void CreateDatabase(const QString &path, const QString &userName, const QString &password,
                                const QString &charSet = QStringLiteral("UTF8"), int pageSize = 8192);
@@ -83,6 +90,7 @@ private:
     TExFbRef<Firebird::IAttachment> m_attachment;
     TExIBTransaction m_transaction;
     QSet<TExIBStatement *> m_statements;
+    TExIBStatementCache m_statementCache;
 };
 
 // A character-set name reduced to its lower-case letters and digits ("UTF-8" is "utf8").

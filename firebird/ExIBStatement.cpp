@@ -3,9 +3,9 @@
 #include "ExDatabaseError.h"
 #include "ExFirebirdApi.h"
 #include "ExIBConnection.h"
+#include "ExIBStatementCache.h"
 #include "ExRowShare.h"
 
-#include <QScopeGuard>
 #include <cstring>
 
 namespace {
@@ -166,63 +166,75 @@ void TExIBStatement::CheckConnection() const
 
 void TExIBStatement::Prepare()
 {
-    if (m_statement)
+    if (m_prepared)
         return;
     CheckConnection();
+    const QString text = m_paramCheck ? m_parsed.Text : m_sql;
+    m_latin1 = CharSetId(m_connection->CharSet()) == 21;
+    std::unique_ptr<TExIBPrepared> prepared = Obtain(text);
+    ExFb::Status status;
+    const int inputs = static_cast<int>(prepared->InMeta->getCount(&status));
+    if (m_paramCheck && inputs != m_parsed.Names.size())
+        throw EDatabaseError(QStringLiteral("O número de parâmetros do comando (%1) não confere com o do banco de dados (%2).")
+                                 .arg(m_parsed.Names.size())
+                                 .arg(inputs),
+                             m_sql);
+    if (!m_paramCheck && m_params.size() != inputs)
+        m_params = QVector<TExValue>(inputs);
+    m_row = QByteArray(static_cast<qsizetype>(prepared->RowLength), '\0');
+    m_prepared = std::move(prepared);
+}
+
+std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
+{
+    TExIBStatementCache &cache = m_connection->StatementCache();
+    if (std::unique_ptr<TExIBPrepared> kept = cache.Take(text))
+        return kept;
     TExIBTransaction &transaction = Transaction();
     if (!transaction.Active())
         transaction.StartTransaction();
-    const QString text = m_paramCheck ? m_parsed.Text : m_sql;
     m_connection->LogEvent(detPrepare, m_sql);
     if (m_paramCheck && text != m_sql)
         m_connection->LogEvent(detActualSQL, text);
-    m_latin1 = CharSetId(m_connection->CharSet()) == 21;
     const QByteArray bytes = m_latin1 ? text.toLatin1() : text.toUtf8();
+    auto prepared = std::make_unique<TExIBPrepared>();
+    prepared->Text = text;
+    prepared->Generation = cache.Generation();
     ExFb::Status status;
-    // A statement half prepared is no statement: drop its handles on any error.
-    auto release = qScopeGuard([this] { ReleaseHandles(); });
     try {
-        m_statement.Reset(m_connection->Attachment()->prepare(&status, transaction.Handle(),
-                                                              static_cast<unsigned>(bytes.size()), bytes.constData(),
-                                                              SQL_DIALECT_V6,
-                                                              Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        m_type = m_statement->getType(&status);
-        m_inMeta.Reset(m_statement->getInputMetadata(&status));
-        m_outMeta.Reset(m_statement->getOutputMetadata(&status));
-        const int inputs = static_cast<int>(m_inMeta->getCount(&status));
-        if (m_paramCheck && inputs != m_parsed.Names.size())
-            throw EDatabaseError(QStringLiteral("O número de parâmetros do comando (%1) não confere com o do banco de dados (%2).")
-                                     .arg(m_parsed.Names.size())
-                                     .arg(inputs),
-                                 m_sql);
-        if (!m_paramCheck && m_params.size() != inputs)
-            m_params = QVector<TExValue>(inputs);
-        DescribeOutput();
+        prepared->Statement.Reset(m_connection->Attachment()->prepare(
+            &status, transaction.Handle(), static_cast<unsigned>(bytes.size()), bytes.constData(), SQL_DIALECT_V6,
+            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        prepared->Type = prepared->Statement->getType(&status);
+        prepared->InMeta.Reset(prepared->Statement->getInputMetadata(&status));
+        prepared->OutMeta.Reset(prepared->Statement->getOutputMetadata(&status));
+        DescribeOutput(*prepared);
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Prepare"), e.getStatus(), m_sql);
     }
-    release.dismiss();
+    return prepared;
 }
 
-void TExIBStatement::DescribeOutput()
+void TExIBStatement::DescribeOutput(TExIBPrepared &prepared) const
 {
     ExFb::Status status;
-    const unsigned count = m_outMeta->getCount(&status);
-    m_columns.resize(static_cast<int>(count));
+    Firebird::IMessageMetadata *out = prepared.OutMeta.Get();
+    const unsigned count = out->getCount(&status);
+    prepared.Columns.resize(static_cast<int>(count));
     const QString charSet = m_connection->CharSet();
     for (unsigned i = 0; i < count; ++i) {
-        TExIBColumn &c = m_columns[static_cast<int>(i)];
-        c.Name = QString::fromUtf8(m_outMeta->getField(&status, i));
-        c.Alias = QString::fromUtf8(m_outMeta->getAlias(&status, i));
-        c.Relation = QString::fromUtf8(m_outMeta->getRelation(&status, i));
-        c.SqlType = m_outMeta->getType(&status, i) & ~1u;
-        c.SubType = m_outMeta->getSubType(&status, i);
-        c.Scale = -m_outMeta->getScale(&status, i);
-        c.Length = static_cast<int>(m_outMeta->getLength(&status, i));
-        c.CharSetCode = static_cast<int>(m_outMeta->getCharSet(&status, i));
-        c.Nullable = m_outMeta->isNullable(&status, i);
-        c.Offset = m_outMeta->getOffset(&status, i);
-        c.NullOffset = m_outMeta->getNullOffset(&status, i);
+        TExIBColumn &c = prepared.Columns[static_cast<int>(i)];
+        c.Name = QString::fromUtf8(out->getField(&status, i));
+        c.Alias = QString::fromUtf8(out->getAlias(&status, i));
+        c.Relation = QString::fromUtf8(out->getRelation(&status, i));
+        c.SqlType = out->getType(&status, i) & ~1u;
+        c.SubType = out->getSubType(&status, i);
+        c.Scale = -out->getScale(&status, i);
+        c.Length = static_cast<int>(out->getLength(&status, i));
+        c.CharSetCode = static_cast<int>(out->getCharSet(&status, i));
+        c.Nullable = out->isNullable(&status, i);
+        c.Offset = out->getOffset(&status, i);
+        c.NullOffset = out->getNullOffset(&status, i);
         c.Size = 0;
         switch (c.SqlType) {
         case SQL_TEXT:
@@ -258,7 +270,7 @@ void TExIBStatement::DescribeOutput()
         default: c.DataType = TExFieldType::ftUnknown; break;
         }
     }
-    m_row = QByteArray(static_cast<qsizetype>(m_outMeta->getMessageLength(&status)), '\0');
+    prepared.RowLength = out->getMessageLength(&status);
 }
 
 int TExIBStatement::ParamCount()
@@ -317,20 +329,20 @@ QString TExIBStatement::ParamTypeText(int index)
     Prepare();
     if (index < 0 || index >= m_params.size())
         throw EDatabaseError(QStringLiteral("Índice de parâmetro inválido: %1").arg(index));
-    return TypeText(m_inMeta.Get(), static_cast<unsigned>(index), m_sql);
+    return TypeText(m_prepared->InMeta.Get(), static_cast<unsigned>(index), m_sql);
 }
 
 QString TExIBStatement::ColumnTypeText(int index)
 {
     Prepare();
     Column(index);  // checks the index
-    return TypeText(m_outMeta.Get(), static_cast<unsigned>(index), m_sql);
+    return TypeText(m_prepared->OutMeta.Get(), static_cast<unsigned>(index), m_sql);
 }
 
 bool TExIBStatement::IsSelect()
 {
     Prepare();
-    return IsSelectType(m_type);
+    return IsSelectType(Type());
 }
 
 QString TExIBStatement::Plan()
@@ -338,7 +350,7 @@ QString TExIBStatement::Plan()
     Prepare();
     ExFb::Status status;
     try {
-        return QString::fromUtf8(m_statement->getPlan(&status, false)).trimmed();
+        return QString::fromUtf8(m_prepared->Statement->getPlan(&status, false)).trimmed();
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Plan"), e.getStatus(), m_sql);
     }
@@ -348,13 +360,14 @@ TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buff
 {
     buffer.clear();
     ExFb::Status status;
-    const unsigned count = m_inMeta->getCount(&status);
+    Firebird::IMessageMetadata *in = m_prepared->InMeta.Get();
+    const unsigned count = in->getCount(&status);
     if (count == 0)
         return {};
     const int charSetId = CharSetId(m_connection->CharSet());
     auto encode = [charSetId](const QString &s) { return charSetId == 21 ? s.toLatin1() : s.toUtf8(); };
 
-    const TExFbRef<Firebird::IMetadataBuilder> builder(m_inMeta->getBuilder(&status));
+    const TExFbRef<Firebird::IMetadataBuilder> builder(in->getBuilder(&status));
     QVector<QByteArray> texts(static_cast<int>(count));
     // A longer value would have its 16-bit length wrapped; texts of any length go to
     // BLOB parameters instead.
@@ -372,7 +385,7 @@ TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buff
     {
         for (unsigned i = 0; i < count; ++i) {
             const TExValue &v = m_params[static_cast<int>(i)];
-            const unsigned original = m_inMeta->getType(&status, i) & ~1u;
+            const unsigned original = in->getType(&status, i) & ~1u;
             if (v.IsNull()) {
                 builder->setType(&status, i, (original == SQL_NULL ? SQL_VARYING : original) | 1u);
                 continue;
@@ -428,7 +441,7 @@ TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buff
             continue;
         char *data = base + meta->getOffset(&status, i);
         const auto &value = v.Value();
-        if ((m_inMeta->getType(&status, i) & ~1u) == SQL_BLOB) {
+        if ((in->getType(&status, i) & ~1u) == SQL_BLOB) {
             const QByteArray bytes = v.Holds<QByteArray>() ? v.Get<QByteArray>() : encode(v.AsString());
             WriteBlob(bytes, data);
         } else if (std::holds_alternative<QString>(value) || std::holds_alternative<QByteArray>(value)) {
@@ -495,7 +508,7 @@ void TExIBStatement::Run(bool open)
 {
     auto prepare = [this] {
         Prepare();
-        return !IsSelectType(m_type);
+        return !IsSelectType(Type());
     };
     auto execute = [this, open] {
         ExFb::Status status;
@@ -509,19 +522,23 @@ void TExIBStatement::Run(bool open)
                                            QStringLiteral("%1 = %2").arg(ParamName(i), m_params[i].AsString()));
             }
             Firebird::ITransaction *transaction = Transaction().Handle();
-            if (IsSelectType(m_type)) {
-                m_cursor.Reset(
-                    m_statement->openCursor(&status, transaction, inMeta.Get(), input.data(), m_outMeta.Get(), 0));
+            Firebird::IStatement *statement = m_prepared->Statement.Get();
+            if (IsSelectType(Type())) {
+                m_cursor.Reset(statement->openCursor(&status, transaction, inMeta.Get(), input.data(),
+                                                     m_prepared->OutMeta.Get(), 0));
                 m_active = true;
                 m_rowsAffected = 0;
                 Next();
                 if (!open)
                     CloseCursor();
             } else {
-                const bool returnsRow = !m_columns.isEmpty();
-                m_statement->execute(&status, transaction, inMeta.Get(), input.data(),
-                                     returnsRow ? m_outMeta.Get() : nullptr, returnsRow ? m_row.data() : nullptr);
-                m_rowsAffected = static_cast<qint64>(m_statement->getAffectedRecords(&status));
+                const bool returnsRow = !Columns().isEmpty();
+                // Statements kept prepared may hold the objects a schema change alters.
+                if (m_prepared->ChangesSchema())
+                    m_connection->ForgetPreparedStatements();
+                statement->execute(&status, transaction, inMeta.Get(), input.data(),
+                                   returnsRow ? m_prepared->OutMeta.Get() : nullptr, returnsRow ? m_row.data() : nullptr);
+                m_rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
                 m_active = returnsRow;
                 m_eof = !returnsRow;
             }
@@ -607,30 +624,38 @@ void TExIBStatement::CloseCursorUnder()
 void TExIBStatement::ReleaseHandles()
 {
     CloseCursor();
-    ExFb::Status status;
-    m_statement.FinishOrRelease([&status](Firebird::IStatement *statement) { statement->free(&status); });
-    m_inMeta.Reset();
-    m_outMeta.Reset();
-    m_columns.clear();
-    m_type = 0;
+    if (!m_prepared)
+        return;
+    // Kept by the connection for the next statement of the text, or freed.
+    if (m_connection && m_connection->Connected())
+        m_connection->StatementCache().Give(std::move(m_prepared));
+    m_prepared.reset();
+}
+
+const QVector<TExIBColumn> &TExIBStatement::Columns() const
+{
+    static const QVector<TExIBColumn> none;
+    return m_prepared ? m_prepared->Columns : none;
 }
 
 int TExIBStatement::FieldCount()
 {
-    return m_columns.size();
+    return Columns().size();
 }
 
 const TExIBColumn &TExIBStatement::Column(int index)
 {
-    if (index < 0 || index >= m_columns.size())
+    const QVector<TExIBColumn> &columns = Columns();
+    if (index < 0 || index >= columns.size())
         throw EDatabaseError(QStringLiteral("Índice de campo inválido: %1").arg(index));
-    return m_columns[index];
+    return columns[index];
 }
 
 int TExIBStatement::FieldIndex(const QString &name)
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].Alias.compare(name, Qt::CaseInsensitive) == 0)
+    const QVector<TExIBColumn> &columns = Columns();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].Alias.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -654,13 +679,14 @@ TExValue TExIBStatement::Field(int index)
 void TExIBStatement::ReadRow(std::span<const TExRowSlot> targets, TExValue *dest, TExRowShare *share)
 {
     CheckCurrentRow();
+    const QVector<TExIBColumn> &columns = Columns();
     for (const TExRowSlot &slot : targets) {
-        if (slot.Source < 0 || slot.Source >= m_columns.size())
+        if (slot.Source < 0 || slot.Source >= columns.size())
             Column(slot.Source);  // raises for a column the statement has not
     }
     const char *row = m_row.constData();
     for (const TExRowSlot &slot : targets)
-        Decode(m_columns[slot.Source], row, dest[slot.Dest], share);
+        Decode(columns[slot.Source], row, dest[slot.Dest], share);
 }
 
 TExValue TExIBStatement::FieldByName(const QString &name)

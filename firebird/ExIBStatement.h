@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExFbRef.h"
+#include "ExIBPrepared.h"
 #include "ExSQLParamParser.h"
 #include "ExValue.h"
 
@@ -17,25 +18,6 @@ struct TExRowShare;
 namespace ExFb {
 class Status;
 }
-
-// A result column as the engine describes it.
-struct TExIBColumn
-{
-    QString Name;      // the column's own name
-    QString Alias;     // the name in the select list; what fields are called
-    QString Relation;  // the table, when the column comes from one
-    TExFieldType DataType = TExFieldType::ftUnknown;
-    int Scale = 0;     // decimals of a scaled integer (0..18)
-    int Length = 0;    // bytes in the engine's message
-    int CharSetCode = 0;
-    int Size = 0;      // text: characters x bytes per character of the connection; BCD: decimals
-    int Characters = 0;  // CHAR(n): n, to cut the padding the engine sends
-    bool Nullable = true;
-    unsigned SqlType = 0;
-    int SubType = 0;
-    unsigned Offset = 0;
-    unsigned NullOffset = 0;
-};
 
 // Runs one execution for a statement: the host decides about the transaction
 // (start on demand, commit a write made outside any counted transaction) and
@@ -70,7 +52,7 @@ public:
     void SetTransaction(TExIBTransaction *transaction) { m_transaction = transaction; }
 
     void Prepare();
-    bool Prepared() const { return static_cast<bool>(m_statement); }
+    bool Prepared() const { return static_cast<bool>(m_prepared); }
 
     int ParamCount();
     QString ParamName(int index);
@@ -129,7 +111,11 @@ private:
     void CheckConnection() const;
     void Run(bool open);
     TExFbRef<Firebird::IMessageMetadata> BuildInput(QByteArray &buffer);
-    void DescribeOutput();
+    // The statement of the text: one the connection kept, else prepared now.
+    std::unique_ptr<TExIBPrepared> Obtain(const QString &text);
+    void DescribeOutput(TExIBPrepared &prepared) const;
+    const QVector<TExIBColumn> &Columns() const;
+    unsigned Type() const { return m_prepared ? m_prepared->Type : 0; }
     void WriteBlob(const QByteArray &bytes, void *quad);
     QByteArray ReadBlob(const void *quad);
     void CheckCurrentRow() const;
@@ -145,12 +131,10 @@ private:
 
     TExIBTransaction *m_transaction = nullptr;
 
-    TExFbRef<Firebird::IStatement> m_statement;
-    unsigned m_type = 0;
-    TExFbRef<Firebird::IMessageMetadata> m_inMeta;  // the engine's description of the input
-    TExFbRef<Firebird::IMessageMetadata> m_outMeta;
+    // Taken from the connection's kept statements when one of the text is there, and
+    // given back to them when this statement lets it go.
+    std::unique_ptr<TExIBPrepared> m_prepared;
     TExFbRef<Firebird::IResultSet> m_cursor;
-    QVector<TExIBColumn> m_columns;
     QByteArray m_row;
     std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
     bool m_active = false;

@@ -21,6 +21,21 @@
 
 TExPrintDialogForm::TExPrintDialogForm(TExPrintDialog &dialog, QWidget *parent) : QDialog(parent), m_dialog(dialog)
 {
+    setWindowTitle(QStringLiteral("Imprimir"));
+}
+
+void TExPrintDialogForm::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    QDialog::setVisible(visible);
+}
+
+void TExPrintDialogForm::EnsureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
     Build();
     Arrange();
     UpdateControls();
@@ -28,8 +43,6 @@ TExPrintDialogForm::TExPrintDialogForm(TExPrintDialog &dialog, QWidget *parent) 
 
 void TExPrintDialogForm::Build()
 {
-    setWindowTitle(QStringLiteral("Imprimir"));
-
     m_gbPrinter = new QGroupBox(QStringLiteral(" Impressora "), this);
     m_printerClient = NewGroupClient(m_gbPrinter);
     m_lblPrinter = new QLabel(QStringLiteral("Nome"), m_printerClient);

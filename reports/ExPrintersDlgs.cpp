@@ -1,7 +1,10 @@
 #include "ExPrintersDlgs.h"
 
 #include "ExPrintDialogForm.h"
+#include "ExPrinter.h"
 #include "ExSeams.h"
+
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +16,14 @@ bool TExPrintDialog::Execute()
     TExPrintDialogForm form(*this);
     if (ExExecModal(form) != QDialog::Accepted)
         return false;
+    if (!form.Built()) {
+        // Accepted unseen: the choices it would have opened with.
+        m_fromPage = m_minPage;
+        m_toPage = m_maxPage;
+        m_copies = std::clamp(m_copies, 1, 9999);
+        m_printerIndex = ExPrinter().PrinterIndex();
+        return true;
+    }
     if (form.rbAll()->isChecked()) {
         m_fromPage = m_minPage;
         m_toPage = m_maxPage;

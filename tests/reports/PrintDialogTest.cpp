@@ -211,6 +211,37 @@ TEST_F(PrintDialogTest, AllReturnsTheWholeRangeWhateverTheSpinsHold)
     EXPECT_EQ(dialog.ToPage(), 3);
 }
 
+// Its answer given without the window being shown (as a report printed straight to
+// PDF gets it): no control is made, and the choices are those it opens with.
+TEST_F(PrintDialogTest, AnAnswerGivenUnseenMakesNoControlsAndKeepsTheOpeningChoices)
+{
+    Seed(4);
+    dialog.SetCopies(3);
+    dialog.SetShowPreview(true);
+    ExPrinter().SetPrinterIndex(1);
+    QList<QWidget *> controls{nullptr};
+    ModalAnswer answer([&](QDialog &window) {
+        controls = window.findChildren<QWidget *>();
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(controls.isEmpty());
+    EXPECT_EQ(dialog.FromPage(), 1);
+    EXPECT_EQ(dialog.ToPage(), 4);
+    EXPECT_EQ(dialog.Copies(), 3);
+    EXPECT_TRUE(dialog.ShowPreview());
+    EXPECT_EQ(dialog.PrinterIndex(), 1);
+
+    // Shown and confirmed with OK, it gives the same.
+    ExPrinter().SetPrinterIndex(1);
+    ASSERT_TRUE(Run([](TExPrintDialogForm &form) { Click(form.btnOk()); }));
+    EXPECT_EQ(dialog.FromPage(), 1);
+    EXPECT_EQ(dialog.ToPage(), 4);
+    EXPECT_EQ(dialog.Copies(), 3);
+    EXPECT_TRUE(dialog.ShowPreview());
+    EXPECT_EQ(dialog.PrinterIndex(), 1);
+}
+
 TEST_F(PrintDialogTest, TheChosenPrinterIsSelectedAtOnceAndKeptAfterOk)
 {
     Seed(1);

@@ -95,6 +95,12 @@ void TExCustomDataSet::SetStatementSQL(QString &text, std::unique_ptr<TExQuery> 
         query.reset();
 }
 
+void TExCustomDataSet::FreeStatements()
+{
+    for (std::unique_ptr<TExQuery> *query : {&m_selectQuery, &m_refreshQuery, &m_insertQuery, &m_modifyQuery, &m_deleteQuery})
+        query->reset();
+}
+
 TExDatabase &TExCustomDataSet::CheckDatabase() const
 {
     if (!m_database)

@@ -50,6 +50,9 @@ public:
     void RefreshRecord();
     // Every row is loaded at the open already.
     void FetchAll() {}
+    // Frees the statements it made; the next open or write makes them again (the
+    // connection may keep them prepared meanwhile).
+    void FreeStatements();
 
     TExDataSetUpdateEvent BeforeUpdate, AfterUpdate;
     TExUpdateEvent OnUpdate;

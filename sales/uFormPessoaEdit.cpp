@@ -10,6 +10,7 @@
 #include "ExDBGrid.h"
 #include "ExDBGridModel.h"
 #include "ExDBMemo.h"
+#include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExGuard.h"
 #include "ExMetaDataSet.h"
@@ -19,12 +20,14 @@
 #include "ExString.h"
 #include "uBusca.h"
 #include "uConfigGlobal.h"
+#include "uDM.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uPainelRodape.h"
 #include "uPessoaRegras.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -98,10 +101,15 @@ TFormPessoaEdit::TFormPessoaEdit(QWidget *parent) : TFormBaseDBEdit(parent)
     CriarPaginas();
     LigarEventos();
     FormCreate();
+    MostrarRegiao();
+    m_pageControl->SetActivePage(m_pageControl->widget(0));
+}
+
+void TFormPessoaEdit::MostrarRegiao()
+{
     m_edtCPF_CNPJ->SetLabelCaption(ConfigGlobal().NomeDocto(QString()));
     m_edtCPF_CNPJ->SetLabelVisible(true);
     m_edtCEP->SetButtonVisible(ConfigGlobal().RegiaoBrasil());
-    m_pageControl->SetActivePage(m_pageControl->widget(0));
 }
 
 // The data sets go before the controls that watch them.
@@ -281,6 +289,14 @@ TExDBMemo *TFormPessoaEdit::CriarMemo(QWidget *p, const char *nome, const QStrin
     return memo;
 }
 
+QList<std::pair<TExDBGrid *, TExDataSource *>> TFormPessoaEdit::Grades() const
+{
+    return {{m_grdPessoaTelefone, m_dtsPessoaTelefone},
+            {m_grdPessoaInternet, m_dtsPessoaInternet},
+            {m_grdPessoaContato, m_dtsPessoaContato},
+            {m_grdPessoaRef, m_dtsPessoaRef}};
+}
+
 void TFormPessoaEdit::LigarEventos()
 {
     connect(m_cbxTipoPessoa, &QComboBox::currentTextChanged, this,
@@ -349,11 +365,61 @@ void TFormPessoaEdit::AlterarPessoa(TExCustomDataSet *lista)
     Abrir(lista, false);
 }
 
+namespace {
+
+// Holds the customer window kept for a list, as a child of the list's data set: the
+// window goes with the list.
+class TJanelaGuardada : public QObject
+{
+public:
+    static constexpr const char *Nome = "FormPessoaEditGuardada";
+    explicit TJanelaGuardada(QObject *lista) : QObject(lista) { setObjectName(QString::fromLatin1(Nome)); }
+    ~TJanelaGuardada() override { delete Janela; }
+    QPointer<TFormPessoaEdit> Janela;
+};
+
+} // namespace
+
+TFormPessoaEdit *TFormPessoaEdit::Guardada(TExCustomDataSet *lista)
+{
+    if (!lista)
+        return nullptr;
+    auto *guarda = static_cast<TJanelaGuardada *>(
+        lista->findChild<QObject *>(QString::fromLatin1(TJanelaGuardada::Nome), Qt::FindDirectChildrenOnly));
+    if (!guarda)
+        guarda = new TJanelaGuardada(lista);
+    TFormPessoaEdit *janela = guarda->Janela;
+    // One made on another connection is of no use.
+    if (janela && !janela->m_emUso && janela->dsPrincipal()->Database() != DM->Database()) {
+        delete janela;
+        janela = nullptr;
+    }
+    if (!janela)
+        guarda->Janela = janela = new TFormPessoaEdit;
+    return janela->m_emUso ? nullptr : janela;
+}
+
 void TFormPessoaEdit::Abrir(TExCustomDataSet *lista, bool incluir)
 {
     if (incluir && !ConfigGlobal().ClienteCadastrar())
         RaiseError(QStringLiteral("Operação não permitida."));
-    auto form = std::make_unique<TFormPessoaEdit>();
+    std::unique_ptr<TFormPessoaEdit> propria;
+    TFormPessoaEdit *form = Guardada(lista);
+    if (!form) {
+        propria = std::make_unique<TFormPessoaEdit>();
+        form = propria.get();
+    } else {
+        form->MostrarRegiao();
+    }
+    form->m_emUso = true;
+    const auto liberar = qScopeGuard([form, &propria] {
+        try {
+            form->Liberar();
+        } catch (const std::exception &) {
+            if (!propria)
+                form->deleteLater();  // never kept half emptied
+        }
+    });
     form->setWindowTitle(QStringLiteral("Cliente") + QStringLiteral(" :: ") +
                          (incluir ? QStringLiteral("Incluir") : QStringLiteral("Alterar")));
     form->m_lista = lista;
@@ -377,11 +443,29 @@ void TFormPessoaEdit::Abrir(TExCustomDataSet *lista, bool incluir)
             ds->Open();
     }
     // The grids take their columns from the fields as the description left them open.
-    form->m_grdPessoaTelefone->SetDataSource(form->m_dtsPessoaTelefone);
-    form->m_grdPessoaInternet->SetDataSource(form->m_dtsPessoaInternet);
-    form->m_grdPessoaContato->SetDataSource(form->m_dtsPessoaContato);
-    form->m_grdPessoaRef->SetDataSource(form->m_dtsPessoaRef);
+    for (const auto &[grade, fonte] : form->Grades())
+        grade->SetDataSource(fonte);
     form->ExecutarModal();
+}
+
+void TFormPessoaEdit::Liberar()
+{
+    m_emUso = false;
+    m_lista = nullptr;
+    // Details first: a master closed under them would reload them.
+    for (TExMetaDataSet *ds : {m_dsPessoaRef, m_dsPessoaContato, m_dsPessoaInternet, m_dsPessoaTelefone,
+                               m_dsPessoaCliente, m_dsPessoaFisica, dsPrincipal()}) {
+        if (ds->State() == dsEdit || ds->State() == dsInsert)
+            ds->Cancel();
+        ds->Close();
+        // Prepared statements outlive the window on the connection, which lets them go
+        // when the schema changes; held here they would not be.
+        ds->FreeStatements();
+    }
+    m_consultas.clear();
+    for (const auto &[grade, fonte] : Grades())
+        grade->SetDataSource(nullptr);
+    m_pageControl->SetActivePage(m_pageControl->widget(0));
 }
 
 // --- Commands ---------------------------------------------------------------------

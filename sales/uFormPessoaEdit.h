@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <map>
 #include <memory>
 
 class QAction;
@@ -28,7 +29,9 @@ class TField;
 // and its sub-records (physical-person and customer data, phones, internet addresses,
 // contacts, references), each written at once when posted. A customer of the latest
 // import, one already sent to the back office or one gone from the database refuses
-// every change; a refused value stays as typed for correction.
+// every change; a refused value stays as typed for correction. The window opened
+// from a list is kept, closed and empty, for the next customer of that list: making
+// its controls again would cost more than the customer's data.
 class TFormPessoaEdit : public TFormBaseDBEdit
 {
     Q_OBJECT
@@ -86,6 +89,14 @@ protected:
 
 private:
     static void Abrir(TExCustomDataSet *lista, bool incluir);
+    // The list's kept window, made on its first use; null while it is in use or
+    // without a list.
+    static TFormPessoaEdit *Guardada(TExCustomDataSet *lista);
+    // What the window shows of the per-database settings.
+    void MostrarRegiao();
+    // After a showing: pending edits dropped, the data sets closed, the grids without
+    // them and the first page active, as a new window would be.
+    void Liberar();
 
     // The controls (uFormPessoaEdit.cpp).
     void CriarCabecalho(QWidget *p);
@@ -97,6 +108,8 @@ private:
     TExDBMemo *CriarMemo(QWidget *p, const char *nome, const QString &campo);
     QWidget *NovaPagina(const char *nome, const QString &titulo);
     void LigarEventos();
+    // Each grid with the data source it shows.
+    QList<std::pair<TExDBGrid *, TExDataSource *>> Grades() const;
     void PageControlChanging();
     void grdPessoaInternetLayoutChanged();
 
@@ -131,9 +144,9 @@ private:
     void VerificarDuplicado(TExMetaDataSet *ds, const QString &sql, const QString &campo, const QString &grupo);
     void PreencherId(TExMetaDataSet *ds, const QString &generator);
     qint64 PessoaId() const;
-    // The statement with its text, prepared on its first use and kept.
-    static TExQuery &Consulta(const QString &sql);
-    static bool Existe(const QString &sql, const QList<std::pair<QString, TExValue>> &params);
+    // The window's statement of the text, made on its first use and kept.
+    TExQuery &Consulta(const QString &sql);
+    bool Existe(const QString &sql, const QList<std::pair<QString, TExValue>> &params);
 
     // Field handlers of the code fields.
     void CEPSetText(const QString &text);
@@ -142,6 +155,8 @@ private:
     void GrupoPessoa_CodigoSetText(const QString &text);
 
     QPointer<TExCustomDataSet> m_lista;
+    bool m_emUso = false;
+    std::map<QString, std::unique_ptr<TExQuery>> m_consultas;
     TExMetaDataSet *m_dsPessoaFisica = nullptr;
     TExMetaDataSet *m_dsPessoaCliente = nullptr;
     TExMetaDataSet *m_dsPessoaTelefone = nullptr;

@@ -54,6 +54,20 @@ void Descrever(TExMetadata &m, std::initializer_list<TCampo> campos)
     }
 }
 
+// The description made again from nothing: a kept window describes its data sets
+// again for each customer.
+TExMetadata &Redescrita(TExMetaDataSet *ds)
+{
+    TExMetadata &m = ds->Metadata();
+    m.ClearFields();
+    m.SetUpdateTable(QString());
+    m.SetJoins({});
+    m.SetConstFilter(QString());
+    m.SetFilter(QString());
+    m.SetOrder(QString());
+    return m;
+}
+
 TExMetaField &Campo(TExMetadata &m, const char *nome)
 {
     return *m.FindField(QString::fromLatin1(nome));
@@ -98,7 +112,7 @@ void TFormPessoaEdit::ConfigurarDados()
 void TFormPessoaEdit::ConfigurarPessoa()
 {
     const bool brasil = ConfigGlobal().RegiaoBrasil();
-    TExMetadata &m = dsPrincipal()->Metadata();
+    TExMetadata &m = Redescrita(dsPrincipal());
     m.SetTableName(QStringLiteral("Pessoa"));
     m.SetJoins({QStringLiteral("LEFT JOIN GrupoPessoa ON GrupoPessoa.Id = Pessoa.GrupoPessoa_Id LEFT JOIN Localidade "
                                "ON Localidade.Id = Pessoa.Localidade_Id LEFT JOIN UF ON UF.Id = Localidade.UF_Id LEFT "
@@ -170,7 +184,7 @@ void TFormPessoaEdit::ConfigurarPessoa()
 // Id and Pessoa_Id first; each a detail of the person.
 void TFormPessoaEdit::ConfigurarDetalhe(TExMetaDataSet *ds, const QString &tabela)
 {
-    TExMetadata &m = ds->Metadata();
+    TExMetadata &m = Redescrita(ds);
     m.SetTableName(tabela);
     const QByteArray id = (tabela + QStringLiteral(".Id")).toLatin1();
     const QByteArray pessoa = (tabela + QStringLiteral(".Pessoa_Id")).toLatin1();

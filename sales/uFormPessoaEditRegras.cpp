@@ -17,8 +17,6 @@
 #include "uPessoaSQL.h"
 #include "uValidacao.h"
 
-#include <QHash>
-#include <QPointer>
 #include <QScopeGuard>
 
 namespace {
@@ -47,18 +45,11 @@ TExValue IdDaLinha(TExMetaDataSet *ds)
 
 } // namespace
 
-// The checks run on every edit and post of every customer window: their statements
-// stay prepared on the program's connection from one window to the next (a new
-// connection starts them again).
+// The checks run on every edit and post: the window keeps their statements (and the
+// connection keeps them prepared for the next window).
 TExQuery &TFormPessoaEdit::Consulta(const QString &sql)
 {
-    static QPointer<TExDatabase> banco;
-    static QHash<QString, std::shared_ptr<TExQuery>> consultas;
-    if (banco != DM->Database()) {
-        consultas.clear();
-        banco = DM->Database();
-    }
-    std::shared_ptr<TExQuery> &query = consultas[sql];
+    std::unique_ptr<TExQuery> &query = m_consultas[sql];
     if (!query) {
         query = DM->NovaQuery();
         query->SetSQL(sql);

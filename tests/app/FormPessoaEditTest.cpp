@@ -15,8 +15,10 @@
 #include "ExInstalacao.h"
 #include "ExShell.h"
 #include "PessoaFixture.h"
+#include "PrepareRecorder.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
+#include "UpdateScript.h"
 #include "uConfigLocal.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uFormPessoaEdit.h"
@@ -25,9 +27,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 
@@ -358,4 +362,107 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
     EXPECT_EQ(Scalar("SELECT CEP || '|' || Logradouro || '|' || Bairro || '|' || Localidade_Id FROM Pessoa WHERE Id = 20")
                   .AsString(),
               "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
+}
+
+// The data sets' selects among the texts prepared (as their descriptions build them).
+QStringList Selecoes(const QStringList &preparados)
+{
+    QStringList selecoes = preparados.filter(QRegularExpression(QStringLiteral("^SELECT\\r")));
+    selecoes.sort();
+    return selecoes;
+}
+
+// Opened again on the same connection, the customer's window prepares nothing the
+// connection prepared for it before; a schema update lets all of that go.
+TEST_F(FormPessoaEdit, ACustomerOpenedAgainPreparesNothingAgainUntilTheSchemaChanges)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    Telefone(20, 1, "(48) 3333-4444");
+    PrepareRecorder preparos(*db);
+    // Opened, a phone typed into its grid and written, closed with OK.
+    const auto abrir = [&](const QString &numero) {
+        Alterar(20, [&](TFormPessoaEdit &f) {
+            ClicarPagina(f, "TabTelefone");
+            DigitarLinha(f.grdPessoaTelefone(), {QString(), numero});
+            Tecla(Qt::Key_Escape);
+            QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        });
+    };
+    abrir(QStringLiteral("4833330001"));
+    const QStringList primeira = preparos.Texts();
+    EXPECT_EQ(Selecoes(primeira).size(), 7) << "the person and its six sub-records";
+    EXPECT_EQ(primeira.filter(QStringLiteral("INSERT INTO PessoaTelefone")).size(), 1);
+
+    preparos.Clear();
+    abrir(QStringLiteral("4833330002"));
+    EXPECT_EQ(preparos.Texts(), QStringList());
+
+    ApplyUpdateScript(*db, QStringLiteral("ALTER TABLE PessoaTelefone ADD Ramal VARCHAR(10)^"));
+    preparos.Clear();
+    abrir(QStringLiteral("4833330003"));
+    EXPECT_EQ(Selecoes(preparos.Texts()), Selecoes(primeira));
+    EXPECT_EQ(preparos.Texts().filter(QStringLiteral("INSERT INTO PessoaTelefone")).size(), 1);
+
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Linhas("PessoaTelefone", "Ordem, Numero", 20),
+              QStringList({"Ordem=1 Numero=(48) 3333-4444", "Ordem=2 Numero=(48) 3333-0001",
+                           "Ordem=3 Numero=(48) 3333-0002", "Ordem=4 Numero=(48) 3333-0003"}));
+}
+
+// The window a list opens is kept for the next customer of the list, and shows that
+// one as a new window would: the first page, the widths the columns are made with,
+// the customer's own rows; it goes with the list.
+TEST_F(FormPessoaEdit, AWindowOpenedAgainShowsTheNextCustomerAsANewWindowWould)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    NovaPessoa(21, "LOJA", 2, "52998224725");
+    Telefone(20, 1, "(48) 3333-4444");
+    Telefone(21, 1, "(48) 2222-1111");
+    Telefone(21, 2, "(48) 2222-3333");
+    QPointer<TFormPessoaEdit> janela;
+    int largura = 0;
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        janela = &f;
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *grade = f.grdPessoaTelefone();
+        QHeaderView *titulos = grade->horizontalHeader();
+        const int coluna = grade->Columns().IndexOf(QStringLiteral("Numero"));
+        largura = grade->columnWidth(coluna);
+        // The user drags the column's right edge 60 pixels to the right.
+        const QPoint borda(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) - 1,
+                           titulos->height() / 2);
+        QTest::mousePress(titulos->viewport(), Qt::LeftButton, {}, borda);
+        QTest::mouseMove(titulos->viewport(), borda + QPoint(60, 0));
+        QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, {}, borda + QPoint(60, 0));
+        ASSERT_EQ(grade->columnWidth(coluna), largura + 60);
+        Controle<TExDBEdit>(f, "edtNome")->setFocus();
+        Digitar(QStringLiteral(" DE PRAIA"));  // typed and dropped when the window closes
+    });
+    ASSERT_FALSE(janela.isNull()) << "kept for the next customer";
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = 20").AsString(), "CASA");
+
+    Alterar(21, [&](TFormPessoaEdit &f) {
+        EXPECT_EQ(&f, janela.data());
+        EXPECT_EQ(f.windowTitle(), "Cliente :: Alterar");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco"));
+        EXPECT_EQ(Foco(), Controle<TExDBEdit>(f, "edtNome"));
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "LOJA");
+        EXPECT_EQ(f.FormListaPessoa(), lista.get());
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *grade = f.grdPessoaTelefone();
+        EXPECT_EQ(grade->columnWidth(grade->Columns().IndexOf(QStringLiteral("Numero"))), largura);
+        ASSERT_EQ(grade->model()->rowCount(), 2);
+        EXPECT_EQ(Celula(grade, 0, "Numero"), "(48) 2222-1111");
+        EXPECT_EQ(Celula(grade, 1, "Numero"), "(48) 2222-3333");
+    });
+    Incluir([&](TFormPessoaEdit &f) {
+        EXPECT_EQ(&f, janela.data());
+        EXPECT_EQ(f.windowTitle(), "Cliente :: Incluir");
+        EXPECT_EQ(f.dsPrincipal()->State(), dsInsert);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "");
+        EXPECT_EQ(f.grdPessoaTelefone()->model()->rowCount(), 0);
+    });
+    lista.reset();
+    EXPECT_TRUE(janela.isNull()) << "gone with the list";
 }

@@ -1,12 +1,10 @@
 // The statements a connection keeps prepared for the next statement of the same
-// text: what is prepared (counted by the connection's "Prepare" log lines), what is
-// kept, and when everything kept is let go (the connection closed or lost, a schema
+// text: what is prepared (as the connection reports it to its log), what is kept, and when everything kept is let go (the connection closed or lost, a schema
 // change, the bound).
 #include "ExIBStatement.h"
 #include "ExLazQuery.h"
+#include "PrepareRecorder.h"
 #include "TestDatabase.h"
-
-#include <QFile>
 
 namespace {
 
@@ -20,19 +18,18 @@ protected:
         Exec("INSERT INTO Produto VALUES (1, 'LAPIS')");
         Exec("INSERT INTO Produto VALUES (2, 'CANETA')");
         Cache().Clear();
-        db->SetLogActive(true);
+        preparos = std::make_unique<PrepareRecorder>(*db);
+    }
+    void TearDown() override
+    {
+        preparos.reset();
+        DatabaseTest::TearDown();
     }
 
     TExIBStatementCache &Cache() const { return db->Connection().StatementCache(); }
 
-    // The times the engine was asked to prepare Sql, as the connection logged them.
-    int Prepares(const QString &sql) const
-    {
-        QFile log(m_dir.File("Database.log"));
-        if (!log.open(QIODevice::ReadOnly))
-            return 0;
-        return int(QString::fromUtf8(log.readAll()).count(QStringLiteral("Prepare - ") + sql + QLatin1Char('\n')));
-    }
+    // The times the engine was asked to prepare Sql.
+    int Prepares(const QString &sql) const { return preparos->Count(sql); }
 
     // The name of product Id through a statement of its own, freed at once.
     QString Nome(qint64 id) const
@@ -45,6 +42,7 @@ protected:
     }
 
     const QString kNome = QStringLiteral("SELECT Nome FROM Produto WHERE Id = :Id");
+    std::unique_ptr<PrepareRecorder> preparos;
 };
 
 } // namespace

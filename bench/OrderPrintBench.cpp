@@ -1,17 +1,22 @@
 // Prints orders of 125, 500 and 2,000 items (unless --items says otherwise) to PDF
 // through the order print-out (the order and item queries, the bands, the report's
 // pages, the print dialog confirmed, the PDF device and the file) and compares, in
-// the same run, with a bare loop of libharu calls that writes the same text items at
-// the same points in the same fonts (the limit, as bench_report_pdf has it); both
-// files are read back with pdftotext and must hold the same text. Then the preview: the time from opening it on the
-// order's report to its first page shown, against painting that page alone on an
-// image through the preview's canvas device. The growth k of each over the items.
+// the same run, with the limit: a bare loop that reads the same order with the same
+// two statements, prepared once for the run, and writes the same text items at the
+// same points in the same fonts with libharu (as bench_report_pdf has it); both
+// files are read back with pdftotext and must hold the same text. Then the preview:
+// the time from opening it on the order's report to its first page shown, against
+// painting that page alone on an image through the preview's canvas device. The
+// growth k of each over the items, and the target lines: the print-out within 1.5
+// times its limit and the preview within 1.5 times the page alone at each size, k at
+// most 1.1.
 //
 //   bench_order_pdf [--items 125,500,2000] [--runs 7]
 //   bench_order_pdf --sample <file.pdf>   (a two-page order, to look at)
 
 #include "BareHaru.h"
 #include "BenchTable.h"
+#include "BenchTarget.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExPainterCanvas.h"
@@ -19,12 +24,14 @@
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
 #include "ExSeams.h"
+#include "ExValueBlock.h"
 #include "SchemaDatabase.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
 #include "uRelatorio.h"
+#include "uRelatorioSQL.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -42,6 +49,9 @@ namespace {
 using BenchTable::Execute;
 using BenchTable::Median;
 using BenchTable::Ms;
+
+constexpr double kLimiteRazao = 1.5;  // of the print-out and of the preview against their limits
+constexpr double kLimiteK = 1.1;       // of their times over the items
 
 // The company, a customer with a phone and an e-mail address, and the products.
 void Semear(TExDatabaseLaz &db, int produtos)
@@ -102,6 +112,36 @@ void Imprimir(int id, const QString &file, double *reading = nullptr)
     part.SaveToPDF(file);
 }
 
+// The limit: the order read with the print-out's statements, prepared once, every
+// column of every row, and its pages' text items written with libharu.
+class Limite
+{
+public:
+    explicit Limite(TExDatabaseLaz &db)
+        : m_pedido(db.CreateStatement(RelatorioSQL::Pedido)), m_itens(db.CreateStatement(RelatorioSQL::Itens))
+    {
+    }
+
+    void Imprimir(int id, const std::vector<std::vector<BareHaru::Item>> &pages, float width, float height,
+                  const QString &file)
+    {
+        for (TExIBStatement *s : {m_pedido.get(), m_itens.get()}) {
+            s->SetParamByName(QStringLiteral("Pedido_Id"), id);
+            s->Open();
+            m_valores.clear();
+            for (; !s->Eof(); s->Next())
+                for (int i = 0; i < s->FieldCount(); ++i)
+                    m_valores.push_back(s->Field(i));
+            s->Close();
+        }
+        BareHaru::Write(pages, width, height, file);
+    }
+
+private:
+    std::unique_ptr<TExIBStatement> m_pedido, m_itens;
+    std::vector<TExValue> m_valores;
+};
+
 // The order's pages, as the preview gets them.
 void Paginas(int id, TExReport &report)
 {
@@ -150,6 +190,7 @@ double Previa(TExReport &report)
 
 int main(int argc, char *argv[])
 {
+    ExKeepFreedHeap();  // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchTable::Options options(7);
@@ -176,7 +217,9 @@ int main(int argc, char *argv[])
         Imprimir(1, options.Value("sample"));
     } else {
         const int runs = options.Runs();
+        Limite limite(db);
         BenchTable::Growth growth;
+        std::vector<double> work, printOuts, printRatios, previews, previewRatioMedians;
         std::printf("%6s %6s %6s %9s %9s %7s %10s %9s %11s %7s\n", "items", "pages", "texts", "limit ms", "order ms",
                     "ratio", "reading ms", "page ms", "preview ms", "ratio");
         std::set<int> pedidos;
@@ -193,7 +236,7 @@ int main(int argc, char *argv[])
             const float width = float(std::nearbyint(report.PageWidth() / 25.4 * 72));
             const float height = float(std::nearbyint(report.PageHeight() / 25.4 * 72));
             Imprimir(items, orderFile);
-            BareHaru::Write(bare, width, height, bareFile);
+            limite.Imprimir(items, bare, width, height, bareFile);
             if (BareHaru::PdfText(orderFile) != BareHaru::PdfText(bareFile)) {
                 std::fprintf(stderr, "the order and the limit wrote different texts at %d items\n", items);
                 return 1;
@@ -202,7 +245,7 @@ int main(int argc, char *argv[])
             for (int run = 0; run < runs; ++run) {
                 QElapsedTimer timer;
                 timer.start();
-                BareHaru::Write(bare, width, height, bareFile);
+                limite.Imprimir(items, bare, width, height, bareFile);
                 limit.push_back(Ms(timer.nsecsElapsed()));
                 timer.restart();
                 double read = 0;
@@ -226,8 +269,25 @@ int main(int argc, char *argv[])
                                {"reading the order", Median(reading)},
                                {"first page alone", Median(alone)},
                                {"preview's first page", Median(preview)}});
+            work.push_back(items);
+            printOuts.push_back(Median(order));
+            printRatios.push_back(Median(ratios));
+            previews.push_back(Median(preview));
+            previewRatioMedians.push_back(Median(previewRatios));
         }
         growth.Print("Over the items (medians)");
+        for (size_t i = 0; i < work.size(); ++i)
+            BenchTarget::Print(qPrintable(QStringLiteral("print-out against its limit at %1 items").arg(work[i])),
+                               printRatios[i], kLimiteRazao);
+        for (size_t i = 0; i < work.size(); ++i)
+            BenchTarget::Print(qPrintable(QStringLiteral("preview's first page against the page alone at %1 items")
+                                              .arg(work[i])),
+                               previewRatioMedians[i], kLimiteRazao);
+        if (work.size() > 1) {
+            BenchTarget::Print("k of the print-out over the items", BenchTable::FittedGrowth(work, printOuts), kLimiteK);
+            BenchTarget::Print("k of the preview's first page over the items",
+                               BenchTable::FittedGrowth(work, previews), kLimiteK);
+        }
     }
     LiberarConfigLocal();
     LiberarConfigGlobal();

@@ -1,21 +1,25 @@
 // Opens customers in the customer window (AlterarPessoa, offscreen) on a database of
 // many customers, each with 10 rows in every sub-record, changes one field in each of
 // the seven data sets and posts it, and compares, in the same run, with a bare loop
-// of the same statements with the same values on the same connection (the limit):
-// the person's and the six sub-records' selects, the lock before each edit and post,
-// the checks of each post and its UPDATE in a transaction of its own. Prints the
-// median time of one customer for both and the ratio, at several sizes, and the
-// growth k of that time over the customers in the database (it should hardly grow).
+// of the same statements with the same values on the same connection, prepared once
+// for the run (the limit): the person's and the six sub-records' selects, the lock
+// before each edit and post, the checks of each post and its UPDATE in a transaction
+// of its own. Prints the median time of one customer for both and the ratio, at
+// several sizes, the growth k of that time over the customers in the database (it
+// should hardly grow), and the target lines: the window within 1.5 times the limit
+// at each size, k at most 1.1.
 //
 //   bench_pessoa [--customers 5000,20000] [--opened 100] [--runs 3]
 //   bench_pessoa --perfil <opened> [--customers 5000]   the window alone, for a profiler
 
 #include "BenchTable.h"
+#include "BenchTarget.h"
 #include "DbField.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
+#include "ExValueBlock.h"
 #include "SchemaDatabase.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
@@ -37,6 +41,9 @@ namespace {
 
 using BenchTable::Median;
 using BenchTable::Ms;
+
+constexpr double kLimiteRazao = 1.5;  // of the window against the limit
+constexpr double kLimiteK = 1.1;       // of the window's time over the customers in the database
 
 constexpr int kLinhas = 10;  // rows of each sub-record
 
@@ -262,6 +269,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    ExKeepFreedHeap();  // as the program starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     BenchTable::Options options(3);
@@ -281,6 +289,7 @@ int main(int argc, char *argv[])
         return int(mrOk);
     });
     BenchTable::Growth growth;
+    std::vector<double> clientesPorTamanho, janelaPorTamanho, razaoPorTamanho;
     for (size_t t = 0; t < tamanhos.size(); ++t) {
         const int clientes = static_cast<int>(tamanhos[t]);
         const int abertos = static_cast<int>(abertura[t]);
@@ -290,68 +299,63 @@ int main(int argc, char *argv[])
         TExDatabaseLaz &db = *DM->Database();
         Semear(db, clientes);
         ConfigGlobal().SetRegiao(1);
-        TExMetaDataSet lista;
-        lista.SetDatabase(&db);
-        TExMetaField &f = lista.Metadata().AddField();
+        // In the list's place; the window it opens is kept with it, as the list window
+        // keeps it.
+        auto lista = std::make_unique<TExMetaDataSet>();
+        lista->SetDatabase(&db);
+        TExMetaField &f = lista->Metadata().AddField();
         f.SetFieldName(QStringLiteral("Id"));
         f.SetOrigin(QStringLiteral("Pessoa.Id"));
         f.SetDataType(TExFieldType::ftInteger);
         f.SetFlags(TExMetaFieldFlags(ffKey));
-        lista.Metadata().SetTableName(QStringLiteral("Pessoa"));
-        lista.Metadata().SetOrder(QStringLiteral("Pessoa.Id"));
-        lista.Open();
+        lista->Metadata().SetTableName(QStringLiteral("Pessoa"));
+        lista->Metadata().SetOrder(QStringLiteral("Pessoa.Id"));
+        lista->Open();
         auto modelo = std::make_unique<TFormPessoaEdit>();
         modelo->ConfigurarDados();
         Limite limite(db, *modelo);
-        std::vector<double> janela, bare, novo, razoes, razoesNovo;
+        std::vector<double> janela, bare, razoes;
         for (int run = 0; run < runs; ++run) {
-            double sw = 0, sl = 0, sn = 0;
+            double sw = 0, sl = 0;
             for (int k = 0; k < abertos; ++k) {
-                // Different customers spread over the table; the window and the limits
+                // Different customers spread over the table; the window and the limit
                 // each change their own, with the same values.
                 const int vez = run * abertos + k;
                 const qint64 a = 1 + (static_cast<qint64>(vez) * 7919) % clientes;
-                const qint64 b = 1 + (a + clientes / 3 - 1) % clientes;
-                const qint64 c = 1 + (a + 2 * clientes / 3 - 1) % clientes;
-                const double w = PelaJanela(lista, a, vez);
-                double l = 1, n = 1;
-                if (!perfil) {
-                    l = limite.Alterar(b, vez);
-                    // The same statements prepared for this customer alone, as a window
-                    // made for it prepares them.
-                    QElapsedTimer timer;
-                    timer.start();
-                    Limite proprio(db, *modelo);
-                    proprio.Alterar(c, vez);
-                    n = Ms(timer.nsecsElapsed());
-                }
+                const qint64 b = 1 + (a + clientes / 2 - 1) % clientes;
+                const double w = PelaJanela(*lista, a, vez);
+                const double l = perfil ? 1 : limite.Alterar(b, vez);
                 janela.push_back(w);
                 bare.push_back(l);
-                novo.push_back(n);
                 sw += w;
                 sl += l;
-                sn += n;
             }
-            std::printf("%d customers, run %d (%d opened): window %.0f ms; limit %.0f ms, ratio %.2f; limit "
-                        "prepared for each customer %.0f ms, ratio %.2f\n",
-                        clientes, run + 1, abertos, sw, sl, sw / sl, sn, sw / sn);
+            std::printf("%d customers, run %d (%d opened): window %.0f ms; limit %.0f ms, ratio %.2f\n", clientes,
+                        run + 1, abertos, sw, sl, sw / sl);
             razoes.push_back(sw / sl);
-            razoesNovo.push_back(sw / sn);
         }
-        std::printf("%d customers: median customer: window %.3f ms, limit %.3f ms (prepared for each customer %.3f "
-                    "ms); median ratio %.2f (%.2f)\n\n",
-                    clientes, Median(janela), Median(bare), Median(novo), Median(razoes), Median(razoesNovo));
+        std::printf("%d customers: median customer: window %.3f ms, limit %.3f ms; median ratio %.2f\n\n", clientes,
+                    Median(janela), Median(bare), Median(razoes));
         std::fflush(stdout);
-        growth.Add(clientes, {{"limit", Median(bare)},
-                              {"limit prepared for each customer", Median(novo)},
-                              {"window", Median(janela)}});
+        growth.Add(clientes, {{"limit", Median(bare)}, {"window", Median(janela)}});
+        clientesPorTamanho.push_back(clientes);
+        janelaPorTamanho.push_back(Median(janela));
+        razaoPorTamanho.push_back(Median(razoes));
         modelo.reset();
-        lista.Close();
+        lista.reset();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
-    if (!perfil)
-        growth.Print("Over the customers in the database (medians of one customer)");
+    if (perfil)
+        return 0;
+    growth.Print("Over the customers in the database (medians of one customer)");
+    for (size_t t = 0; t < tamanhos.size(); ++t)
+        BenchTarget::Print(qPrintable(QStringLiteral("customer window against the limit at %1 customers")
+                                          .arg(clientesPorTamanho[t])),
+                           razaoPorTamanho[t], kLimiteRazao);
+    if (tamanhos.size() > 1)
+        BenchTarget::Print("k of the customer window over the customers in the database",
+                           BenchTable::FittedGrowth(clientesPorTamanho, janelaPorTamanho), kLimiteK);
     return 0;
 }

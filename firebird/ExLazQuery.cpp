@@ -74,6 +74,7 @@ void TExLazQuery::SetDatabase(TExDatabase *database)
     if (database && !laz)
         throw Exception(QStringLiteral("Invalid class typecast"));
     m_statement.reset();
+    m_paramNamesStale = true;
     if (laz) {
         m_statement = laz->CreateStatement();
         m_statement->SetParamCheck(m_paramCheck);
@@ -95,6 +96,7 @@ TExIBStatement &TExLazQuery::Stmt()
 void TExLazQuery::DoSetSQL(const QString &sql)
 {
     m_sql = sql;
+    m_paramNamesStale = true;
     if (m_statement)
         m_statement->SetSQL(sql);
 }
@@ -104,6 +106,7 @@ void TExLazQuery::DoSetParamCheck(bool value)
     if (value == m_paramCheck)
         return;
     m_paramCheck = value;
+    m_paramNamesStale = true;
     if (m_statement)
         m_statement->SetParamCheck(value);
     InvalidateVars();
@@ -114,19 +117,22 @@ bool TExLazQuery::GetEOF()
     return !m_statement || m_statement->Eof();
 }
 
-QStringList TExLazQuery::ParamNames()
+const QStringList &TExLazQuery::ParamNames()
 {
     TExIBStatement &s = Stmt();
-    QStringList names;
+    if (!m_paramNamesStale)
+        return m_paramNames;
+    m_paramNames.clear();
     for (int i = 0; i < s.ParamCount(); ++i) {
         const QString name = s.ParamName(i);
         bool seen = false;
-        for (const QString &n : names)
+        for (const QString &n : std::as_const(m_paramNames))
             seen = seen || (!name.isEmpty() && n.compare(name, Qt::CaseInsensitive) == 0);
         if (!seen)
-            names.append(name);
+            m_paramNames.append(name);
     }
-    return names;
+    m_paramNamesStale = false;
+    return m_paramNames;
 }
 
 int TExLazQuery::GetParamCount()

@@ -40,9 +40,13 @@ protected:
 
 private:
     TExIBStatement &Stmt();
-    QStringList ParamNames();
+    // The statement's parameter names, each once (a name used twice in the text is one
+    // parameter); worked out once per text.
+    const QStringList &ParamNames();
 
     std::unique_ptr<TExIBStatement> m_statement;
+    QStringList m_paramNames;
+    bool m_paramNamesStale = true;
     QString m_sql;
     bool m_paramCheck = true;
     int m_rowsRead = 0;

@@ -452,7 +452,10 @@ void TFormPessoaEdit::Liberar()
 {
     m_emUso = false;
     m_lista = nullptr;
-    // Details first: a master closed under them would reload them.
+    // The grids first, so that they are not redrawn for the data sets closing.
+    for (const auto &[grade, fonte] : Grades())
+        grade->SetDataSource(nullptr);
+    // Details before the person: a master closed under them would reload them.
     for (TExMetaDataSet *ds : {m_dsPessoaRef, m_dsPessoaContato, m_dsPessoaInternet, m_dsPessoaTelefone,
                                m_dsPessoaCliente, m_dsPessoaFisica, dsPrincipal()}) {
         if (ds->State() == dsEdit || ds->State() == dsInsert)
@@ -463,8 +466,6 @@ void TFormPessoaEdit::Liberar()
         ds->FreeStatements();
     }
     m_consultas.clear();
-    for (const auto &[grade, fonte] : Grades())
-        grade->SetDataSource(nullptr);
     m_pageControl->SetActivePage(m_pageControl->widget(0));
 }
 

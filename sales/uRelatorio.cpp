@@ -9,32 +9,12 @@
 #include "uDM.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uRelatorioPedido.h"
+#include "uRelatorioSQL.h"
 
 #include <QFile>
 #include <time.h>
 
 namespace {
-
-const QString kSQLPedido = QStringLiteral(
-    "SELECT   Pedido.Id,   Pedido.DataEmissao,   Vendedor_Pessoa.Nome AS Vendedor_Nome,   Cliente_Pessoa.Codigo AS "
-    "Cliente_Codigo,   Cliente_Pessoa.Nome AS Cliente_Nome,   Cliente_Pessoa.NomeUsual AS Cliente_NomeUsual,   "
-    "Cliente_Pessoa.CPF_CNPJ AS Cliente_CPF_CNPJ,   Cliente_Pessoa.IE AS Cliente_IE,   Cliente_Pessoa.IM AS "
-    "Cliente_IM,   Cliente_Pessoa.Logradouro AS Cliente_Logradouro,   Cliente_Pessoa.NumImovel AS "
-    "Cliente_NumImovel,   Cliente_Pessoa.CompEndereco AS Cliente_CompEndereco,   Cliente_Pessoa.Bairro AS "
-    "Cliente_Bairro,   Cliente_Pessoa.CEP AS Clinte_CEP,   Cliente_Localidade.Nome AS Cliente_Localidade,   "
-    "COALESCE(Cliente_UF.Sigla, Cliente_UF.Nome) AS Cliente_UF,   Cliente_Pais.Nome AS Cliente_Pais,   "
-    "Cliente_Pessoa.Telefone AS Cliente_Telefone,   Cliente_Pessoa.Email AS Cliente_Email,   Pedido.Obs,   "
-    "Pedido.QtdItem,   Pedido.TotalQtd,   Pedido.TotalDescto,   Pedido.TotalVenda FROM Pedido LEFT JOIN Pessoa AS "
-    "Vendedor_Pessoa ON Vendedor_Pessoa.Id = Pedido.Vendedor_Id LEFT JOIN Pessoa AS Cliente_Pessoa ON "
-    "Cliente_Pessoa.Id = Pedido.Cliente_Id LEFT JOIN Localidade AS Cliente_Localidade ON Cliente_Localidade.Id = "
-    "Cliente_Pessoa.Localidade_Id LEFT JOIN UF AS Cliente_UF ON Cliente_UF.Id = Cliente_Localidade.UF_Id LEFT JOIN "
-    "Pais AS Cliente_Pais ON Cliente_Pais.Id = Cliente_UF.Pais_Id WHERE Pedido.Id = :Pedido_Id");
-
-const QString kSQLItens = QStringLiteral(
-    "SELECT   Produto.Codigo AS Produto_Codigo,   Produto.Descricao AS Produto_Descricao,   Produto.Unidade AS "
-    "Produto_Unidade,   PedidoItem.Qtd AS Qtd,   PedidoItem.PrecoVenda AS PrecoVenda,   PedidoItem.PercDescto AS "
-    "PercDescto,   PedidoItem.TotalVenda AS TotalVenda FROM PedidoItem LEFT JOIN Produto ON Produto.Id = "
-    "PedidoItem.Produto_Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY PedidoItem.Id");
 
 // Milliseconds since the computer started, suspended time included.
 quint64 MilissegundosDesdeInicio()
@@ -101,7 +81,7 @@ void TRelatorio::MontarPedido(qint64 id, TExReportPart &part)
     AddLetterhead(part.PageHeaders().Add(), titulo, ExNow());
     AddPageFooter(part.PageFooters().Add());
 
-    pedido->SetSQL(kSQLPedido);
+    pedido->SetSQL(RelatorioSQL::Pedido);
     pedido->ParamByName(QStringLiteral("Pedido_Id")).SetAsLargeInt(id);
     pedido->Open();
     if (pedido->Eof())
@@ -111,7 +91,7 @@ void TRelatorio::MontarPedido(qint64 id, TExReportPart &part)
     AddCustomerBlock(part.PageHeaders().Add(), *pedido);
     AddItemCaptions(part.PageHeaders().Add());
 
-    itens->SetSQL(kSQLItens);
+    itens->SetSQL(RelatorioSQL::Itens);
     itens->ParamByName(QStringLiteral("Pedido_Id")).SetAsLargeInt(id);
     itens->Open();
     if (itens->Eof())

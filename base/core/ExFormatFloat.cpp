@@ -2,6 +2,7 @@
 
 #include "ExRegional.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -145,50 +146,84 @@ TMaskSection ParseSection(const QString &mask)
     return s;
 }
 
+// A mask's sections "positive;negative;zero", parsed once: the program formats many
+// values with each of a handful of masks.
+struct TMask
+{
+    TMaskSection Sections[3];
+    bool HasNegative = false;
+    bool HasZero = false;
+};
+
+const TMask &ParsedMask(const QString &mask)
+{
+    // Bounded: masks may come from display formats set in code, never from outside,
+    // but a long run must not grow without end.
+    constexpr qsizetype kMostMasks = 256;
+    thread_local QHash<QString, TMask> parsed;
+    const auto found = parsed.constFind(mask);
+    if (found != parsed.cend())
+        return *found;
+    if (parsed.size() >= kMostMasks)
+        parsed.clear();
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    TMask m;
+    for (qsizetype i = 0; i < std::min<qsizetype>(3, sections.size()); ++i)
+        m.Sections[i] = ParseSection(sections[i]);
+    m.HasNegative = sections.size() > 1 && !sections[1].isEmpty();
+    m.HasZero = sections.size() > 2 && !sections[2].isEmpty();
+    return *parsed.insert(mask, m);
+}
+
 QString FormatDecimal(const QString &mask, TDecimal d)
 {
-    const QStringList sections = mask.split(QLatin1Char(';'));
+    const TMask &m = ParsedMask(mask);
     const TExFormatSettings &fs = RegionalFormat();
-    TMaskSection s = ParseSection(sections[0]);
+    const TMaskSection *s = &m.Sections[0];
     bool showSign = d.Negative;
-    if (d.Negative && sections.size() > 1 && !sections[1].isEmpty()) {
-        s = ParseSection(sections[1]);
+    if (d.Negative && m.HasNegative) {
+        s = &m.Sections[1];
         showSign = false;
     }
-    RoundHalfAway(d, s.Decimals);
+    RoundHalfAway(d, s->Decimals);
     if (d.Digits.isEmpty()) {
         showSign = false;
-        if (sections.size() > 2 && !sections[2].isEmpty()) {
-            s = ParseSection(sections[2]);
-            RoundHalfAway(d, s.Decimals);
+        if (m.HasZero) {
+            s = &m.Sections[2];
+            RoundHalfAway(d, s->Decimals);
         }
     }
-    if (!s.HasPlaceholder)
-        return s.Prefix;  // a mask without placeholders shows only its text
+    if (!s->HasPlaceholder)
+        return s->Prefix;  // a mask without placeholders shows only its text
 
-    QString integer;
-    for (int i = 0; i < d.Point; ++i)
-        integer += QLatin1Char(i < d.Digits.size() ? d.Digits[i] : '0');
-    while (integer.size() < s.IntegerZeros)
-        integer.prepend(QLatin1Char('0'));
-    if (s.Grouping) {
-        for (qsizetype pos = integer.size() - 3; pos > 0; pos -= 3)
-            integer.insert(pos, fs.ThousandSeparator);
+    const auto digit = [&d](int index) {
+        return QLatin1Char(index >= 0 && index < d.Digits.size() ? d.Digits[index] : '0');
+    };
+    // The integer digits, with the mask's leading zeros and the thousands grouped.
+    const int integerDigits = std::max(d.Point, 0);
+    const int width = std::max(integerDigits, s->IntegerZeros);
+    // The decimals, their trailing zeros dropped down to the required ones.
+    int decimals = s->Decimals;
+    while (decimals > s->DecimalsRequired && digit(d.Point + decimals - 1) == QLatin1Char('0'))
+        --decimals;
+
+    QString text;
+    text.reserve(1 + s->Prefix.size() + width + width / 3 + 1 + decimals + s->Suffix.size());
+    if (showSign)
+        text += QLatin1Char('-');
+    text += s->Prefix;
+    for (int i = 0; i < width; ++i) {
+        if (s->Grouping && i > 0 && (width - i) % 3 == 0)
+            text += fs.ThousandSeparator;
+        text += digit(i - (width - integerDigits));
     }
-
-    QString decimals;
-    for (int i = 0; i < s.Decimals; ++i) {
-        const int index = d.Point + i;
-        decimals += QLatin1Char(index >= 0 && index < d.Digits.size() ? d.Digits[index] : '0');
+    if (decimals > 0) {
+        text += fs.DecimalSeparator;
+        for (int i = 0; i < decimals; ++i)
+            text += digit(d.Point + i);
     }
-    while (decimals.size() > s.DecimalsRequired && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-
-    QString text = s.Prefix + integer;
-    if (!decimals.isEmpty())
-        text += fs.DecimalSeparator + decimals;
-    text += s.Suffix;
-    return showSign ? QLatin1Char('-') + text : text;
+    text += s->Suffix;
+    return text;
 }
 
 } // namespace

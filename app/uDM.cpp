@@ -1,6 +1,7 @@
 #include "uDM.h"
 
 #include "ExApplication.h"
+#include "ExDatabaseError.h"
 #include "ExDatabaseLaz.h"
 #include "ExException.h"
 #include "ExIBUpdate.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <ibase.h>
 
 TDM *DM = nullptr;
 
@@ -18,6 +20,21 @@ namespace {
 // The character set of the program's database; the server, file, user, password and
 // port are installation settings.
 const QString kDatabaseCharSet = QStringLiteral("UTF8");
+
+// A server that cannot open the database at the path the installation gives: told
+// with the setting to correct (the advice about accented folder names is no use here).
+bool ExplicarArquivoNoServidor(Exception &erro, const TExDatabaseLaz &database)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&erro);
+    if (database.ServerName().isEmpty() || !engine || !engine->HasGDSErrorCode(isc_io_error) ||
+        !engine->HasGDSErrorCode(isc_io_open_err))
+        return false;
+    erro.SetMessage(QStringLiteral("O servidor do banco de dados não encontrou o banco de dados \"%1\" (ou não "
+                                   "conseguiu abri-lo).\rVerifique a configuração BancoDadosArquivo do arquivo "
+                                   "Config/Instalacao.ini.")
+                        .arg(database.DatabaseName()));
+    return true;
+}
 
 } // namespace
 
@@ -71,11 +88,12 @@ void TDM::DataModuleCreate(QObject * /*sender*/)
         m_database->SetServerPort(Instalacao().BancoDadosPorta());
         m_database->SetUserName(Instalacao().BancoDadosUsuario());
         m_database->SetPassword(Instalacao().BancoDadosSenha());
+        m_database->SetRequestTimeout(std::chrono::seconds(Instalacao().BancoDadosTempoLimite()));
         m_database->SetCharSet(kDatabaseCharSet);
         m_database->Open();
         AtualizarBanco();
     } catch (std::exception &e) {
-        if (auto *erro = dynamic_cast<Exception *>(&e))
+        if (auto *erro = dynamic_cast<Exception *>(&e); erro && !ExplicarArquivoNoServidor(*erro, *m_database))
             TErro::Traduzir(*erro);  // a second start of the program, among others
         ExShowApplicationException(e);
         ExApplicationTerminate();

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -121,6 +122,7 @@ public:
 private:
     friend class TExIBConnection;
     void CloseCursor();
+    void FetchAhead();
     // The connection ends the cursor's transaction or the connection itself.
     void CloseCursorUnder();
     void CheckNotClosedUnder() const;
@@ -153,6 +155,15 @@ private:
     QVector<TExIBColumn> m_columns;
     QByteArray m_row;
     std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
+    // Rows a connection with a request bound has fetched ahead on its own thread.
+    struct TFetchAhead
+    {
+        QByteArray Rows;  // whole rows in the engine's layout, one after another
+        qsizetype Pos = 0;
+        int Batch = 0;
+        bool End = false;
+        std::exception_ptr Error;
+    } m_ahead;
     bool m_active = false;
     bool m_eof = true;
     bool m_closedUnder = false;

@@ -24,6 +24,11 @@ const char *const sProgramaAberto = "O programa já está aberto neste computado
 // and not committed yet; statements do not wait for locks.
 const char *const sRegistroEmUso = "O registro está sendo alterado em outro computador. Tente novamente em instantes.";
 
+// The server of a shared database could not be reached, or the connection to it was
+// lost (at start, or on the way, or a request got no answer in time).
+const char *const sSemServidor = "Não foi possível alcançar o servidor do banco de dados ou a conexão com ele foi "
+                                 "perdida: o que estava sendo feito não foi salvo, tente novamente.";
+
 // Engine errors whose message is replaced as a whole, tried in this order.
 const TTraducao kTraducoes[] = {
     {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
@@ -79,6 +84,11 @@ bool TErro::Traduzir(Exception &e)
 {
     QString copia = e.Message();
     bool traduzida = false;
+    // Every network failure alike, whatever the engine's words for it.
+    if (FalhaDeRede(e)) {
+        e.SetMessage(QString::fromUtf8(sSemServidor));
+        return true;
+    }
     for (const TTraducao &t : kTraducoes) {
         if (Reconhece(t, e)) {
             copia = QString::fromUtf8(t.Mensagem);
@@ -103,6 +113,18 @@ bool TErro::Traduzir(Exception &e)
     copia.remove(QString::fromUtf8(sPrefixo));
     e.SetMessage(copia);
     return true;
+}
+
+bool TErro::FalhaDeRede(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && engine->IsNetworkError();
+}
+
+bool TErro::RegistroEmUso(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && (engine->HasGDSErrorCode(isc_update_conflict) || engine->HasGDSErrorCode(isc_deadlock));
 }
 
 void TErro::Handler(QObject * /*sender*/, std::exception &e)

@@ -22,4 +22,10 @@ public:
     // Replaces the message of a known engine error (known by one of its engine codes
     // or by its text); true when it did.
     static bool Traduzir(Exception &e);
+
+    // The engine's network failures: the server not reached, the connection lost, a
+    // request with no answer in time.
+    static bool FalhaDeRede(const std::exception &e);
+    // Another connection holds the row a change needs.
+    static bool RegistroEmUso(const std::exception &e);
 };

@@ -14,6 +14,7 @@
 #include "uConfigGlobal.h"
 #include "uCursorEspera.h"
 #include "uDM.h"
+#include "uErro.h"
 #include "uImportaGravacao.h"
 #include "uImportaTextos.h"
 #include "uImportaVerificacao.h"
@@ -55,6 +56,21 @@ void CopiarArquivo(const QString &origem, const QString &destino)
     }
     if (!saida.flush())
         RaiseErrorFmt(QStringLiteral("Não foi possível copiar o arquivo \"%1\":\r%2"), origem, saida.errorString());
+}
+
+// The import's own words for the ends that the network and other computers bring: its
+// whole transaction was undone.
+[[noreturn]] void RelancarFalha()
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        if (TErro::FalhaDeRede(e))
+            RaiseError(kTextoSemServidor);
+        if (TErro::RegistroEmUso(e))
+            RaiseError(kTextoRegistroEmUso);
+        throw;
+    }
 }
 
 } // namespace
@@ -117,13 +133,17 @@ void TImporta::Gravar(const TExXMLNodes &raiz)
         } catch (const std::exception &) {
             // The first error is the one to show; the connection drops undone work.
         }
-        // The cache still holds what the undone transaction wrote.
+        // The cache still holds what the undone transaction wrote; a lost server is not
+        // asked again now (the next use reads it).
         try {
-            RecarregarConfigGlobal();
+            if (database.Connected() && !database.Connection().Lost())
+                RecarregarConfigGlobal();
+            else
+                LiberarConfigGlobal();
         } catch (const std::exception &) {
             LiberarConfigGlobal();
         }
-        throw;
+        RelancarFalha();
     }
 }
 

@@ -21,3 +21,10 @@ inline const QString kTextoArquivoFuturo = QStringLiteral(
     "O arquivo selecionado para importação foi gerado com data e hora posterior à data e hora deste computador.");
 inline const QString kTextoOutraEmpresa = QStringLiteral("Este arquivo pertence a outra empresa.");
 inline const QString kTextoAguarde = QStringLiteral("Importação em andamento, por favor aguarde um momento.");
+// The transaction was undone because the server was lost, or another computer holds a
+// row the import changes.
+inline const QString kTextoSemServidor =
+    QStringLiteral("A conexão com o servidor do banco de dados foi perdida durante a importação: nada do arquivo foi "
+                   "gravado e a importação pode ser repetida.");
+inline const QString kTextoRegistroEmUso = QStringLiteral(
+    "A importação não foi feita: o registro está sendo alterado em outro computador. Tente novamente em instantes.");

@@ -12,8 +12,8 @@
 #include "ExIniFile.h"
 #include "ExInstalacao.h"
 #include "ImportaArquivo.h"
-#include "PrivateFirebird.h"
 #include "SeamOverrides.h"
+#include "ServidorFixture.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
@@ -24,164 +24,6 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTimer>
-
-namespace {
-
-const QString kEmUso = QStringLiteral("O registro está sendo alterado em outro computador. Tente novamente em instantes.");
-
-void GravarInstalacao(const TestProgramDir &dir, const QByteArray &conteudo)
-{
-    QFile file(dir.File(QStringLiteral("Config/Instalacao.ini")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(conteudo), conteudo.size());
-    file.close();
-    RecarregarInstalacao();
-}
-
-// A company's file, written to FileName: places, groups, customers with their
-// details, price tables, manufacturers and products with their coefficients and
-// promotions.
-QString ArquivoDaLoja(const QString &fileName, int pessoas = 40, int produtos = 120)
-{
-    ImportaArquivo a;
-    ImportaArquivo::Com(a.Elemento("Registro"), {{"UUID", "EMPRESA-1"}, {"Nome", "Comercial Ltda"}});
-    ImportaArquivo::Com(a.Elemento("Config"), {{"PrecoVendaDec", "2"}});
-    a.Linha("TabelaPais", {{"UUID", "P1"}, {"Codigo", "1058"}, {"Nome", "Brasil"}});
-    for (int i = 1; i <= 3; ++i)
-        a.Linha("TabelaUF", {{"UUID", QStringLiteral("U%1").arg(i)}, {"Codigo", QString::number(i)},
-                             {"Nome", QStringLiteral("Estado %1").arg(i)}, {"Sigla", QStringLiteral("E%1").arg(i)},
-                             {"Pais_UUID", "P1"}});
-    for (int i = 1; i <= 6; ++i)
-        a.Linha("TabelaLocalidade", {{"UUID", QStringLiteral("L%1").arg(i)}, {"Codigo", QString::number(i)},
-                                     {"Nome", QStringLiteral("São Cidade %1").arg(i)},
-                                     {"UF_UUID", QStringLiteral("U%1").arg(i % 3 + 1)}});
-    a.Linha("TabelaGrupoPessoa", {{"UUID", "G1"}, {"Codigo", "1"}, {"Nome", "Varejo"}});
-    for (int i = 1; i <= pessoas; ++i) {
-        TExXMLNode &p = a.Linha("TabelaPessoa",
-                                {{"UUID", QStringLiteral("C%1").arg(i)}, {"Codigo", QString::number(i)},
-                                 {"Nome", QStringLiteral("José da Silva %1").arg(i)}, {"TipoPessoa", "1"},
-                                 {"CPF_CNPJ", QString::number(10000000000LL + i)}, {"Cliente", "1"},
-                                 {"Localidade_UUID", QStringLiteral("L%1").arg(i % 6 + 1)}, {"GrupoPessoa_UUID", "G1"},
-                                 {"DataCad", "01/02/2024"}});
-        ImportaArquivo::Com(a.Elemento("PessoaFisica", &p), {{"RG", QString::number(900000 + i)}});
-        for (int t = 1; t <= 2; ++t)
-            a.Linha("TabelaPessoaTelefone",
-                    {{"Ordem", QString::number(t)}, {"Numero", QStringLiteral("(19) 9%1-%2").arg(t).arg(i, 4, 10, QLatin1Char('0'))}},
-                    &p);
-        a.Linha("TabelaPessoaInternet",
-                {{"Ordem", "1"}, {"Tipo", "1"}, {"Endereco", QStringLiteral("cliente%1@exemplo.com.br").arg(i)}}, &p);
-    }
-    for (int i = 1; i <= 3; ++i)
-        a.Linha("TabelaTabelaPreco", {{"UUID", QStringLiteral("T%1").arg(i)}, {"Codigo", QString::number(i)},
-                                      {"Nome", QStringLiteral("Tabela %1").arg(i)}, {"Coeficiente", "1,05"}});
-    a.Linha("TabelaFabricante", {{"UUID", "F1"}, {"Codigo", "1"}, {"Nome", "Fabricante"}});
-    for (int i = 1; i <= produtos; ++i) {
-        TExXMLNode &p = a.Linha("TabelaProduto",
-                                {{"UUID", QStringLiteral("PROD-%1").arg(i)}, {"Codigo", QString::number(i)},
-                                 {"CodigoBarras", QString::number(7890000000000LL + i)},
-                                 {"Descricao", QStringLiteral("Produto número %1").arg(i)}, {"Unidade", "UN"},
-                                 {"Fabricante_UUID", "F1"}, {"PrecoCusto", QStringLiteral("%1,25").arg(i % 50)},
-                                 {"PrecoVenda", QStringLiteral("%1,99").arg(i % 70)}});
-        for (int t = 1; t <= 2; ++t)
-            a.Linha("TabelaTabelaPrecoProd",
-                    {{"TabelaPreco_UUID", QStringLiteral("T%1").arg(t)}, {"Coeficiente", QStringLiteral("1,%1").arg(t)}},
-                    &p);
-        a.Linha("TabelaPromocao", {{"TabelaPreco_UUID", "T3"}, {"Coeficiente", "0,9"}, {"DataInicial", "01/01/2026"},
-                                   {"DataFinal", "31/12/2026"}},
-                &p);
-    }
-    ImportaArquivo::Com(a.Elemento("Vendedor"), {{"UUID", "C1"}});
-    return a.Gravar(fileName);
-}
-
-// Every row of the tables an import writes, as sorted texts.
-QStringList Linhas(TExDatabaseLaz &db)
-{
-    QStringList linhas;
-    for (const char *tabela : {"Pais", "UF", "Localidade", "GrupoPessoa", "Pessoa", "PessoaFisica", "PessoaTelefone",
-                               "PessoaInternet", "TabelaPreco", "Fabricante", "Produto", "TabelaPrecoProd", "Promocao"}) {
-        auto query = Exec(db, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabela)));
-        for (; !query->Eof(); query->Next()) {
-            QStringList campos{QString::fromLatin1(tabela)};
-            for (int i = 0; i < query->FieldCount(); ++i)
-                campos << (query->Field(i).IsNull() ? QStringLiteral("<null>") : query->Field(i).AsString());
-            linhas << campos.join(QLatin1Char('|'));
-        }
-    }
-    linhas.sort();
-    return linhas;
-}
-
-// What the program shows for the error an action throws; empty when it throws none.
-QString Mostrado(const std::function<void()> &action)
-{
-    MessageBoxRecorder boxes;
-    TErro erro;
-    ExGuard(action);
-    return boxes.Requests().isEmpty() ? QString() : boxes.Requests().first().Text;
-}
-
-// The data module on an up-to-date database of the server: the program folder's
-// "Config/Instalacao.ini" names the server, its port and the database's path.
-class Servidor : public DataModuleTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
-        DataModuleTest::SetUp();
-    }
-    void TearDown() override
-    {
-        LiberarConfigLocal();
-        DataModuleTest::TearDown();
-        RecarregarInstalacao();
-    }
-    void CreateDatabaseFile(const QString &) override
-    {
-        CreateSchemaDatabase(Banco());
-        GravarInstalacao(m_dir, server.Instalacao(Banco()));
-    }
-    QString Banco() const { return server.DataFile(QStringLiteral("Dados.fdb")); }
-    // A company's file of this test's program folder.
-    QString Arquivo(int pessoas = 40, int produtos = 120)
-    {
-        return ArquivoDaLoja(m_dir.File(QStringLiteral("QIVLUME%1.dat").arg(++m_arquivos)), pessoas, produtos);
-    }
-    static void Importar(const QString &arquivo) { TImporta().ImportarArquivo(arquivo); }
-    // An order of a customer registered on this computer, with one item.
-    void Pedido(qint64 id)
-    {
-        Exec("INSERT INTO Pessoa (Id, UUID, Codigo, Nome, Cliente, Importado) VALUES (?, ?, ?, 'LOCAL', 1, 2)",
-             {TExValue(1000 + id), TExValue(QStringLiteral("LOCAL-%1").arg(id)), TExValue(5000 + id)});
-        Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (?, ?, CURRENT_DATE, ?, 2)",
-             {TExValue(id), TExValue(QStringLiteral("PED-%1").arg(id)), TExValue(1000 + id)});
-        Exec("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (?, ?, 1, 5, 0)",
-             {TExValue(id), Scalar("SELECT MIN(Id) FROM Produto")});
-    }
-
-    // Closes the server's data module and opens one on a fresh database that the
-    // embedded engine opens in the folder Embarcado, for a comparison.
-    void TrocarPeloEmbarcado(const TestProgramDir &embarcado)
-    {
-        DataModuleTest::TearDown();
-        CreateSchemaDatabase(embarcado.File("Dados.fdb"));
-        RecarregarInstalacao();
-        DM = new TDM(nullptr);
-        ASSERT_FALSE(DM->BancoNoServidor());
-    }
-    static void FecharEmbarcado()
-    {
-        LiberarConfigGlobal();
-        delete DM;
-        DM = nullptr;
-    }
-
-    PrivateFirebird server;
-    int m_arquivos = 0;
-};
-
-} // namespace
 
 TEST(ServidorInstalacao, ANewDatabaseGetsItsSchemaThroughTheServerWhichBacksItUpFirstAndZUVNamesTheServer)
 {
@@ -284,16 +126,7 @@ TEST(ServidorInstalacao, AServerThatDoesNotAnswerIsReportedInPortugueseAndThePro
                                          "BancoDadosArquivo=/srv/zelpar/Dados.fdb\n")
                               .arg(porta)
                               .toUtf8());
-    MessageBoxRecorder boxes(mrOk);
-    ExResetApplicationTerminated();
-    DM = new TDM(nullptr);
-    EXPECT_FALSE(DM->Database()->Connected());
-    EXPECT_TRUE(ExApplicationTerminated());
-    ASSERT_EQ(boxes.Requests().size(), 1);
-    EXPECT_EQ(boxes.Requests().first().Text,
-              "O serviço de banco de dados não está respondendo.\nVerifique o servidor e as conexões de rede.");
-    delete DM;
-    ExResetApplicationTerminated();
+    EXPECT_EQ(InicioRecusado(), kSemServidor);
     RecarregarInstalacao();
 }
 
@@ -390,7 +223,7 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     b.BeginTrans();
     Exec(b, "UPDATE Pais SET Nome = 'BRASIL' WHERE UUID = 'P1'");
     const QString maior = Arquivo(12, 12);
-    EXPECT_EQ(Mostrado([&] { Importar(maior); }), kEmUso);
+    EXPECT_EQ(Mostrado([&] { Importar(maior); }), kImportacaoEmUso);
     EXPECT_EQ(db->TransCount(), 0);
     EXPECT_EQ(Linhas(*db), antes);
     b.CommitTrans();
@@ -402,7 +235,7 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     // name it, but a conflict reads as one.
     b.BeginTrans();
     Exec(b, "UPDATE PessoaFisica SET Pai = 'JOSE' WHERE Pessoa_Id = (SELECT Id FROM Pessoa WHERE UUID = 'C5')");
-    EXPECT_EQ(Mostrado([&] { Importar(maior); }), kEmUso);
+    EXPECT_EQ(Mostrado([&] { Importar(maior); }), kImportacaoEmUso);
     EXPECT_EQ(db->TransCount(), 0);
     b.RollbackTrans();
 }

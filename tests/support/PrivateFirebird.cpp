@@ -86,12 +86,12 @@ void PrivateFirebird::CreateDatabase(const QString &path) const
     TExIBConnection::CreateDatabase(ConnectionString(path), UserName(), m_password);
 }
 
-QByteArray PrivateFirebird::Instalacao(const QString &path) const
+QByteArray PrivateFirebird::Instalacao(const QString &path, int port) const
 {
     return QStringLiteral("[Instalacao]\nBancoDadosServidor=%1\nBancoDadosPorta=%2\nBancoDadosArquivo=%3\n"
                           "BancoDadosUsuario=%4\nBancoDadosSenha=%5\n")
         .arg(Host())
-        .arg(m_port)
+        .arg(port > 0 ? port : m_port)
         .arg(path, UserName(), m_password)
         .toUtf8();
 }
@@ -202,6 +202,24 @@ bool PrivateFirebird::TryStart()
     }
     m_failure = QStringLiteral("the server did not listen in time");
     Stop();
+    return false;
+}
+
+void PrivateFirebird::Kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();  // SIGKILL to its own process id
+    m_server.waitForFinished(10000);
+}
+
+bool PrivateFirebird::Restart()
+{
+    Kill();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (TryStart())
+            return true;
+    }
     return false;
 }
 

@@ -39,9 +39,15 @@ public:
     // Creates an empty database through the server.
     void CreateDatabase(const QString &path) const;
 
+    // Ends the server at once (SIGKILL to its own process id), as a server that dies.
+    void Kill();
+    // Starts the server again on the same databases (at another port); false when it
+    // did not start (Failure says why).
+    bool Restart();
+
     // The text of "Config/Instalacao.ini" that points a program folder at a database
-    // of this server.
-    QByteArray Instalacao(const QString &path) const;
+    // of this server, reached at Port (a relay's) or at the server's own.
+    QByteArray Instalacao(const QString &path, int port = 0) const;
 
 private:
     bool Start();

@@ -324,17 +324,19 @@ TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWi
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CLIENTE EM EDICAO'").AsLargeInt(), 0);
 }
 
-// The program itself, in a program folder of its own on the offscreen platform: while
-// its login waits behind the default-password warning, SIGTERM and SIGINT end it as a
-// closed main window does, with status 0.
+// The program itself, in a program folder of its own on the offscreen platform: from
+// the moment its data module stands (the database opening, or the login waiting
+// behind the default-password warning), SIGTERM and SIGINT end it as a closed main
+// window does, with status 0.
 TEST(StartupFlow, TheProgramEndsWithStatusZeroOnSigtermAndOnSigint)
 {
     NewInstallation install;
     ASSERT_EQ(RunProgram().ExitCode, 0);
     // The program folder is the executable's own folder.
     const QString program = install.dir.File("zelpar");
-    if (::link(ZELPAR_PROGRAM, QFile::encodeName(program).constData()) != 0)
+    if (::link(ZELPAR_PROGRAM, QFile::encodeName(program).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZELPAR_PROGRAM), program));
+    }
     for (const int signal : {SIGTERM, SIGINT}) {
         QTemporaryDir temp;  // its marker and temporary files, apart from every other program's
         ASSERT_TRUE(temp.isValid());
@@ -353,7 +355,6 @@ TEST(StartupFlow, TheProgramEndsWithStatusZeroOnSigtermAndOnSigint)
             zelpar.waitForFinished(50);
         ASSERT_EQ(zelpar.state(), QProcess::Running) << zelpar.readAllStandardError().toStdString();
         ASSERT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("CorvalindZelpar"))));
-        zelpar.waitForFinished(500);  // the login and its warning show
         ASSERT_EQ(::kill(pid_t(zelpar.processId()), signal), 0);
         const bool ended = zelpar.waitForFinished(10000);
         if (!ended)
@@ -364,7 +365,7 @@ TEST(StartupFlow, TheProgramEndsWithStatusZeroOnSigtermAndOnSigint)
                                         << zelpar.readAllStandardError().toStdString();
         zelpar.waitForFinished(10000);
     }
-    // The database was closed in order: another program opens it.
+    // The database is whole: it opens again.
     auto db = NewTestConnection(install.dir.File("Dados.fdb"));
     db->Open();
     EXPECT_TRUE(db->Connected());

@@ -475,11 +475,13 @@ TEST_F(ReportPreviewTest, SavingAddsTheChosenKindsExtensionToANameWithout)
         const QString written = programDir.File(QString::fromUtf8(c.Written));
         EXPECT_TRUE(QFile::exists(written)) << c.Written;
         EXPECT_EQ(boxes.Requests().size(), 0) << c.Written;
-        if (c.Filter == pdfFilter)
+        if (c.Filter == pdfFilter) {
             EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {written}).contains(QStringLiteral("Relatório de teste")))
                 << c.Written;
-        if (QString::fromUtf8(c.Typed) != QString::fromUtf8(c.Written))
+        }
+        if (QString::fromUtf8(c.Typed) != QString::fromUtf8(c.Written)) {
             EXPECT_FALSE(QFile::exists(programDir.File(QString::fromUtf8(c.Typed)))) << "nothing under the bare name";
+        }
     }
 
     // The file to replace is the one with the extension.

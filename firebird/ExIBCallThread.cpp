@@ -168,7 +168,8 @@ TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, mi
         AnswerWindows();
         lock.lock();
         const Clock::time_point next = Clock::now() + kSlice;
-        s.Ended.wait_until(lock, end == TEnd::Answered ? std::min(next, deadline) : next, [&s] { return s.Done.load(); });
+        const Clock::time_point until = end == TEnd::Answered ? std::min(next, deadline) : next;
+        s.Ended.wait_until(lock, until, [&s] { return s.Done.load(); });
     }
     const std::exception_ptr error = s.Error;
     s.Error = nullptr;

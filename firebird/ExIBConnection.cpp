@@ -91,9 +91,9 @@ void TExIBConnection::Open()
     attach->Dpb = QByteArray(reinterpret_cast<const char *>(dpb.Buffer()), static_cast<qsizetype>(dpb.Length()));
     const auto call = [attach] {
         ExFb::Status status;
+        const auto *dpbBytes = reinterpret_cast<const unsigned char *>(attach->Dpb.constData());
         attach->Result = ExFb::Provider()->attachDatabase(&status, attach->Name.constData(),
-                                                           static_cast<unsigned>(attach->Dpb.size()),
-                                                           reinterpret_cast<const unsigned char *>(attach->Dpb.constData()));
+                                                           static_cast<unsigned>(attach->Dpb.size()), dpbBytes);
     };
     try {
         if (m_requestTimeout.count() <= 0) {
@@ -129,7 +129,8 @@ void TExIBConnection::Close()
         m_transaction.Rollback();
     ExFb::Status status;
     try {
-        Run(QStringLiteral("Close"), [&] { m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); }); });
+        Run(QStringLiteral("Close"),
+            [&] { m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); }); });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
     }

@@ -671,7 +671,8 @@ void TExIBStatement::ReleaseHandles()
     CloseCursor();
     ExFb::Status status;
     if (m_connection)
-        m_connection->FinishOrRelease(m_statement, [&status](Firebird::IStatement *statement) { statement->free(&status); });
+        m_connection->FinishOrRelease(m_statement,
+                                      [&status](Firebird::IStatement *statement) { statement->free(&status); });
     m_statement.Reset();
     m_inMeta.Reset();
     m_outMeta.Reset();

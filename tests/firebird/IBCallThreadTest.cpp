@@ -118,5 +118,6 @@ TEST(IBCallThread, NoSecondCallStartsWhileOneWaits)
         }
     });
     calls.Run([] { std::this_thread::sleep_for(500ms); }, 5s);
-    EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. Tente novamente em instantes.");
+    EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. "
+                    "Tente novamente em instantes.");
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -51,5 +53,23 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<int> m_accepted{0};
     std::unique_ptr<TState> m_state;
+    std::thread m_thread;
+};
+
+// Ends a wait that nothing else would end: unless it goes first, after Delay the relay
+// resets its connections, so that a program without a bound of its own gets its error
+// and the test goes on to report what it saw.
+class RelayRescue
+{
+public:
+    RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay);
+    ~RelayRescue();
+    RelayRescue(const RelayRescue &) = delete;
+    RelayRescue &operator=(const RelayRescue &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_end;
+    bool m_stop = false;
     std::thread m_thread;
 };

@@ -151,6 +151,13 @@ void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileNa
     QBuffer documento;
     documento.open(QIODevice::ReadWrite);
     GravarDocumentoExportacao(dados, documento);
-    documento.seek(0);
     ZipStreamToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
+}
+
+void GravarArquivoExportacao(const TExExportaDados &dados, QFileDevice &arquivo)
+{
+    QBuffer documento;
+    documento.open(QIODevice::ReadWrite);
+    GravarDocumentoExportacao(dados, documento);
+    ZipStreamToDevice(documento, kIntercambioEntrada, arquivo, SenhaIntercambio());
 }

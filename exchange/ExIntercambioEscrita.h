@@ -3,6 +3,7 @@
 #include "ExValue.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QHash>
 #include <QIODevice>
 #include <QList>
@@ -51,3 +52,5 @@ struct TExExportaDados
 void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino);
 // The exported file: that document as the single entry of the password-protected archive.
 void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileName);
+// The same into a file the caller has opened.
+void GravarArquivoExportacao(const TExExportaDados &dados, QFileDevice &arquivo);

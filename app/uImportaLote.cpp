@@ -117,7 +117,7 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
         return false;
     // Each row's key, found as the row by row writing finds it: by UUID, then by
     // document among the people registered here, else a new one.
-    TExIBBatch &porUUID = Lote(QStringLiteral("SELECT Id FROM Pessoa WHERE UUID = :UUID"));
+    TExIBBatch &porUUID = Lote(kSQLPessoaPorUUID);
     TExIBBatch &porDocumento =
         Lote(QStringLiteral("SELECT Id FROM Pessoa WHERE CPF_CNPJ = :CPF_CNPJ   AND Importado = 2"));
     QList<int> indiceDocumento;

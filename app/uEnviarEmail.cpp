@@ -19,10 +19,6 @@ namespace {
 // A template larger than this is no message of the window's: it is not loaded.
 constexpr qint64 kTamanhoMaximoModelo = 1024 * 1024;
 
-} // namespace
-
-namespace {
-
 const QRegularExpression &QuebraDeLinha()
 {
     static const QRegularExpression quebra(QStringLiteral("\\s*[\\r\\n]+\\s*"));

@@ -126,15 +126,18 @@ void TFormEnviarEmailDlg::FormCloseQuery()
 // closes and reports it sent whatever happens here, or a second OK would send it again.
 void TFormEnviarEmailDlg::Lembrar(const TDadosEmail &dados)
 {
-    try {
-        ConfigLocal()->WriteString(QStringLiteral("EmailCopiaPara"), dados.CopiaPara);
-        ConfigLocal()->WriteString(QStringLiteral("EmailAssunto"), dados.Assunto);
-        GravarModeloEmail(dados.Mensagem);
-    } catch (const std::exception &e) {
-        TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
-                                 QStringLiteral("O e-mail foi enviado, mas não foi possível lembrar seus dados.\r") +
-                                     ExExceptionMessage(e));
-    }
+    const auto tentar = [](const std::function<void()> &gravar) {
+        try {
+            gravar();
+        } catch (const std::exception &e) {
+            TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
+                                     QStringLiteral("O e-mail foi enviado, mas não foi possível lembrar seus dados.\r") +
+                                         ExExceptionMessage(e));
+        }
+    };
+    tentar([&] { ConfigLocal()->WriteString(QStringLiteral("EmailCopiaPara"), dados.CopiaPara); });
+    tentar([&] { ConfigLocal()->WriteString(QStringLiteral("EmailAssunto"), dados.Assunto); });
+    tentar([&] { GravarModeloEmail(dados.Mensagem); });
 }
 
 void TFormEnviarEmailDlg::btnAnexoClick()

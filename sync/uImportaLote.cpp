@@ -17,7 +17,7 @@
 namespace {
 
 // Rows of one group: a savepoint and a few requests each. Whole blocks of the
-// batches (80 and 240 executions) make it, so that no other block size is compiled.
+// batches (16 executions) make it: only a table's last group may end in a shorter one.
 constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");

@@ -4,8 +4,10 @@
 #include "ExException.h"
 #include "ExSeams.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QGuiApplication>
@@ -19,6 +21,25 @@ QString &Title()
 {
     static QString title;
     return title;
+}
+
+// A dialog as wide as its title needs, once it has taken its own size (a message
+// box takes it while being shown). What it placed by hand moves to the middle.
+void FitTitle(QDialog *dialog)
+{
+    if (!dialog->isVisible() || !dialog->windowHandle())
+        return;
+    const int extra = ExTitleBarWidth(dialog->windowHandle()->title()) - dialog->width();
+    if (extra <= 0)
+        return;
+    const int width = dialog->width() + extra;
+    dialog->setMaximumWidth(qMax(dialog->maximumWidth(), width));
+    dialog->setMinimumWidth(qMax(dialog->minimumWidth(), width));
+    dialog->resize(width, dialog->height());
+    if (!dialog->layout())
+        for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow())
+                child->move(child->x() + extra / 2, child->y());
 }
 
 // Qt's own display name would be appended to every title, even to those that already
@@ -38,6 +59,9 @@ public:
                 if (full != window->title())
                     window->setTitle(full);
             }
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+                QMetaObject::invokeMethod(
+                    dialog, [d = QPointer<QDialog>(dialog)] { if (d) FitTitle(d); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -68,6 +92,17 @@ QString ExFullWindowTitle(const QString &title)
     if (program.isEmpty() || title.contains(program))
         return title.isEmpty() ? QCoreApplication::applicationName() : title;
     return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
+}
+
+int ExTitleBarWidth(const QString &fullTitle)
+{
+    // Title bars draw in a bold face of about the application's size; their icon and
+    // three buttons take about a square of the bar's height each.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar = qMax(metrics.height() + 8, 24);
+    return metrics.horizontalAdvance(fullTitle) + 4 * bar + 16;
 }
 
 void ExApplicationTerminate()

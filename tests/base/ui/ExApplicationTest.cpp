@@ -1,7 +1,10 @@
 #include "ExApplication.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -77,4 +80,33 @@ TEST(ExApplication, ATitleChangedOnAShownWindowIsCompletedOnce)
     window.hide();
     window.show();
     EXPECT_EQ(window.windowHandle()->title(), "Corvalind Zelpar :: Login");
+}
+
+// The desktop cuts a title longer than its window's bar: a narrow dialog widens to
+// show its whole title, and what it placed by hand moves to the middle.
+TEST(ExApplication, ANarrowDialogWidensToItsWholeTitle)
+{
+    const TitleScope scope(QStringLiteral("Corvalind Zelpar"));
+    QDialog window;
+    auto *ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setGeometry(55, 60, 75, 25);
+    window.setFixedSize(185, 100);
+    EXPECT_EQ(DesktopTitle(window, QStringLiteral("Período")), "Período — Corvalind Zelpar");
+    QApplication::processEvents();
+    const int largura = ExTitleBarWidth(window.windowHandle()->title());
+    EXPECT_GT(largura, 185);
+    EXPECT_EQ(window.width(), largura);
+    EXPECT_EQ(window.height(), 100);
+    EXPECT_EQ(ok->geometry().center().x(), 55 + 37 + (largura - 185) / 2) << "the button keeps the middle";
+
+    QMessageBox erro(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("Falhou."), QMessageBox::Ok);
+    erro.show();
+    QApplication::processEvents();
+    EXPECT_GE(erro.width(), ExTitleBarWidth(erro.windowHandle()->title()));
+
+    QDialog largo;
+    largo.resize(900, 100);
+    DesktopTitle(largo, QStringLiteral("Aviso"));
+    QApplication::processEvents();
+    EXPECT_EQ(largo.width(), 900) << "a wide dialog stays as it is";
 }

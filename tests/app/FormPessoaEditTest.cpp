@@ -360,8 +360,8 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
               "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
 }
 
-// Enter on the last cell of a row posts it and appends an empty one; Esc drops that
-// empty row in each grid, so that saving asks for nothing typed.
+// Enter on the last cell of a row appends an empty one; Esc in the editor of one of
+// its cells drops that row in each grid, so that saving asks for nothing typed.
 TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
 {
     NovaPessoa(20, "GRADES", 2);
@@ -384,12 +384,15 @@ TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
             DigitarLinha(c.Grade, c.Linha);
             Tecla(Qt::Key_Escape);
             ASSERT_EQ(c.Dados->State(), dsBrowse);
-            // Enter on the last cell of the saved row, the cursor on it but no editor open.
+            // Enter on the last cell of the saved row appends one; Tab opens the editor
+            // of its next cell, where nothing is typed.
             TExDBGrid *g = c.Grade;
             const QModelIndex ultima = g->model()->index(0, g->model()->columnCount() - 1);
             QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(ultima).center());
             Tecla(Qt::Key_Return);
             ASSERT_EQ(c.Dados->State(), dsInsert) << "Enter appended a row";
+            Tecla(Qt::Key_Tab);
+            ASSERT_NE(g->Editor(), nullptr);
             Tecla(Qt::Key_Escape);
             EXPECT_EQ(c.Dados->State(), dsBrowse) << "Esc dropped it";
             EXPECT_EQ(c.Dados->RecordCount(), 1);

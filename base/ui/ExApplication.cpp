@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -36,9 +37,14 @@ void FitTitle(QDialog *dialog)
     dialog->setMaximumWidth(qMax(dialog->maximumWidth(), width));
     dialog->setMinimumWidth(qMax(dialog->minimumWidth(), width));
     dialog->resize(width, dialog->height());
-    if (!dialog->layout())
-        for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!child->isWindow())
+    if (dialog->layout())
+        return;
+    // Captions first: a caption that follows its edit takes its place again when
+    // the edit moves after it.
+    const QList<QWidget *> children = dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const bool captions : {true, false})
+        for (QWidget *child : children)
+            if (!child->isWindow() && (qobject_cast<QLabel *>(child) != nullptr) == captions)
                 child->move(child->x() + extra / 2, child->y());
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWindow>
@@ -90,6 +91,8 @@ TEST(ExApplication, ANarrowDialogWidensToItsWholeTitle)
     QDialog window;
     auto *ok = new QPushButton(QStringLiteral("OK"), &window);
     ok->setGeometry(55, 60, 75, 25);
+    auto *rotulo = new QLabel(QStringLiteral("Data inicial"), &window);
+    rotulo->move(15, 20);
     window.setFixedSize(185, 100);
     EXPECT_EQ(DesktopTitle(window, QStringLiteral("Período")), "Período — Corvalind Zelpar");
     QApplication::processEvents();
@@ -98,6 +101,7 @@ TEST(ExApplication, ANarrowDialogWidensToItsWholeTitle)
     EXPECT_EQ(window.width(), largura);
     EXPECT_EQ(window.height(), 100);
     EXPECT_EQ(ok->geometry().center().x(), 55 + 37 + (largura - 185) / 2) << "the button keeps the middle";
+    EXPECT_EQ(rotulo->pos(), QPoint(15 + (largura - 185) / 2, 20));
 
     QMessageBox erro(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("Falhou."), QMessageBox::Ok);
     erro.show();

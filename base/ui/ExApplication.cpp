@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -24,19 +25,21 @@ QString &Title()
     return title;
 }
 
-// A dialog as wide as its title needs, once it has taken its own size (a message
-// box takes it while being shown). What it placed by hand moves to the middle.
+// A shown dialog as wide as its title needs, grown around its centre; what it
+// placed by hand moves along. A message box makes room for its title itself.
 void FitTitle(QDialog *dialog)
 {
     if (!dialog->isVisible() || !dialog->windowHandle())
         return;
-    const int extra = ExTitleBarWidth(dialog->windowHandle()->title()) - dialog->width();
+    int extra = ExTitleBarWidth(dialog->windowHandle()->title()) - dialog->width();
     if (extra <= 0)
         return;
+    extra += extra % 2;  // grows evenly on both sides of its centre
     const int width = dialog->width() + extra;
     dialog->setMaximumWidth(qMax(dialog->maximumWidth(), width));
     dialog->setMinimumWidth(qMax(dialog->minimumWidth(), width));
     dialog->resize(width, dialog->height());
+    dialog->move(dialog->x() - extra / 2, dialog->y());
     if (dialog->layout())
         return;
     // Captions first: a caption that follows its edit takes its place again when
@@ -65,7 +68,8 @@ public:
                 if (full != window->title())
                     window->setTitle(full);
             }
-            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            if (auto *dialog = qobject_cast<QDialog *>(watched);
+                dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog))
                 QMetaObject::invokeMethod(
                     dialog, [d = QPointer<QDialog>(dialog)] { if (d) FitTitle(d); }, Qt::QueuedConnection);
         }

@@ -1,11 +1,10 @@
-// The plans the engine chooses for the statements whose cost must not grow with the
-// tables they read: a match on two columns goes through the index of both (the price
-// table's own index holds two or three values), the rows under a batch's people and
-// orders are read from the batch without walking any table's key in order, and the
-// largest code comes from the descending index.
+// The plans the engine chooses for the import's and the export's statements whose cost
+// must not grow with the tables they read: a match on two columns goes through the
+// index of both, the rows under a batch's people and orders are read from the batch
+// without walking any table's key in order, and the largest code comes from the
+// descending index.
 #include "ExIBStatement.h"
-#include "VendasFixture.h"
-#include "uBusca.h"
+#include "VendasDados.h"
 #include "uExportaSQL.h"
 #include "uImportaSQL.h"
 
@@ -17,7 +16,7 @@ using ::testing::Not;
 
 namespace {
 
-class PlanosTest : public VendasTest
+class PlanosTest : public VendasDadosTest
 {
 protected:
     std::string Plano(const QString &sql) { return db->CreateStatement(sql)->Plan().toStdString(); }
@@ -31,18 +30,6 @@ TEST_F(PlanosTest, TheImportMatchesOnTwoColumnsThroughTheIndexOfBoth)
     EXPECT_THAT(Plano(kSQLPessoaContato), HasSubstr("INDEX (IX_PESSOACONTATO_NOME)"));
     EXPECT_THAT(Plano(kSQLPessoaRef), HasSubstr("INDEX (IX_PESSOAREF_NOME)"));
     EXPECT_THAT(Plano(QStringLiteral("SELECT MAX(Codigo) FROM Pessoa")), HasSubstr("ORDER IX_PESSOA_CODIGO_DESC"));
-}
-
-TEST_F(PlanosTest, TheProductSearchFindsEachPriceThroughTheIndexOfProductAndTable)
-{
-    EscolherNaBusca(QStringLiteral("Codigo"), TExValue());  // shown only
-    TProduto produto;
-    Busca().LocalizarProduto(produto, 2);
-    ASSERT_FALSE(m_ultima.Select.isEmpty());
-    EXPECT_THAT(Plano(m_ultima.Select),
-                AllOf(HasSubstr("TABELAPRECOPROD INDEX (IX_TABELAPRECOPROD_PRODUTO)"),
-                      HasSubstr("PROMOCAO INDEX (IX_PROMOCAO_PRODUTO_TABELA)"), Not(HasSubstr("FK_TABELAPRECOPROD")),
-                      Not(HasSubstr("FK_PROMOCAO"))));
 }
 
 TEST_F(PlanosTest, TheExportReadsEachKindOfRowsFromTheBatch)

@@ -90,7 +90,9 @@ void TFormPrincipal::CriarMenu()
     NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), [] { ExibirFormPedido(); });
     QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
-    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [] { ExecutarConfigLocal(0); });
+    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [this] {
+        ExecutarConfigLocal(0, [this](bool ligado) { LigarTimerNovosArquivos(ligado); });
+    });
     NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações &Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
     NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("&Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));

@@ -18,8 +18,8 @@
 #include "uCodigos.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
-#include "uEvento.h"
 #include "uLinks.h"
+#include "uValidacao.h"
 
 #include <algorithm>
 
@@ -214,8 +214,8 @@ bool TBusca::LocalizarCliente(TPessoa &pessoa, const QString &codigoInicial)
                                        {}, ConfigGlobal().NomeDocto(QString()));
     if (ConfigGlobal().RegiaoBrasil()) {
         docto->SetIgnoreChars(QStringLiteral("-./"));
-        docto->OnGetText = [](TField *sender, QString &text, bool displayText) {
-            Evento().CPF_CNPJGetText(sender, text, displayText);
+        docto->OnGetText = [](TField *sender, QString &text, bool) {
+            text = sender->IsNull() ? QString() : DocumentoExibido(sender->AsString());
         };
     }
     CampoNome(def, QStringLiteral("Logradouro"), QStringLiteral("Pessoa.Logradouro"), 20, QStringLiteral("Logradouro"));
@@ -381,7 +381,7 @@ bool TBusca::SelecionarEndereco(TDataSet *dataSet, const QString &cepText, const
     if (!PesquisarEndereco(e))
         return false;
     GravarCampos(dataSet, {cep}, {e.CEP});
-    Evento().GravarEndereco(dataSet, e.Logradouro, e.Bairro, {logradouro, bairro});
+    GravarEndereco(dataSet, e.Logradouro, e.Bairro, {logradouro, bairro});
     const TLocalidade &l = e.Localidade;
     const QStringList campos{localidade_Id, localidade_Codigo, localidade_Nome, uf_Nome, pais_Nome};
     if (l.Nome.isEmpty())
@@ -408,4 +408,17 @@ bool TBusca::ObterLocalidade(TLocalidade &localidade, const QString &nome, const
     localidade.UF = query->FieldByName(QStringLiteral("UF")).AsString();
     localidade.Pais = query->FieldByName(QStringLiteral("Pais")).AsString();
     return true;
+}
+
+void GravarEndereco(TDataSet *dataSet, const QString &logradouro, const QString &bairro, const QStringList &campos)
+{
+    EditarDataSet(dataSet);
+    const QStringList textos{logradouro, bairro};
+    for (int i = 0; i < campos.size(); ++i) {
+        TField *field = dataSet->FindField(campos[i]);
+        if (!field)
+            continue;
+        const QString texto = field->Size() > 0 ? StrLeftUTF8(textos[i], field->Size()) : textos[i];
+        SetFieldValueByName(dataSet, campos[i], texto.isEmpty() ? TExValue() : TExValue(texto));
+    }
 }

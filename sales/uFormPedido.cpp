@@ -7,6 +7,7 @@
 #include "ExDateRangeDlg.h"
 #include "ExDateText.h"
 #include "ExDialogs.h"
+#include "ExException.h"
 #include "ExMetaDataSet.h"
 #include "uBuscaSQL.h"
 #include "uCodigos.h"

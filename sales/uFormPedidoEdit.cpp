@@ -16,8 +16,7 @@
 #include "ExSeams.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
-#include "uExporta.h"
-#include "uImportaExporta.h"
+#include "uGanchos.h"
 #include "uPainelRodape.h"
 #include "uRelatorio.h"
 
@@ -373,22 +372,14 @@ void TFormPedidoEdit::FormCloseQuery()
 
 void TFormPedidoEdit::OferecerEnvioNuvem()
 {
-    if (ServicoNuvemDisponivel() && Confirm(QStringLiteral("Enviar os novos cadastros e pedidos para a empresa agora?")))
-        TExporta::ExecutarNuvem();
+    const TGanchos &ganchos = Ganchos();
+    if (ganchos.ServicoNuvemDisponivel && ganchos.ExportarNuvem && ganchos.ServicoNuvemDisponivel()
+        && Confirm(QStringLiteral("Enviar os novos cadastros e pedidos para a empresa agora?")))
+        ganchos.ExportarNuvem();
 }
 
 void TFormPedidoEdit::btnRelatorioClick()
 {
     VerificarRegistro();
     Relatorio().ImprimirPedido(PedidoId());
-}
-
-bool ServicoNuvemDisponivel()
-{
-    try {
-        TImportaExporta servico;
-        return servico.VerificarServico();
-    } catch (const std::exception &) {
-        return false;
-    }
 }

@@ -155,8 +155,6 @@ private:
     TExBitBtn *m_btnRelatorio = nullptr;
 };
 
-// True when the cloud service answers for this device; false on any error.
-bool ServicoNuvemDisponivel();
 // Moves the grid's cell cursor to the next editable column (to the right), or to the
 // column of Field, stopping on the cells a Tab would.
 void AvancarColunaEditavel(TExDBGrid *grid, TField *field);

@@ -14,8 +14,8 @@
 #include "ExDatabaseLaz.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
-#include "uEvento.h"
 #include "uExporta.h"
+#include "uValidacao.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -235,8 +235,8 @@ void TFormRepetirExportacao::Visualizar(const QString &sql, const QString &vazio
     for (qsizetype i = 0; i + 2 < rotulos.size(); i += 3)
         SetupFieldLabel(dataSet.get(), rotulos[i], rotulos[i + 1], rotulos[i + 2].toInt());
     if (TField *docto = dataSet->FindField(QStringLiteral("CPF_CNPJ"))) {
-        docto->OnGetText = [](TField *sender, QString &text, bool displayText) {
-            Evento().CPF_CNPJGetText(sender, text, displayText);
+        docto->OnGetText = [](TField *sender, QString &text, bool) {
+            text = sender->IsNull() ? QString() : DocumentoExibido(sender->AsString());
         };
     }
     if (TField *total = dataSet->FindField(QStringLiteral("TotalVenda")))

@@ -24,3 +24,6 @@ protected:
 
     std::unique_ptr<TExWaitDlg> m_waitDlg;
 };
+
+// True when the cloud service answers for this device; false on any error.
+bool ServicoNuvemDisponivel();

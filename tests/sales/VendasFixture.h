@@ -1,16 +1,15 @@
 #pragma once
 
-#include "DataModuleFixture.h"
 #include "ExValue.h"
+#include "VendasDados.h"
 #include "uBuscaDef.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
-// The data module on a database seeded with places, customers, products, price
-// tables and promotions; rows with Importado 0 are missing from the latest import.
-class VendasTest : public DataModuleTest
+// The seeded sales data with the search window answered by the test.
+class VendasTest : public VendasDadosTest
 {
 protected:
     void SetUp() override;

@@ -22,7 +22,7 @@
 #include "uConfigGlobal.h"
 #include "uExporta.h"
 #include "uFormRepetirExportacao.h"
-#include "VendasFixture.h"
+#include "VendasDados.h"
 
 #include <QDialog>
 #include <QDir>
@@ -40,12 +40,12 @@ using Campos = QList<std::pair<QByteArray, QByteArray>>;
 
 // The cloud service on a local TLS server that answers every upload with Status and
 // keeps the multipart fields it received; people 2 and 5 wait to be exported.
-class ExportaNuvem : public VendasTest
+class ExportaNuvem : public VendasDadosTest
 {
 protected:
     void SetUp() override
     {
-        VendasTest::SetUp();
+        VendasDadosTest::SetUp();
         ASSERT_TRUE(ApontarNuvem(m_dir.File(QStringLiteral("Config/Instalacao.ini")), m_server));
         m_server.SetHandler([this](const TestHttpRequest &request) {
             QMutexLocker lock(&m_mutex);
@@ -66,7 +66,7 @@ protected:
         QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
         RecarregarInstalacao();
         ExSetTrustedCAFile(QString());
-        VendasTest::TearDown();
+        VendasDadosTest::TearDown();
     }
 
     // The form fields of a multipart body, in order.

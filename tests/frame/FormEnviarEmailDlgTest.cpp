@@ -17,9 +17,7 @@
 #include "uConfigLocal.h"
 #include "uEnviarEmail.h"
 #include "uFormEnviarEmailDlg.h"
-#include "uFormPrincipal.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -440,20 +438,4 @@ TEST_F(FormEnviarEmailDlgTest, TheWindowStretchesWithItsControls)
         EXPECT_EQ(form.edtAnexo()->width(), 700);
         EXPECT_EQ(form.mmoMsg()->geometry(), QRect(15, 210, 700, 270));
     });
-}
-
-TEST_F(FormEnviarEmailDlgTest, TheMainWindowsItemOpensTheWindow)
-{
-    TestSmtpServer server;
-    Configurar(server);
-    TFormPrincipal principal;
-    QAction *item = principal.Item(QStringLiteral("mniEnviarEmail"));
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->isEnabled());
-    bool aberta = false;
-    Abrir([&] { item->trigger(); }, [&](TFormEnviarEmailDlg &form) {
-        aberta = true;
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("Enviar e-mail"));
-    });
-    EXPECT_TRUE(aberta);
 }

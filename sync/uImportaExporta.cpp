@@ -31,3 +31,13 @@ bool TImportaExporta::VerificarServico()
     req.Sistema.Versao = VersionToStr(versao, true);
     return TExWebServiceZelpar().VerificarServico(req);
 }
+
+bool ServicoNuvemDisponivel()
+{
+    try {
+        TImportaExporta servico;
+        return servico.VerificarServico();
+    } catch (const std::exception &) {
+        return false;
+    }
+}

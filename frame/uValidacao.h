@@ -18,6 +18,9 @@ void ValidarCNPJ(const QString &texto, QString &resultado);
 void ValidarCPF_CNPJ(const QString &texto, QString &resultado);
 void ValidarCEP(const QString &texto, QString &resultado);
 
+// The document as shown: with its CPF or CNPJ punctuation in Brazil, as stored elsewhere.
+QString DocumentoExibido(const QString &documento);
+
 // A field that is not null goes through ValidarCPF (ValidarCNPJ) and gets the result
 // back, NULL when empty; a failure focuses the field's control and is raised again.
 void ValidarCampoCPF(ICampoValidacao &campo);

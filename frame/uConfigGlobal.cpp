@@ -9,7 +9,7 @@
 #include "ExSysUtil.h"
 #include "ExValidate.h"
 #include "uDM.h"
-#include "uFormPrincipal.h"
+#include "uGanchos.h"
 #include "ExVCLUtil.h"
 
 #include <QScopeGuard>
@@ -206,8 +206,8 @@ void TConfigGlobal::CarregarVendedor()
     // otherwise start another one.
     if (Instance().get() != this)
         return;
-    if (auto *principal = FindFormByClass<TFormPrincipal>())
-        principal->AtualizarControles();
+    if (Ganchos().ConfigGlobalCarregada)
+        Ganchos().ConfigGlobalCarregada();
 }
 
 void TConfigGlobal::SetReg(const QString &key, const QString &value)

@@ -21,8 +21,6 @@
 #include "WindowInput.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
-#include "uFormPedido.h"
-#include "uFormPrincipal.h"
 #include "uFormProduto.h"
 
 #include <QAction>
@@ -378,30 +376,6 @@ TEST_F(ProdutoLista, OtherPricesShowEveryCurrentTableInCodeOrderWithTheProductsC
         EXPECT_EQ(linhas, c.Linhas) << c.Codigo;
     }
     EXPECT_TRUE(m_boxes.Requests().isEmpty());
-}
-
-TEST_F(ProdutoLista, TheMainWindowsMenuAndIconsOpenEachListOnce)
-{
-    TFormPrincipal principal;
-    principal.show();
-    QAction *produtos = principal.Item("mniProduto");
-    QAction *pedidos = principal.Item("mniPedido");
-    ASSERT_TRUE(produtos->isEnabled());
-    ASSERT_TRUE(pedidos->isEnabled());
-    produtos->trigger();
-    auto *lista = FindFormByClass<TFormProduto>();
-    ASSERT_NE(lista, nullptr);
-    EXPECT_TRUE(lista->isVisible());
-    principal.ListView()->setCurrentRow(0);
-    Teclar(principal.ListView(), Qt::Key_Return);
-    EXPECT_EQ(FindFormByClass<TFormProduto>(), lista) << "the same window brought forward";
-
-    principal.ListView()->setCurrentRow(2);
-    Teclar(principal.ListView(), Qt::Key_Return);
-    auto *ordens = FindFormByClass<TFormPedido>();
-    ASSERT_NE(ordens, nullptr);
-    EXPECT_TRUE(ordens->isVisible());
-    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << "no period asked before the user searches";
 }
 
 TEST_F(ProdutoLista, CtrlPPrintsTheListedProductsThroughTheReportWizardTitledWithTheWindow)

@@ -6,7 +6,7 @@
 #include "ExZip.h"
 #include "ExportaPorLinha.h"
 #include "SeamOverrides.h"
-#include "VendasFixture.h"
+#include "VendasDados.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
 #include "uExporta.h"
@@ -25,12 +25,12 @@ const QDateTime kMomento(QDate(2024, 6, 7), QTime(8, 9, 10));
 // Local people with every detail present and absent, sub-rows of different people
 // whose keys interleave and whose order differs from their position, and orders with
 // several items, one item and none.
-class ExportaDocumentoTest : public VendasTest
+class ExportaDocumentoTest : public VendasDadosTest
 {
 protected:
     void SetUp() override
     {
-        VendasTest::SetUp();
+        VendasDadosTest::SetUp();
         ConfigGlobal().SetVendedor_Id(1);
         ConfigGlobal().SetReg(QStringLiteral("RegNomeUsual"), QStringLiteral("EMPRESA"));
         ConfigGlobal().SetReg(QStringLiteral("RegUUID"), QStringLiteral("empresa-1"));

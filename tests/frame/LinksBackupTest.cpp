@@ -1,10 +1,9 @@
-// The pure rules behind the links, the backup program's settings file, the backup
-// file name and the received-files interval.
+// The pure rules behind the links, the backup program's settings file and the backup
+// file name.
 #include "ExCrypt.h"
 #include "ExIniFile.h"
 #include "TestProgramDir.h"
 #include "uConfigBackup.h"
-#include "uIntervaloVerificacao.h"
 #include "uLinks.h"
 
 #include <QFileInfo>
@@ -122,19 +121,4 @@ TEST(ConfigBackup, TheBackupFileIsNamedAfterTheDatabaseAndTheMoment)
 {
     EXPECT_EQ(NomeArquivoBackup("/p/Dados.fdb", QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9, 123))),
               "/p/Dados.fdb-2024.03.05 - 14.07.09.123.zuv");
-}
-
-TEST(IntervaloVerificacao, TheServicesSecondsAreUsedOnlyBetweenAMinuteAndADay)
-{
-    const struct
-    {
-        qint64 Seconds;
-        int Ms;
-    } cases[] = {
-        {60, 60000},          {86400, 86400000},     {600, 600000},        {0, 1800000},
-        {59, 1800000},        {86401, 1800000},      {-5, 1800000},
-        {65536, 65536000},    // the full value, not its low 16 bits (0)
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(IntervaloVerificacaoMs(c.Seconds), c.Ms) << c.Seconds;
 }

@@ -7,7 +7,7 @@
 #include "ExShell.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
-#include "uFormConfigLocalDlg.h"
+#include "uGanchos.h"
 #include "uLinks.h"
 
 void TDM::VerificarVendedor()
@@ -22,8 +22,9 @@ void TDM::VerificarConfigEmail()
     if (ConfigLocal()->SMTPConfigurado())
         return;
     if (ConfirmDefaultNo(QStringLiteral("Este sistema não está configurado para enviar e-mails.\r"
-                                        "Deseja configurá-lo agora?")))
-        ExecutarConfigLocal(1);
+                                        "Deseja configurá-lo agora?"))
+        && Ganchos().ExecutarConfigLocal)
+        Ganchos().ExecutarConfigLocal(1);
     Abort();
 }
 

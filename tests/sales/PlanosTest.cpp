@@ -1,18 +1,14 @@
-// The plans the engine chooses for the statements whose cost must not grow with the
-// tables they read: a match on two columns goes through the index of both (the price
-// table's own index holds two or three values), the rows under a batch's people and
-// orders are read from the batch without walking any table's key in order, the
-// largest code comes from the descending index, and a search of a name that starts
-// with the typed text reads only the rows it finds through the name's search index.
+// The plans the engine chooses for the searches whose cost must not grow with the
+// tables they read: each price of a product is found through the index of product and
+// price table, and a name that starts with the typed text is found through the name's
+// search index, which gives only the rows it finds.
 #include "ExIBStatement.h"
 #include "SelectDaLista.h"
 #include "VendasFixture.h"
 #include "uBusca.h"
 #include "uBuscaSQL.h"
-#include "uExportaSQL.h"
 #include "uFormPessoa.h"
 #include "uFormProduto.h"
-#include "uImportaSQL.h"
 
 #include <gmock/gmock.h>
 
@@ -48,14 +44,6 @@ protected:
 
 } // namespace
 
-TEST_F(PlanosTest, TheImportMatchesOnTwoColumnsThroughTheIndexOfBoth)
-{
-    EXPECT_THAT(Plano(kSQLPromocao), AllOf(HasSubstr("IX_PROMOCAO_PRODUTO_TABELA"), Not(HasSubstr("FK_PROMOCAO"))));
-    EXPECT_THAT(Plano(kSQLPessoaContato), HasSubstr("INDEX (IX_PESSOACONTATO_NOME)"));
-    EXPECT_THAT(Plano(kSQLPessoaRef), HasSubstr("INDEX (IX_PESSOAREF_NOME)"));
-    EXPECT_THAT(Plano(QStringLiteral("SELECT MAX(Codigo) FROM Pessoa")), HasSubstr("ORDER IX_PESSOA_CODIGO_DESC"));
-}
-
 TEST_F(PlanosTest, TheProductSearchFindsEachPriceThroughTheIndexOfProductAndTable)
 {
     EscolherNaBusca(QStringLiteral("Codigo"), TExValue());  // shown only
@@ -66,18 +54,6 @@ TEST_F(PlanosTest, TheProductSearchFindsEachPriceThroughTheIndexOfProductAndTabl
                 AllOf(HasSubstr("TABELAPRECOPROD INDEX (IX_TABELAPRECOPROD_PRODUTO)"),
                       HasSubstr("PROMOCAO INDEX (IX_PROMOCAO_PRODUTO_TABELA)"), Not(HasSubstr("FK_TABELAPRECOPROD")),
                       Not(HasSubstr("FK_PROMOCAO"))));
-}
-
-TEST_F(PlanosTest, TheExportReadsEachKindOfRowsFromTheBatch)
-{
-    for (const QString &sql : {kSQLLotePessoaFisica, kSQLLotePessoaCliente, kSQLLotePessoaTelefone,
-                               kSQLLotePessoaInternet, kSQLLotePessoaContato, kSQLLotePessoaRef}) {
-        const std::string plano = Plano(sql);
-        EXPECT_THAT(plano, AllOf(HasSubstr("LOTE EXPORTACAOPESSOA INDEX"), Not(HasSubstr(" ORDER ")))) << plano;
-    }
-    EXPECT_THAT(Plano(kSQLLotePedidoItem),
-                AllOf(HasSubstr("LOTE EXPORTACAOPEDIDO INDEX"), HasSubstr("PEDIDOITEM INDEX (FK_PEDIDOITEM_PEDIDO)"),
-                      Not(HasSubstr(" ORDER "))));
 }
 
 TEST_F(PlanosTest, ANameThatStartsWithTheTypedTextIsFoundThroughItsSearchIndex)

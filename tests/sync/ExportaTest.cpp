@@ -10,7 +10,7 @@
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
-#include "VendasFixture.h"
+#include "VendasDados.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
@@ -29,12 +29,12 @@ namespace {
 
 // The sales database with local people (2 and 5), a confirmed order 1 of person 2
 // with two items and an order 2 not confirmed; ANA (1) is the salesperson.
-class ExportaTest : public VendasTest
+class ExportaTest : public VendasDadosTest
 {
 protected:
     void SetUp() override
     {
-        VendasTest::SetUp();
+        VendasDadosTest::SetUp();
         ConfigGlobal().SetVendedor_Id(1);
         ConfigGlobal().SetReg(QStringLiteral("RegNomeUsual"), QStringLiteral("EMPRESA"));
         Exec("UPDATE Pessoa SET TipoPessoa = 1, CPF_CNPJ = '11144477735', DataCad = '2024-03-05' WHERE Id = 2");

@@ -17,7 +17,7 @@
 #include "ExSysUtil.h"
 #include "uConfigBackup.h"
 #include "uConfigGlobal.h"
-#include "uAtualizacao.h"
+#include "uGanchos.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -95,8 +95,8 @@ void TDM::TimerAtualizacaoTimer(QObject * /*sender*/)
         return;
     }
     try {
-        if (IsInternetConnected())
-            VerificarAtualizacao(true);
+        if (Ganchos().VerificarAtualizacao && IsInternetConnected())
+            Ganchos().VerificarAtualizacao(true);
     } catch (const std::exception &e) {
         TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
                                  ExExceptionMessage(e));

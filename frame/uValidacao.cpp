@@ -163,3 +163,8 @@ void ValidarTotalVenda(ICampoValidacao &campo)
 {
     ValidarCampoValor(campo, 2, Currency(), Currency::FromScaled(99999999999, 2));
 }
+
+QString DocumentoExibido(const QString &documento)
+{
+    return ConfigGlobal().RegiaoBrasil() ? FormatCPFCNPJ(documento) : documento;
+}

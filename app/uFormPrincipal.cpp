@@ -65,10 +65,7 @@ QAction *TFormPrincipal::NovoItem(QMenu *menu, const char *nome, const QString &
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(nome));
-    if (acao)
-        connect(item, &QAction::triggered, this, [this, acao] { ExGuard(this, acao); });
-    else
-        item->setEnabled(false);  // its window comes with a later part of the program
+    connect(item, &QAction::triggered, this, [this, acao] { ExGuard(this, acao); });
     return item;
 }
 

@@ -135,19 +135,11 @@ QAction *TFormBaseDBGrid::NovoItem(QMenu *menu, const char *nome, const QString 
 void TFormBaseDBGrid::DefinirClique(QAction *item, std::function<void()> handler)
 {
     m_cliques.insert(item, std::move(handler));
-    m_indisponiveis.remove(item);
-}
-
-void TFormBaseDBGrid::Indisponivel(QAction *item)
-{
-    m_cliques.remove(item);
-    m_indisponiveis.insert(item);
-    item->setEnabled(false);
 }
 
 void TFormBaseDBGrid::Habilitar(QAction *item, bool habilitado)
 {
-    item->setEnabled(habilitado && !m_indisponiveis.contains(item));
+    item->setEnabled(habilitado);
 }
 
 QAction *TFormBaseDBGrid::Item(const QString &nome) const
@@ -284,8 +276,7 @@ void TFormBaseDBGrid::FormCreate()
         if (!item->objectName().startsWith(QLatin1String("mni")))
             continue;
         const QMenu *submenu = item->menu();
-        item->setVisible((submenu && !submenu->actions().isEmpty()) || m_cliques.contains(item) ||
-                         m_indisponiveis.contains(item));
+        item->setVisible((submenu && !submenu->actions().isEmpty()) || m_cliques.contains(item));
     }
     for (TExSpeedButton *botao : m_pnlFerramentas->findChildren<TExSpeedButton *>()) {
         if (const QAction *item = Item(QStringLiteral("mni") + botao->objectName().mid(3)))

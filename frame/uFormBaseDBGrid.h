@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QKeySequence>
-#include <QSet>
 #include <functional>
 
 class QAction;
@@ -75,9 +74,6 @@ protected:
 
     // Gives a menu item its click handler.
     void DefinirClique(QAction *item, std::function<void()> handler);
-    // A command that a later part of the program brings: shown, never enabled.
-    void Indisponivel(QAction *item);
-    // Enables an item unless its command is not available.
     void Habilitar(QAction *item, bool habilitado);
     QMenu *NovoMenu(const char *nome, const QString &texto);
     QAction *NovoItem(QMenu *menu, const char *nome, const QString &texto, const QKeySequence &atalho = {});
@@ -115,6 +111,5 @@ private:
     QMenu *m_menuRegistro = nullptr;
     QMenu *m_menuFerramentas = nullptr;
     QHash<QAction *, std::function<void()>> m_cliques;
-    QSet<QAction *> m_indisponiveis;
     bool m_configurada = false;
 };

@@ -26,16 +26,9 @@
 
 namespace {
 
-// Repaints at most this often during the table writes.
+// Repaints at most this often while the document is read and written: often enough
+// for a window that never looks hung, seldom enough to cost nothing per row.
 constexpr qint64 kIntervaloPinturaMs = 50;
-
-QElapsedTimer &Relogio()
-{
-    static QElapsedTimer relogio;
-    if (!relogio.isValid())
-        relogio.start();
-    return relogio;
-}
 
 // Copies Origem into the fresh private file Destino; any failure raises.
 void CopiarArquivo(const QString &origem, const QString &destino)
@@ -89,8 +82,12 @@ void TImporta::Importar(const std::function<void(TExXMLDoc &)> &carregar)
     const TCursorEspera cursor;
     m_waitDlg->ShowMsg(kTextoAguarde);
     const auto esconder = qScopeGuard([this] { m_waitDlg->Hide(); });
+    m_desdePintura.start();
 
     TExXMLDoc doc;
+    // All of it runs on the GUI thread: the wait window is painted between the pieces
+    // of a long document as it is between the rows.
+    doc.OnRead = [this] { Repintar(); };
     carregar(doc);
     const TExXMLNodes &raiz = doc.Root().Nodes();
     const TExIntercambioCabecalho cabecalho = LerCabecalhoIntercambio(raiz);
@@ -129,10 +126,9 @@ void TImporta::Gravar(const TExXMLNodes &raiz)
 
 void TImporta::Repintar()
 {
-    const qint64 agora = Relogio().elapsed();
-    if (agora - m_ultimaPintura < kIntervaloPinturaMs)
+    if (m_desdePintura.isValid() && m_desdePintura.elapsed() < kIntervaloPinturaMs)
         return;
-    m_ultimaPintura = agora;
+    m_desdePintura.start();
     // No click, key or menu may start other work on the connection mid-import.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

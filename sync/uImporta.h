@@ -2,6 +2,7 @@
 
 #include "uImportaExporta.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -46,11 +47,12 @@ private:
     // Loads the document with Carregar behind the wait window, checks it and writes it.
     void Importar(const std::function<void(TExXMLDoc &)> &carregar);
     void Gravar(const TExXMLNodes &raiz);
-    // Repaints while the transaction is open; user input waits.
+    // Repaints while the document is read and the transaction is open; user input
+    // waits.
     void Repintar();
 
     TMomento m_momento;
-    qint64 m_ultimaPintura = 0;
+    QElapsedTimer m_desdePintura;  // since the window last repainted
 };
 
 // The interval of the received-files check, in seconds, as it is stored: the service's

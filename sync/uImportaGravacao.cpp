@@ -176,6 +176,7 @@ void TImportaGravacao::Gravar(const TExXMLNodes &raiz)
 void TImportaGravacao::MarcarImportados()
 {
     for (const QString &tabela : kTabelasImportadas) {
+        m_entreLinhas();  // each statement touches every row a former import wrote
         TExIBStatement &comando = Comando(QStringLiteral("UPDATE ") + tabela +
                                           QStringLiteral(" SET Importado = 0 WHERE Importado = 1"));
         comando.Execute();
@@ -419,6 +420,7 @@ void TImportaGravacao::MesclarPessoasDuplicadas()
 
     TConfigGlobal &config = ConfigGlobal();
     for (const auto &[excluir, manter] : pares) {
+        m_entreLinhas();
         TExIBStatement &pedido = Comando(QStringLiteral(
             "UPDATE Pedido SET   Vendedor_Id = IIF(Vendedor_Id = :Excluir_Id, :Manter_Id, Vendedor_Id),   Cliente_Id = "
             "IIF(Cliente_Id = :Excluir_Id, :Manter_Id, Cliente_Id) WHERE Vendedor_Id = :Excluir_Id OR Cliente_Id = "

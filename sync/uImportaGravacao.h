@@ -25,7 +25,8 @@ struct TTabelaSimples;
 class TImportaGravacao
 {
 public:
-    // EntreLinhas runs before each row (the wait window repaints there).
+    // EntreLinhas runs before each row and each statement over a whole table (the
+    // wait window repaints there).
     TImportaGravacao(TExDatabaseLaz &database, std::function<void()> entreLinhas);
     ~TImportaGravacao();
     TImportaGravacao(const TImportaGravacao &) = delete;

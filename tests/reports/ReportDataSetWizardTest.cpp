@@ -73,6 +73,7 @@ protected:
             previews << pages;
             stripes = report.PreviewStripes();
             bodySize = ItemAt(report, 0, report.Pages().Items(0).Items().Count() - 1).Font.Size;
+            mailOffered << bool(report.OnSendMail);
             if (report.OnSendMail)
                 report.OnSendMail(&report);
         });
@@ -88,6 +89,7 @@ protected:
     QList<QList<QStringList>> previews;
     bool stripes = false;
     int bodySize = 0;
+    QList<bool> mailOffered;  // by each preview
 };
 
 TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFieldToPrint)
@@ -184,6 +186,24 @@ TEST_F(ReportWizardTest, ImprimirPreviewsTheTickedColumnsWithTotalsAndKeepsTheWi
     EXPECT_NE(mailed, nullptr);
     EXPECT_TRUE(config.Values.contains(QStringLiteral("Relatorio|ShowPreview"))) << "the print choices are kept";
     EXPECT_EQ(customers->RecNo(), 3);
+}
+
+TEST_F(ReportWizardTest, AListWhoseOwnerSendsNoMailOffersNoEmailInItsPreview)
+{
+    Run([&](TExReportDataSetForm &form) {
+        ClickItemCheck(form.lstPrintFields(), 1);
+        ClickButton(form.btnPrint());
+    });
+    EXPECT_EQ(mailOffered, QList<bool>{false});
+
+    TExReportSimple *mailed = nullptr;
+    wizard.OnSendMail = [&](TExReportSimple *sender) { mailed = sender; };
+    Run([&](TExReportDataSetForm &form) {
+        ClickItemCheck(form.lstPrintFields(), 1);
+        ClickButton(form.btnPrint());
+    });
+    EXPECT_EQ(mailOffered, (QList<bool>{false, true}));
+    EXPECT_NE(mailed, nullptr);
 }
 
 TEST_F(ReportWizardTest, TooWideASelectionIsExplainedAndNothingIsPrinted)

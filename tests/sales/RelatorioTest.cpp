@@ -8,6 +8,8 @@
 #include "ExInstalacao.h"
 #include "ExPrintDialogForm.h"
 #include "ExReport.h"
+#include "ExPainterRaw.h"
+#include "../reports/RawBytes.h"
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
 #include "ExReportPreviewForm.h"
@@ -340,6 +342,117 @@ TEST_F(RelatorioTest, WithoutAFooterTextTheSignatureEndsTheOrder)
     EXPECT_EQ(comVazia.value(29), QStringLiteral("Um"));
     EXPECT_EQ(comVazia.value(30), QString()) << "an empty piece is an empty row";
     EXPECT_EQ(comVazia.value(31), QStringLiteral("Três"));
+}
+
+TEST_F(RelatorioTest, TheLetterheadLeavesOutEmptyPartsWithTheirJoinersAndLabels)
+{
+    const struct
+    {
+        const char *Caso;
+        QStringList Endereco, Cidade, Contato;  // street, number, district; city, state, country; phone, e-mail
+        QString Linha2, Linha3, Linha4;
+    } casos[] = {
+        {"all parts",
+         {"RUA DAS FLORES", "100", "CENTRO"},
+         {"SAO JOSE", "SC", "Brasil"},
+         {"(48) 3000-1000", "vendas@zelpar.com.br"},
+         "RUA DAS FLORES, 100, CENTRO",
+         "SAO JOSE - SC - Brasil",
+         "Telefone: (48) 3000-1000 - E-mail: vendas@zelpar.com.br"},
+        {"no number, no state, no e-mail",
+         {"RUA DAS FLORES", "", "CENTRO"},
+         {"SAO JOSE", "", "Brasil"},
+         {"(48) 3000-1000", ""},
+         "RUA DAS FLORES, CENTRO",
+         "SAO JOSE - Brasil",
+         "Telefone: (48) 3000-1000"},
+        {"only the last part of each line",
+         {"", "", "CENTRO"},
+         {"", "", "Brasil"},
+         {"", "vendas@zelpar.com.br"},
+         "CENTRO",
+         "Brasil",
+         "E-mail: vendas@zelpar.com.br"},
+        {"nothing registered", {"", "", ""}, {"", "", ""}, {"", ""}, "", "", ""},
+    };
+    const QStringList chaves{"RegLogradouro", "RegNumImovel", "RegBairro", "RegLocalidade", "RegUF",
+                             "RegPais",       "RegTelefone",  "RegEmail"};
+    for (const auto &c : casos) {
+        const QStringList valores = c.Endereco + c.Cidade + c.Contato;
+        for (qsizetype i = 0; i < chaves.size(); ++i)
+            ConfigGlobal().SetReg(chaves[i], valores[i]);
+        TExReportPart part;
+        TExReport report;
+        Relatorio().MontarPedido(123, part);
+        part.Prepare(report);
+        part.BuildPages(report);
+        const QMap<int, QString> linhas = LinhasDaPagina(report, 0);
+        EXPECT_EQ(linhas.value(2), c.Linha2) << c.Caso;
+        EXPECT_EQ(linhas.value(3), c.Linha3) << c.Caso;
+        EXPECT_EQ(linhas.value(4), c.Linha4) << c.Caso;
+        EXPECT_TRUE(linhas.value(6).startsWith(QStringLiteral("PEDIDO Nº 123"))) << "the rows stay: " << c.Caso;
+    }
+}
+
+// A value that holds a line break (an imported description, a typed note, the
+// company's address) stays on its row and in its column, whatever the output.
+TEST_F(RelatorioTest, ALineBreakInsideAValueIsABlankInThePdfTheTextFileAndTheRawOutput)
+{
+    Exec(QStringLiteral("UPDATE Produto SET Descricao = 'CANETA' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'AZUL' "
+                        "WHERE Id = 1"));
+    Exec(QStringLiteral("UPDATE Pedido SET Obs = 'ENTREGAR' || ASCII_CHAR(10) || 'CEDO' WHERE Id = 123"));
+    ConfigGlobal().SetReg(QStringLiteral("RegBairro"), QStringLiteral("CENTRO\rHISTORICO"));
+    Montar(123);
+    const QMap<int, QString> linhas = LinhasDaPagina(m_report, 0);
+    EXPECT_EQ(linhas.value(2), QStringLiteral("RUA DAS FLORES, 100, CENTRO HISTORICO"));
+    EXPECT_TRUE(linhas.value(15).startsWith(QStringLiteral("Observações: ENTREGAR CEDO"))) << linhas.value(15).toStdString();
+    EXPECT_EQ(linhas.value(16), Tracos(80)) << "no row was added";
+    EXPECT_EQ(linhas.value(19), LinhaItem("P1", "CANETA AZUL", "UN", "10", "10,00", "0,00%", "100,00"));
+    EXPECT_EQ(linhas.value(20), LinhaItem("P2", "VASO", "UN", "2", "20,00", "10,00%", "36,00"));
+
+    // The line of each output that names the item holds the rest of the item too.
+    const auto linhaCom = [](const QString &texto, const QString &procurado) {
+        for (const QString &linha : texto.split(QRegularExpression(QStringLiteral("[\r\n]"))))
+            if (linha.contains(procurado))
+                return linha;
+        return QString();
+    };
+    const QString pdf = QDir(TempDir()).filePath(QStringLiteral("quebra.pdf"));
+    const QString txt = QDir(TempDir()).filePath(QStringLiteral("quebra.txt"));
+    m_report.SaveToPDF(pdf);
+    m_report.SaveToText(txt);
+    QByteArray cru;  // what the dot-matrix printer's queue receives
+    {
+        const MemoryDevices fila;
+        TExPainterRaw impressora;
+        impressora.SetColumns(m_report.Columns());
+        impressora.SetRows(m_report.Rows());
+        m_report.PaintAll(impressora);
+        cru = fila.Bytes();
+    }
+    const auto ler = [](const QString &arquivo) {
+        QFile file(arquivo);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
+    const struct
+    {
+        const char *Saida;
+        QString Texto;
+    } saidas[] = {
+        {"pdf", LerPdf(QStringLiteral("pdftotext"), {"-layout", pdf, "-"})},
+        {"text file", ler(txt)},
+        {"raw output", QString::fromLatin1(cru)},
+    };
+    for (const auto &saida : saidas) {
+        ASSERT_FALSE(saida.Texto.isEmpty()) << saida.Saida;
+        EXPECT_TRUE(linhaCom(saida.Texto, QStringLiteral("CANETA AZUL")).contains(QStringLiteral("100,00")))
+            << saida.Saida << "\n" << saida.Texto.toStdString();
+        EXPECT_TRUE(linhaCom(saida.Texto, QStringLiteral("ENTREGAR")).contains(QStringLiteral("CEDO"))) << saida.Saida;
+        EXPECT_TRUE(linhaCom(saida.Texto, QStringLiteral("100, CENTRO")).contains(QStringLiteral("HISTORICO")))
+            << saida.Saida;
+    }
+    for (const QString &arquivo : {pdf, txt})
+        QFile::remove(arquivo);
 }
 
 TEST_F(RelatorioTest, AnUnknownOrderOrOneWithoutItemsIsRefusedBeforeAnythingPrints)

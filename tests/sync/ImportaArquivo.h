@@ -4,6 +4,7 @@
 #include "ExIntercambio.h"
 #include "ExXMLDoc.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QString>
 #include <initializer_list>
@@ -54,6 +55,14 @@ public:
     {
         GravarArquivoIntercambio(m_doc, fileName);
         return fileName;
+    }
+    // The document itself, as the archive holds it.
+    QByteArray Xml() const
+    {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        m_doc.SaveToStream(buffer);
+        return buffer.data();
     }
 
 private:

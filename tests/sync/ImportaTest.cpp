@@ -2,13 +2,20 @@
 #include "ErrorOf.h"
 #include "ImportaArquivo.h"
 #include "ExDialogs.h"
+#include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QListView>
 #include <QTest>
 #include "ExSysUtil.h"
+#include "ExWaitDlg.h"
 #include "IntercambioXml.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -46,6 +53,65 @@ void Empresa(ImportaArquivo &a, const QStringList &produtos = {"PR1", "PR2"})
                 &p);
     }
 }
+
+// What the screen shows of a window: its pixels as last painted, not drawn anew.
+QImage OnScreen(QWidget *window)
+{
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+// A window as a person can read it: light background and dark text, not one colour.
+bool Readable(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    int dark = 0, light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            (qGray(image.pixel(x, y)) < 96 ? dark : light) += 1;
+    return dark > 20 && light > image.width() * image.height() / 2;
+}
+
+// The document handed over in pieces of 1 KB, as a slow disk does. At each piece it
+// asks to be told when the program next lets events run; told while pieces remain,
+// it looks at the wait window as the screen shows it.
+class DocumentoLento : public QBuffer
+{
+public:
+    explicit DocumentoLento(const QByteArray &xml)
+    {
+        setData(xml);
+        open(QIODevice::ReadOnly);
+    }
+
+    int EventosDuranteLeitura = 0;
+    QList<bool> JanelaLegivel;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        QThread::msleep(1);
+        if (!m_aguardando) {
+            m_aguardando = true;
+            QMetaObject::invokeMethod(this, [this] { Avisado(); }, Qt::QueuedConnection);
+        }
+        return QBuffer::readData(data, std::min<qint64>(maxSize, 1024));
+    }
+
+private:
+    void Avisado()
+    {
+        m_aguardando = false;
+        if (atEnd())
+            return;  // read through: the document is loaded
+        ++EventosDuranteLeitura;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == QStringLiteral("Aguarde..."))
+                JanelaLegivel << Readable(OnScreen(w));
+    }
+
+    bool m_aguardando = false;
+};
 
 class Importa : public DataModuleTest
 {
@@ -459,3 +525,22 @@ TEST_F(Importa, ANumberBeyondItsColumnRefusesTheFileNamingTheElementAndLongValue
         EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 0);
     }
 }
+
+// The import runs on the program's one thread: while it reads a long document the
+// wait window must still be painted, or the user sees a black window that seems hung.
+TEST_F(Importa, TheWaitWindowIsPaintedAndReadableWhileALongDocumentIsRead)
+{
+    ImportaArquivo a;
+    QStringList produtos;
+    for (int i = 1; i <= 300; ++i)
+        produtos << QStringLiteral("PR%1").arg(i);
+    Empresa(a, produtos);
+    DocumentoLento documento(a.Xml());
+    ASSERT_GT(documento.size(), 100 * 1024) << "long enough to read in many pieces";
+    TImporta().ImportarStream(documento);
+    EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Produto"), 300);
+    EXPECT_GT(documento.EventosDuranteLeitura, 0) << "nothing was painted while the document was read";
+    EXPECT_EQ(documento.JanelaLegivel, QList<bool>(documento.JanelaLegivel.size(), true));
+    EXPECT_FALSE(documento.JanelaLegivel.isEmpty());
+}
+

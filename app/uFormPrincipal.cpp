@@ -231,8 +231,10 @@ void TFormPrincipal::AtualizarControles()
 {
     TExFileVersion versao;
     GetAppVersion(versao);
-    setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) + QStringLiteral(" :: ") +
-                   ConfigGlobal().RegNomeUsual());
+    // The company's name follows once an import brought it; never a bare separator.
+    const QString empresa = ConfigGlobal().RegNomeUsual();
+    setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) +
+                   (empresa.isEmpty() ? QString() : QStringLiteral(" :: ") + empresa));
     m_pnlStatusVendedor->SetCaption(QStringLiteral("  ") + ConfigGlobal().VendedorNome());
 }
 

@@ -326,6 +326,24 @@ QString TExIBStatement::ParamTypeText(int index)
     return TypeText(m_inMeta.Get(), static_cast<unsigned>(index), m_sql);
 }
 
+int TExIBStatement::ParamMaxChars(int index)
+{
+    Prepare();
+    if (index < 0 || index >= m_params.size())
+        throw EDatabaseError(QStringLiteral("Índice de parâmetro inválido: %1").arg(index));
+    ExFb::Status status;
+    const auto i = static_cast<unsigned>(index);
+    const unsigned type = m_inMeta->getType(&status, i) & ~1u;
+    if (type != SQL_VARYING && type != SQL_TEXT)
+        return 0;
+    const unsigned charSet = m_inMeta->getCharSet(&status, i) & 0xFF;
+    int bytesPerChar = 1;
+    for (const TCharSetName &c : kCharSetNames)
+        if (c.Id == charSet)
+            bytesPerChar = c.BytesPerChar;
+    return static_cast<int>(m_inMeta->getLength(&status, i)) / bytesPerChar;
+}
+
 QString TExIBStatement::ColumnTypeText(int index)
 {
     Prepare();

@@ -111,6 +111,9 @@ public:
     // values on to this statement unchanged. Prepares the statement.
     QString ParamTypeText(int index);
     QString ColumnTypeText(int index);
+    // The most characters a text parameter takes (its column's length); 0 for any
+    // other type. Prepares the statement.
+    int ParamMaxChars(int index);
 
     // Rows inserted, updated and deleted by the last execution.
     qint64 RowsAffected() const { return m_rowsAffected; }

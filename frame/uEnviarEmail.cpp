@@ -11,6 +11,7 @@
 #include "uConfigLocal.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -18,17 +19,40 @@ namespace {
 // A template larger than this is no message of the window's: it is not loaded.
 constexpr qint64 kTamanhoMaximoModelo = 1024 * 1024;
 
+const QRegularExpression &QuebraDeLinha()
+{
+    static const QRegularExpression quebra(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    return quebra;
+}
+
 } // namespace
 
 QStringList SepararEnderecos(const QString &texto)
 {
+    static const QRegularExpression separador(QStringLiteral("[;\\r\\n]"));
     QStringList enderecos;
-    for (const QString &parte : texto.split(u';')) {
+    for (const QString &parte : texto.split(separador)) {
         const QString endereco = parte.trimmed();
         if (!endereco.isEmpty())
             enderecos.append(endereco);
     }
     return enderecos;
+}
+
+QString LimparAssunto(const QString &texto)
+{
+    return QString(texto).replace(QuebraDeLinha(), QStringLiteral(" "));
+}
+
+QString LimparEnderecos(const QString &texto)
+{
+    QString limpo;
+    for (const QString &linha : texto.split(QuebraDeLinha(), Qt::SkipEmptyParts)) {
+        if (!limpo.isEmpty())
+            limpo += limpo.endsWith(u';') ? QStringLiteral(" ") : QStringLiteral("; ");
+        limpo += linha;
+    }
+    return limpo;
 }
 
 QString EnderecoInvalido(const QStringList &enderecos)

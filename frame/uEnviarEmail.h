@@ -8,8 +8,14 @@
 // sender, the footer, the message template and the sending through this computer's
 // SMTP settings.
 
-// The addresses of a text separated by ";": each piece trimmed, empty pieces skipped.
+// The addresses of a text separated by ";" or line breaks: each piece trimmed, empty
+// pieces skipped.
 QStringList SepararEnderecos(const QString &texto);
+// A pasted text keeps its line breaks, which no header and no setting may hold: in
+// a subject each one (with the blanks around it) becomes one blank, in a list of
+// addresses a separator.
+QString LimparAssunto(const QString &texto);
+QString LimparEnderecos(const QString &texto);
 // The first address that is not a valid e-mail address, or empty.
 QString EnderecoInvalido(const QStringList &enderecos);
 

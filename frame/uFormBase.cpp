@@ -15,12 +15,41 @@
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
 namespace {
 
 const char *const kKindProperty = "exBitBtnKind";
+
+// Gives the focus back to the window that was active when its window showed, once
+// that one closes: the system would pick any other window of the program.
+class TVoltaAoAbridor : public QObject
+{
+public:
+    explicit TVoltaAoAbridor(QWidget *janela) : QObject(janela) { janela->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent() || event->spontaneous())
+            return false;
+        if (event->type() == QEvent::Show) {
+            if (QWidget *ativa = QApplication::activeWindow(); ativa != watched)
+                m_abridor = ativa;
+        } else if (event->type() == QEvent::Hide && m_abridor && m_abridor->isVisible()) {
+            // Not past a modal window that still stands between the two.
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_abridor)
+                m_abridor->activateWindow();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_abridor;
+};
 
 } // namespace
 
@@ -37,6 +66,7 @@ TBitBtnKind BitBtnKind(const QPushButton *button)
 TFormBase::TFormBase(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("FormBase"));
+    new TVoltaAoAbridor(this);
 }
 
 void TFormBase::FormCreate()

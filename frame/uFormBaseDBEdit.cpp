@@ -13,6 +13,9 @@ TFormBaseDBEdit::TFormBaseDBEdit(QWidget *parent)
     m_cliente->setObjectName(QStringLiteral("Cliente"));
     m_btnOk->setObjectName(QStringLiteral("btnOk"));
     m_btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    // Enter in any of the record's controls is OK, never the button that happens to
+    // follow them in the Tab order.
+    m_btnOk->setDefault(true);
     // System menu and minimise; the size is the one the window gives its controls.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);

@@ -1,10 +1,13 @@
 #include "uFormEnviarEmailDlg.h"
 
+#include "ExApplication.h"
 #include "ExComboEdit.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExGuard.h"
+#include "ExLogFile.h"
 #include "ExMemo.h"
+#include "ExSysUtil.h"
 #include "ExWaitDlg.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
@@ -103,6 +106,10 @@ void TFormEnviarEmailDlg::FormCloseQuery()
     TFormBaseOkCancelDlg::FormCloseQuery();
     if (ResultadoFechamento() != mrOk)
         return;
+    // What is checked is what is sent and remembered: a paste's line breaks go first.
+    m_edtPara->setText(LimparEnderecos(m_edtPara->text()));
+    m_edtCopiaPara->setText(LimparEnderecos(m_edtCopiaPara->text()));
+    m_edtAssunto->setText(LimparAssunto(m_edtAssunto->text()));
     Verificar();
     const TDadosEmail dados{m_edtPara->text(), m_edtCopiaPara->text(), m_edtAssunto->text(), m_edtAnexo->Text(),
                             m_mmoMsg->Text().trimmed()};
@@ -112,10 +119,25 @@ void TFormEnviarEmailDlg::FormCloseQuery()
         espera.Show();
         m_recusados = EnviarEmailSMTP(dados, [&espera] { espera.ProcessMessages(); });
     }
-    // Only a message that went is remembered.
-    ConfigLocal()->WriteString(QStringLiteral("EmailCopiaPara"), dados.CopiaPara);
-    ConfigLocal()->WriteString(QStringLiteral("EmailAssunto"), dados.Assunto);
-    GravarModeloEmail(dados.Mensagem);
+    Lembrar(dados);
+}
+
+// Only a message that went is remembered. The server has taken it by now: the window
+// closes and reports it sent whatever happens here, or a second OK would send it again.
+void TFormEnviarEmailDlg::Lembrar(const TDadosEmail &dados)
+{
+    const auto tentar = [](const std::function<void()> &gravar) {
+        try {
+            gravar();
+        } catch (const std::exception &e) {
+            TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
+                                     QStringLiteral("O e-mail foi enviado, mas não foi possível lembrar seus dados.\r") +
+                                         ExExceptionMessage(e));
+        }
+    };
+    tentar([&] { ConfigLocal()->WriteString(QStringLiteral("EmailCopiaPara"), dados.CopiaPara); });
+    tentar([&] { ConfigLocal()->WriteString(QStringLiteral("EmailAssunto"), dados.Assunto); });
+    tentar([&] { GravarModeloEmail(dados.Mensagem); });
 }
 
 void TFormEnviarEmailDlg::btnAnexoClick()

@@ -7,6 +7,7 @@
 class TExComboEdit;
 class TExEdit;
 class TExMemo;
+struct TDadosEmail;
 
 // "Enviar e-mail": one message through this computer's SMTP settings, sent when the
 // user presses OK; the window stays open with its contents when anything fails.
@@ -35,6 +36,7 @@ protected:
 private:
     void Posicionar();
     void Verificar();
+    void Lembrar(const TDadosEmail &dados);
     void btnAnexoClick();
 
     TExEdit *m_edtPara;

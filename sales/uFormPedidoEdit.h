@@ -100,6 +100,9 @@ private:
     void AtualizarTabGrade();
     void AplicarBotoesGrade();
     void CancelarItemVazio();
+    // A new order whose window closes without items is not kept.
+    bool PedidoNovoSemItens() const;
+    void DescartarPedidoNovo();
 
     // Field handlers (uFormPedidoEditCampos.cpp).
     void DataEmissaoSetText(TField *sender, const QString &text);
@@ -138,6 +141,7 @@ private:
     TExMetaDataSet *m_dsPedidoItem;
     TExDataSource *m_dtsPedidoItem;
     QPointer<TExCustomDataSet> m_lista;
+    bool m_incluir = false;
 
     TExPanel *m_pnlCabecalho = nullptr;
     TExPanel *m_pnlTotal = nullptr;

@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QUuid>
 
 namespace {
 
@@ -129,15 +128,16 @@ void TExporta::ExportarLocal()
     const QString pasta = SelecionarPasta();
     if (pasta.isEmpty())
         return;
-    // Written under a temporary name: the file takes its name only once its batch exists.
     TExportaArquivo arquivo(pasta);
     QString nome;
+    // The batch is committed only once its file stands whole under its name: a
+    // failure (or a kill) before that leaves its data pending.
     EmTransacao([&] {
         NovaExportacao();
         nome = NomeArquivo(pasta);
-        GravarArquivo(arquivo.Temporario());
+        GravarArquivo(arquivo.Arquivo());
+        arquivo.Renomear(nome);
     });
-    arquivo.Renomear(nome);
     PerguntarAbrirPasta(nome);
 }
 
@@ -163,7 +163,7 @@ void TExporta::RepetirLocal(qint64 id)
     CarregarExportacao(id);
     const QString nome = NomeArquivo(pasta);
     TExportaArquivo arquivo(pasta);
-    GravarArquivo(arquivo.Temporario());
+    GravarArquivo(arquivo.Arquivo());
     arquivo.Renomear(nome);
     PerguntarAbrirPasta(nome);
 }
@@ -234,6 +234,16 @@ QString TExporta::NomeArquivo(const QString &pasta) const
 
 void TExporta::GravarArquivo(const QString &fileName)
 {
+    Gravar([&fileName](const TExExportaDados &dados) { GravarArquivoExportacao(dados, fileName); });
+}
+
+void TExporta::GravarArquivo(QFileDevice &arquivo)
+{
+    Gravar([&arquivo](const TExExportaDados &dados) { GravarArquivoExportacao(dados, arquivo); });
+}
+
+void TExporta::Gravar(const std::function<void(const TExExportaDados &)> &gravar)
+{
     const TCursorEspera cursor;
     // The import's words, on purpose.
     m_waitDlg->ShowMsg(kTextoAguarde);
@@ -242,7 +252,7 @@ void TExporta::GravarArquivo(const QString &fileName)
     dados.Momento = ExNow();
     dados.Versao = VersaoPrograma();
     LerDadosExportacao(*DM->Database(), m_id, dados, [this] { m_waitDlg->ProcessMessages(); });
-    GravarArquivoExportacao(dados, fileName);
+    gravar(dados);
 }
 
 void TExporta::PerguntarAbrirPasta(const QString &fileName)
@@ -253,7 +263,7 @@ void TExporta::PerguntarAbrirPasta(const QString &fileName)
 
 QString NovoCodigoEnvio()
 {
-    const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    const QString guid = NewGUIDText().toLower();
     QString codigo;
     for (const QChar c : guid) {
         if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))

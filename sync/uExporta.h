@@ -3,12 +3,16 @@
 #include "uImportaExporta.h"
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
+struct TExExportaDados;
+
 // The export of the customers registered and the orders confirmed here: each run
 // records a batch and writes it as an exchange file into a folder or to the cloud.
-// A new batch exists only once its file was written (local) or sent (cloud).
+// A new batch exists only once its file stands under its name (local) or was sent
+// (cloud).
 class TExporta : public TImportaExporta
 {
 public:
@@ -29,6 +33,8 @@ public:
     QString SelecionarPasta();
     void NovaExportacao();
     void GravarArquivo(const QString &fileName);
+    // The same into a file already open (the local export's temporary file).
+    void GravarArquivo(QFileDevice &arquivo);
     // Sends the file and deletes it, also on failure.
     void EnviarNuvem(const QString &fileName);
 
@@ -43,6 +49,8 @@ private:
     // Runs Acao in a transaction; any error rolls it back and passes on.
     static void EmTransacao(const std::function<void()> &acao);
     static void PerguntarAbrirPasta(const QString &fileName);
+    // Reads the batch behind the wait window and hands it to Gravar.
+    void Gravar(const std::function<void(const TExExportaDados &)> &gravar);
 
     qint64 m_id = 0;
     QDateTime m_dataHora;

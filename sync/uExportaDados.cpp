@@ -11,18 +11,26 @@
 
 namespace {
 
-// The current row by column alias; a NULL is left out, as it writes nothing.
-TExIntercambioLinha Linha(TExIBStatement &comando)
+// The names of the open statement's columns (their aliases), shared by every row it reads.
+std::shared_ptr<const TExIntercambioColunas> Colunas(TExIBStatement &comando)
 {
-    TExIntercambioLinha linha;
+    QStringList nomes;
     const int colunas = comando.FieldCount();
-    linha.reserve(colunas);
-    for (int i = 0; i < colunas; ++i) {
-        TExValue valor = comando.Field(i);
-        if (!valor.IsNull())
-            linha.insert(comando.Column(i).Alias, std::move(valor));
-    }
-    return linha;
+    nomes.reserve(colunas);
+    for (int i = 0; i < colunas; ++i)
+        nomes << comando.Column(i).Alias;
+    return std::make_shared<const TExIntercambioColunas>(std::move(nomes));
+}
+
+// The current row's values by column index.
+TExIntercambioLinha Linha(TExIBStatement &comando, const std::shared_ptr<const TExIntercambioColunas> &colunas)
+{
+    const int quantas = static_cast<int>(colunas->Nomes().size());
+    QList<TExValue> valores;
+    valores.reserve(quantas);
+    for (int i = 0; i < quantas; ++i)
+        valores << comando.Field(i);
+    return TExIntercambioLinha(colunas, std::move(valores));
 }
 
 // The first row of the statement run with its one parameter; none when it has no row.
@@ -34,7 +42,7 @@ std::optional<TExIntercambioLinha> PrimeiraLinha(TExIBStatement &comando, const 
     const auto fechar = qScopeGuard([&comando] { comando.Close(); });
     if (comando.Eof())
         return std::nullopt;
-    return Linha(comando);
+    return Linha(comando, Colunas(comando));
 }
 
 QList<TExIntercambioLinha> Linhas(TExIBStatement &comando, const TExValue &parametro)
@@ -43,8 +51,9 @@ QList<TExIntercambioLinha> Linhas(TExIBStatement &comando, const TExValue &param
     comando.SetParam(0, parametro);
     comando.Open();
     const auto fechar = qScopeGuard([&comando] { comando.Close(); });
+    const auto colunas = Colunas(comando);
     while (!comando.Eof()) {
-        linhas << Linha(comando);
+        linhas << Linha(comando, colunas);
         comando.Next();
     }
     return linhas;
@@ -65,10 +74,11 @@ TLinhasPorDono LinhasPorDono(TExDatabaseLaz &database, const QString &sql, const
     comando->SetParam(0, lote);
     comando->Open();
     const auto fechar = qScopeGuard([&comando] { comando->Close(); });
+    const auto colunas = Colunas(*comando);
     for (int lidas = 0; !comando->Eof(); comando->Next()) {
         if (++lidas % kLinhasPorRepintura == 0)
             repintar();
-        porDono[comando->Field(0).AsLargeInt()].append(Linha(*comando));
+        porDono[comando->Field(0).AsLargeInt()].append(Linha(*comando, colunas));
     }
     return porDono;
 }
@@ -100,10 +110,10 @@ TExIntercambioLinha Registro()
         config.RegCompEndereco(), config.RegBairro(), config.RegCEP(),          config.RegLocalidade(),
         config.RegUF(),       config.RegPais(),       config.RegTelefone(),     config.RegEmail(),
     };
-    TExIntercambioLinha linha;
-    for (qsizetype i = 0; i < kRegistroElementos.size(); ++i)
-        linha.insert(kRegistroElementos[i], TExValue(valores[i]));
-    return linha;
+    QList<TExValue> linha;
+    for (const QString &valor : valores)
+        linha << TExValue(valor);
+    return TExIntercambioLinha(std::make_shared<const TExIntercambioColunas>(kRegistroElementos), std::move(linha));
 }
 
 // The people of the batch with what each holds: every kind of detail is read for the

@@ -14,6 +14,7 @@
 #include "uImportaTextos.h"
 
 #include <QRegularExpression>
+#include <ibase.h>
 #include <limits>
 
 namespace {
@@ -86,6 +87,26 @@ const TExIntercambioTabela &CamposPessoa()
 }
 
 namespace {
+
+// Runs a row's statement. The engine says only "string right truncation" of a text
+// longer than its column: the error then names the field, the element of the file
+// that holds it and the length the column takes.
+void Executar(TExIBStatement &comando, const QString &elemento)
+{
+    try {
+        comando.Execute();
+    } catch (const EIBDatabaseError &e) {
+        if (!e.HasGDSErrorCode(isc_string_truncation))
+            throw;
+        for (int i = 0; i < comando.ParamCount(); ++i) {
+            const TExValue valor = comando.Param(i);
+            const int maximo = comando.ParamMaxChars(i);
+            if (maximo > 0 && valor.Holds<QString>() && valor.Get<QString>().toUcs4().size() > maximo)
+                RaiseErrorFmt(kTextoCampoLongo, comando.ParamName(i), elemento, maximo);
+        }
+        throw;
+    }
+}
 
 // The first column of the first row a one-parameter query gives; NULL when none.
 TExValue Primeiro(TExIBStatement &comando, const TExValue &parametro)
@@ -239,7 +260,7 @@ void TImportaGravacao::GravarLinhaTabela(const TExXMLNodes &linha, const TExInte
         comando.ClearParams();
         DefinirParametros(comando, linha, tabela, referenciaObrigatoria);
         comando.SetParamByName(QStringLiteral("Importado"), kImportado);
-        comando.Execute();
+        Executar(comando, tabela.Container);
     } catch (const std::exception &e) {
         RaiseErroLinha(e, kTextoErroTabela, simples.Rotulo, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
                        ValorCitado(TextoPlano(linha, QStringLiteral("Nome"))), ExExceptionMessage(e));
@@ -249,7 +270,7 @@ void TImportaGravacao::GravarLinhaTabela(const TExXMLNodes &linha, const TExInte
 TExValue TImportaGravacao::ChavePessoa(const QString &uuid, const QString &documento)
 {
     if (!uuid.isEmpty()) {
-        const TExValue id = Primeiro(Comando(QStringLiteral("SELECT Id FROM Pessoa WHERE UUID = :UUID")), uuid);
+        const TExValue id = Primeiro(Comando(kSQLPessoaPorUUID), uuid);
         if (!id.IsNull())
             return id;
     }
@@ -317,14 +338,14 @@ void TImportaGravacao::GravarPessoa(const TExXMLNodes &linha)
         pessoa.SetParamByName(QStringLiteral("Id"), chave);
         pessoa.SetParamByName(QStringLiteral("Codigo"), CodigoInteiro(codigo));
         pessoa.SetParamByName(QStringLiteral("Importado"), kImportado);
-        pessoa.Execute();
+        Executar(pessoa, QStringLiteral("TabelaPessoa"));
 
         const auto gravarParte = [&](const QString &container, const QString &sql, const TExXMLNodes &dados) {
             TExIBStatement &comando = Comando(sql);
             comando.ClearParams();
             DefinirParametros(comando, dados, Parte(PartesPessoaIntercambio(), container));
             comando.SetParamByName(QStringLiteral("Pessoa_Id"), chave);
-            comando.Execute();
+            Executar(comando, container);
         };
         const auto gravarUma = [&](const QString &container, const QString &sql) {
             if (const TExXMLNodes *dados = linha.FindNodes(container, true))
@@ -372,7 +393,7 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
         produto.ClearParams();
         DefinirParametros(produto, linha, Tabela(QStringLiteral("TabelaProduto")));
         produto.SetParamByName(QStringLiteral("Importado"), kImportado);
-        produto.Execute();
+        Executar(produto, QStringLiteral("TabelaProduto"));
         id = produto.Field(0);
     } catch (const std::exception &e) {
         RaiseErroLinha(e, kTextoErroProduto, ValorCitado(TextoPlano(linha, QStringLiteral("Codigo"))),
@@ -387,7 +408,7 @@ void TImportaGravacao::GravarProduto(const TExXMLNodes &linha)
             comando.SetParamByName(QStringLiteral("Produto_Id"), id);
             if (importado)
                 comando.SetParamByName(QStringLiteral("Importado"), kImportado);
-            comando.Execute();
+            Executar(comando, container);
         }
     };
     gravarLista(QStringLiteral("TabelaPromocao"),

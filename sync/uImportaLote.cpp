@@ -17,7 +17,7 @@
 namespace {
 
 // Rows of one group: a savepoint and a few requests each. Whole blocks of the
-// batches (80 and 240 executions) make it, so that no other block size is compiled.
+// batches (16 executions) make it: only a table's last group may end in a shorter one.
 constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");
@@ -117,7 +117,7 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
         return false;
     // Each row's key, found as the row by row writing finds it: by UUID, then by
     // document among the people registered here, else a new one.
-    TExIBBatch &porUUID = Lote(QStringLiteral("SELECT Id FROM Pessoa WHERE UUID = :UUID"));
+    TExIBBatch &porUUID = Lote(kSQLPessoaPorUUID);
     TExIBBatch &porDocumento =
         Lote(QStringLiteral("SELECT Id FROM Pessoa WHERE CPF_CNPJ = :CPF_CNPJ   AND Importado = 2"));
     QList<int> indiceDocumento;

@@ -15,6 +15,10 @@ struct TTabelaSimples
 };
 const QList<TTabelaSimples> &TabelasSimples();
 
+// A person by its GUID text in any letter case: customers registered here before
+// GUID texts were upper case keep theirs in lower case, and the back office sends
+// them back in upper case.
+inline const QString kSQLPessoaPorUUID = QStringLiteral("SELECT Id FROM Pessoa WHERE UPPER(UUID) = UPPER(:UUID)");
 inline const QString kSQLPessoa =
     QStringLiteral(
             "UPDATE OR INSERT INTO Pessoa(  Id, UUID, Codigo, Nome, NomeUsual, TipoPessoa, CPF_CNPJ, IE, IM, DataInicio,"

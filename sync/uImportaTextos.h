@@ -11,6 +11,9 @@ inline const QString kTextoErroTabela = QStringLiteral("Ocorreu um erro ao impor
 // A product failed: its code and description, the error.
 inline const QString kTextoErroProduto =
     QStringLiteral("Ocorreu um erro ao importar o seguinte produto:\n\rCódigo: %1\rDescrição: %2\r\r%3");
+// A text longer than its column: the field, the element that holds it, the most
+// characters the column takes.
+inline const QString kTextoCampoLongo = QStringLiteral("O campo \"%1\" do elemento \"%2\" aceita no máximo %3 caracteres.");
 inline const QString kTextoArquivoAntigo = QStringLiteral(
     "O arquivo selecionado para importação é de uma versão antiga do \"Corvalind Qiv\".\r\rPara resolver este "
     "problema, siga os passos abaixo:\r\r1. Atualize o \"Corvalind Qiv\" na empresa.\r2. Repita a exportação de "

@@ -129,7 +129,7 @@ TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
     EXPECT_EQ(QDir(install.dir.Path()).entryList({"Dados.fdb-*.zuv"}).size(), 1) << "one backup before the update";
     EXPECT_EQ(first.Logins, 1);
     EXPECT_TRUE(first.WrongPasswordKeptTheLogin);
-    EXPECT_EQ(first.MainTitle, "Corvalind Zelpar " + ProgramVersion() + " :: ");
+    EXPECT_EQ(first.MainTitle, "Corvalind Zelpar " + ProgramVersion()) << "no company before the first import, no bare separator";
     EXPECT_EQ(first.BoxesAtClose, 0) << "no backup program: closing asks nothing";
     EXPECT_EQ(first.ExitCode, 0);
     QStringList texts;

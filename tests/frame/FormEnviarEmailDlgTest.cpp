@@ -18,6 +18,8 @@
 #include "uEnviarEmail.h"
 #include "uFormEnviarEmailDlg.h"
 
+#include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -228,7 +230,7 @@ TEST_F(FormEnviarEmailDlgTest, SendsToSplitAddressesWithTheFooterAndRemembersOnl
     EXPECT_EQ(parts[0].toObject()["text"].toString(),
               QStringLiteral("Olá,\r\nsegue o orçamento.\r\n\r\n---\r\nEnviado pelo Corvalind Zelpar - ") +
                   Instalacao().ContatoHomePageURL());
-    EXPECT_EQ(parts[1].toObject()["filename"].toString(), QStringLiteral("relatorio.pdf"));
+    EXPECT_EQ(parts[1].toObject()["filename"].toString(), QStringLiteral("relatório.pdf"));
     EXPECT_EQ(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()), bytes);
 
     // The kit's edit gives its text trimmed.
@@ -248,6 +250,69 @@ TEST_F(FormEnviarEmailDlgTest, SendsToSplitAddressesWithTheFooterAndRemembersOnl
         EXPECT_EQ(form.edtAnexo()->Text(), QString());
     });
     EXPECT_EQ(m_pastaInicial, m_dir.File(QStringLiteral("anexos")));
+}
+
+// A paste keeps its line breaks: in a subject one is a blank, in a list of
+// addresses a separator; what goes out is what is remembered, and the window
+// closes on the first OK.
+TEST_F(FormEnviarEmailDlgTest, LineBreaksPastedIntoTheSubjectOrTheCopiesAreCleanedBeforeSending)
+{
+    const struct
+    {
+        QString Assunto, CopiaPara;  // as pasted
+        QString Enviado;             // the subject that goes out and is remembered
+        QList<QByteArray> Copias;
+    } casos[] = {
+        {"Pedido\r\nnº 5", "caio@x.com.br;\r\ndora@y.com.br", "Pedido nº 5", {"caio@x.com.br", "dora@y.com.br"}},
+        {"Pedido", "caio@x.com.br\ndora@y.com.br\r\n", "Pedido", {"caio@x.com.br", "dora@y.com.br"}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.CopiaPara.toStdString());
+        TestSmtpServer server;
+        Configurar(server);
+        const qsizetype antes = m_boxes.Requests().size();
+        Abrir(EnviarEmail, [&](TFormEnviarEmailDlg &form) {
+            Preencher(form, {"ana@cliente.com.br", "", "", QString(), "Texto"});  // the remembered ones cleared
+            for (const auto &[campo, colado] : {std::pair<QWidget *, QString>{form.edtAssunto(), caso.Assunto},
+                                                std::pair<QWidget *, QString>{form.edtCopiaPara(), caso.CopiaPara}}) {
+                QApplication::clipboard()->setText(colado);
+                QTest::mouseClick(campo, Qt::LeftButton);
+                QTest::keyClick(campo, Qt::Key_V, Qt::ControlModifier);
+            }
+            ASSERT_TRUE(form.edtCopiaPara()->text().contains(u'\n')) << "the paste kept the line break";
+            QTest::mouseClick(form.btnOk(), Qt::LeftButton);
+            EXPECT_FALSE(form.isVisible());
+        });
+        EXPECT_EQ(m_boxes.Requests().mid(antes).size(), 1);
+        EXPECT_EQ(m_boxes.Requests().last().Text, kEnviado);
+        ASSERT_EQ(server.Messages().size(), 1);
+        EXPECT_EQ(server.Messages().first().Recipients, QList<QByteArray>{"ana@cliente.com.br"} + caso.Copias);
+        EXPECT_EQ(
+            QJsonDocument::fromJson(ParseWithPythonEmail(server.Messages().first().Data)).object()["Subject"].toString(),
+            caso.Enviado);
+        EXPECT_EQ(ConfigLocal()->ReadString(QStringLiteral("EmailAssunto")), caso.Enviado);
+        QStringList copias;
+        for (const QByteArray &c : caso.Copias)
+            copias << QString::fromLatin1(c);
+        EXPECT_EQ(SepararEnderecos(ConfigLocal()->ReadString(QStringLiteral("EmailCopiaPara"))), copias);
+    }
+}
+
+// Once the server took the message it is reported sent: a second OK would send it
+// again.
+TEST_F(FormEnviarEmailDlgTest, AMessageTheServerTookIsReportedSentWhateverRememberingItDoes)
+{
+    TestSmtpServer server;
+    Configurar(server);
+    QDir().mkpath(ArquivoModeloEmail());  // the template cannot be written
+    Abrir(EnviarEmail, [&](TFormEnviarEmailDlg &form) {
+        Preencher(form, {"ana@cliente.com.br", QString(), "Pedido", QString(), "Texto"});
+        QTest::mouseClick(form.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(Caixas(), QStringList{kEnviado});
+    EXPECT_EQ(server.Messages().size(), 1);
+    EXPECT_EQ(ConfigLocal()->ReadString(QStringLiteral("EmailAssunto")), "Pedido");
 }
 
 TEST_F(FormEnviarEmailDlgTest, TheSenderIsTheCompanyElseTheSmtpUserWhenItIsAnAddress)
@@ -330,7 +395,7 @@ TEST_F(FormEnviarEmailDlgTest, TlsIsUsedWithoutAuthenticationWhenAskedForAndRequ
     }
     EXPECT_TRUE(recusa.Messages().isEmpty());
     EXPECT_EQ(m_boxes.Requests().first().Text,
-              MsgDlgText(QStringLiteral("Falha ao conectar do servidor.\n\rErro: 64 - O servidor não oferece conexão segura (STARTTLS).")));
+              MsgDlgText(QStringLiteral("Falha ao conectar do servidor.\n\rO servidor não oferece conexão segura (STARTTLS).")));
     ASSERT_EQ(aceita.Messages().size(), 1);
     EXPECT_TRUE(aceita.Messages().first().Tls);
     EXPECT_EQ(aceita.Messages().first().User, "");  // no credentials without authentication

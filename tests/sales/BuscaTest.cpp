@@ -180,6 +180,17 @@ TEST_F(BuscaTest, ThePlaceIsFoundByTheServicesAccentedCityAndLowerCaseState)
     EXPECT_TRUE(l.Nome.isEmpty());
 }
 
+TEST_F(BuscaTest, ThePlaceIsFoundWhateverTheCaseTheBackOfficeSentItsNamesIn)
+{
+    Exec("UPDATE Localidade SET Nome = 'Sao Jose' WHERE Id = 1");
+    Exec("UPDATE Pais SET Nome = 'Brasil' WHERE Id = 1");
+    TLocalidade l;
+    ASSERT_TRUE(Busca().ObterLocalidade(l, QStringLiteral("São José"), QStringLiteral("SC")));
+    EXPECT_EQ(l.Id, 1);
+    EXPECT_EQ(l.Nome, QStringLiteral("Sao Jose")) << "as stored";
+    EXPECT_EQ(l.Pais, QStringLiteral("Brasil"));
+}
+
 TEST_F(BuscaTest, ThePriceTableListStartsOnTheGivenTable)
 {
     TTabelaPreco tabela;

@@ -5,16 +5,20 @@
 #include "ExDBEdit.h"
 #include "ExDBGrid.h"
 #include "ExDBGridModel.h"
+#include "ExDataSetUtil.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
 #include "PedidoFixture.h"
 #include "uConfigGlobal.h"
+#include "uFormDesctoDlg.h"
 #include "uFormPedidoEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +74,36 @@ void IrParaGrade(TFormPedidoEdit &f)
     for (int i = 0; i < 10 && Foco() != f.grdPedidoItem(); ++i)
         Tecla(Qt::Key_Tab);
     ASSERT_EQ(Foco(), f.grdPedidoItem());
+}
+
+// A click on a cell of the items, as the mouse makes it.
+void ClicarCelula(TFormPedidoEdit &f, int linha, const char *campo)
+{
+    TExDBGrid *g = f.grdPedidoItem();
+    const QModelIndex celula = g->model()->index(linha, g->Columns().IndexOf(QString::fromLatin1(campo)));
+    g->scrollTo(celula);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+    QApplication::processEvents();
+}
+
+// The buttons of the window that Enter would press.
+QStringList BotoesPadrao(QWidget &janela)
+{
+    QStringList nomes;
+    for (const QPushButton *b : janela.findChildren<QPushButton *>())
+        if (b->isDefault())
+            nomes << b->objectName();
+    return nomes;
+}
+
+// An item typed from the code cell of a new row: code, Tab, quantity, then Enter,
+// which posts it and appends the next row.
+void DigitarItemPorTeclado(const QString &codigo, const QString &qtd)
+{
+    Digitar(codigo);
+    Tecla(Qt::Key_Tab);
+    Digitar(qtd);
+    Tecla(Qt::Key_Return);
 }
 
 // To the grid, then to a cell of the items.
@@ -335,3 +369,182 @@ TEST_F(FormPedidoEdit, RefusedValuesKeepTheRowInEditWithWhatWasTypedAndWriteNoth
     EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());
 }
 
+
+TEST_F(FormPedidoEdit, EnterInTheHeaderClosesWithOkAndNeverPrints)
+{
+    QStringList janelas;
+    Dialogos = [&](QDialog &dialog) {
+        janelas << dialog.windowTitle();
+        return int(mrCancel);
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        EXPECT_EQ(BotoesPadrao(f), QStringList{"btnOk"}) << "OK is the window's only default button";
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        DigitarItemPorTeclado(QStringLiteral("P1"), QStringLiteral("2"));
+        f.edtObs()->setFocus(Qt::MouseFocusReason);  // a click in "Observação"
+        Digitar(QStringLiteral("ENTREGAR CEDO"));
+        EXPECT_EQ(BotoesPadrao(f), QStringList{"btnOk"});
+        m_boxes.QueueAnswers({mrNo});  // "Confirmar este pedido?"
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible()) << "Enter is OK";
+        EXPECT_EQ(f.result(), int(mrOk));
+    });
+    EXPECT_TRUE(janelas.isEmpty()) << "nothing printed: " << janelas.join(", ").toStdString();
+    EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Confirmar este pedido?")});
+    EXPECT_EQ(Scalar("SELECT Obs || '|' || QtdItem || '|' || Confirmado FROM Pedido").AsString(), "ENTREGAR CEDO|1|2");
+}
+
+// However the window of a new order closes, an order left without items is not kept.
+TEST_F(FormPedidoEdit, ANewOrderClosedWithoutItemsIsNotKept)
+{
+    const struct
+    {
+        const char *Caso;
+        std::function<void(TFormPedidoEdit &)> Fechar;
+    } casos[] = {
+        {"Esc", [](TFormPedidoEdit &) { Tecla(Qt::Key_Escape); }},
+        {"Fechar", [](TFormPedidoEdit &f) { QTest::mouseClick(f.btnFechar(), Qt::LeftButton); }},
+        {"Enter, not confirmed", [this](TFormPedidoEdit &f) {
+             f.edtObs()->setFocus(Qt::MouseFocusReason);
+             m_boxes.QueueAnswers({mrNo});
+             Tecla(Qt::Key_Return);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Incluir([&](TFormPedidoEdit &f) {
+            Digitar(QStringLiteral("100"));
+            IrParaGrade(f);
+            Tecla(Qt::Key_Return);  // the first row writes the header
+            ASSERT_FALSE(Campo(f.dsPrincipal(), "Id")->IsNull());
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 1);
+            Tecla(Qt::Key_Escape);  // the row goes, the order has no items
+            ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 0);
+            c.Fechar(f);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 0);
+        lista->RefreshAll();
+        EXPECT_EQ(lista->RecordCount(), 0) << "the list does not show it";
+    }
+}
+
+// The cursor on the row the Enter appended; a click on a cell of an earlier row
+// drops the untouched row, and what is typed lands in the clicked cell.
+TEST_F(FormPedidoEdit, TypingAfterAClickGoesIntoTheClickedCellOnceTheNewRowIsDropped)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}, {"P4", "2", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        TExDBGrid *g = f.grdPedidoItem();
+        const struct
+        {
+            const char *Campo, *Texto, *Mostrado;
+        } casos[] = {{"PercDescto", "3", "3,00%"}, {"PrecoVenda", "12,50", "12,50"}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Campo);
+            IrParaGrade(f);
+            f.dsPedidoItem()->Last();
+            Tecla(Qt::Key_Return);  // the next empty row
+            ASSERT_EQ(f.dsPedidoItem()->State(), dsInsert);
+            ClicarCelula(f, 0, c.Campo);
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsBrowse);
+            EXPECT_EQ(f.dsPedidoItem()->RecordCount(), 2);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            EXPECT_EQ(g->selectionModel()->selectedIndexes(), QModelIndexList{g->currentIndex()})
+                << "the highlighted cell is the current one";
+            Tecla(Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(Foco());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo)) << "the editor opens in the clicked cell";
+            editor->selectAll();
+            Digitar(QString::fromUtf8(c.Texto));
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(Celula(f, 0, c.Campo), QString::fromUtf8(c.Mostrado));
+            EXPECT_EQ(Celula(f, 0, "Produto_Codigo"), "P1") << "the product stays";
+            CancelDataSet(f.dsPedidoItem());
+        }
+        EXPECT_TRUE(Mensagens(m_boxes).isEmpty()) << Mensagens(m_boxes).join(", ").toStdString();
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 2);
+}
+
+// A customer by its lookup, three items by code and quantity, a discount for the
+// whole order through its dialog and Enter: all by keys, and the database holds the
+// order, its items and its totals, and nothing else.
+TEST_F(FormPedidoEdit, AWholeOrderTakenByKeyboardIsSavedByEnter)
+{
+    Dialogos = [&](QDialog &dialog) {
+        auto *d = qobject_cast<TFormDesctoDlg *>(&dialog);
+        EXPECT_NE(d, nullptr) << dialog.windowTitle().toStdString();
+        if (!d)
+            return int(mrCancel);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        EXPECT_EQ(Foco(), d->edtDescto()) << "the dialog opens on the discount";
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        EscolherNaBusca(QStringLiteral("Codigo"), 101);
+        Tecla(Qt::Key_Down, Qt::AltModifier);  // the customer search
+        EXPECT_EQ(m_ultima.Titulo, "Localizar cliente");
+        EXPECT_EQ(f.edtCliente_Nome()->text(), "BETO");
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        DigitarItemPorTeclado(QStringLiteral("P1"), QStringLiteral("2"));
+        DigitarItemPorTeclado(QStringLiteral("P2"), QStringLiteral("1"));
+        DigitarItemPorTeclado(QStringLiteral("P4"), QStringLiteral("3"));
+        Tecla(Qt::Key_Escape);  // the fourth row, untouched, goes
+        ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 3);
+        EXPECT_EQ(f.edtTotalVenda()->text(), "70,00");
+        for (int i = 0; i < 5 && Foco() != f.edtTotalDescto()->EditorWidget(); ++i)
+            Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.edtTotalDescto()->EditorWidget());
+        Tecla(Qt::Key_Down, Qt::AltModifier);  // the discount of the whole order
+        EXPECT_EQ(f.edtTotalVenda()->text(), "63,00");
+        m_boxes.QueueAnswers({mrYes});  // "Confirmar este pedido?"
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Mensagens(m_boxes),
+              QStringList({MsgDlgText("Cobrar antes"), MsgDlgText("Produto frágil"), MsgDlgText("Confirmar este pedido?")}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 1);
+    EXPECT_EQ(Scalar("SELECT Cliente_Id || '|' || Vendedor_Id || '|' || TabelaPreco_Id || '|' || Confirmado || '|' || "
+                     "QtdItem || '|' || TotalDescto || '|' || TotalVenda FROM Pedido")
+                  .AsString(),
+              "2|50|1|1|3|7.0000|63.0000");
+    EXPECT_EQ(Scalar("SELECT LIST(Produto.Codigo || ':' || Qtd || ':' || PedidoItem.PrecoVenda || ':' || PercDescto || "
+                     "':' || TotalVenda, ' ') FROM (SELECT * FROM PedidoItem ORDER BY Id) PedidoItem "
+                     "JOIN Produto ON Produto.Id = PedidoItem.Produto_Id")
+                  .AsString(),
+              "P1:2.0000:10.0000:10.0000:18.0000 P2:1.0000:20.0000:10.0000:18.0000 "
+              "P4:3.0000:10.0000:10.0000:27.0000");
+    lista->RefreshAll();
+    EXPECT_EQ(lista->RecordCount(), 1);
+}
+
+// Items added after the window opened widen the row numbers beside the grid; the
+// last column stays clear of the scroll bar.
+TEST_F(FormPedidoEdit, TheTotalColumnStaysClearOfTheScrollBarAsItemsAreAdded)
+{
+    const WorkAreaOverride area(QRect(0, 0, 1600, 1000));
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        Tecla(Qt::Key_Tab);
+        for (int i = 0; i < 120; ++i)
+            DigitarItem(f, QStringLiteral("P1"), QStringLiteral("1"));
+        QApplication::processEvents();
+        TExDBGrid *g = f.grdPedidoItem();
+        ASSERT_TRUE(g->verticalScrollBar()->isVisible());
+        const int total = g->Columns().IndexOf(QStringLiteral("TotalVenda"));
+        EXPECT_LE(g->columnViewportPosition(total) + g->columnWidth(total), g->viewport()->width())
+            << "the whole Total column shows";
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+    });
+}

@@ -359,3 +359,52 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
                   .AsString(),
               "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
 }
+
+// Enter on the last cell of a row appends an empty one; Esc in the editor of one of
+// its cells drops that row in each grid, so that saving asks for nothing typed.
+TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
+{
+    NovaPessoa(20, "GRADES", 2);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Pagina;
+            TExDBGrid *Grade;
+            TExMetaDataSet *Dados;
+            QStringList Linha;
+        } casos[] = {
+            {"TabTelefone", f.grdPessoaTelefone(), f.dsPessoaTelefone(), {QString(), "4833334444", "loja"}},
+            {"TabInternet", f.grdPessoaInternet(), f.dsPessoaInternet(), {QString(), QString(), "a@b.com.br", "nf"}},
+            {"TabPessoaContato", f.grdPessoaContato(), f.dsPessoaContato(), {QString(), "ZECA", "filho"}},
+            {"TabRef", f.grdPessoaRef(), f.dsPessoaRef(), {"JOAO", "4899990000", "vizinho"}},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Pagina);
+            ClicarPagina(f, c.Pagina);
+            DigitarLinha(c.Grade, c.Linha);
+            Tecla(Qt::Key_Escape);
+            ASSERT_EQ(c.Dados->State(), dsBrowse);
+            // Enter on the last cell of the saved row appends one; Tab opens the editor
+            // of its next cell, where nothing is typed.
+            TExDBGrid *g = c.Grade;
+            const QModelIndex ultima = g->model()->index(0, g->model()->columnCount() - 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(ultima).center());
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(c.Dados->State(), dsInsert) << "Enter appended a row";
+            Tecla(Qt::Key_Tab);
+            ASSERT_NE(g->Editor(), nullptr);
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(c.Dados->State(), dsBrowse) << "Esc dropped it";
+            EXPECT_EQ(c.Dados->RecordCount(), 1);
+            EXPECT_EQ(c.Grade->model()->rowCount(), 1);
+            EXPECT_TRUE(f.isVisible());
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    });
+    for (const char *tabela : {"PessoaTelefone", "PessoaInternet", "PessoaContato", "PessoaRef"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Pessoa_Id = 20").arg(QLatin1String(tabela)))
+                      .AsInteger(),
+                  1)
+            << tabela;
+}

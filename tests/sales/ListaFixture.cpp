@@ -29,7 +29,7 @@ void ListaTest::Mostrar(TFormBaseDBGrid *form)
     QApplication::setActiveWindow(form);
 }
 
-QStringList ListaTest::Coluna(TExDBGrid *grade, const QString &campo)
+QStringList TextosDaColuna(TExDBGrid *grade, const QString &campo)
 {
     const int coluna = grade->Columns().IndexOf(campo);
     QStringList textos;

@@ -10,6 +10,9 @@ class QWidget;
 class TExDBGrid;
 class TFormBaseDBGrid;
 
+// The texts of a grid's column, row by row, as the grid shows them.
+QStringList TextosDaColuna(TExDBGrid *grade, const QString &campo);
+
 // A list window shown offscreen and active (its shortcuts work) on the seeded sales
 // database; every list window still open is freed at the end.
 class ListaTest : public VendasTest
@@ -19,8 +22,7 @@ protected:
 
     // Shows the window and makes it the active one.
     void Mostrar(TFormBaseDBGrid *form);
-    // The texts of a grid's column, row by row, as the grid shows them.
-    static QStringList Coluna(TExDBGrid *grade, const QString &campo);
+    static QStringList Coluna(TExDBGrid *grade, const QString &campo) { return TextosDaColuna(grade, campo); }
     // The captions of the grid's columns.
     static QStringList Titulos(TExDBGrid *grade);
     static void Teclar(QWidget *alvo, int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier);

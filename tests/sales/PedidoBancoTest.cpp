@@ -18,6 +18,7 @@
 #include "uPedidoRegras.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace {
 
@@ -76,6 +77,19 @@ TEST_F(PedidoTest, ANewOrderTakesTheCurrentTableWithTheLowestCodeAndTheSalespers
     Exec("UPDATE TabelaPreco SET Importado = 0 WHERE Id = 1");
     Exec("INSERT INTO TabelaPreco VALUES (4, 'tp4', '10', 'DEZ', 1, 1)");
     Incluir([](TFormPedidoEdit &f) { EXPECT_EQ(Campo(f.dsPrincipal(), "TabelaPreco_Id")->AsInteger(), 2); });
+}
+
+// The exchange documents' GUID text: 36 characters, letters in upper case.
+TEST_F(PedidoTest, ANewOrderIsWrittenWithTheGuidTextOfTheExchangeDocuments)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        Campo(f.dsPrincipal(), "Cliente_Codigo")->SetText(QStringLiteral("100"));
+        DigitarItem(f, QStringLiteral("P1"), QStringLiteral("1"), QString(), QString());
+        f.done(mrClose);
+    });
+    const QString uuid = Scalar("SELECT UUID FROM Pedido").AsString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(uuid).hasMatch())
+        << uuid.toStdString();
 }
 
 TEST_F(PedidoTest, WithoutACurrentTableAProductCodeIsNotFoundAndASearchedOneCostsNothing)

@@ -17,6 +17,7 @@
 #include "uPessoaRegras.h"
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace {
@@ -52,6 +53,11 @@ TEST_F(PessoaBanco, ANewCustomerIsWrittenWithItsDefaultsTheNextCodeAndTheBareDoc
         TExMetaDataSet *p = f.dsPrincipal();
         ASSERT_EQ(p->State(), dsInsert);
         EXPECT_FALSE(QUuid(Texto(p, "UUID")).isNull()) << Texto(p, "UUID").toStdString();
+        // The exchange documents' GUID text: 36 characters, letters in upper case.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$"))
+                        .match(Texto(p, "UUID"))
+                        .hasMatch())
+            << Texto(p, "UUID").toStdString();
         EXPECT_EQ(p->FieldByName("TipoPessoa")->Text(), "JURÍDICA");
         EXPECT_EQ(p->FieldByName("DataCad")->AsDate(), QDate(2025, 6, 15));
         PreencherPessoa(f, "Maria da Silva", "Física", "529.982.247-25");

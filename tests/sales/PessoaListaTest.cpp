@@ -17,10 +17,12 @@
 #include "uFormEnviarEmailDlg.h"
 #include "uFormPessoa.h"
 #include "uFormPessoaEdit.h"
+#include "uFormProduto.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
 #include <QTest>
 
 class PessoaLista : public ListaTest
@@ -197,4 +199,35 @@ TEST_F(PessoaLista, EmailWritesToTheCurrentCustomerAndEveryMenuHasItsOwnAccelera
     Pesquisar(form, "NINGUEM");
     EXPECT_FALSE(email->isEnabled()) << "without rows";
     EXPECT_FALSE(form->Botao("btnEnviarEmail")->isEnabled());
+}
+
+// The customer window goes back to the list it was opened from, whichever window was
+// opened last.
+TEST_F(PessoaLista, ClosingTheCustomerWindowActivatesTheListItWasOpenedFrom)
+{
+    TFormPessoa *form = AbrirTodos();
+    auto *produtos = new TFormProduto;
+    Mostrar(produtos);
+    form->activateWindow();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    bool janelaAtiva = false;
+    const ModalAnswer janela([&](QDialog &dlg) {
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        dlg.activateWindow();
+        QApplication::setActiveWindow(&dlg);
+        janelaAtiva = qobject_cast<TFormPessoaEdit *>(QApplication::activeWindow()) != nullptr;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible()) << "Esc closed it";
+        return dlg.result();
+    });
+    ASSERT_TRUE(Ir(form, 2));
+    form->grdPrincipal()->setFocus();
+    Teclar(form->grdPrincipal(), Qt::Key_Return);
+    EXPECT_TRUE(janelaAtiva) << "the customer window was open and active";
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form) << (QApplication::activeWindow()
+                                                           ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                           : std::string("none"));
 }

@@ -173,7 +173,7 @@ TEST_F(ProdutoLista, ASearchStartsOnTheDescriptionAndOnlyTheRememberedTextIsKept
     EXPECT_EQ(painel->Text(), "LA");
 
     Pesquisar(form, "ca");
-    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), "Produto.Descricao LIKE 'CA%'")
+    EXPECT_EQ(form->dsPrincipal()->Metadata().Filter(), "Produto.Descricao COLLATE UNICODE_CI_AI LIKE 'CA%'")
         << "one statement, the value quoted, the text in the field's case";
     EXPECT_EQ(Coluna(form->grdPrincipal(), "Descricao"), QStringList{"CANETA"});
     Pesquisar(form, "ZZ");

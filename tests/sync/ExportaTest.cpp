@@ -9,12 +9,14 @@
 #include "ExXMLNode.h"
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
+#include "TestChild.h"
 #include "TestHttpServer.h"
 #include "VendasDados.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
 #include "uExporta.h"
+#include "uExportaArquivo.h"
 
 #include <QDialog>
 #include <QDir>
@@ -24,6 +26,9 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -74,8 +79,60 @@ protected:
         return ids;
     }
 
+    // The name of the latest batch's file.
+    QString ArquivoDoUltimoLote()
+    {
+        const QDateTime momento = Scalar("SELECT FIRST 1 DataReg + HoraReg FROM Exportacao ORDER BY Id DESC").AsDateTime();
+        return QStringLiteral("Zelpar - ANA - ") + momento.toString(QStringLiteral("yyyy.MM.dd - HH.mm.ss")) +
+               QStringLiteral(".dat");
+    }
+    // The data module lets go of the database while Acao runs, and opens it again.
+    void SemBanco(const std::function<void()> &acao)
+    {
+        db.reset();
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+        acao();
+        Connect();
+    }
+    // The batch the file names, read back: its Exportacao Id; 0 when the file is not a
+    // whole exchange file.
+    static qint64 LoteDoArquivo(const QString &arquivo)
+    {
+        TExXMLDoc doc;
+        if (!ErrorOf([&] { LerArquivoIntercambio(arquivo, doc); }).isEmpty())
+            return 0;
+        const TExXMLNode *exportacao = doc.Root().Nodes().Find(QStringLiteral("Exportacao"), true);
+        return exportacao ? exportacao->Nodes().ReadString(QStringLiteral("Id"), QString(), true).toLongLong() : 0;
+    }
+
     QTemporaryDir m_pasta;
 };
+
+using AoRenomear = SeamOverride<TAoRenomearExportacao, SetAoRenomearExportacao>;
+
+// A local export in a process of its own, which dies where its last argument says:
+// just "antes" (before) or "depois" (after) the file takes its final name.
+const bool g_exportaEMorre = RegisterTestChild(QStringLiteral("ExportaEMorre"), [](const QStringList &args) {
+    SetAppDirOverride(args.value(0));
+    DM = new TDM(nullptr);
+    if (!DM->Database()->Connected())
+        return 2;
+    const QString pasta = args.value(1);
+    const bool depois = args.value(2) == QStringLiteral("depois");
+    ExSetModalSeam([pasta](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta);
+        return int(mrOk);
+    });
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return int(mrNo); });
+    SetAoRenomearExportacao([depois](const QString &, bool renomeado) {
+        if (renomeado == depois)
+            ::kill(::getpid(), SIGKILL);
+    });
+    TExporta().ExportarLocal();
+    return 3;  // the moment never came
+});
 
 QStringList Nomes(const TExXMLNodes &nodes)
 {
@@ -246,6 +303,112 @@ TEST_F(ExportaTest, AFailureInsideTheExportLeavesNoBatchAndNoFile)
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
     EXPECT_TRUE(Arquivos(m_pasta.path()).isEmpty());
+}
+
+// The batch is committed only once its file stands under its final name: a kill
+// before leaves the data pending; a kill after leaves the file whole, the data
+// pending too (the next export sends them again). Never a batch without its file;
+// and the temporary file a killed export left is removed by the next one.
+TEST_F(ExportaTest, AKilledExportLeavesTheDataPendingOrTheFileCompleteAndTheNextOneCleansUp)
+{
+    for (const char *momento : {"antes", "depois"}) {
+        SCOPED_TRACE(momento);
+        QTemporaryDir pasta;
+        TestChildEnd fim;
+        SemBanco([&] { fim = RunTestChild(QStringLiteral("ExportaEMorre"), {m_dir.Path(), pasta.path(), momento}); });
+        ASSERT_TRUE(fim.Crashed && fim.Code == SIGKILL) << fim.Code << " " << fim.Output.toStdString();
+
+        const QStringList dats = QDir(pasta.path()).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        const qint64 lote = Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt();
+        if (lote > 0) {
+            ASSERT_EQ(dats.size(), 1) << "a batch without its file";
+            EXPECT_EQ(LoteDoArquivo(pasta.filePath(dats.first())), lote);
+        }
+        EXPECT_EQ(Lotes(), 0) << "committed only after the file took its name";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+        if (QByteArray(momento) == "depois") {
+            ASSERT_EQ(dats.size(), 1);
+            EXPECT_GT(LoteDoArquivo(pasta.filePath(dats.first())), 0) << "the file is whole";
+        } else {
+            EXPECT_TRUE(dats.isEmpty());
+        }
+
+        // The next export finds the data still pending and leaves only its own file.
+        ExportarLocal(pasta.path());
+        EXPECT_EQ(Lotes(), 1);
+        const QString nome = ArquivoDoUltimoLote();
+        QStringList esperados = dats;
+        if (!esperados.contains(nome))
+            esperados << nome;
+        esperados.sort();
+        EXPECT_EQ(Arquivos(pasta.path()), esperados) << "no temporary file is left";
+        Exec("DELETE FROM ExportacaoPessoa");
+        Exec("DELETE FROM ExportacaoPedido");
+        Exec("DELETE FROM Exportacao");
+    }
+}
+
+// A folder in the file's place: the file cannot take its name, the batch is rolled
+// back, the temporary file goes, and the data wait for the next export.
+TEST_F(ExportaTest, AFileThatCannotTakeItsNameLeavesTheDataPendingAndNothingBehind)
+{
+    QString nome;
+    {
+        const AoRenomear pastaNoLugar([&nome](const QString &final, bool renomeado) {
+            if (!renomeado) {
+                nome = final;
+                QDir().mkpath(final);
+            }
+        });
+        const ModalAnswer pasta([this](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>()->setText(m_pasta.path());
+            return int(mrOk);
+        });
+        MessageBoxRecorder boxes(mrNo);
+        const QString erro = ErrorOf([] { TExporta().ExportarLocal(); });
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\":\ro arquivo existente não pôde ser "
+                                       "substituído.")
+                            .arg(nome));
+        EXPECT_TRUE(boxes.Requests().isEmpty()) << "no success is reported";
+    }
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPessoa").AsInteger(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+    EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(nome).fileName()})
+        << "only the folder that was in the way";
+
+    ASSERT_TRUE(QDir(nome).removeRecursively());
+    ExportarLocal(m_pasta.path());
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(Ids("SELECT Pedido_Id FROM ExportacaoPedido"), QList<qint64>({1}));
+}
+
+// Only what a dead export left is removed: files of other names stay, and so does
+// the temporary file of an export still running (it holds a lock on it).
+TEST_F(ExportaTest, TheNextExportRemovesOnlyTheTemporaryFilesNoExportIsStillWriting)
+{
+    const QDir pasta(m_pasta.path());
+    const auto criar = [&](const QString &nome) {
+        QFile f(pasta.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("parcial");
+    };
+    for (const QString &nome : {QStringLiteral("Zelpar-a1B2c3.tmp"), QStringLiteral("Zelpar-vivo01.tmp"),
+                                QStringLiteral("Zelpar-abc.tmp"), QStringLiteral("Zelpar-a1B2c3.tmp.bak"),
+                                QStringLiteral("Notas.tmp"), QStringLiteral("Zelpar - ANA - 2020.01.01 - 10.00.00.dat")})
+        criar(nome);
+    QDir().mkpath(pasta.filePath(QStringLiteral("Zelpar-pasta1.tmp")));
+    QFile vivo(pasta.filePath(QStringLiteral("Zelpar-vivo01.tmp")));
+    ASSERT_TRUE(vivo.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(vivo.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ExportarLocal(m_pasta.path());
+    EXPECT_EQ(Lotes(), 1);
+    QStringList esperados({"Notas.tmp", "Zelpar - ANA - 2020.01.01 - 10.00.00.dat", "Zelpar-a1B2c3.tmp.bak",
+                           "Zelpar-abc.tmp", "Zelpar-pasta1.tmp", "Zelpar-vivo01.tmp", ArquivoDoUltimoLote()});
+    esperados.sort();
+    EXPECT_EQ(pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), esperados);
 }
 
 TEST_F(ExportaTest, AgreeingToOpenTheFolderOpensItThroughTheShell)

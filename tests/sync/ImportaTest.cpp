@@ -223,6 +223,78 @@ TEST_F(Importa, PeopleAreFoundByUUIDThenByTheDocumentOfALocalCustomerAndDuplicat
     EXPECT_EQ(ConfigGlobal().Vendedor_Id(), manter);
 }
 
+// Customers and orders made here before their GUID texts were upper case keep
+// their rows when the back office sends them back in upper case.
+TEST_F(Importa, ACustomerRegisteredHereWithALowerCaseGuidIsFoundWhenItComesBackInUpperCase)
+{
+    const QString guid = QStringLiteral("6f1c2a3b-4d5e-4f60-8a7b-9c0d1e2f3a4b");
+    Exec("INSERT INTO Pessoa (Id, UUID, Codigo, Nome, CPF_CNPJ, Cliente, Importado) VALUES (500, ?, 90, 'A', NULL, 1, 2)",
+         {guid});
+    Exec("INSERT INTO Pessoa (Id, UUID, Codigo, Nome, Cliente, Importado) VALUES (501, ?, 91, 'V', 2, 2)",
+         {QStringLiteral("0a1b2c3d-aaaa-4bbb-8ccc-0d1e2f3a4b5c")});
+    Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id) VALUES (1, 'ped', CURRENT_DATE, 500)");
+
+    ImportaArquivo a;
+    a.Linha("TabelaPessoa", {{"UUID", guid.toUpper()}, {"Codigo", "20"}, {"Nome", "A"}, {"Cliente", "1"}});
+    a.Linha("TabelaPessoa", {{"UUID", "0A1B2C3D-AAAA-4BBB-8CCC-0D1E2F3A4B5C"}, {"Nome", "V"}, {"Cliente", "2"}});
+    ImportaArquivo::Com(a.Elemento("Vendedor"), {{"UUID", "0A1B2C3D-AAAA-4BBB-8CCC-0D1E2F3A4B5C"}});
+    Importar(a);
+
+    EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pessoa"), 2) << "no one came in twice";
+    EXPECT_EQ(Scalar("SELECT UUID FROM Pessoa WHERE Id = 500").AsString(), guid.toUpper());
+    EXPECT_EQ(Inteiro("SELECT Importado FROM Pessoa WHERE Id = 500"), 1);
+    EXPECT_EQ(Inteiro("SELECT Codigo FROM Pessoa WHERE Id = 501"), 91) << "a known person keeps its code";
+    EXPECT_EQ(Inteiro("SELECT Cliente_Id FROM Pedido"), 500);
+    EXPECT_EQ(ConfigGlobal().Vendedor_Id(), 501);
+}
+
+// A text longer than its column names where it stands and how long it may be; the
+// file is refused whole.
+TEST_F(Importa, ATextLongerThanItsColumnNamesTheElementTheFieldAndItsLength)
+{
+    const QString nome51(51, QLatin1Char('N'));
+    const QString fabricante21(21, QLatin1Char('F'));
+    const QString descricao51(51, QLatin1Char('D'));
+    const QString telefone21(21, QLatin1Char('9'));
+    const struct
+    {
+        const char *Caso;
+        std::function<void(ImportaArquivo &)> Linha;
+        QString Erro;
+    } casos[] = {
+        {"a simple table",
+         [&](ImportaArquivo &a) { a.Linha("TabelaFabricante", {{"UUID", "F1"}, {"Codigo", "7"}, {"Nome", fabricante21}}); },
+         "Ocorreu um erro ao importar 'Fabricante':\rCódigo: 7\rNome: " + fabricante21 +
+             "\r\rO campo \"Nome\" do elemento \"TabelaFabricante\" aceita no máximo 20 caracteres."},
+        {"a person",
+         [&](ImportaArquivo &a) {
+             a.Linha("TabelaPessoa", {{"UUID", "C1"}, {"Codigo", "7"}, {"Nome", nome51}, {"Cliente", "1"}});
+         },
+         "Ocorreu um erro ao importar 'Pessoa':\rCódigo: 7\rNome: " + nome51 +
+             "\r\rO campo \"Nome\" do elemento \"TabelaPessoa\" aceita no máximo 50 caracteres."},
+        {"a phone of a person",
+         [&](ImportaArquivo &a) {
+             TExXMLNode &p = a.Linha("TabelaPessoa", {{"UUID", "C1"}, {"Codigo", "7"}, {"Nome", "Ana"}, {"Cliente", "1"}});
+             a.Linha("TabelaPessoaTelefone", {{"Ordem", "1"}, {"Numero", telefone21}}, &p);
+         },
+         "Ocorreu um erro ao importar 'Pessoa':\rCódigo: 7\rNome: Ana\r\rO campo \"Numero\" do elemento "
+         "\"TabelaPessoaTelefone\" aceita no máximo 20 caracteres."},
+        {"a product",
+         [&](ImportaArquivo &a) { a.Linha("TabelaProduto", {{"UUID", "PR1"}, {"Codigo", "1"}, {"Descricao", descricao51}}); },
+         "Ocorreu um erro ao importar o seguinte produto:\n\rCódigo: 1\rDescrição: " + descricao51 +
+             "\r\rO campo \"Descricao\" do elemento \"TabelaProduto\" aceita no máximo 50 caracteres."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        ImportaArquivo a;
+        a.Linha("TabelaPais", {{"UUID", "P1"}, {"Nome", "X"}});
+        caso.Linha(a);
+        EXPECT_EQ(ErroAoImportar(a), caso.Erro);
+        EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pais"), 0);
+        EXPECT_EQ(Inteiro("SELECT COUNT(*) FROM Pessoa"), 0);
+    }
+}
+
 TEST_F(Importa, APersonOfAnotherKindWithoutACodeKeepsItsStoredCodeOrReceivesTheNextOne)
 {
     Exec("INSERT INTO Pessoa (Id, UUID, Codigo, Nome, Importado) VALUES (1001, 'FORN', 40, 'F', 1)");

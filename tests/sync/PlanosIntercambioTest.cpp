@@ -30,6 +30,8 @@ TEST_F(PlanosTest, TheImportMatchesOnTwoColumnsThroughTheIndexOfBoth)
     EXPECT_THAT(Plano(kSQLPessoaContato), HasSubstr("INDEX (IX_PESSOACONTATO_NOME)"));
     EXPECT_THAT(Plano(kSQLPessoaRef), HasSubstr("INDEX (IX_PESSOAREF_NOME)"));
     EXPECT_THAT(Plano(QStringLiteral("SELECT MAX(Codigo) FROM Pessoa")), HasSubstr("ORDER IX_PESSOA_CODIGO_DESC"));
+    // A person is found by its GUID text in any letter case without reading the table.
+    EXPECT_THAT(Plano(kSQLPessoaPorUUID), HasSubstr("INDEX (IX_PESSOA_UUID_MAIUSCULO)"));
 }
 
 TEST_F(PlanosTest, TheExportReadsEachKindOfRowsFromTheBatch)

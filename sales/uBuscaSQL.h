@@ -10,7 +10,7 @@ namespace BuscaSQL {
 
 // A name or a description as every search compares it: without regard to case or
 // accents, through the collation the column's search index is built on (schema
-// version 13), so that a condition on it reads only the rows it finds. The stored
+// version 14), so that a condition on it reads only the rows it finds. The stored
 // text stays as it is. Codes, documents and numbers are compared as stored.
 inline QString SemCaixaNemAcento(const QString &coluna)
 {

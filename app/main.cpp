@@ -2,6 +2,7 @@
 #include "ExFirebirdApi.h"
 #include "ExQtApplication.h"
 #include "ExReportPreview.h"
+#include "ExTerminationSignals.h"
 #include "ExTranslation.h"
 #include "ExValueBlock.h"
 #include "uConfigGlobal.h"
@@ -11,6 +12,10 @@
 
 int main(int argc, char *argv[])
 {
+    // SIGTERM and SIGINT wait for the main block, which takes them over once the
+    // database client (which takes them for itself) is attached; no thread made
+    // meanwhile ever receives them.
+    ExHoldTerminationSignals();
     ExKeepFreedHeap();  // a reopened data set reuses the pages of the one closed
     int exitCode = 1;
     {

@@ -8,7 +8,6 @@
 #include "ExValidate.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
-#include "uFormPrincipal.h"
 
 #include <QGroupBox>
 #include <functional>
@@ -173,8 +172,8 @@ void TFormConfigLocalDlg::Gravar(const TValores &v)
 
 void TFormConfigLocalDlg::chkVerificarNovosArquivosQivClick()
 {
-    if (auto *principal = FindFormByClass<TFormPrincipal>())
-        principal->LigarTimerNovosArquivos(m_chkVerificarNovosArquivosQiv->isChecked());
+    if (OnVerificarNovosArquivos)
+        OnVerificarNovosArquivos(m_chkVerificarNovosArquivosQiv->isChecked());
 }
 
 void TFormConfigLocalDlg::FormCloseQuery()
@@ -187,9 +186,10 @@ void TFormConfigLocalDlg::FormCloseQuery()
         DM->GravarConfigBackup();
 }
 
-bool ExecutarConfigLocal(int pagina)
+bool ExecutarConfigLocal(int pagina, std::function<void(bool ligado)> aoVerificarNovosArquivos)
 {
     TFormConfigLocalDlg form;
+    form.OnVerificarNovosArquivos = std::move(aoVerificarNovosArquivos);
     form.PageControl()->SetActivePage(pagina == 1 ? form.tabEmail() : form.tabGeral());
     return form.ExecutarModal() == mrOk;
 }

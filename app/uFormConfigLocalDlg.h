@@ -2,6 +2,8 @@
 
 #include "uFormBaseDlg.h"
 
+#include <functional>
+
 class TExCheckBox;
 class TExEdit;
 class TExPageControl;
@@ -27,6 +29,10 @@ public:
     TExPassEdit *edtSMTPSenha() const { return m_edtSMTPSenha; }
     TExCheckBox *chkSMTPUsarTLS() const { return m_chkSMTPUsarTLS; }
     TExEdit *edtSMTPCopiaPara() const { return m_edtSMTPCopiaPara; }
+
+    // Called as the check box of the received-files check is clicked, before the window
+    // is confirmed, with its new state: the main window switches its timer.
+    std::function<void(bool ligado)> OnVerificarNovosArquivos;
 
 protected:
     void FormCloseQuery() override;
@@ -56,5 +62,6 @@ private:
 };
 
 // Shows the window modally on the general page (0) or the e-mail page (1); true
-// when it closed with OK.
-bool ExecutarConfigLocal(int pagina);
+// when it closed with OK. aoVerificarNovosArquivos becomes the window's
+// OnVerificarNovosArquivos.
+bool ExecutarConfigLocal(int pagina, std::function<void(bool ligado)> aoVerificarNovosArquivos = {});

@@ -65,10 +65,7 @@ QAction *TFormPrincipal::NovoItem(QMenu *menu, const char *nome, const QString &
 {
     QAction *item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(nome));
-    if (acao)
-        connect(item, &QAction::triggered, this, [this, acao] { ExGuard(this, acao); });
-    else
-        item->setEnabled(false);  // its window comes with a later part of the program
+    connect(item, &QAction::triggered, this, [this, acao] { ExGuard(this, acao); });
     return item;
 }
 
@@ -90,7 +87,9 @@ void TFormPrincipal::CriarMenu()
     NovoItem(movimentacao, "mniPedido", QStringLiteral("&Pedidos"), [] { ExibirFormPedido(); });
     QMenu *ferramentas = barra->addMenu(QStringLiteral("&Ferramentas"));
     ferramentas->setObjectName(QStringLiteral("mniFerramentas"));
-    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [] { ExecutarConfigLocal(0); });
+    NovoItem(ferramentas, "mniConfigLocal", QStringLiteral("&Configurações locais"), [this] {
+        ExecutarConfigLocal(0, [this](bool ligado) { LigarTimerNovosArquivos(ligado); });
+    });
     NovoItem(ferramentas, "mniConfigNuvem", QStringLiteral("Configurações &Nuvem"), [] { TFormConfigNuvemDlg::Execute(); });
     NovoItem(ferramentas, "mniAlterarSenha", QStringLiteral("&Alterar minha senha"), [] { AbrirAlterarSenha(); });
     ferramentas->addSeparator()->setObjectName(QStringLiteral("mniExportaImporta"));
@@ -232,8 +231,10 @@ void TFormPrincipal::AtualizarControles()
 {
     TExFileVersion versao;
     GetAppVersion(versao);
-    setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) + QStringLiteral(" :: ") +
-                   ConfigGlobal().RegNomeUsual());
+    // The company's name follows once an import brought it; never a bare separator.
+    const QString empresa = ConfigGlobal().RegNomeUsual();
+    setWindowTitle(ExApplicationTitle() + QLatin1Char(' ') + VersionToStr(versao, true) +
+                   (empresa.isEmpty() ? QString() : QStringLiteral(" :: ") + empresa));
     m_pnlStatusVendedor->SetCaption(QStringLiteral("  ") + ConfigGlobal().VendedorNome());
 }
 

@@ -54,6 +54,10 @@ void TFormSenhaDlg::MostrarAvisoSenhaPadrao()
     const QString chave = QStringLiteral("AvisarSenhaPadrao");
     if (!ConfigLocal()->ReadBoolDef(chave, true))
         return;
+    // The warning names the default password: once another one is in force (the back
+    // office's file or the user changed it) it would only mislead.
+    if (!ConfigGlobal().SenhaConfere(Instalacao().SenhaPadrao()))
+        return;
     TExChkMsgDlg aviso;
     aviso.SetDlgType(mtWarning);
     aviso.SetButtons(mbOK);

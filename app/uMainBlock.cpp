@@ -1,13 +1,24 @@
 #include "uMainBlock.h"
 
+#include "DbDataSet.h"
 #include "ExApplication.h"
+#include "ExDataSetUtil.h"
 #include "ExGuard.h"
+#include "ExTerminationSignals.h"
+#include "ExVCLUtil.h"
+#include "uAtualizacao.h"
 #include "uDM.h"
+#include "uExporta.h"
+#include "uFormConfigLocalDlg.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
+#include "uGanchos.h"
+#include "uImportaExporta.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <memory>
+#include <optional>
 
 const char *const kApplicationTitle = "Corvalind Zelpar";
 
@@ -19,6 +30,27 @@ TMainLoopFunc &MainLoop()
     return loop;
 }
 
+bool g_endedBySignal = false;
+
+// The desktop's logout (SIGTERM) or Ctrl+C (SIGINT) closes the program as its closed
+// main window does, but asks nothing: every edit in progress is dropped (what was
+// posted is stored already) and every event loop ends; the start-up then frees the
+// windows, the data module and its connection, and the program ends with status 0.
+void EndBySignal()
+{
+    g_endedBySignal = true;
+    for (QWidget *form : ExForms()) {
+        for (TDataSet *dataSet : form->findChildren<TDataSet *>()) {
+            try {
+                CancelDataSet(dataSet);
+            } catch (const std::exception &) {
+                // Nothing of a refused cancel is written: the program ends all the same.
+            }
+        }
+    }
+    ExApplicationTerminate();
+}
+
 } // namespace
 
 TMainLoopFunc SetMainLoopSeam(TMainLoopFunc loop)
@@ -26,14 +58,39 @@ TMainLoopFunc SetMainLoopSeam(TMainLoopFunc loop)
     return std::exchange(MainLoop(), std::move(loop));
 }
 
+void LigarCamadas()
+{
+    TGanchos &ganchos = Ganchos();
+    ganchos.ExecutarConfigLocal = [](int pagina) {
+        const QPointer<TFormPrincipal> principal = FindFormByClass<TFormPrincipal>();
+        return ExecutarConfigLocal(pagina, [principal](bool ligado) {
+            if (principal)
+                principal->LigarTimerNovosArquivos(ligado);
+        });
+    };
+    ganchos.VerificarAtualizacao = [](bool silencioso) { VerificarAtualizacao(silencioso); };
+    ganchos.ConfigGlobalCarregada = [] {
+        if (auto *principal = FindFormByClass<TFormPrincipal>())
+            principal->AtualizarControles();
+    };
+    ganchos.ServicoNuvemDisponivel = [] { return ServicoNuvemDisponivel(); };
+    ganchos.ExportarNuvem = [] { TExporta::ExecutarNuvem(); };
+}
+
 int RunMainBlock()
 {
     ExSetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    LigarCamadas();
+    g_endedBySignal = false;
+    std::optional<TExTerminationSignals> terminationSignals;
     // An error anywhere in the start (the main window's construction included) is
     // shown, and the program ends in order: what was made is freed on the way out.
     int code = 1;
     ExGuard([&] {
         new TDM(QCoreApplication::instance());  // the module is DM from its first handler on
+        // The database client takes both signals for itself (it would stop its engine
+        // under the running program and leave it running): ours come after it.
+        terminationSignals.emplace([](int) { EndBySignal(); });
         if (!ExecutarLogin() || ExApplicationTerminated()) {
             code = ExApplicationTerminated() ? 1 : 0;
             return;
@@ -42,5 +99,5 @@ int RunMainBlock()
         principal->show();
         code = MainLoop() ? MainLoop()(*principal) : QApplication::exec();
     });
-    return code;
+    return g_endedBySignal ? 0 : code;
 }

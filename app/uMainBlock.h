@@ -9,6 +9,9 @@ class TFormPrincipal;
 // the exit code.
 int RunMainBlock();
 
+// Gives the libraries below the shell what they call above themselves (uGanchos.h).
+void LigarCamadas();
+
 // Runs the event loop of the main window; tests install their own to drive the
 // window and close it.
 using TMainLoopFunc = std::function<int(TFormPrincipal &)>;

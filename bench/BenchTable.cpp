@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace BenchTable {
 
@@ -274,4 +275,23 @@ void BenchTable::Growth::Print(const char *title) const
         std::printf("%s\n", title);
     for (const auto &[what, ms] : m_figures)
         PrintGrowth(what, m_work, ms);
+}
+
+double BenchTable::TargetGrowth(const std::vector<double> &work, const std::vector<double> &ms)
+{
+    const size_t n = std::min(work.size(), ms.size());
+    for (size_t i = 1; i < n; ++i) {
+        if (work[i] != work[0])
+            return FittedGrowth(work, ms);
+    }
+    return std::nan("");
+}
+
+double BenchTable::Growth::K(const char *what) const
+{
+    for (const auto &[name, ms] : m_figures) {
+        if (std::strcmp(name, what) == 0)
+            return TargetGrowth(m_work, ms);
+    }
+    return std::nan("");
 }

@@ -92,6 +92,9 @@ private:
 // of them. With one size, or the same work at every size, 0.
 std::vector<double> PairGrowth(const std::vector<double> &work, const std::vector<double> &ms);
 double FittedGrowth(const std::vector<double> &work, const std::vector<double> &ms);
+// The fitted k where it can be had, to judge against a target; NaN without two sizes
+// of different work.
+double TargetGrowth(const std::vector<double> &work, const std::vector<double> &ms);
 // One line: "what: k 1.02 over the sizes (pairs 1.01, 1.03)"; "-" for a pair of the
 // same work.
 void PrintGrowth(const char *what, const std::vector<double> &work, const std::vector<double> &ms);
@@ -105,6 +108,8 @@ public:
     void Add(double work, std::initializer_list<std::pair<const char *, double>> figures);
     // The title (if any), then one PrintGrowth line a figure.
     void Print(const char *title = nullptr) const;
+    // The fitted k of a figure; NaN without two sizes of different work.
+    double K(const char *what) const;
 
 private:
     std::vector<double> m_work;

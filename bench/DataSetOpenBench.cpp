@@ -4,12 +4,17 @@
 // sizes; reads every cell through the data set's model as text and compares with
 // QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql) at the smallest
 // size; measures peak memory of one open against six opens and closes, each in a
-// child process of its own, at the largest. Prints medians of paired ratios.
+// child process of its own, at the largest. Prints medians of paired ratios, and last
+// its targets: the open within 1.25 times the fetch up to 100,000 rows and within 1.4
+// times above, the model's reading at least 30% quicker than QSqlQueryModel's (when
+// Qt's Firebird driver is installed; without it that baseline is left out) and the
+// peak of six opens within 1.1 times that of one.
 //
 //   bench_dataset_open [--sizes 100000,1000000] [--runs 5] [--folder DIR]
 //   bench_dataset_open --profile <database> <opens>     only the opens, for a profiler
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
@@ -214,7 +219,7 @@ bool CompareCells(const QString &path, int rows)
     return differ == 0 && cells == static_cast<qint64>(rows) * BenchTable::kColumns;
 }
 
-bool CompareModels(const QString &path, int rows, int runs)
+bool CompareModels(const QString &path, int rows, int runs, [[maybe_unused]] BenchTable::Targets &targets)
 {
     std::vector<double> ours, ratio;
     qint64 ourChars = 0;
@@ -231,6 +236,10 @@ bool CompareModels(const QString &path, int rows, int runs)
     std::printf("  TExDataSetModel:        %9.1f ms  (%lld characters)\n", BenchTable::Median(ours),
                 static_cast<long long>(ourChars));
 #ifdef ZELPAR_BENCH_QTSQL
+    if (!QtSqlBaseline::Available()) {
+        std::printf("  QSqlQueryModel:         left out (Qt's Firebird driver, libqt6sql6-ibase, is not installed)\n");
+        return true;
+    }
     // Qt's driver attaches on its own: ours is detached while it runs.
     std::vector<double> theirs, theirOpen;
     QtSqlBaseline::Times times;
@@ -247,6 +256,8 @@ bool CompareModels(const QString &path, int rows, int runs)
                 BenchTable::Median(theirs), static_cast<long long>(times.Chars), BenchTable::Median(theirOpen));
     std::printf("  ours / QSqlQueryModel:  %9.2f  (%.0f%% faster)\n", BenchTable::Median(ours) / BenchTable::Median(theirs),
                 100.0 * (1.0 - BenchTable::Median(ours) / BenchTable::Median(theirs)));
+    targets.Add(QStringLiteral("model reading / QSqlQueryModel at %1 rows").arg(rows),
+                BenchTable::Median(ours) / BenchTable::Median(theirs), 0.7);
     return times.Rows == rows;
 #else
     std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");
@@ -254,7 +265,7 @@ bool CompareModels(const QString &path, int rows, int runs)
 #endif
 }
 
-bool CompareMemory(const QString &path, int rows)
+bool CompareMemory(const QString &path, int rows, BenchTable::Targets &targets)
 {
     long onePeak = 0, sixPeak = 0, grown = 0, unused = 0;
     int childRows = 0;
@@ -267,6 +278,8 @@ bool CompareMemory(const QString &path, int rows)
     std::printf("  peak after six opens:   %9.1f MB  (%.2fx)\n", static_cast<double>(sixPeak) / 1024,
                 static_cast<double>(sixPeak) / static_cast<double>(onePeak));
     std::printf("  resident growth / row:  %9.0f bytes\n", static_cast<double>(grown) * 1024 / rows);
+    targets.Add(QStringLiteral("peak of six opens / one open at %1 rows").arg(rows),
+                static_cast<double>(sixPeak) / static_cast<double>(onePeak), 1.1);
     return childRows == rows;
 }
 
@@ -304,6 +317,7 @@ int main(int argc, char *argv[])
         const qint64 largest = *std::max_element(sizes.begin(), sizes.end());
         bool ok = true;
         std::vector<double> work, bare, open, ratios;
+        BenchTable::Targets targets;
         for (const qint64 size : sizes) {
             const int rows = static_cast<int>(size);
             const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(rows);
@@ -315,12 +329,14 @@ int main(int argc, char *argv[])
             bare.push_back(times.Bare);
             open.push_back(times.Open);
             ratios.push_back(times.Ratio);
+            targets.Add(QStringLiteral("open / bare fetch at %1 rows").arg(rows), times.Ratio,
+                        rows <= 100000 ? 1.25 : 1.4);
             if (size == sizes.front()) {
-                ok = CompareModels(path, rows, runs) && ok;
+                ok = CompareModels(path, rows, runs, targets) && ok;
                 ok = CompareCells(path, rows) && ok;
             }
             if (size == largest)
-                ok = CompareMemory(path, rows) && ok;
+                ok = CompareMemory(path, rows, targets) && ok;
         }
         std::printf("\nOver the sizes\n  open / bare fetch at each size:   ");
         for (size_t i = 0; i < sizes.size(); ++i)
@@ -328,6 +344,7 @@ int main(int argc, char *argv[])
         std::printf("\n");
         BenchTable::PrintGrowth("bare OO-API fetch", work, bare);
         BenchTable::PrintGrowth("TExDataSet open", work, open);
+        targets.Print();
         status = ok ? 0 : 1;
     }
     ExFb::Shutdown();

@@ -6,12 +6,14 @@
 // reads each element kind of the batch with one query (the program's statements)
 // and merges the rows by owner, and the limit of one query per person and per order
 // as the export ran them before. Prints the ratios and the growth k of each figure
-// over the sizes, against the rows exported.
+// over the sizes, against the rows exported, and last its targets: the export within
+// 1.5 times the limit at each size and its k at most 1.1.
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
 //                [--folder DIR: keeps each size's database, to read plans]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExIntercambio.h"
@@ -393,6 +395,7 @@ struct Figuras
 {
     double Linhas = 0;  // rows exported
     double Limite = 0, PorLinha = 0, Exportacao = 0;
+    double Razao = 0;  // the median of the runs' export / limit
 };
 
 Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
@@ -448,6 +451,7 @@ Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
         figuras.Limite = Median(tempos);
         figuras.PorLinha = Median(antigos);
         figuras.Exportacao = Median(exportacoes);
+        figuras.Razao = Median(ratios);
         std::printf("median export / limit: %.2f; export / one query per row: %.2f\n\n", Median(ratios),
                     Median(oldRatios));
     }
@@ -499,5 +503,13 @@ int main(int argc, char *argv[])
     BenchTable::PrintGrowth("limit", linhas, limite);
     BenchTable::PrintGrowth("one query per row", linhas, porLinha);
     BenchTable::PrintGrowth("export", linhas, exportacao);
+
+    BenchTable::Targets targets;
+    for (size_t i = 0; i < todas.size(); ++i)
+        targets.Add(QStringLiteral("export / limit at %1 customers and %2 orders").arg(pessoas[i]).arg(pedidos[i]),
+                    todas[i].Razao, 1.5);
+    targets.Add(QStringLiteral("k of the export over the rows exported"),
+                BenchTable::TargetGrowth(linhas, exportacao), 1.1);
+    targets.Print();
     return 0;
 }

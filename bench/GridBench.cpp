@@ -3,11 +3,14 @@
 // same texts in a vector (the limit), in the same run, offscreen: the time to the
 // first paint and the time to page from the first row to the last (one grab per
 // page). Then the copy-all command against joining the same texts by hand. With
-// more than one size, the growth k of every figure over them.
+// more than one size, the growth k of every figure over them. Its targets, printed
+// last, at each size: the first paint and the paging within 1.5 times the limit, the
+// copy within 2 times joining by hand.
 //
 //   bench_grid [--sizes 100000,1000000] [--runs 5] [--folder DIR]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDBGrid.h"
@@ -246,5 +249,16 @@ int main(int argc, char *argv[])
     growth("limit page first to last row", &Figures::Paging, 1);
     growth("grid copy all", &Figures::Copy, 0);
     growth("joining by hand", &Figures::Copy, 1);
+
+    BenchTable::Targets targets;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const Figures &f = figures[i];
+        const long long rows = static_cast<long long>(sizes[i]);
+        targets.Add(QStringLiteral("grid first paint / limit at %1 rows").arg(rows), f.FirstPaint[0] / f.FirstPaint[1],
+                    1.5);
+        targets.Add(QStringLiteral("grid paging / limit at %1 rows").arg(rows), f.Paging[0] / f.Paging[1], 1.5);
+        targets.Add(QStringLiteral("grid copy all / joining by hand at %1 rows").arg(rows), f.Copy[0] / f.Copy[1], 2.0);
+    }
+    targets.Print();
     return 0;
 }

@@ -7,11 +7,14 @@
 // later ones update instead of inserting: each must take about as long as the
 // first), prints the resident memory the import adds beyond the parsed document,
 // and the growth k of each figure over the sizes, against the statements executed.
+// Its targets, printed last: the first import within 1.5 times the limit and the
+// second within 1.2 times the first at each size, the k of both at most 1.1.
 //
 //   bench_import [--products 20000,40000,80000] [--people 5000,10000,20000] [--runs 3]
 //                [--folder DIR: keeps each size's database after its imports, to read plans]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBConnection.h"
 #include "ExIBTransaction.h"
@@ -346,5 +349,17 @@ int main(int argc, char *argv[])
     BenchTable::PrintGrowth("limit", comandos, limite);
     BenchTable::PrintGrowth("first import", comandos, primeira);
     BenchTable::PrintGrowth("second import", comandos, segunda);
+
+    BenchTable::Targets targets;
+    for (size_t i = 0; i < todas.size(); ++i) {
+        targets.Add(QStringLiteral("first import / limit at %1 products").arg(produtos[i]), todas[i].Razao, 1.5);
+        targets.Add(QStringLiteral("second import / first at %1 products").arg(produtos[i]), todas[i].SegundaPrimeira,
+                    1.2);
+    }
+    targets.Add(QStringLiteral("k of the first import over the statements"), BenchTable::TargetGrowth(comandos, primeira),
+                1.1);
+    targets.Add(QStringLiteral("k of the second import over the statements"),
+                BenchTable::TargetGrowth(comandos, segunda), 1.1);
+    targets.Print();
     return 0;
 }

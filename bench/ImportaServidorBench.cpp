@@ -3,11 +3,13 @@
 // once through a Firebird server on this machine that the benchmark starts itself,
 // and prints the server/embedded ratio at two sizes of file by default, and the
 // growth k of both over the rows of the file. Both databases must end with the same
-// rows.
+// rows. Its targets, printed last: the server within 1.5 times the embedded engine at
+// each size and its k at most 1.1.
 //
 //   bench_import_server [--products 5000,20000] [--people 1250,5000] [--runs 3]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExDatabaseLaz.h"
 #include "ExInstalacao.h"
 #include "ExSeams.h"
@@ -109,6 +111,7 @@ int main(int argc, char *argv[])
     }
     QTemporaryDir arquivos;
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     for (size_t i = 0; i < produtos.size(); ++i) {
         const Tamanho t{static_cast<int>(produtos[i]), static_cast<int>(pessoas[i])};
         const QString arquivo = arquivos.filePath(QStringLiteral("QIVLUME%1.dat").arg(t.Produtos));
@@ -127,8 +130,11 @@ int main(int argc, char *argv[])
             ratios.push_back(servidor.back() / embarcado.back());
         }
         std::printf("  median server / embedded: %.2f\n", BenchTable::Median(ratios));
+        targets.Add(QStringLiteral("server / embedded at %1 products").arg(t.Produtos), BenchTable::Median(ratios), 1.5);
         growth.Add(t.Linhas(), {{"embedded", BenchTable::Median(embarcado)}, {"server", BenchTable::Median(servidor)}});
     }
     growth.Print("Over the rows of the files (medians)");
+    targets.Add(QStringLiteral("k of the import through the server over the rows"), growth.K("server"), 1.1);
+    targets.Print();
     return 0;
 }

@@ -16,11 +16,14 @@
 // bytes, and the peak resident growth of each operation (the kernel's high-water mark,
 // reset before it) as a share of them; for the wizard also the heap its lines keep,
 // and the time and heap of laying them out on the report's pages (no limit; shown
-// so that the whole report's cost is known).
+// so that the whole report's cost is known). Its targets, printed last, at each size:
+// the export and the wizard's lines within 1.5 times their limits, and the peak of
+// each within 2 times the data set's heap.
 //
 //   bench_list_report [--rows 50000,100000,200000] [--runs 5]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "DbRecordWalk.h"
 #include "ExDBClient.h"
@@ -257,6 +260,7 @@ int main(int argc, char *argv[])
                 "export ms", "limit ms", "ratio", "peak/ds", "lines ms", "limit ms", "ratio", "peak/ds", "kept/ds",
                 "pages ms", "pages/ds");
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     for (const qint64 size : sizes) {
         const int rows = static_cast<int>(size);
         const std::size_t heapBefore = HeapBytes();
@@ -329,7 +333,14 @@ int main(int argc, char *argv[])
                           {"wizard lines limit", BenchTable::Median(linesLimit)},
                           {"wizard lines", BenchTable::Median(linesMs)},
                           {"lines laid out on pages", pagesMs}});
+        targets.Add(QStringLiteral("export / limit at %1 rows").arg(rows), BenchTable::Median(exportRatio), 1.5);
+        targets.Add(QStringLiteral("wizard lines / limit at %1 rows").arg(rows), BenchTable::Median(linesRatio), 1.5);
+        targets.Add(QStringLiteral("export peak / data set at %1 rows").arg(rows), double(exportPeak) / dataSetBytes,
+                    2.0);
+        targets.Add(QStringLiteral("wizard lines peak / data set at %1 rows").arg(rows), double(linesPeak) / dataSetBytes,
+                    2.0);
     }
     growth.Print("Over the rows (medians)");
+    targets.Print();
     return 0;
 }

@@ -7,11 +7,13 @@
 //   value quoted), until the grid has painted;
 // - the order list opened and "Todos" chosen for a period holding every order.
 // The database grows between the sizes, so the cost can be seen against the rows: the
-// growth k of each list and its limit over the rows it holds.
+// growth k of each list and its limit over the rows it holds. Its targets, printed
+// last: each list within 1.5 times its limit at each size.
 //
 //   bench_listas [--products 10000,20000] [--orders 50000,100000] [--runs 5]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbDataSet.h"
 #include "DbField.h"
 #include "ExDBGrid.h"
@@ -207,8 +209,9 @@ Medida PesquisarComecaCom(const QString &texto)
 }
 
 // The medians of one list at a size; their growth goes to growth, over the rows the
-// list held.
-void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, BenchTable::Growth &growth)
+// list held, and the median ratio to targets.
+void Linha(const char *oque, int tamanho, const char *unidade, const std::vector<Medida> &medidas,
+           BenchTable::Growth &growth, BenchTable::Targets &targets)
 {
     std::vector<double> lista, limite, razao;
     for (const Medida &m : medidas) {
@@ -220,6 +223,8 @@ void Linha(const char *oque, int tamanho, const std::vector<Medida> &medidas, Be
                 Median(limite), Median(razao));
     std::fflush(stdout);
     growth.Add(medidas.back().Linhas, {{oque, Median(lista)}, {"  its limit", Median(limite)}});
+    targets.Add(QStringLiteral("%1 / limit at %2 %3").arg(QString::fromUtf8(oque)).arg(tamanho).arg(QLatin1String(unidade)),
+                Median(razao), 1.5);
 }
 
 } // namespace
@@ -256,6 +261,7 @@ int main(int argc, char *argv[])
     std::printf("%d runs (medians); list and limit in ms, ratio list / limit\n", runs);
     int produtosFeitos = 0, pedidosFeitos = 0;
     BenchTable::Growth listaProdutos, pesquisas, listaPedidos;
+    BenchTable::Targets targets;
     for (size_t n = 0; n < tamanhos; ++n) {
         const int p = static_cast<int>(produtos[n]);
         const int o = static_cast<int>(pedidos[n]);
@@ -270,13 +276,14 @@ int main(int argc, char *argv[])
             pesquisa.push_back(PesquisarComecaCom(QStringLiteral("CANETA")));
             abrirPedidos.push_back(AbrirTodos<TFormPedido>());
         }
-        Linha("product list, Todos", p, abrirProdutos, listaProdutos);
-        Linha("product list, Começa com", p, pesquisa, pesquisas);
-        Linha("order list, Todos", o, abrirPedidos, listaPedidos);
+        Linha("product list, Todos", p, "products", abrirProdutos, listaProdutos, targets);
+        Linha("product list, Começa com", p, "products", pesquisa, pesquisas, targets);
+        Linha("order list, Todos", o, "orders", abrirPedidos, listaPedidos, targets);
     }
     listaProdutos.Print("Over the rows each list holds (medians)");
     pesquisas.Print();
     listaPedidos.Print();
+    targets.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;

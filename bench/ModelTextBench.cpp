@@ -1,12 +1,15 @@
 // Reads every cell of the benchmark table as text through the data set's model and
 // through QSqlQueryModel on Qt's Firebird driver (when built with Qt6::Sql), in the
 // same run, at each size: the model half of bench_dataset_open on its own, quick
-// enough to run after every change to the display path.
+// enough to run after every change to the display path. Its target, printed last:
+// the model's reading at least 30% quicker than QSqlQueryModel's at each size (when
+// Qt's Firebird driver is installed; without it that baseline is left out).
 //
 //   bench_model_text [--sizes 100000] [--runs 5] [--folder DIR]   medians, ratios, k
 //   bench_model_text --profile <database> <reads>   only our model, for a profiler
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDataSet.h"
@@ -60,7 +63,7 @@ struct ReadTimes
     double Theirs = 0;
 };
 
-bool Compare(const QString &path, int runs, ReadTimes &result)
+bool Compare(const QString &path, int runs, ReadTimes &result, [[maybe_unused]] BenchTable::Targets &targets)
 {
     std::vector<double> ours;
     qint64 ourChars = 0;
@@ -74,6 +77,10 @@ bool Compare(const QString &path, int runs, ReadTimes &result)
                 static_cast<long long>(ourChars));
     result.Ours = BenchTable::Median(ours);
 #ifdef ZELPAR_BENCH_QTSQL
+    if (!QtSqlBaseline::Available()) {
+        std::printf("  QSqlQueryModel:         left out (Qt's Firebird driver, libqt6sql6-ibase, is not installed)\n");
+        return true;
+    }
     std::vector<double> theirs;
     QtSqlBaseline::Times times;
     QString message;
@@ -88,6 +95,8 @@ bool Compare(const QString &path, int runs, ReadTimes &result)
                 static_cast<long long>(times.Chars));
     std::printf("  ours / QSqlQueryModel:  %9.2f\n", BenchTable::Median(ours) / BenchTable::Median(theirs));
     result.Theirs = BenchTable::Median(theirs);
+    targets.Add(QStringLiteral("model reading / QSqlQueryModel at %1 rows").arg(rows),
+                BenchTable::Median(ours) / BenchTable::Median(theirs), 0.7);
     return times.Rows == rows;
 #else
     std::printf("  QSqlQueryModel:         not built (Qt6::Sql was not found)\n");
@@ -115,12 +124,13 @@ int main(int argc, char *argv[])
         const QString dir = options.Folder();
         bool ok = true;
         std::vector<double> work, ours, theirs;
+        BenchTable::Targets targets;
         for (const qint64 size : sizes) {
             const QString path = QStringLiteral("%1/bench-%2.fdb").arg(dir).arg(size);
             if (!QFile::exists(path))
                 BenchTable::Create(path, static_cast<int>(size));
             ReadTimes times;
-            ok = Compare(path, runs, times) && ok;
+            ok = Compare(path, runs, times, targets) && ok;
             work.push_back(static_cast<double>(size));
             ours.push_back(times.Ours);
             theirs.push_back(times.Theirs);
@@ -130,6 +140,7 @@ int main(int argc, char *argv[])
         BenchTable::PrintGrowth("TExDataSetModel", work, ours);
         if (theirs.front() > 0)
             BenchTable::PrintGrowth("QSqlQueryModel", work, theirs);
+        targets.Print();
         status = ok ? 0 : 1;
     }
     ExFb::Shutdown();

@@ -16,7 +16,7 @@
 
 #include "BareHaru.h"
 #include "BenchTable.h"
-#include "BenchTarget.h"
+#include "BenchTargets.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExPainterCanvas.h"
@@ -276,18 +276,18 @@ int main(int argc, char *argv[])
             previewRatioMedians.push_back(Median(previewRatios));
         }
         growth.Print("Over the items (medians)");
+        BenchTable::Targets targets;
         for (size_t i = 0; i < work.size(); ++i)
-            BenchTarget::Print(qPrintable(QStringLiteral("print-out against its limit at %1 items").arg(work[i])),
-                               printRatios[i], kLimiteRazao);
+            targets.Add(QStringLiteral("print-out against its limit at %1 items").arg(work[i]), printRatios[i],
+                        kLimiteRazao);
         for (size_t i = 0; i < work.size(); ++i)
-            BenchTarget::Print(qPrintable(QStringLiteral("preview's first page against the page alone at %1 items")
-                                              .arg(work[i])),
-                               previewRatioMedians[i], kLimiteRazao);
-        if (work.size() > 1) {
-            BenchTarget::Print("k of the print-out over the items", BenchTable::FittedGrowth(work, printOuts), kLimiteK);
-            BenchTarget::Print("k of the preview's first page over the items",
-                               BenchTable::FittedGrowth(work, previews), kLimiteK);
-        }
+            targets.Add(QStringLiteral("preview's first page against the page alone at %1 items").arg(work[i]),
+                        previewRatioMedians[i], kLimiteRazao);
+        targets.Add(QStringLiteral("k of the print-out over the items"), BenchTable::TargetGrowth(work, printOuts),
+                    kLimiteK);
+        targets.Add(QStringLiteral("k of the preview's first page over the items"),
+                    BenchTable::TargetGrowth(work, previews), kLimiteK);
+        targets.Print();
     }
     LiberarConfigLocal();
     LiberarConfigGlobal();

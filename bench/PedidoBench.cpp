@@ -3,12 +3,14 @@
 // the window does) on a database of many products, and compares, in the same run,
 // with a bare loop of the same statements with the same values on the same
 // connection (the limit). Prints the median time of one item post and the ratio, at
-// several sizes, and the growth k of the order's time over the items.
+// several sizes, and the growth k of the order's time over the items. Its targets,
+// printed last: the window within 1.5 times the limit at each size.
 //
 //   bench_pedido [--products 5000,20000,20000] [--items 200,200,400] [--runs 3]
 //   bench_pedido --perfil <items> [--products 2000]   the window alone, for a profiler
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
@@ -231,6 +233,7 @@ int main(int argc, char *argv[])
     });
     int pedidoLimite = 0;
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     for (const auto &[produtos, quantos] : medidas) {
         const struct
         {
@@ -281,12 +284,16 @@ int main(int argc, char *argv[])
                     t.Produtos, t.Itens, Median(janela), Median(bare), Median(razoes));
         std::fflush(stdout);
         growth.Add(t.Itens, {{"limit", Median(pedidosLimite)}, {"window", Median(pedidosJanela)}});
+        targets.Add(QStringLiteral("window / limit at %1 products and %2 items").arg(t.Produtos).arg(t.Itens),
+                    Median(razoes), 1.5);
         BenchTable::ForgetStatements();
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;
     }
-    if (!perfil)
+    if (!perfil) {
         growth.Print("Over the items (medians of the order's time)");
+        targets.Print();
+    }
     return 0;
 }

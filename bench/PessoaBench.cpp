@@ -13,7 +13,7 @@
 //   bench_pessoa --perfil <opened> [--customers 5000]   the window alone, for a profiler
 
 #include "BenchTable.h"
-#include "BenchTarget.h"
+#include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
@@ -350,12 +350,12 @@ int main(int argc, char *argv[])
     if (perfil)
         return 0;
     growth.Print("Over the customers in the database (medians of one customer)");
+    BenchTable::Targets targets;
     for (size_t t = 0; t < tamanhos.size(); ++t)
-        BenchTarget::Print(qPrintable(QStringLiteral("customer window against the limit at %1 customers")
-                                          .arg(clientesPorTamanho[t])),
-                           razaoPorTamanho[t], kLimiteRazao);
-    if (tamanhos.size() > 1)
-        BenchTarget::Print("k of the customer window over the customers in the database",
-                           BenchTable::FittedGrowth(clientesPorTamanho, janelaPorTamanho), kLimiteK);
+        targets.Add(QStringLiteral("customer window against the limit at %1 customers").arg(clientesPorTamanho[t]),
+                    razaoPorTamanho[t], kLimiteRazao);
+    targets.Add(QStringLiteral("k of the customer window over the customers in the database"),
+                BenchTable::TargetGrowth(clientesPorTamanho, janelaPorTamanho), kLimiteK);
+    targets.Print();
     return 0;
 }

@@ -7,6 +7,11 @@
 
 namespace QtSqlBaseline {
 
+bool Available()
+{
+    return QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"));
+}
+
 bool Run(const QString &path, const char *select, Times &times, QString &message)
 {
     const QString name = QStringLiteral("bench");

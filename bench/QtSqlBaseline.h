@@ -14,6 +14,9 @@ struct Times
     int Rows = 0;
 };
 
+// Whether Qt's Firebird driver is installed: the baseline is optional, a benchmark
+// without it leaves the baseline's lines out.
+bool Available();
 // False when the driver is missing or cannot open the file (the message says why).
 bool Run(const QString &path, const char *select, Times &times, QString &message);
 

@@ -5,11 +5,13 @@
 // writes the same bytes from the same texts (the limit): set-up, font commands,
 // blanks, the texts in code page 850, backspaces, line ends and form feeds.
 // Three sizes by default, so that the cost is seen to grow with the pages and no
-// faster: the growth k of both over the pages.
+// faster: the growth k of both over the pages. Its target, printed last: the
+// component within 2 times the limit at each size.
 //
 //   bench_raw_print [--pages 250,1000,4000] [--runs 5]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "DotPrint.h"
 #include "DotPrintUtils.h"
 #include "ExString.h"
@@ -159,6 +161,7 @@ int main(int argc, char *argv[])
     const int runs = options.Runs();
 
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     std::printf("%8s %12s %12s %10s %8s\n", "pages", "bytes", "limit ms", "raw ms", "ratio");
     for (const qint64 size : sizes) {
         const int pages = static_cast<int>(size);
@@ -184,7 +187,10 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         growth.Add(pages,
                    {{"limit", BenchTable::Median(bare)}, {"raw printing component", BenchTable::Median(composed)}});
+        targets.Add(QStringLiteral("raw printing component / limit at %1 pages").arg(pages), BenchTable::Median(ratios),
+                    2.0);
     }
     growth.Print("Over the pages (medians)");
+    targets.Print();
     return 0;
 }

@@ -7,13 +7,15 @@
 // 10 cpi, 12 cpi, 10 cpi and a right-aligned 17 cpi amount, with accented letters)
 // and a two-row footer. Three sizes by default, so that the cost is seen to grow
 // with the pages and no faster: the growth k of both over the pages. Also prints the
-// memory the report holds per page.
+// memory the report holds per page. Its target, printed last: the report within 1.5
+// times the limit at each size.
 //
 //   bench_report_pdf [--pages 250,1000,4000] [--runs 5]
 //   bench_report_pdf --sample <file.pdf>   (two pages of the report, to look at)
 
 #include "BareHaru.h"
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExPrinter.h"
 #include "ExReport.h"
 #include "ExReportPart.h"
@@ -153,6 +155,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
 
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     std::printf("%8s %10s %12s %12s %8s %14s\n", "pages", "items", "limit ms", "report ms", "ratio", "bytes/page");
     for (const qint64 size : sizes) {
         const int pages = static_cast<int>(size);
@@ -185,7 +188,9 @@ int main(int argc, char *argv[])
                     BenchTable::Median(report), BenchTable::Median(ratios), ReportBytesPerPage(pages));
         std::fflush(stdout);
         growth.Add(pages, {{"limit", BenchTable::Median(bare)}, {"report", BenchTable::Median(report)}});
+        targets.Add(QStringLiteral("report / limit at %1 pages").arg(pages), BenchTable::Median(ratios), 1.5);
     }
     growth.Print("Over the pages (medians)");
+    targets.Print();
     return 0;
 }

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 // The grid's own view of the data set: editing state, field changes, the writing
 // of the open editor before a post and the focus requests of fields.
@@ -45,6 +46,21 @@ private:
     TExDBGrid &m_grid;
 };
 
+namespace {
+
+// The row numbers of the indicator column up to five digits: the column keeps one
+// width as rows come, so the data columns never move under the scroll bar.
+int IndicatorWidth(const QHeaderView *header)
+{
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Vertical;
+    option.text = QStringLiteral("99999");
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
+
+} // namespace
+
 TExDBGrid::TExDBGrid(QWidget *parent)
     : QTableView(parent), m_link(std::make_unique<Link>(*this)), m_model(new TExDBGridModel(this)),
       m_delegate(new TExDBGridDelegate(this))
@@ -56,6 +72,7 @@ TExDBGrid::TExDBGrid(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setMinimumWidth(IndicatorWidth(verticalHeader()));
     connect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
     connect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
@@ -294,7 +311,7 @@ int TExDBGrid::GetRequiredWidth() const
         if (m_columns[i].Visible)
             width += m_columns[i].Width;
     if (m_options.Has(dgIndicator))
-        width += verticalHeader()->sizeHint().width();
+        width += qMax(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
     width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (frameShape() != QFrame::NoFrame)
         width += 4;
@@ -409,9 +426,12 @@ void TExDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
         m_model->SetCurrentRow(current.row());
         moved = true;
     });
-    if (!moved || ds->CurrentRow() != current.row()) {
+    // Leaving a new row nobody typed into drops it and the rows are read again: the
+    // cell the cursor lands on is both the current and the highlighted one.
+    const QModelIndex landed = m_model->index(ds->CurrentRow(), current.column());
+    if (!moved || currentIndex() != landed || !selectionModel()->isSelected(landed)) {
         m_syncing = true;
-        setCurrentIndex(m_model->index(ds->CurrentRow(), current.column()));
+        setCurrentIndex(landed);
         m_syncing = false;
     }
 }
@@ -601,6 +621,14 @@ void TExDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint 
         return;
     }
     QTableView::closeEditor(editor, hint);
+    // Esc in a cell of an appended row that holds nothing typed drops the row, as a
+    // cancel does; a row with typed values takes a second Esc.
+    if (hint == QAbstractItemDelegate::RevertModelCache)
+        ExGuard(this, [this] {
+            TDataSet *ds = DataSet();
+            if (ds && ds->State() == dsInsert && !ds->Modified())
+                ds->Cancel();
+        });
 }
 
 QModelIndex TExDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -645,6 +673,22 @@ void TExDBGrid::FocusField(TField *field)
 // --- Keys and mouse ---
 
 namespace {
+
+// Posts the grid's edited row, or drops an untouched new one, before a click on
+// another row; false when the post was refused (the user saw why).
+bool LeaveEditedRow(TExDBGrid *grid, const QModelIndex &index)
+{
+    TDataSet *ds = grid->DataSet();
+    if (!index.isValid() || !ds || (ds->State() != dsEdit && ds->State() != dsInsert) ||
+        index.row() == ds->CurrentRow())
+        return true;
+    bool left = false;
+    ExGuard(grid, [&] {
+        ds->CheckBrowseMode();
+        left = true;
+    });
+    return left;
+}
 
 bool IsMoveKey(int key)
 {
@@ -757,13 +801,26 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
 
 void TExDBGrid::mousePressEvent(QMouseEvent *event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
+    QModelIndex index = indexAt(event->position().toPoint());
     // A click beside the edited cell writes it first; a refused text keeps the
     // cell, the editor and the focus there.
     if (index != m_editorIndex && Editor() && !LeaveEditor()) {
         event->accept();
         return;
     }
+    // A click on another row leaves the edited one first (posted, or dropped when it
+    // is a new row nobody typed into), so that the view takes the click on the rows
+    // as they are then, and the cell clicked is both current and highlighted.
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (!LeaveEditedRow(this, index)) {
+        event->accept();
+        return;
+    }
+    // The rows read again put the cursor back on the data set's row: the view
+    // returns to where the user clicked.
+    horizontalScrollBar()->setValue(scrolled.x());
+    verticalScrollBar()->setValue(scrolled.y());
+    index = indexAt(event->position().toPoint());
     // The context menu works on the cell clicked.
     if (event->button() == Qt::RightButton && index.isValid())
         setCurrentIndex(index);

@@ -7,12 +7,23 @@
 
 namespace {
 
-// A column is as wide as its field's display width in average characters, at
-// least as wide as its title.
+// The widest character of the texts a column shows: codes, documents, phones,
+// dates and money are digits and narrower signs, and a digit is wider than the
+// font's average character.
+int WidestCharacter(const QFontMetrics &metrics)
+{
+    int widest = metrics.averageCharWidth();
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widest = qMax(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+    return widest;
+}
+
+// A column shows a value of its field's display width whole (its formatted text is
+// never longer), and its title.
 int DefaultColumnWidth(const TField *field, const QFontMetrics &metrics)
 {
     constexpr int kPadding = 8;
-    const int text = field->DisplayWidth() * metrics.averageCharWidth();
+    const int text = field->DisplayWidth() * WidestCharacter(metrics);
     const int title = metrics.horizontalAdvance(field->DisplayLabel());
     return qMax(text, title) + kPadding;
 }

@@ -36,9 +36,13 @@ public:
     const QList<qint64> &GDSErrorCodes() const { return m_gdsCodes; }
     bool HasGDSErrorCode(qint64 code) const { return m_gdsCodes.contains(code); }
 
-    // The engine's network and connection-lost codes, after which the connection is
-    // closed with force and opened again.
-    bool IsNetworkError() const { return m_gdsCode > 335544720 && m_gdsCode <= 335544727; }
+    // The engine's network and connection-lost codes (from "Unable to complete network
+    // request" to "Error writing data to the connection", and "connection lost to
+    // database"), after which the connection is closed with force and opened again.
+    bool IsNetworkError() const
+    {
+        return (m_gdsCode > 335544720 && m_gdsCode <= 335544727) || m_gdsCode == 335544741;
+    }
 
 private:
     qint64 m_gdsCode;

@@ -6,7 +6,7 @@
 QString TExMetaFieldItems::Item(int index) const
 {
     if (index < 0 || index >= m_items.size())
-        throw Exception(QStringLiteral("List index (%1) out of bounds").arg(index));
+        throw Exception(QStringLiteral("Índice da lista fora dos limites (%1)").arg(index));
     return m_items[index];
 }
 

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QXmlStreamWriter>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,10 +62,12 @@ public:
     }
     void Filhos(const QStringList &nomes, const TExIntercambioLinha &valores)
     {
-        for (const QString &filho : nomes) {
-            const auto valor = valores.constFind(filho);
-            if (valor != valores.constEnd())
-                Valor(filho, IntercambioValor(*valor));
+        if (!valores.Colunas())
+            return;  // an empty row
+        const std::vector<int> &posicoes = Posicoes(nomes, *valores.Colunas());
+        for (qsizetype i = 0; i < nomes.size(); ++i) {
+            if (posicoes[i] >= 0)
+                Valor(nomes[i], IntercambioValor(valores.At(posicoes[i])));
         }
     }
     // A list: the container, then one element per row.
@@ -77,9 +81,22 @@ public:
     }
 
 private:
+    // Where each child of an element stands among the columns of a row: found once for
+    // the rows that share their columns (those of one statement), not once a row.
+    const std::vector<int> &Posicoes(const QStringList &nomes, const TExIntercambioColunas &colunas)
+    {
+        auto &posicoes = m_posicoes[{nomes.constData(), &colunas}];
+        if (posicoes.size() != static_cast<size_t>(nomes.size()))
+            posicoes = colunas.Posicoes(nomes);
+        return posicoes;
+    }
+
     QXmlStreamWriter m_xml;
     std::vector<QString> m_abertos;  // the elements open, outermost first
     size_t m_escritos = 0;           // how many of them are written already
+    // By the element's list of names and the row's columns; the document's rows and
+    // lists outlive the writing.
+    std::map<std::pair<const QString *, const TExIntercambioColunas *>, std::vector<int>> m_posicoes;
 };
 
 bool Igual(const TExIntercambioLinha &valores, const QString &nome, qint64 esperado)
@@ -151,6 +168,13 @@ void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileNa
     QBuffer documento;
     documento.open(QIODevice::ReadWrite);
     GravarDocumentoExportacao(dados, documento);
-    documento.seek(0);
     ZipStreamToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
+}
+
+void GravarArquivoExportacao(const TExExportaDados &dados, QFileDevice &arquivo)
+{
+    QBuffer documento;
+    documento.open(QIODevice::ReadWrite);
+    GravarDocumentoExportacao(dados, documento);
+    ZipStreamToDevice(documento, kIntercambioEntrada, arquivo, SenhaIntercambio());
 }

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "ExValue.h"
+#include "ExIntercambioLinha.h"
 
 #include <QDateTime>
-#include <QHash>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QList>
 #include <QString>
 #include <optional>
 #include <vector>
-
-// The values of one element of the exported file by child element name. Names the
-// element does not hold are ignored; a missing or NULL value leaves its child out.
-using TExIntercambioLinha = QHash<QString, TExValue>;
 
 struct TExExportaPessoa
 {
@@ -45,9 +41,11 @@ struct TExExportaDados
 
 // Writes the exported document into Destino as the XML document model saves one
 // (UTF-8, indented): the root "Arquivo" and its elements in the order the back office
-// expects, each person's and each order's rows written under it as they come. An
-// element whose value is blank and a container none of whose children is written
-// leave no trace.
+// expects, each person's and each order's rows written under it as they come. A row's
+// names the element does not hold are ignored; an element whose value is missing,
+// NULL or blank and a container none of whose children is written leave no trace.
 void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino);
 // The exported file: that document as the single entry of the password-protected archive.
 void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileName);
+// The same into a file the caller has opened.
+void GravarArquivoExportacao(const TExExportaDados &dados, QFileDevice &arquivo);

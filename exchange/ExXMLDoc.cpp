@@ -48,7 +48,10 @@ void ReadAttributes(const QXmlStreamAttributes &attributes, TExXMLNode &node, co
 class TXMLInput : public QIODevice
 {
 public:
-    explicit TXMLInput(QIODevice &source) : m_source(source) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    TXMLInput(QIODevice &source, const std::function<void()> &onRead) : m_source(source), m_onRead(onRead)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
     bool TooLong() const { return m_tooLong; }
 
@@ -57,6 +60,8 @@ protected:
     {
         if (m_tooLong)
             return -1;
+        if (m_onRead)
+            m_onRead();
         const qint64 n = m_source.read(data, maxSize);
         if (n <= 0)
             return n;
@@ -77,6 +82,7 @@ protected:
 
 private:
     QIODevice &m_source;
+    const std::function<void()> &m_onRead;
     qint64 m_run = 0;
     bool m_tooLong = false;
 };
@@ -189,7 +195,7 @@ void TExXMLDoc::LoadFromStream(QIODevice &stream)
 {
     m_root = std::make_unique<TExXMLNode>();
     auto root = std::make_unique<TExXMLNode>();
-    TXMLInput input(stream);
+    TXMLInput input(stream, OnRead);
     QXmlStreamReader reader(&input);
     TXMLBudget budget(reader, MaxTreeBytes);
     QHash<QString, QString> names;  // one copy of each element name for the whole tree

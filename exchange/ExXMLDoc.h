@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // The deepest nesting of elements a document may have (the exchange file needs about
@@ -38,6 +39,9 @@ public:
     // The memory in bytes that the tree loaded may take, about; a larger document is
     // refused as it is read. 0: no limit.
     qint64 MaxTreeBytes = 0;
+    // Called before each piece of the document is read: a long load on the GUI thread
+    // lets its windows repaint there.
+    std::function<void()> OnRead;
 
     // Replaces Root with the tree of the document; a malformed or too deep document
     // raises Exception ("Erro na leitura do XML (linha l, coluna c):..."), and Root is

@@ -86,15 +86,36 @@ qint64 ZipMaxEntrySize()
     return Instalacao().IntercambioTamanhoMaximo();
 }
 
-void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password)
+namespace {
+
+QByteArray ArchiveOfStream(QIODevice &stream, const QString &entryName, const QString &fileName,
+                           const QString &password)
 {
     if (!stream.seek(0))
         RaiseZipError(fileName, QStringLiteral("O conteúdo não pode ser lido do início."));
-    const QByteArray data = stream.readAll();
-    const QByteArray archive = BuildArchive(data, entryName, fileName, password);
+    return BuildArchive(stream.readAll(), entryName, fileName, password);
+}
+
+[[noreturn]] void RaiseWriteError(const QString &fileName)
+{
+    throw Exception(QStringLiteral("Erro ao gravar o arquivo:\r%1").arg(fileName));
+}
+
+} // namespace
+
+void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password)
+{
+    const QByteArray archive = ArchiveOfStream(stream, entryName, fileName, password);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
-        throw Exception(QStringLiteral("Erro ao gravar o arquivo:\r%1").arg(fileName));
+        RaiseWriteError(fileName);
+}
+
+void ZipStreamToDevice(QIODevice &stream, const QString &entryName, QFileDevice &target, const QString &password)
+{
+    const QByteArray archive = ArchiveOfStream(stream, entryName, target.fileName(), password);
+    if (target.write(archive) != archive.size() || !target.flush())
+        RaiseWriteError(target.fileName());
 }
 
 void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QString>
 #include <QtGlobal>
@@ -12,6 +13,9 @@
 // not make it smaller. The archive is made under a temporary name in the same folder
 // and renamed over FileName only when complete.
 void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password);
+// The same archive written into Target, a file the caller has opened (and names,
+// keeps or removes) itself.
+void ZipStreamToDevice(QIODevice &stream, const QString &entryName, QFileDevice &target, const QString &password);
 
 // Appends the plain content of the entry at Index (0 = first) of the archive FileName
 // to Stream, once it is read whole and checked. An entry larger than MaxSize is refused

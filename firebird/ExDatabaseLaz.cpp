@@ -59,6 +59,7 @@ void TExDatabaseLaz::DoConnect()
                 m_connector->Params().remove(QStringLiteral("Port"));
             m_connector->SetDatabaseName(m_databaseName);
         }
+        m_connector->SetRequestTimeout(m_serverName.isEmpty() ? std::chrono::milliseconds(0) : m_requestTimeout);
         Log(QStringLiteral("Open"));
         m_connector->Open();
     } catch (const std::exception &e) {
@@ -200,6 +201,15 @@ void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const st
     }
 }
 
+void TExDatabaseLaz::CheckConnected()
+{
+    if (m_connector->Lost() && m_connector->Connected()) {
+        Log(QStringLiteral("ForceClose"));
+        m_connector->ConnectionLost();
+    }
+    TExDatabase::CheckConnected();
+}
+
 void TExDatabaseLaz::HandleDatabaseError(const std::exception &e)
 {
     Log(QStringLiteral("HandleDatabaseError: ") + ExExceptionMessage(e));
@@ -210,7 +220,9 @@ void TExDatabaseLaz::HandleDatabaseError(const std::exception &e)
     const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e);
     if (!ib || !ib->IsNetworkError())
         return;
-    m_connector->ForceClose();
+    m_connector->ConnectionLost();
+    if (m_connector->NoAnswer())
+        return;
     try {
         CheckConnected();
     } catch (const std::exception &reconnectError) {

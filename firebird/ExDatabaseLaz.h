@@ -16,6 +16,7 @@ class TExDatabaseLaz : public TExDatabase, public TExStatementHost
 public:
     static constexpr int DefaultPort = 3050;
     static constexpr TDBEventTypes DefaultLogEvents{detPrepare | detExecute | detCommit | detRollBack};
+    static constexpr std::chrono::milliseconds DefaultRequestTimeout{30000};
 
     explicit TExDatabaseLaz(QObject *owner = nullptr);
     ~TExDatabaseLaz() override;
@@ -27,6 +28,15 @@ public:
 
     TExIBConnection &Connection() { return *m_connector; }
 
+    // How long a call to a server waits for an answer before the connection is taken
+    // for lost (the embedded engine's calls have no bound); see TExIBConnection.
+    std::chrono::milliseconds RequestTimeout() const { return m_requestTimeout; }
+    void SetRequestTimeout(std::chrono::milliseconds v) { m_requestTimeout = v; }
+
+    // A connection a call found lost is dropped here, by the next work; then, with no
+    // counted transaction, opened again.
+    void CheckConnected() override;
+
     // A statement on this connection: it starts the transaction on demand, commits a
     // write made outside any counted transaction at once, and passes engine errors
     // through HandleDatabaseError.
@@ -35,7 +45,8 @@ public:
     std::unique_ptr<TExQuery> CreateQuery() override;
 
     // Logs the error; after a network or lost-connection error closes the connector
-    // with force and reconnects when no transaction is counted.
+    // with force and reconnects when no transaction is counted, unless the server gave
+    // no answer (the next work reconnects then, within its own bound).
     void HandleDatabaseError(const std::exception &e);
 
     void RunStatement(const std::function<bool()> &prepare, const std::function<void()> &execute) override;
@@ -82,5 +93,6 @@ private:
     QString m_databaseName;
     QString m_connectorType = QStringLiteral("ExFirebird");
     TExTransIsoLevel m_isoLevel = extilReadCommitted;
+    std::chrono::milliseconds m_requestTimeout = DefaultRequestTimeout;
     TDBEventTypes m_logEvents = DefaultLogEvents;
 };

@@ -28,8 +28,11 @@ class TExIBBatch
 {
 public:
     // GroupRows: the most executions in one block; fewer are sent when the engine
-    // refuses a block that large (its limit on the tables a request names).
-    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 240);
+    // refuses a block that large (its limit on the tables a request names). The engine
+    // takes far longer than in proportion to compile a longer block, while a block of
+    // 16 already saves nearly every round trip: longer blocks cost more to compile
+    // than they save, most of all on a small import.
+    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 16);
     ~TExIBBatch();
     TExIBBatch(const TExIBBatch &) = delete;
     TExIBBatch &operator=(const TExIBBatch &) = delete;

@@ -4,9 +4,42 @@
 #include "ExFirebirdApi.h"
 #include "ExIBStatement.h"
 
+namespace {
+
+// The client's network codes ("Unable to complete network request", "Error reading
+// data from the connection"...).
+bool IsNetworkStatus(Firebird::IStatus *status)
+{
+    const intptr_t *errors = status->getErrors();
+    return errors[0] == isc_arg_gds && errors[1] >= isc_network_error && errors[1] <= isc_net_write_err;
+}
+
+// What an attach uses, owned by the call: a call left without an answer goes on
+// alone and lets go of the attachment it may still get.
+struct TAttach
+{
+    QByteArray Name;
+    QByteArray Dpb;
+    Firebird::IAttachment *Result = nullptr;
+};
+
+} // namespace
+
 TExIBConnection::TExIBConnection(QObject *owner) : QObject(owner), m_transaction(*this)
 {
     m_transaction.BeforeEnd = [this] { CloseCursors(); };
+    m_statementCache.SetFree([this](TExIBPrepared &prepared) { FreePrepared(prepared); });
+    m_calls.Abort = [this] {
+        // The client then shuts the attachment's socket down; the waiting call ends at
+        // once with a network error.
+        if (!m_attachment)
+            return;
+        ExFb::Status status;
+        try {
+            m_attachment->cancelOperation(&status, fb_cancel_abort);
+        } catch (const Firebird::FbException &) {
+        }
+    };
 }
 
 TExIBConnection::~TExIBConnection()
@@ -48,13 +81,40 @@ void TExIBConnection::Open()
         dpb.String(isc_dpb_lc_ctype, m_charSet.toUtf8());
     if (!m_role.isEmpty())
         dpb.String(isc_dpb_sql_role_name, m_role.toUtf8());
-    ExFb::Status status;
+    if (m_requestTimeout.count() > 0) {
+        // The client's own limit for a server that does not answer the connection
+        // request; a second past the bound, so that the bound ends the wait first.
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count() + 1;
+        dpb.String(isc_dpb_config, "ConnectionTimeout = " + QByteArray::number(seconds));
+    }
+    const auto attach = std::make_shared<TAttach>();
+    attach->Name = AttachString().toUtf8();
+    attach->Dpb = QByteArray(reinterpret_cast<const char *>(dpb.Buffer()), static_cast<qsizetype>(dpb.Length()));
+    const auto call = [attach] {
+        ExFb::Status status;
+        const auto *dpbBytes = reinterpret_cast<const unsigned char *>(attach->Dpb.constData());
+        attach->Result = ExFb::Provider()->attachDatabase(&status, attach->Name.constData(),
+                                                           static_cast<unsigned>(attach->Dpb.size()), dpbBytes);
+    };
     try {
-        m_attachment.Reset(ExFb::Provider()->attachDatabase(&status, AttachString().toUtf8().constData(),
-                                                            dpb.Length(), dpb.Buffer()));
+        if (m_requestTimeout.count() <= 0) {
+            call();
+        } else {
+            const auto discard = [attach] {
+                ExFb::Status status;
+                TExFbRef<Firebird::IAttachment>(attach->Result).FinishOrRelease([&status](Firebird::IAttachment *a) {
+                    a->detach(&status);
+                });
+            };
+            if (m_calls.Run(call, m_requestTimeout, discard) != TExIBCallThread::TEnd::Answered)
+                RaiseNoAnswer(QStringLiteral("Open"));
+        }
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
     }
+    m_attachment.Reset(attach->Result);
+    m_lost = false;
+    m_noAnswer = false;
     if (AfterConnect)
         AfterConnect(this);
 }
@@ -70,10 +130,13 @@ void TExIBConnection::Close()
         m_transaction.Rollback();
     ExFb::Status status;
     try {
-        m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); });
+        Run(QStringLiteral("Close"),
+            [&] { m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); }); });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
     }
+    m_lost = false;
+    m_noAnswer = false;
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -82,12 +145,62 @@ void TExIBConnection::ForceClose()
 {
     if (!m_attachment)
         return;
+    if (m_calls.Busy()) {
+        // Reached from a window answered while a call of this connection waits: the
+        // handles are in use, so the next work drops them.
+        m_lost = true;
+        return;
+    }
     ReleaseStatements();
     m_transaction.Forget();
     ExFb::Status status;
-    m_attachment.FinishOrRelease([&status](Firebird::IAttachment *a) { a->detach(&status); });
+    FinishOrRelease(m_attachment, [&status](Firebird::IAttachment *a) { a->detach(&status); });
     if (AfterDisconnect)
         AfterDisconnect(this);
+}
+
+void TExIBConnection::ConnectionLost()
+{
+    m_lost = true;
+    ForceClose();
+}
+
+void TExIBConnection::FreePrepared(TExIBPrepared &prepared) noexcept
+{
+    ExFb::Status status;
+    FinishOrRelease(prepared.Statement, [&status](Firebird::IStatement *statement) { statement->free(&status); });
+}
+
+void TExIBConnection::CheckNotLost(const QString &operation) const
+{
+    if (m_lost)
+        throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\nA conexão com o servidor do banco de dados foi perdida.")
+                                   .arg(SourceName(), operation),
+                               isc_lost_db_connection, -902, QString(), {isc_lost_db_connection});
+}
+
+void TExIBConnection::RunBounded(const QString &operation, const std::function<void()> &call)
+{
+    try {
+        if (m_calls.Run(call, m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+            return;
+    } catch (const Firebird::FbException &e) {
+        if (IsNetworkStatus(e.getStatus()))
+            m_lost = true;
+        throw;
+    }
+    RaiseNoAnswer(operation);
+}
+
+void TExIBConnection::RaiseNoAnswer(const QString &operation)
+{
+    m_lost = true;
+    m_noAnswer = true;
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count();
+    throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\nO servidor do banco de dados não respondeu em %3 segundos.")
+                               .arg(SourceName(), operation)
+                               .arg(seconds),
+                           isc_net_read_err, -902, QString(), {isc_net_read_err});
 }
 
 int TExIBConnection::CharSetBytesPerChar() const

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ExDBEvents.h"
+#include "ExIBCallThread.h"
 #include "ExIBStatementCache.h"
 #include "ExIBTransaction.h"
 
 #include <QMap>
 #include <QObject>
 #include <QSet>
+#include <chrono>
 #include <memory>
 
 class TExIBStatement;
@@ -47,11 +49,56 @@ public:
     // else host, "/" and the port when one is set, ":" and the database name.
     QString AttachString() const;
 
+    // How long a call to a server waits for its answer; zero (the default) runs every
+    // call on the caller's thread with no bound, as the embedded engine's always run.
+    // With a bound, calls run on the connection's own thread (TExIBCallThread) and one
+    // that gets no answer in time ends the attachment and raises a network error.
+    std::chrono::milliseconds RequestTimeout() const { return m_requestTimeout; }
+    void SetRequestTimeout(std::chrono::milliseconds v) { m_requestTimeout = v; }
+
     bool Connected() const { return static_cast<bool>(m_attachment); }
     void Open();
     void Close();
-    // Drops the attachment whatever the engine says (a lost connection).
+    // Drops the attachment whatever the engine says: every statement's handles and the
+    // transaction go with it. The one point where a closed or lost connection lets go
+    // of what it held on the engine.
     void ForceClose();
+    // A call found the connection lost: drops it as ForceClose does, and until it is
+    // opened or closed again, statements and transactions raise a lost connection.
+    void ConnectionLost();
+    // True after a call failed on the network or got no answer, until the next Open
+    // or Close; the attachment may still be held (it is dropped by the next work).
+    bool Lost() const { return m_lost; }
+    // True when the loss was a call with no answer within the bound.
+    bool NoAnswer() const { return m_noAnswer; }
+    // Raises the network error of a lost connection for Operation, when it is lost.
+    void CheckNotLost(const QString &operation) const;
+
+    // Runs one engine call on this connection (see RequestTimeout). A network error
+    // marks the connection lost; a call with no answer raises a network error naming
+    // Operation.
+    template <typename Call>
+    void Run(const QString &operation, Call &&call)
+    {
+        if (m_requestTimeout.count() <= 0) {
+            call();
+            return;
+        }
+        RunBounded(operation, call);
+    }
+    // Ends an engine object on the way out (close, free, detach) through Run; never
+    // raises: when the call fails, the reference is only released.
+    template <typename T, typename End>
+    void FinishOrRelease(TExFbRef<T> &ref, End &&end) noexcept
+    {
+        if (!ref)
+            return;
+        try {
+            Run(QStringLiteral("Close"), [&] { ref.Finish(end); });
+        } catch (...) {
+        }
+        ref.Reset();
+    }
 
     Firebird::IAttachment *Attachment() const { return m_attachment.Get(); }
     TExIBTransaction &Transaction() { return m_transaction; }
@@ -72,6 +119,8 @@ public:
     TExIBStatementCache &StatementCache() { return m_statementCache; }
     // After a schema change: nothing prepared before it is used again.
     void ForgetPreparedStatements() { m_statementCache.Clear(); }
+    // Frees a prepared statement on the engine through Run; never raises.
+    void FreePrepared(TExIBPrepared &prepared) noexcept;
 
     // Creates an empty database (dialect 3) with the given default character set.
     static void CreateDatabase(const QString &path, const QString &userName, const QString &password,
@@ -83,6 +132,8 @@ private:
     void Unregister(TExIBStatement *statement) { m_statements.remove(statement); }
     void CloseCursors();
     void ReleaseStatements();
+    void RunBounded(const QString &operation, const std::function<void()> &call);
+    [[noreturn]] void RaiseNoAnswer(const QString &operation);
 
     QString m_hostName, m_databaseName, m_userName, m_password, m_role, m_charSet;
     QMap<QString, QString> m_params;
@@ -90,6 +141,10 @@ private:
     TExFbRef<Firebird::IAttachment> m_attachment;
     TExIBTransaction m_transaction;
     QSet<TExIBStatement *> m_statements;
+    std::chrono::milliseconds m_requestTimeout{0};
+    TExIBCallThread m_calls;
+    bool m_lost = false;
+    bool m_noAnswer = false;
     TExIBStatementCache m_statementCache;
 };
 

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kJulianDayOfIscDateZero = 2400001;  // 1858-11-17
+// The most rows fetched ahead in one call on the connection's own thread.
+constexpr int kMaxFetchAhead = 256;
 constexpr unsigned kBlobSegment = 32 * 1024;
 // The most bytes a VARCHAR value can hold; its length travels as 16 bits.
 constexpr qsizetype kMaxVarCharBytes = 32765;
@@ -160,6 +162,8 @@ TExIBTransaction &TExIBStatement::Transaction() const
 
 void TExIBStatement::CheckConnection() const
 {
+    if (m_connection && !m_connection->Connected())
+        m_connection->CheckNotLost(QStringLiteral("Prepare"));
     if (!m_connection || !m_connection->Connected())
         throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
 }
@@ -202,9 +206,11 @@ std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
     prepared->Generation = cache.Generation();
     ExFb::Status status;
     try {
-        prepared->Statement.Reset(m_connection->Attachment()->prepare(
-            &status, transaction.Handle(), static_cast<unsigned>(bytes.size()), bytes.constData(), SQL_DIALECT_V6,
-            Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        m_connection->Run(QStringLiteral("Prepare"), [&] {
+            prepared->Statement.Reset(m_connection->Attachment()->prepare(
+                &status, transaction.Handle(), static_cast<unsigned>(bytes.size()), bytes.constData(), SQL_DIALECT_V6,
+                Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+        });
         prepared->Type = prepared->Statement->getType(&status);
         prepared->InMeta.Reset(prepared->Statement->getInputMetadata(&status));
         prepared->OutMeta.Reset(prepared->Statement->getOutputMetadata(&status));
@@ -332,6 +338,24 @@ QString TExIBStatement::ParamTypeText(int index)
     return TypeText(m_prepared->InMeta.Get(), static_cast<unsigned>(index), m_sql);
 }
 
+int TExIBStatement::ParamMaxChars(int index)
+{
+    Prepare();
+    if (index < 0 || index >= m_params.size())
+        throw EDatabaseError(QStringLiteral("Índice de parâmetro inválido: %1").arg(index));
+    ExFb::Status status;
+    const auto i = static_cast<unsigned>(index);
+    const unsigned type = m_prepared->InMeta->getType(&status, i) & ~1u;
+    if (type != SQL_VARYING && type != SQL_TEXT)
+        return 0;
+    const unsigned charSet = m_prepared->InMeta->getCharSet(&status, i) & 0xFF;
+    int bytesPerChar = 1;
+    for (const TCharSetName &c : kCharSetNames)
+        if (c.Id == charSet)
+            bytesPerChar = c.BytesPerChar;
+    return static_cast<int>(m_prepared->InMeta->getLength(&status, i)) / bytesPerChar;
+}
+
 QString TExIBStatement::ColumnTypeText(int index)
 {
     Prepare();
@@ -350,7 +374,11 @@ QString TExIBStatement::Plan()
     Prepare();
     ExFb::Status status;
     try {
-        return QString::fromUtf8(m_prepared->Statement->getPlan(&status, false)).trimmed();
+        QString plan;
+        m_connection->Run(QStringLiteral("Plan"), [&] {
+            plan = QString::fromUtf8(m_prepared->Statement->getPlan(&status, false)).trimmed();
+        });
+        return plan;
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Plan"), e.getStatus(), m_sql);
     }
@@ -476,13 +504,16 @@ TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buff
 void TExIBStatement::WriteBlob(const QByteArray &bytes, void *quad)
 {
     ExFb::Status status;
-    TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->createBlob(&status, Transaction().Handle(),
-                                                                          static_cast<ISC_QUAD *>(quad), 0, nullptr));
-    for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
-        const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
-        blob->putSegment(&status, chunk, bytes.constData() + pos);
-    }
-    blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    Firebird::ITransaction *transaction = Transaction().Handle();
+    m_connection->Run(QStringLiteral("Execute"), [&] {
+        TExFbRef<Firebird::IBlob> blob(
+            m_connection->Attachment()->createBlob(&status, transaction, static_cast<ISC_QUAD *>(quad), 0, nullptr));
+        for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
+            const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
+            blob->putSegment(&status, chunk, bytes.constData() + pos);
+        }
+        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    });
 }
 
 QByteArray TExIBStatement::ReadBlob(const void *quad)
@@ -490,17 +521,20 @@ QByteArray TExIBStatement::ReadBlob(const void *quad)
     ExFb::Status status;
     ISC_QUAD id;
     std::memcpy(&id, quad, sizeof(id));
-    TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->openBlob(&status, Transaction().Handle(), &id, 0, nullptr));
+    Firebird::ITransaction *transaction = Transaction().Handle();
     QByteArray bytes;
-    char chunk[kBlobSegment];
-    for (;;) {
-        unsigned got = 0;
-        const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
-        if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
-            break;
-        bytes.append(chunk, got);
-    }
-    blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    m_connection->Run(QStringLiteral("Fetch"), [&] {
+        TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->openBlob(&status, transaction, &id, 0, nullptr));
+        char chunk[kBlobSegment];
+        for (;;) {
+            unsigned got = 0;
+            const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(chunk, got);
+        }
+        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    });
     return bytes;
 }
 
@@ -524,8 +558,10 @@ void TExIBStatement::Run(bool open)
             Firebird::ITransaction *transaction = Transaction().Handle();
             Firebird::IStatement *statement = m_prepared->Statement.Get();
             if (IsSelectType(Type())) {
-                m_cursor.Reset(statement->openCursor(&status, transaction, inMeta.Get(), input.data(),
-                                                     m_prepared->OutMeta.Get(), 0));
+                m_connection->Run(QStringLiteral("Execute"), [&] {
+                    m_cursor.Reset(statement->openCursor(&status, transaction, inMeta.Get(), input.data(),
+                                                         m_prepared->OutMeta.Get(), 0));
+                });
                 m_active = true;
                 m_rowsAffected = 0;
                 Next();
@@ -536,9 +572,12 @@ void TExIBStatement::Run(bool open)
                 // Statements kept prepared may hold the objects a schema change alters.
                 if (m_prepared->ChangesSchema())
                     m_connection->ForgetPreparedStatements();
-                statement->execute(&status, transaction, inMeta.Get(), input.data(),
-                                   returnsRow ? m_prepared->OutMeta.Get() : nullptr, returnsRow ? m_row.data() : nullptr);
-                m_rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
+                m_connection->Run(QStringLiteral("Execute"), [&] {
+                    statement->execute(&status, transaction, inMeta.Get(), input.data(),
+                                       returnsRow ? m_prepared->OutMeta.Get() : nullptr,
+                                       returnsRow ? m_row.data() : nullptr);
+                    m_rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
+                });
                 m_active = returnsRow;
                 m_eof = !returnsRow;
             }
@@ -592,9 +631,49 @@ void TExIBStatement::Next()
     if (!m_fetchStatus)
         m_fetchStatus = std::make_unique<ExFb::Status>();
     try {
-        m_eof = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data()) != Firebird::IStatus::RESULT_OK;
+        if (m_connection->RequestTimeout().count() <= 0) {
+            m_eof = m_cursor->fetchNext(m_fetchStatus.get(), m_row.data()) != Firebird::IStatus::RESULT_OK;
+            return;
+        }
+        if (m_ahead.Pos >= m_ahead.Rows.size() && !m_ahead.End && !m_ahead.Error)
+            FetchAhead();
+        if (m_ahead.Pos < m_ahead.Rows.size()) {
+            std::memcpy(m_row.data(), m_ahead.Rows.constData() + m_ahead.Pos, static_cast<size_t>(m_row.size()));
+            m_ahead.Pos += m_row.size();
+            m_eof = false;
+            return;
+        }
+        m_eof = true;
+        if (m_ahead.Error)
+            std::rethrow_exception(std::exchange(m_ahead.Error, nullptr));
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Fetch"), e.getStatus(), m_sql);
+    }
+}
+
+void TExIBStatement::FetchAhead()
+{
+    // A call to the connection's thread costs far more than a row taken from the
+    // client's buffer: rows are fetched there in runs, one for the first row (a
+    // single value read costs no row more) and twice as many each time after.
+    m_ahead.Batch = m_ahead.Batch == 0 ? 1 : std::min(m_ahead.Batch * 2, kMaxFetchAhead);
+    m_ahead.Rows.clear();
+    m_ahead.Pos = 0;
+    try {
+        m_connection->Run(QStringLiteral("Fetch"), [this] {
+            for (int i = 0; i < m_ahead.Batch; ++i) {
+                if (m_cursor->fetchNext(m_fetchStatus.get(), m_row.data()) != Firebird::IStatus::RESULT_OK) {
+                    m_ahead.End = true;
+                    return;
+                }
+                m_ahead.Rows.append(m_row);
+            }
+        });
+    } catch (...) {
+        if (m_ahead.Rows.isEmpty())
+            throw;
+        // Raised after the rows fetched before it, where reading one by one meets it.
+        m_ahead.Error = std::current_exception();
     }
 }
 
@@ -607,7 +686,10 @@ void TExIBStatement::Close()
 void TExIBStatement::CloseCursor()
 {
     ExFb::Status status;
-    m_cursor.FinishOrRelease([&status](Firebird::IResultSet *cursor) { cursor->close(&status); });
+    if (m_connection)
+        m_connection->FinishOrRelease(m_cursor, [&status](Firebird::IResultSet *cursor) { cursor->close(&status); });
+    m_cursor.Reset();
+    m_ahead = TFetchAhead();
     m_active = false;
     m_eof = true;
 }
@@ -627,8 +709,10 @@ void TExIBStatement::ReleaseHandles()
     if (!m_prepared)
         return;
     // Kept by the connection for the next statement of the text, or freed.
-    if (m_connection && m_connection->Connected())
+    if (m_connection && m_connection->Connected() && !m_connection->Lost())
         m_connection->StatementCache().Give(std::move(m_prepared));
+    else if (m_connection)
+        m_connection->FreePrepared(*m_prepared);
     m_prepared.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -92,6 +93,9 @@ public:
     // values on to this statement unchanged. Prepares the statement.
     QString ParamTypeText(int index);
     QString ColumnTypeText(int index);
+    // The most characters a text parameter takes (its column's length); 0 for any
+    // other type. Prepares the statement.
+    int ParamMaxChars(int index);
 
     // Rows inserted, updated and deleted by the last execution.
     qint64 RowsAffected() const { return m_rowsAffected; }
@@ -103,6 +107,7 @@ public:
 private:
     friend class TExIBConnection;
     void CloseCursor();
+    void FetchAhead();
     // The connection ends the cursor's transaction or the connection itself.
     void CloseCursorUnder();
     void CheckNotClosedUnder() const;
@@ -137,6 +142,15 @@ private:
     TExFbRef<Firebird::IResultSet> m_cursor;
     QByteArray m_row;
     std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
+    // Rows a connection with a request bound has fetched ahead on its own thread.
+    struct TFetchAhead
+    {
+        QByteArray Rows;  // whole rows in the engine's layout, one after another
+        qsizetype Pos = 0;
+        int Batch = 0;
+        bool End = false;
+        std::exception_ptr Error;
+    } m_ahead;
     bool m_active = false;
     bool m_eof = true;
     bool m_closedUnder = false;

@@ -21,8 +21,10 @@ std::unique_ptr<TExIBPrepared> TExIBStatementCache::Take(const QString &text)
 void TExIBStatementCache::Give(std::unique_ptr<TExIBPrepared> prepared)
 {
     if (!prepared || !prepared->Statement || prepared->Generation != m_generation || !prepared->Reusable() ||
-        m_capacity == 0)
-        return;  // freed here
+        m_capacity == 0) {
+        Free(std::move(prepared));
+        return;
+    }
     const QString text = prepared->Text;
     m_kept.push_front(std::move(prepared));
     m_byText.insert(text, m_kept.begin());
@@ -33,7 +35,10 @@ void TExIBStatementCache::Clear()
 {
     ++m_generation;
     m_byText.clear();
-    m_kept.clear();
+    TList kept;
+    kept.swap(m_kept);
+    for (std::unique_ptr<TExIBPrepared> &prepared : kept)
+        Free(std::move(prepared));
 }
 
 void TExIBStatementCache::Trim()
@@ -41,6 +46,14 @@ void TExIBStatementCache::Trim()
     while (Count() > m_capacity) {
         const TList::iterator oldest = std::prev(m_kept.end());
         m_byText.remove((*oldest)->Text, oldest);
+        std::unique_ptr<TExIBPrepared> prepared = std::move(*oldest);
         m_kept.erase(oldest);
+        Free(std::move(prepared));
     }
+}
+
+void TExIBStatementCache::Free(std::unique_ptr<TExIBPrepared> prepared)
+{
+    if (prepared && m_free)
+        m_free(*prepared);
 }

@@ -3,6 +3,7 @@
 #include "ExIBPrepared.h"
 
 #include <QMultiHash>
+#include <functional>
 #include <list>
 #include <memory>
 
@@ -20,6 +21,11 @@ public:
     TExIBStatementCache() = default;
     TExIBStatementCache(const TExIBStatementCache &) = delete;
     TExIBStatementCache &operator=(const TExIBStatementCache &) = delete;
+
+    // How the owner frees a statement it no longer keeps (through its own calls, so
+    // that a server's request bound holds for them too); unset, the statement frees
+    // itself.
+    void SetFree(std::function<void(TExIBPrepared &)> free) { m_free = std::move(free); }
 
     int Capacity() const { return m_capacity; }
     // A smaller capacity frees the oldest at once; 0 keeps nothing.
@@ -40,9 +46,11 @@ public:
 private:
     using TList = std::list<std::unique_ptr<TExIBPrepared>>;
     void Trim();
+    void Free(std::unique_ptr<TExIBPrepared> prepared);
 
     TList m_kept;  // the one given back last first
     QMultiHash<QString, TList::iterator> m_byText;
     int m_capacity = DefaultCapacity;
     quint64 m_generation = 0;
+    std::function<void(TExIBPrepared &)> m_free;
 };

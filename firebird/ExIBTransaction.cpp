@@ -36,14 +36,18 @@ void TExIBTransaction::StartTransaction()
     if (m_handle)
         throw EDatabaseError(QStringLiteral("A transação já está ativa."));
     Firebird::IAttachment *attachment = m_connection.Attachment();
-    if (!attachment)
+    if (!attachment) {
+        m_connection.CheckNotLost(QStringLiteral("StartTransaction"));
         throw EDatabaseError(QStringLiteral("O banco de dados não está conectado."));
+    }
     ExFb::XpbBuilder tpb(Firebird::IXpbBuilder::TPB);
     for (const QString &param : m_params)
         tpb.Tag(TpbTag(param));
     ExFb::Status status;
     try {
-        m_handle.Reset(attachment->startTransaction(&status, tpb.Length(), tpb.Buffer()));
+        m_connection.Run(QStringLiteral("StartTransaction"), [&] {
+            m_handle.Reset(attachment->startTransaction(&status, tpb.Length(), tpb.Buffer()));
+        });
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), QStringLiteral("StartTransaction"), e.getStatus());
     }
@@ -56,18 +60,20 @@ void TExIBTransaction::End(bool commit, bool retaining)
     if (!retaining && BeforeEnd)
         BeforeEnd();
     ExFb::Status status;
+    const QString operation = commit ? QStringLiteral("Commit") : QStringLiteral("Rollback");
     try {
-        if (commit && retaining)
-            m_handle->commitRetaining(&status);
-        else if (retaining)
-            m_handle->rollbackRetaining(&status);
-        else if (commit)
-            m_handle.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
-        else
-            m_handle.Finish([&status](Firebird::ITransaction *t) { t->rollback(&status); });
+        m_connection.Run(operation, [&] {
+            if (commit && retaining)
+                m_handle->commitRetaining(&status);
+            else if (retaining)
+                m_handle->rollbackRetaining(&status);
+            else if (commit)
+                m_handle.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
+            else
+                m_handle.Finish([&status](Firebird::ITransaction *t) { t->rollback(&status); });
+        });
     } catch (const Firebird::FbException &e) {
-        ExFb::RaiseStatus(m_connection.SourceName(), commit ? QStringLiteral("Commit") : QStringLiteral("Rollback"),
-                          e.getStatus());
+        ExFb::RaiseStatus(m_connection.SourceName(), operation, e.getStatus());
     }
 }
 

@@ -72,7 +72,7 @@ void TExLazQuery::SetDatabase(TExDatabase *database)
         return;
     auto *laz = database ? dynamic_cast<TExDatabaseLaz *>(database) : nullptr;
     if (database && !laz)
-        throw Exception(QStringLiteral("Invalid class typecast"));
+        throw Exception(QStringLiteral("Conversão de classe inválida: a conexão não é do Firebird."));
     m_statement.reset();
     m_paramNamesStale = true;
     if (laz) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 struct TExHTTP::TBody : TExHTTPBody
 {
@@ -105,6 +106,21 @@ private:
         if (m_owner.OnStatus)
             m_owner.OnStatus(&m_owner, QString::fromUtf8(text));
     }
+    // Whether a socket of the attempt ever reached its server: the system knows the
+    // peer only of an established connection. Libcurl's connect time is no such sign
+    // (it stays 0 while a handshake stalls).
+    void NoteConnected(curl_socket_t fd)
+    {
+        sockaddr_storage peer{};
+        socklen_t size = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &size) == 0)
+            m_tcpConnected = true;
+    }
+    void NoteConnected()
+    {
+        for (const curl_socket_t fd : m_sockets)
+            NoteConnected(fd);
+    }
     bool FollowedRedirect()
     {
         long code = 0;
@@ -128,11 +144,12 @@ private:
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
     std::exception_ptr m_error;
-    char m_errorText[CURL_ERROR_SIZE] = {};
     const TExHTTP::TBody *m_body = nullptr;
     qint64 m_bodyPos = 0;
     QByteArray *m_received = nullptr;
-    bool m_requestSent = false;  // over the whole attempt
+    std::vector<curl_socket_t> m_sockets;  // open ones
+    bool m_tcpConnected = false;  // over the whole attempt
+    bool m_requestSent = false;   // over the whole attempt
     bool m_hopSent = false;
     bool m_waiting = false;
     bool m_bodyStarted = false;
@@ -153,7 +170,10 @@ curl_socket_t TExHTTPTransfer::OnOpenSocket(void *clientp, curlsocktype, curl_so
             t->Status("Conectando...");
         }))
         return CURL_SOCKET_BAD;
-    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    const curl_socket_t fd = socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd != CURL_SOCKET_BAD)
+        t->m_sockets.push_back(fd);
+    return fd;
 }
 
 int TExHTTPTransfer::OnSockOpt(void *clientp, curl_socket_t fd, curlsocktype)
@@ -169,6 +189,8 @@ int TExHTTPTransfer::OnSockOpt(void *clientp, curl_socket_t fd, curlsocktype)
 int TExHTTPTransfer::OnCloseSocket(void *clientp, curl_socket_t fd)
 {
     auto *t = static_cast<TExHTTPTransfer *>(clientp);
+    t->NoteConnected(fd);
+    std::erase(t->m_sockets, fd);
     const int result = close(fd);
     t->Guarded([t] {
         if (t->m_owner.OnDisconnect)
@@ -261,7 +283,6 @@ void TExHTTPTransfer::Setup(const QString &url, const QByteArray &method, const 
     m_body = body;
     m_bodyPos = 0;
     m_hopSent = m_waiting = m_bodyStarted = m_discard = false;
-    m_errorText[0] = 0;
 
     const TExHTTP &o = m_owner;
     const auto text = [this](CURLoption option, const QString &value) {
@@ -271,7 +292,6 @@ void TExHTTPTransfer::Setup(const QString &url, const QByteArray &method, const 
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // A reply announced larger than allowed is refused before its first byte.
@@ -334,6 +354,7 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
         int running = 0;
         if (curl_multi_perform(m_multi, &running) != CURLM_OK)
             break;
+        NoteConnected();
         int queued = 0;
         if (CURLMsg *msg = curl_multi_info_read(m_multi, &queued); msg && msg->msg == CURLMSG_DONE) {
             result = msg->data.result;
@@ -355,14 +376,11 @@ int TExHTTPTransfer::Send(const QString &url, const QByteArray &method, const TE
     if (result == CURLE_FILESIZE_EXCEEDED)
         m_owner.RaiseTooLarge();
     if (result != CURLE_OK) {
-        const QString library = m_errorText[0] ? QString::fromUtf8(m_errorText)
-                                               : QString::fromUtf8(curl_easy_strerror(result));
+        NoteConnected();
         long osErrno = 0;
         curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osErrno);
-        curl_off_t connected = 0;
-        curl_easy_getinfo(m_easy, CURLINFO_CONNECT_TIME_T, &connected);
-        throw EHTTPAttempt(HTTPErrorText(result, osErrno, url, library), result == CURLE_ABORTED_BY_CALLBACK,
-                           !m_requestSent && HTTPCouldNotConnect(result, connected > 0));
+        throw EHTTPAttempt(HTTPErrorText(result, osErrno, url), result == CURLE_ABORTED_BY_CALLBACK,
+                           !m_requestSent && HTTPCouldNotConnect(result, m_tcpConnected));
     }
     long code = 0;
     curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);

@@ -18,7 +18,7 @@ QString Host(const QString &url)
 
 } // namespace
 
-QString HTTPErrorText(int code, long osErrno, const QString &url, const QString &libraryText)
+QString HTTPErrorText(int code, long osErrno, const QString &url)
 {
     const QString host = Host(url);
     switch (static_cast<CURLcode>(code)) {
@@ -48,18 +48,23 @@ QString HTTPErrorText(int code, long osErrno, const QString &url, const QString 
     case CURLE_URL_MALFORMAT:
         return QStringLiteral("O endereço do servidor é inválido.");
     default:
-        return libraryText;
+        // The library's own text is English: a sentence, then its code.
+        return QStringLiteral("Não foi possível concluir a comunicação com o servidor \"%1\" (código %2).")
+            .arg(host)
+            .arg(code);
     }
 }
 
 bool HTTPCouldNotConnect(int code, bool connected)
 {
+    // Once connected, a failure may be anyone on the way refusing the handshake.
+    if (connected)
+        return false;
     switch (static_cast<CURLcode>(code)) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-        return true;
     case CURLE_OPERATION_TIMEDOUT:
-        return !connected;  // a silence after connecting may be a refused handshake
+        return true;
     default:
         return false;
     }

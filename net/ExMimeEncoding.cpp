@@ -237,6 +237,57 @@ QByteArray EncodeMailbox(const QString &mailbox, quint8 charset, int used)
     return phrase + (fits ? " " : "\r\n ") + address;
 }
 
+QByteArray EncodeParam(const QByteArray &name, const QString &value)
+{
+    const QString safe = HeaderSafe(value);
+    if (IsPrintableAscii(safe)) {
+        QByteArray quoted = name + "=\"";
+        for (const char c : safe.toLatin1()) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        quoted += '"';
+        if (1 + quoted.size() <= kMaxLine)
+            return quoted;
+    }
+    // Each character's UTF-8 bytes, those outside RFC 2231's attribute characters
+    // as %XX; a section never splits a character.
+    QList<QByteArray> units;
+    for (const char32_t c : safe.toUcs4()) {
+        QByteArray unit;
+        for (const char ch : QString::fromUcs4(&c, 1).toUtf8()) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (IsMimeAlnum(b) || QByteArrayView("!#$&+-.^_`|~").contains(ch)) {
+                unit += ch;
+            } else {
+                unit += '%';
+                unit += "0123456789ABCDEF"[b >> 4];
+                unit += "0123456789ABCDEF"[b & 0x0F];
+            }
+        }
+        units.append(unit);
+    }
+    const QByteArray whole = name + "*=UTF-8''" + units.join();
+    if (1 + whole.size() <= kMaxLine)
+        return whole;
+    QList<QByteArray> sections;
+    QByteArray section;
+    for (const QByteArray &unit : std::as_const(units)) {
+        const QByteArray head = name + '*' + QByteArray::number(sections.size()) + "*=" +
+                                (sections.isEmpty() ? "UTF-8''" : "");
+        // A tab before it and a ";" after it.
+        if (!section.isEmpty() && 1 + head.size() + section.size() + unit.size() + 1 > kMaxLine) {
+            sections.append(head + section);
+            section.clear();
+        }
+        section += unit;
+    }
+    sections.append(name + '*' + QByteArray::number(sections.size()) + "*=" + (sections.isEmpty() ? "UTF-8''" : "") +
+                    section);
+    return sections.join(";\r\n\t");
+}
+
 QString HeaderSafe(const QString &text)
 {
     QString out = text;

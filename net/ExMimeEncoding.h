@@ -28,6 +28,12 @@ QByteArray EncodeHeaderText(const QString &text, quint8 charset, int used);
 // A mailbox "Name <address>" or a bare address: the name is encoded as above when it
 // is not plain ASCII; the address stays as it is.
 QByteArray EncodeMailbox(const QString &mailbox, quint8 charset, int used);
+// A parameter Name=value of a MIME header on a line that opens with a tab (the
+// file name of an attachment): a quoted string when the value is printable US-ASCII
+// and fits the line; else RFC 2231's UTF-8 form ("name*=UTF-8''Pedido%20n%C2%BA"),
+// cut into numbered sections joined by ";" and a line break when it does not fit,
+// a character never split. A mail client shows the value as it was written.
+QByteArray EncodeParam(const QByteArray &name, const QString &value);
 // Control characters (line breaks included) become blanks: a header value never
 // opens a line of its own.
 QString HeaderSafe(const QString &text);

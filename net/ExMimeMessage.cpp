@@ -37,18 +37,6 @@ QByteArray AddressList(const QStringList &addresses, quint8 charset, int used)
     return out;
 }
 
-// A quoted-string parameter value.
-QByteArray QuotedParam(const QString &value)
-{
-    QByteArray out = "\"";
-    for (const char c : HeaderSafe(value).toUtf8()) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
 bool IsHeaderName(const QString &name)
 {
     if (name.isEmpty())
@@ -131,11 +119,11 @@ QByteArray TExMimeMessage::Compose(const TExEmailMsg &msg) const
     out += EncodeQuotedPrintable(BodyText(msg));
     for (int i = 0; i < msg.Attachments.Count(); ++i) {
         const TExAttachment &a = msg.Attachments.Items(i);
-        const QByteArray name = QuotedParam(a.FileName());
         out += "\r\n--" + boundary + "\r\n";
-        out += "Content-Type: " + MimeTypeOfFileName(a.FileName()) + ";\r\n\tname=" + name + "\r\n";
+        out += "Content-Type: " + MimeTypeOfFileName(a.FileName()) + ";\r\n\t" + EncodeParam("name", a.FileName()) +
+               "\r\n";
         out += "Content-Transfer-Encoding: base64\r\n";
-        out += "Content-Disposition: attachment;\r\n\tfilename=" + name + "\r\n";
+        out += "Content-Disposition: attachment;\r\n\t" + EncodeParam("filename", a.FileName()) + "\r\n";
         out += "Content-Description: " + EncodeHeaderText(QStringLiteral("Attached file: ") + a.FileName(), cs, 21) +
                "\r\n\r\n";
         out += EncodeBase64Lines(a.Stream());

@@ -2,7 +2,6 @@
 
 #include "ExDialogs.h"
 #include "ExInstalacao.h"
-#include "ExString.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,7 +67,7 @@ TExAttachment::TExAttachment(const QString &path) : TExAttachment(path, QFileInf
 
 void TExAttachment::SetFileName(const QString &value)
 {
-    m_fileName = QString::fromLatin1(StrToCodePage(value, CP_ASCII));
+    m_fileName = value;
 }
 
 TExAttachment &TExAttachments::Add(const QString &path)

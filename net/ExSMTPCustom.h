@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
-// One attached file: its content and the name the recipient sees. The name is kept
-// in US-ASCII (code page 20127): accented letters become their plain letters, other
-// characters "?".
+// One attached file: its content and the name the recipient sees, as it is given
+// (the message encodes it so that a mail client shows it unchanged).
 class TExAttachment
 {
 public:

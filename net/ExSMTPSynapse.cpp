@@ -13,12 +13,15 @@
 
 namespace {
 
-const QString kFalhaConectar = QStringLiteral("Falha ao conectar do servidor.\n\rErro: %1 - %2");
-const QString kFalhaEnviar = QStringLiteral("Falha ao enviar mensagem.\n\rErro: %1 - %2");
+const QString kFalhaConectar = QStringLiteral("Falha ao conectar do servidor.\n\r");
+const QString kFalhaEnviar = QStringLiteral("Falha ao enviar mensagem.\n\r");
+// A refusal of the server: its reply code and text.
+const QString kErroServidor = QStringLiteral("Erro: %1 - %2");
 const QString kFalhaAutenticacao = QStringLiteral("Falha de autenticação com o servidor.");
 
-// What a failure of the transport (not a reply of the server) says.
-QString TransportText(CURLcode code, const char *detail)
+// What a failure of the transport (not a reply of the server) says: a sentence, and
+// the library's code only after one it has no words for.
+QString TransportText(CURLcode code)
 {
     switch (code) {
     case CURLE_URL_MALFORMAT: return QStringLiteral("Endereço do servidor inválido.");
@@ -35,7 +38,8 @@ QString TransportText(CURLcode code, const char *detail)
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE: return QStringLiteral("A conexão com o servidor foi interrompida.");
-    default: return QString::fromUtf8(detail && *detail ? detail : curl_easy_strerror(code));
+    default:
+        return QStringLiteral("Não foi possível concluir a comunicação com o servidor (código %1).").arg(int(code));
     }
 }
 
@@ -74,7 +78,6 @@ public:
 
     TExSMTPDialogue Dialogue;
     bool StoppedForAuth = false;
-    char ErrorText[CURL_ERROR_SIZE] = {};
 
 private:
     void Setup(const QByteArray &from, const QList<QByteArray> &recipients);
@@ -186,7 +189,6 @@ void TExSMTPTransfer::Setup(const QByteArray &from, const QList<QByteArray> &rec
     curl_easy_setopt(m_easy, CURLOPT_URL, m_owner.m_url.constData());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "smtp");
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, ErrorText);
     curl_easy_setopt(m_easy, CURLOPT_USE_SSL, long(m_owner.UseTLS() ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -258,7 +260,7 @@ void TExSMTPSynapse::Connect()
     url.setPort(Port());
     url.setPath(u'/' + Mime().LocalHostName);
     if (Host().trimmed().isEmpty() || !url.isValid() || url.host().isEmpty())
-        RaiseErrorFmt(kFalhaConectar, int(CURLE_URL_MALFORMAT), TransportText(CURLE_URL_MALFORMAT, nullptr));
+        RaiseError(kFalhaConectar + TransportText(CURLE_URL_MALFORMAT));
     m_url = url.toEncoded();
     TExSMTPCustom::Connect();
 }
@@ -295,8 +297,8 @@ void TExSMTPSynapse::Send(const TExEmailMsg &msg)
     const bool connecting = d.Stage() == TExSMTPDialogue::stConnect;
     if (connecting && (transfer.StoppedForAuth || (result == CURLE_LOGIN_DENIED && !d.AuthSent())))
         RaiseError(kFalhaAutenticacao);
-    const QString &format = connecting ? kFalhaConectar : kFalhaEnviar;
+    const QString &falha = connecting ? kFalhaConectar : kFalhaEnviar;
     if (d.LastFailed())
-        RaiseErrorFmt(format, d.LastCode(), d.LastText());
-    RaiseErrorFmt(format, int(result), TransportText(result, transfer.ErrorText));
+        RaiseErrorFmt(falha + kErroServidor, d.LastCode(), d.LastText());
+    RaiseError(falha + TransportText(result));
 }

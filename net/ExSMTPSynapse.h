@@ -17,13 +17,14 @@ public:
     TExSMTPSynapse();
     ~TExSMTPSynapse() override;
 
-    // "Falha ao conectar do servidor.\n\rErro: %d - %s" for a host that is no host.
+    // "Falha ao conectar do servidor.\n\r" and the reason for a host that is no host.
     void Connect() override;
     void Disconnect() override;
-    // Failures before MAIL FROM raise the connect text with the server's code and
-    // text (or the transport's); a user name without an authenticated session raises
-    // "Falha de autenticação com o servidor."; later failures raise
-    // "Falha ao enviar mensagem.\n\rErro: %d - %s".
+    // Failures before MAIL FROM raise "Falha ao conectar do servidor.\n\r", later ones
+    // "Falha ao enviar mensagem.\n\r", followed by "Erro: %d - %s" with the server's
+    // code and text when the server refused, else by what happened to the
+    // connection; a user name without an authenticated session raises "Falha de
+    // autenticação com o servidor.".
     void Send(const TExEmailMsg &msg) override;
 
     // The composer of the message text (its seams for tests).

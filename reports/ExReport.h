@@ -80,7 +80,7 @@ public:
     bool ShowPreview() const { return m_printDialog.ShowPreview(); }
     void SetShowPreview(bool value) { m_printDialog.SetShowPreview(value); }
 
-    // Raised by the preview's e-mail button.
+    // Raised by the preview's e-mail button, which shows only while this is set.
     std::function<void(TExReport *Sender)> OnSendMail;
 
     // The builders' entry: the preview when it was chosen, else the print.

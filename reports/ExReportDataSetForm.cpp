@@ -16,6 +16,26 @@ namespace {
 
 constexpr int kListWidth = 300;
 constexpr int kButtonWidth = 100;
+constexpr int kItemSpacing = 2;  // between the check items, which otherwise touch
+
+// The height, at least Height, at which a list of check items shows whole rows
+// only: no item is cut at the bottom. Two items like those it will hold give the
+// first row's place and the step from row to row.
+int WholeRowsHeight(QListWidget *list, int height)
+{
+    for (int i = 0; i < 2; ++i) {
+        auto *probe = new QListWidgetItem(QStringLiteral("Ág"), list);
+        probe->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        probe->setCheckState(Qt::Unchecked);
+    }
+    list->doItemsLayout();
+    const int top = list->visualItemRect(list->item(0)).top();
+    const int step = list->visualItemRect(list->item(1)).top() - top;
+    list->clear();
+    const int frame = 2 * list->frameWidth();
+    const int rows = qMax(1, (height - frame - top + step - 1) / step);
+    return frame + top + rows * step;
+}
 
 // A check box as wide as its caption and 20 pixels more.
 void PlaceCheck(QCheckBox *check, int x, int y)
@@ -69,9 +89,11 @@ void TExReportDataSetForm::Build()
 void TExReportDataSetForm::Arrange()
 {
     PlaceCheck(m_chkPrintFields, 15, 15);
-    m_lstPrintFields->setGeometry(15, BottomOf(m_chkPrintFields) + 3, kListWidth, 120);
+    for (QListWidget *list : {m_lstPrintFields, m_lstSumFields})
+        list->setSpacing(kItemSpacing);
+    m_lstPrintFields->setGeometry(15, BottomOf(m_chkPrintFields) + 3, kListWidth, WholeRowsHeight(m_lstPrintFields, 120));
     PlaceCheck(m_chkSumFields, 15, BottomOf(m_lstPrintFields) + 10);
-    m_lstSumFields->setGeometry(15, BottomOf(m_chkSumFields) + 3, kListWidth, 70);
+    m_lstSumFields->setGeometry(15, BottomOf(m_chkSumFields) + 3, kListWidth, WholeRowsHeight(m_lstSumFields, 70));
     const int listsRight = RightOf(m_lstSumFields);
 
     m_lblTitle->adjustSize();

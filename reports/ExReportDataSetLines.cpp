@@ -27,6 +27,13 @@ int Length(const QString &text)
     return int(StrLengthUTF8(text));
 }
 
+// The cell text of a field: a line break inside the value is a blank, so that the
+// row stays one line of the grid.
+QString CellText(TField *field)
+{
+    return StrSingleLine(field->DisplayText());
+}
+
 // The line of one cell per printed field, joined by the spacing.
 template <typename TextOf>
 QString CellsLine(const QList<TField *> &fields, const std::vector<int> &widths, int spacing, TextOf textOf)
@@ -141,7 +148,7 @@ void BuildReportDataSetLines(TDataSet &dataSet, const TExReportDataSetChoice &ch
             widths.push_back(choice.FullFieldNames ? Length(field->DisplayLabel()) : 1);
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
             for (qsizetype i = 0; i < fields.size(); ++i)
-                widths[std::size_t(i)] = std::max(widths[std::size_t(i)], Length(fields[i]->DisplayText()));
+                widths[std::size_t(i)] = std::max(widths[std::size_t(i)], Length(CellText(fields[i])));
 
         const QString header =
             CellsLine(fields, widths, choice.Spacing, [](TField *field) { return field->DisplayLabel(); });
@@ -156,7 +163,7 @@ void BuildReportDataSetLines(TDataSet &dataSet, const TExReportDataSetChoice &ch
         sink.AddHeader(StrLeftUTF8(header, page.Width));
 
         for (dataSet.First(); !dataSet.Eof(); dataSet.Next()) {
-            sink.AddLine(CellsLine(fields, widths, choice.Spacing, [](TField *field) { return field->DisplayText(); }));
+            sink.AddLine(CellsLine(fields, widths, choice.Spacing, CellText));
             for (TTotal &total : totals)
                 total.Raw += RawAmount(total.Field->Value());
         }

@@ -98,10 +98,13 @@ void TExReportPart::Prepare(TExReport &report)
     }
     report.SetColumns(m_columns);
     report.SetRows(m_rows);
-    report.OnSendMail = [this](TExReport *) {
-        if (OnSendMail)
-            OnSendMail(this);
-    };
+    // The preview offers the e-mail only where somebody sends it.
+    report.OnSendMail = nullptr;
+    if (OnSendMail)
+        report.OnSendMail = [this](TExReport *) {
+            if (OnSendMail)
+                OnSendMail(this);
+        };
 }
 
 void TExReportPart::BuildPages(TExReport &report)

@@ -70,7 +70,8 @@ public:
     std::function<void(TExReportPart *Sender)> OnNewPage;
     // May change the text of every band item before it is placed.
     std::function<void(TExReportPart *Sender, QString &Text)> OnPrintText;
-    // The preview's e-mail button, with this part as sender.
+    // The preview's e-mail button, with this part as sender; a part without it shows
+    // no e-mail button.
     std::function<void(TExReportPart *Sender)> OnSendMail;
 
     // rmPrint (and rmPrintAlso, which acts the same) preview or print as chosen in

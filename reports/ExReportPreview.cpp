@@ -208,6 +208,8 @@ int TExReportPreview::Execute()
             m_zoomCode = PreviewZoomCode(config->ReadIntegerDef(kZoomKey, pvZoomDefault));
         form.cbZoom()->setCurrentIndex(m_zoomCode - 1);
     }
+    // A report without a sender (the lists) offers no e-mail.
+    form.ShowSendMail(bool(m_report.OnSendMail));
     const bool margins = m_report.Config() != nullptr;
     form.mniMarginsSeparator()->setVisible(margins);
     form.mniMarginLeft()->setVisible(margins);
@@ -341,20 +343,22 @@ void TExReportPreview::Save()
     dialog.setWindowTitle(QStringLiteral("Salvar relatório"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // The question is the program's own, asked once.
+    // The question is the program's own, asked once, about the file that is written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters({pdfFilter, QStringLiteral("Arquivo de texto (*.txt)")});
     QString fileName;
+    bool pdf = true;
     for (;;) {
         dialog.selectFile(m_report.Title());
         if (ExExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
-        fileName = dialog.selectedFiles().first();
+        pdf = dialog.selectedNameFilter() == pdfFilter;
+        fileName = PreviewSaveFileName(dialog.selectedFiles().first(), pdf ? QStringLiteral("pdf") : QStringLiteral("txt"));
         if (!QFileInfo::exists(fileName) ||
             Confirm(QStringLiteral("Já existe um arquivo de mesmo nome, deseja substituir?")))
             break;
     }
-    if (dialog.selectedNameFilter() == pdfFilter)
+    if (pdf)
         m_report.SaveToPDF(fileName);
     else
         m_report.SaveToText(fileName);

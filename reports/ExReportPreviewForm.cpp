@@ -140,7 +140,8 @@ void TExReportPreviewForm::BuildToolBar()
     add(m_btnSave);
     gap();
     add(m_btnSendMail);
-    gap();
+    m_gapSendMail = Separator(m_toolBar, separator);
+    add(m_gapSendMail);
     add(m_btnFirstPage);
     add(m_btnPriorPage);
     add(m_cbPages->parentWidget());
@@ -222,6 +223,13 @@ void TExReportPreviewForm::BuildMenu()
     m_mniMarginRight = Item(m_mnuPopup, QStringLiteral("Alterar margem direita"));
     m_mnuPopup->addSeparator();
     m_mniClose = Item(m_mnuPopup, QStringLiteral("Fechar"), QKeySequence(Qt::Key_Escape));
+}
+
+void TExReportPreviewForm::ShowSendMail(bool visible)
+{
+    m_btnSendMail->setVisible(visible);
+    m_gapSendMail->setVisible(visible);
+    m_mniSendMail->setVisible(visible);
 }
 
 void TExReportPreviewForm::SetPicture(const QImage &image)

@@ -41,6 +41,8 @@ public:
     QToolButton *btnPrint() const { return m_btnPrint; }
     QToolButton *btnSave() const { return m_btnSave; }
     QToolButton *btnSendMail() const { return m_btnSendMail; }
+    // The e-mail button with its gap and the e-mail item of the menu, shown or not.
+    void ShowSendMail(bool visible);
     QToolButton *btnFirstPage() const { return m_btnFirstPage; }
     QToolButton *btnPriorPage() const { return m_btnPriorPage; }
     QComboBox *cbPages() const { return m_cbPages; }
@@ -95,6 +97,7 @@ private:
     QToolButton *m_btnPrint;
     QToolButton *m_btnSave;
     QToolButton *m_btnSendMail;
+    QWidget *m_gapSendMail = nullptr;  // the gap after the e-mail button
     QToolButton *m_btnFirstPage;
     QToolButton *m_btnPriorPage;
     QComboBox *m_cbPages;

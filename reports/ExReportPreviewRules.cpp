@@ -2,6 +2,7 @@
 
 #include "ExPainterTypes.h"
 
+#include <QFileInfo>
 #include <QString>
 
 double PreviewZoomFactor(int code)
@@ -119,4 +120,11 @@ TPreviewWheel PreviewWheel(int delta, bool control, int zoomCode, int position, 
 int PreviewScrollMaximum(int pictureLength)
 {
     return RoundHalfEven(pictureLength * 0.75);
+}
+
+QString PreviewSaveFileName(const QString &chosen, const QString &extension)
+{
+    if (QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+        return chosen;
+    return chosen + QLatin1Char('.') + extension;
 }

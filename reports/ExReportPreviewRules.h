@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 #include <Qt>
 #include <optional>
 
@@ -66,3 +67,7 @@ TPreviewWheel PreviewWheel(int delta, bool control, int zoomCode, int position, 
 
 // The scroll bars reach three quarters of the picture.
 int PreviewScrollMaximum(int pictureLength);
+
+// The file a save writes: the name chosen, with "." and the chosen kind's Extension
+// added when the name has no extension of its own.
+QString PreviewSaveFileName(const QString &chosen, const QString &extension);

@@ -65,10 +65,6 @@ struct TExReportSimple::TLayout
 
 TExReportSimple::TExReportSimple() : m_report(std::make_unique<TExReport>()), m_waitDlg(std::make_unique<TExWaitDlg>())
 {
-    m_report->OnSendMail = [this](TExReport *) {
-        if (OnSendMail)
-            OnSendMail(this);
-    };
 }
 
 TExReportSimple::~TExReportSimple() = default;
@@ -148,6 +144,13 @@ void TExReportSimple::Prepare()
     report.SetUnitOfMeasure(umCharacters);
     report.SetPreviewStripes(m_previewStripes);
     report.SetEightLinesPerInch(m_eightLinesPerInch);
+    // The preview offers the e-mail only where somebody sends it.
+    report.OnSendMail = nullptr;
+    if (OnSendMail)
+        report.OnSendMail = [this](TExReport *) {
+            if (OnSendMail)
+                OnSendMail(this);
+        };
 }
 
 void TExReportSimple::BuildPages()

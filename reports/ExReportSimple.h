@@ -79,7 +79,8 @@ public:
     bool PreviewStripes() const { return m_previewStripes; }
     void SetPreviewStripes(bool value) { m_previewStripes = value; }
 
-    // The preview's e-mail button, with this object as sender.
+    // The preview's e-mail button, with this object as sender; a report without it
+    // shows no e-mail button.
     std::function<void(TExReportSimple *Sender)> OnSendMail;
 
     // Append the text's lines (SplitReportText); the user's Cancel in the wait

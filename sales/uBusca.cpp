@@ -14,11 +14,12 @@
 #include "ExURLParams.h"
 #include "ExWebServiceCEPDlg.h"
 #include "uBuscaDef.h"
+#include "uBuscaSQL.h"
 #include "uCodigos.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
-#include "uEvento.h"
 #include "uLinks.h"
+#include "uValidacao.h"
 
 #include <algorithm>
 
@@ -43,14 +44,27 @@ void Ocultar(TExFindField *field)
     field->SetVisible(false);
 }
 
+// A column of names or descriptions: the search compares it without regard to case or
+// accents.
+TExFindField *CampoNome(TBuscaDef &def, const QString &campo, const QString &coluna, int largura, const QString &rotulo)
+{
+    return def.AddField(campo, ft::ftString, BuscaSQL::SemCaixaNemAcento(coluna), largura, {}, rotulo);
+}
+
+// The state and country of a place.
+void CamposUFPais(TBuscaDef &def)
+{
+    CampoNome(def, QStringLiteral("UF"), QStringLiteral("UF.Nome"), 20, QStringLiteral("Unidade federativa"));
+    CampoNome(def, QStringLiteral("Pais"), QStringLiteral("Pais.Nome"), 20, QStringLiteral("País"));
+}
+
 // The code, key and name columns of the small tables.
 void CamposCodigoNome(TBuscaDef &def, const QString &tabela, int larguraNome)
 {
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, tabela + QStringLiteral(".Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftInteger, tabela + QStringLiteral(".Codigo"), 8, {},
                  QStringLiteral("Código"));
-    def.AddField(QStringLiteral("Nome"), ft::ftString, tabela + QStringLiteral(".Nome"), larguraNome, {},
-                 QStringLiteral("Nome"));
+    CampoNome(def, QStringLiteral("Nome"), tabela + QStringLiteral(".Nome"), larguraNome, QStringLiteral("Nome"));
 }
 
 qint64 Inteiro(const TBuscaDef &def, const QString &nome)
@@ -112,9 +126,7 @@ bool TBusca::LocalizarLocalidade(TLocalidade &localidade)
              {QStringLiteral("LEFT OUTER JOIN UF ON UF.Id = Localidade.UF_Id"),
               QStringLiteral("LEFT OUTER JOIN Pais ON Pais.Id = UF.Pais_Id")});
     CamposCodigoNome(def, QStringLiteral("Localidade"), 30);
-    def.AddField(QStringLiteral("UF"), ft::ftString, QStringLiteral("UF.Nome"), 20, {},
-                 QStringLiteral("Unidade federativa"));
-    def.AddField(QStringLiteral("Pais"), ft::ftString, QStringLiteral("Pais.Nome"), 20, {}, QStringLiteral("País"));
+    CamposUFPais(def);
     if (!AbrirBusca(def))
         return false;
     localidade.Id = Inteiro(def, QStringLiteral("Id"));
@@ -196,30 +208,24 @@ bool TBusca::LocalizarCliente(TPessoa &pessoa, const QString &codigoInicial)
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, QStringLiteral("Pessoa.Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftInteger, QStringLiteral("Pessoa.Codigo"), 6, {},
                  QStringLiteral("Código"));
-    def.AddField(QStringLiteral("Nome"), ft::ftString, QStringLiteral("Pessoa.Nome"), 30, {}, QStringLiteral("Nome"));
-    def.AddField(QStringLiteral("NomeUsual"), ft::ftString, QStringLiteral("Pessoa.NomeUsual"), 30, {},
-                 QStringLiteral("Nome usual"));
+    CampoNome(def, QStringLiteral("Nome"), QStringLiteral("Pessoa.Nome"), 30, QStringLiteral("Nome"));
+    CampoNome(def, QStringLiteral("NomeUsual"), QStringLiteral("Pessoa.NomeUsual"), 30, QStringLiteral("Nome usual"));
     TExFindField *docto = def.AddField(QStringLiteral("CPF_CNPJ"), ft::ftString, QStringLiteral("Pessoa.CPF_CNPJ"), 18,
                                        {}, ConfigGlobal().NomeDocto(QString()));
     if (ConfigGlobal().RegiaoBrasil()) {
         docto->SetIgnoreChars(QStringLiteral("-./"));
-        docto->OnGetText = [](TField *sender, QString &text, bool displayText) {
-            Evento().CPF_CNPJGetText(sender, text, displayText);
+        docto->OnGetText = [](TField *sender, QString &text, bool) {
+            text = sender->IsNull() ? QString() : DocumentoExibido(sender->AsString());
         };
     }
-    def.AddField(QStringLiteral("Logradouro"), ft::ftString, QStringLiteral("Pessoa.Logradouro"), 20, {},
-                 QStringLiteral("Logradouro"));
+    CampoNome(def, QStringLiteral("Logradouro"), QStringLiteral("Pessoa.Logradouro"), 20, QStringLiteral("Logradouro"));
     def.AddField(QStringLiteral("NumImovel"), ft::ftString, QStringLiteral("Pessoa.NumImovel"), 6, {},
                  QStringLiteral("Número"));
-    def.AddField(QStringLiteral("CompEndereco"), ft::ftString, QStringLiteral("Pessoa.CompEndereco"), 15, {},
-                 QStringLiteral("Complemento"));
-    def.AddField(QStringLiteral("Bairro"), ft::ftString, QStringLiteral("Pessoa.Bairro"), 20, {},
-                 QStringLiteral("Bairro"));
-    def.AddField(QStringLiteral("Localidade"), ft::ftString, QStringLiteral("Localidade.Nome"), 20, {},
-                 QStringLiteral("Localidade"));
-    def.AddField(QStringLiteral("UF"), ft::ftString, QStringLiteral("UF.Nome"), 20, {},
-                 QStringLiteral("Unidade federativa"));
-    def.AddField(QStringLiteral("Pais"), ft::ftString, QStringLiteral("Pais.Nome"), 20, {}, QStringLiteral("País"));
+    CampoNome(def, QStringLiteral("CompEndereco"), QStringLiteral("Pessoa.CompEndereco"), 15,
+              QStringLiteral("Complemento"));
+    CampoNome(def, QStringLiteral("Bairro"), QStringLiteral("Pessoa.Bairro"), 20, QStringLiteral("Bairro"));
+    CampoNome(def, QStringLiteral("Localidade"), QStringLiteral("Localidade.Nome"), 20, QStringLiteral("Localidade"));
+    CamposUFPais(def);
     Ocultar(def.AddField(QStringLiteral("Aviso"), ft::ftString, QStringLiteral("Pessoa.Aviso"), 0, {}, {}));
     if (!codigoInicial.isEmpty()) {
         def.DefField = QStringLiteral("Codigo");
@@ -275,14 +281,12 @@ bool TBusca::LocalizarProduto(TProduto &produto, qint64 tabelaPreco_Id)
                  QStringLiteral("Código barras"));
     def.AddField(QStringLiteral("Referencia"), ft::ftString, QStringLiteral("Produto.Referencia"), 20, {},
                  QStringLiteral("Referência"));
-    def.AddField(QStringLiteral("Descricao"), ft::ftString, QStringLiteral("Produto.Descricao"), 40, {},
-                 QStringLiteral("Descrição"));
-    def.AddField(QStringLiteral("Unidade"), ft::ftString, QStringLiteral("Produto.Unidade"), 8, {},
-                 QStringLiteral("Unidade"));
-    def.AddField(QStringLiteral("Fabricante_Nome"), ft::ftString, QStringLiteral("Fabricante.Nome"), 25, {},
-                 QStringLiteral("Fabricante"));
-    def.AddField(QStringLiteral("GrupoProduto_Nome"), ft::ftString, QStringLiteral("GrupoProduto.Nome"), 25, {},
-                 QStringLiteral("Grupo produto"));
+    CampoNome(def, QStringLiteral("Descricao"), QStringLiteral("Produto.Descricao"), 40, QStringLiteral("Descrição"));
+    CampoNome(def, QStringLiteral("Unidade"), QStringLiteral("Produto.Unidade"), 8, QStringLiteral("Unidade"));
+    CampoNome(def, QStringLiteral("Fabricante_Nome"), QStringLiteral("Fabricante.Nome"), 25,
+              QStringLiteral("Fabricante"));
+    CampoNome(def, QStringLiteral("GrupoProduto_Nome"), QStringLiteral("GrupoProduto.Nome"), 25,
+              QStringLiteral("Grupo produto"));
     def.AddField(QStringLiteral("PrecoCusto"), ft::ftFloat, QStringLiteral("Produto.PrecoCusto"),
                  config.PrecoCustoDec() + 8, config.FormatoPrecoCusto(), QStringLiteral("Preço custo"))
         ->SetVisible(config.ProdutoExibirCusto());
@@ -377,7 +381,7 @@ bool TBusca::SelecionarEndereco(TDataSet *dataSet, const QString &cepText, const
     if (!PesquisarEndereco(e))
         return false;
     GravarCampos(dataSet, {cep}, {e.CEP});
-    Evento().GravarEndereco(dataSet, e.Logradouro, e.Bairro, {logradouro, bairro});
+    GravarEndereco(dataSet, e.Logradouro, e.Bairro, {logradouro, bairro});
     const TLocalidade &l = e.Localidade;
     const QStringList campos{localidade_Id, localidade_Codigo, localidade_Nome, uf_Nome, pais_Nome};
     if (l.Nome.isEmpty())
@@ -391,11 +395,7 @@ bool TBusca::ObterLocalidade(TLocalidade &localidade, const QString &nome, const
 {
     localidade = TLocalidade();
     std::unique_ptr<TExQuery> query = DM->NovaQuery();
-    query->SetSQL(QStringLiteral("SELECT   Localidade.Id,   Localidade.Codigo,   Localidade.Nome,   UF.Nome AS UF,   "
-                                 "Pais.Nome AS Pais FROM Localidade JOIN UF ON UF.Id = Localidade.UF_Id JOIN Pais ON "
-                                 "Pais.Id = UF.Pais_Id WHERE Localidade.Nome = :Nome   AND UF.Sigla = :UF   AND "
-                                 "Pais.Nome = :Pais  AND Localidade.Importado ") +
-                  kAtuais);
+    query->SetSQL(BuscaSQL::LocalidadePorNome);
     query->ParamByName(QStringLiteral("Nome")).SetValue(NomeComoImportado(nome));
     query->ParamByName(QStringLiteral("UF")).SetValue(NomeComoImportado(uf));
     query->ParamByName(QStringLiteral("Pais")).SetValue(StrUpper(QStringLiteral("Brasil")));
@@ -408,4 +408,17 @@ bool TBusca::ObterLocalidade(TLocalidade &localidade, const QString &nome, const
     localidade.UF = query->FieldByName(QStringLiteral("UF")).AsString();
     localidade.Pais = query->FieldByName(QStringLiteral("Pais")).AsString();
     return true;
+}
+
+void GravarEndereco(TDataSet *dataSet, const QString &logradouro, const QString &bairro, const QStringList &campos)
+{
+    EditarDataSet(dataSet);
+    const QStringList textos{logradouro, bairro};
+    for (int i = 0; i < campos.size(); ++i) {
+        TField *field = dataSet->FindField(campos[i]);
+        if (!field)
+            continue;
+        const QString texto = field->Size() > 0 ? StrLeftUTF8(textos[i], field->Size()) : textos[i];
+        SetFieldValueByName(dataSet, campos[i], texto.isEmpty() ? TExValue() : TExValue(texto));
+    }
 }

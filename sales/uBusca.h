@@ -105,6 +105,9 @@ void EditarDataSet(TDataSet *dataSet);
 // Writes Valores into the fields named in Campos (missing values clear, missing fields
 // are skipped), after EditarDataSet.
 void GravarCampos(TDataSet *dataSet, const QStringList &campos, const QList<TExValue> &valores);
+// Street and district from outside (the postal-code service) into the fields named in
+// Campos, each cut to its field's length.
+void GravarEndereco(TDataSet *dataSet, const QString &logradouro, const QString &bairro, const QStringList &campos);
 // The standard link parameters of the maker's web links as "name=value" lines, for
 // the postal-code service's request.
 QStringList ParametrosLinkPadrao();

@@ -217,12 +217,7 @@ void TEvento::TipoInternetSetText(TField *sender, const QString &text)
 
 void TEvento::CPF_CNPJGetText(TField *sender, QString &text, bool)
 {
-    if (sender->IsNull())
-        text.clear();
-    else if (ConfigGlobal().RegiaoBrasil())
-        text = FormatCPFCNPJ(sender->AsString());
-    else
-        text = sender->AsString();
+    text = sender->IsNull() ? QString() : DocumentoExibido(sender->AsString());
 }
 
 void TEvento::CPF_CNPJSetText(TField *sender, const QString &text)
@@ -319,20 +314,6 @@ void TEvento::CEPSetTextPesquisa(TDataSet *dataSet, const QString &text, const Q
             GravarCampos(dataSet, campos, {});
     } catch (std::exception &e) {
         ExHandleException(nullptr, e);
-    }
-}
-
-void TEvento::GravarEndereco(TDataSet *dataSet, const QString &logradouro, const QString &bairro,
-                             const QStringList &campos)
-{
-    EditarDataSet(dataSet);
-    const QStringList textos{logradouro, bairro};
-    for (int i = 0; i < campos.size(); ++i) {
-        TField *field = dataSet->FindField(campos[i]);
-        if (!field)
-            continue;
-        const QString texto = field->Size() > 0 ? StrLeftUTF8(textos[i], field->Size()) : textos[i];
-        SetFieldValueByName(dataSet, campos[i], texto.isEmpty() ? TExValue() : TExValue(texto));
     }
 }
 

@@ -59,10 +59,6 @@ public:
                          const QString &nome);
     void BuscarGrupoPessoa(TDataSet *dataSet, const QString &text, const QString &id, const QString &codigo,
                            const QString &nome);
-
-    // Street and district from outside (the postal-code service) into the fields named
-    // in Campos, each cut to its field's length.
-    void GravarEndereco(TDataSet *dataSet, const QString &logradouro, const QString &bairro, const QStringList &campos);
 };
 
 // The one instance, made on first use.

@@ -7,7 +7,9 @@
 #include "ExDateRangeDlg.h"
 #include "ExDateText.h"
 #include "ExDialogs.h"
+#include "ExException.h"
 #include "ExMetaDataSet.h"
+#include "uBuscaSQL.h"
 #include "uCodigos.h"
 #include "uDM.h"
 #include "uEvento.h"
@@ -68,12 +70,14 @@ void TFormPedido::ConfigurarDados()
                    pesquisa | ffKey);
     AdicionarCampo("DataEmissao", QStringLiteral("Pedido.DataEmissao"), T::ftDate, 0, QStringLiteral("Data emissão"),
                    12, pesquisa);
-    AdicionarCampo("Cliente_Nome", QStringLiteral("Cliente_Pessoa.Nome"), T::ftString, 200, QStringLiteral("Cliente"),
-                   50, pesquisa);
+    // The customer's name and the note are searched without regard to case or accents.
+    using BuscaSQL::SemCaixaNemAcento;
+    AdicionarCampo("Cliente_Nome", SemCaixaNemAcento(QStringLiteral("Cliente_Pessoa.Nome")), T::ftString, 200,
+                   QStringLiteral("Cliente"), 50, pesquisa);
     AdicionarCampo("Total", QStringLiteral("Pedido.TotalVenda"), T::ftBCD, 0, QStringLiteral("Total"), 14, ffReadOnly)
         .SetDisplayFormat(QStringLiteral("#,##0.00"));
-    AdicionarCampo("Obs", QStringLiteral("Pedido.Obs"), T::ftString, 320, QStringLiteral("Observações"), 50,
-                   pesquisa);
+    AdicionarCampo("Obs", SemCaixaNemAcento(QStringLiteral("Pedido.Obs")), T::ftString, 320,
+                   QStringLiteral("Observações"), 50, pesquisa);
     TExMetaField &confirmado = AdicionarCampo("Confirmado", QStringLiteral("Pedido.Confirmado"), T::ftSmallint, 0,
                                               QStringLiteral("Confirmado"), 0, pesquisa);
     confirmado.SetAlignment(haLeft);

@@ -8,16 +8,17 @@
 #include "ExDBGridModel.h"
 #include "ExDataSetModel.h"
 #include "ExDataSetUtil.h"
+#include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExGuard.h"
 #include "ExMetaDataSet.h"
 #include "ExPanel.h"
 #include "ExQuery.h"
 #include "ExSeams.h"
+#include "ExTransGuard.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
-#include "uExporta.h"
-#include "uImportaExporta.h"
+#include "uGanchos.h"
 #include "uPainelRodape.h"
 #include "uRelatorio.h"
 
@@ -314,6 +315,7 @@ void TFormPedidoEdit::Abrir(TExCustomDataSet *lista, bool incluir)
     form->setWindowTitle(QStringLiteral("Pedido") + QStringLiteral(" :: ") +
                          (incluir ? QStringLiteral("Incluir") : QStringLiteral("Alterar")));
     form->m_lista = lista;
+    form->m_incluir = incluir;
     form->PrepararDados();
     if (incluir) {
         form->dsPrincipal()->OpenEmpty();
@@ -350,11 +352,19 @@ bool TFormPedidoEdit::eventFilter(QObject *watched, QEvent *event)
 
 void TFormPedidoEdit::FormCloseQuery()
 {
-    if (ResultadoFechamento() == mrOk)
-        CancelarItemVazio();  // OK leaves the grid
-    TFormBaseDBEdit::FormCloseQuery();
-    if (ResultadoFechamento() != mrOk)
+    const bool ok = ResultadoFechamento() == mrOk;
+    if (ok || !m_dsPedidoItem->Modified())
+        CancelarItemVazio();  // OK leaves the grid; an untouched new row asks nothing
+    if (!ok && PedidoNovoSemItens()) {
+        DescartarPedidoNovo();  // nothing of it can be kept, so nothing to ask
         return;
+    }
+    TFormBaseDBEdit::FormCloseQuery();
+    if (!ok) {
+        if (PedidoNovoSemItens())
+            DescartarPedidoNovo();  // its items were not saved
+        return;
+    }
     GravarDados();
     const qint64 id = PedidoId();
     if (id != 0 && dsPrincipal()->FieldByName(QStringLiteral("Confirmado"))->AsInteger() != 1 &&
@@ -367,28 +377,44 @@ void TFormPedidoEdit::FormCloseQuery()
         dsPrincipal()->RefreshRecord();
         OferecerEnvioNuvem();
     }
+    if (PedidoNovoSemItens())
+        DescartarPedidoNovo();
+    else if (m_lista && m_lista->Active())
+        m_lista->RefreshAll();
+}
+
+bool TFormPedidoEdit::PedidoNovoSemItens() const
+{
+    return m_incluir && m_dsPedidoItem->State() == dsBrowse && m_dsPedidoItem->IsEmpty();
+}
+
+void TFormPedidoEdit::DescartarPedidoNovo()
+{
+    dsPrincipal()->Cancel();  // a header never written goes with its edit
+    if (const qint64 id = PedidoId()) {
+        // Written when its first row was begun or by a post; the user asked for no
+        // deletion, so none is confirmed.
+        auto query = DM->NovaQuery();
+        TExTransGuard transacao(*DM->Database());
+        query->SetSQL(QStringLiteral("DELETE FROM Pedido WHERE Id = :Id"));
+        query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(id);
+        query->ExecSQL();
+        transacao.Commit();
+    }
     if (m_lista && m_lista->Active())
         m_lista->RefreshAll();
 }
 
 void TFormPedidoEdit::OferecerEnvioNuvem()
 {
-    if (ServicoNuvemDisponivel() && Confirm(QStringLiteral("Enviar os novos cadastros e pedidos para a empresa agora?")))
-        TExporta::ExecutarNuvem();
+    const TGanchos &ganchos = Ganchos();
+    if (ganchos.ServicoNuvemDisponivel && ganchos.ExportarNuvem && ganchos.ServicoNuvemDisponivel()
+        && Confirm(QStringLiteral("Enviar os novos cadastros e pedidos para a empresa agora?")))
+        ganchos.ExportarNuvem();
 }
 
 void TFormPedidoEdit::btnRelatorioClick()
 {
     VerificarRegistro();
     Relatorio().ImprimirPedido(PedidoId());
-}
-
-bool ServicoNuvemDisponivel()
-{
-    try {
-        TImportaExporta servico;
-        return servico.VerificarServico();
-    } catch (const std::exception &) {
-        return false;
-    }
 }

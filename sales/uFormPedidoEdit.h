@@ -100,6 +100,9 @@ private:
     void AtualizarTabGrade();
     void AplicarBotoesGrade();
     void CancelarItemVazio();
+    // A new order whose window closes without items is not kept.
+    bool PedidoNovoSemItens() const;
+    void DescartarPedidoNovo();
 
     // Field handlers (uFormPedidoEditCampos.cpp).
     void DataEmissaoSetText(TField *sender, const QString &text);
@@ -138,6 +141,7 @@ private:
     TExMetaDataSet *m_dsPedidoItem;
     TExDataSource *m_dtsPedidoItem;
     QPointer<TExCustomDataSet> m_lista;
+    bool m_incluir = false;
 
     TExPanel *m_pnlCabecalho = nullptr;
     TExPanel *m_pnlTotal = nullptr;
@@ -155,8 +159,6 @@ private:
     TExBitBtn *m_btnRelatorio = nullptr;
 };
 
-// True when the cloud service answers for this device; false on any error.
-bool ServicoNuvemDisponivel();
 // Moves the grid's cell cursor to the next editable column (to the right), or to the
 // column of Field, stopping on the cells a Tab would.
 void AvancarColunaEditavel(TExDBGrid *grid, TField *field);

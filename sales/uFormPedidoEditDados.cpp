@@ -14,6 +14,7 @@
 #include "ExFormat.h"
 #include "ExMetaDataSet.h"
 #include "ExQuery.h"
+#include "ExSysUtil.h"
 #include "uCampoValidacao.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
@@ -22,7 +23,6 @@
 #include "uValidacao.h"
 
 #include <QScopeGuard>
-#include <QUuid>
 
 namespace {
 
@@ -273,7 +273,7 @@ void TFormPedidoEdit::dsPrincipalBeforePost()
         SetFieldValue(id, DM->ProximoValor(QStringLiteral("SQ_Pedido_Id")));
     TField *uuid = ds->FieldByName(QStringLiteral("UUID"));
     if (uuid->IsNull())
-        SetFieldValue(uuid, QUuid::createUuid().toString(QUuid::WithoutBraces));
+        SetFieldValue(uuid, NewGUIDText());
 }
 
 void TFormPedidoEdit::dsPrincipalAfterPost()

@@ -5,6 +5,7 @@
 #include "ExDialogs.h"
 #include "ExMetaDataSet.h"
 #include "ExQuery.h"
+#include "uBuscaSQL.h"
 #include "uCodigos.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
@@ -49,7 +50,9 @@ void TFormPessoa::ConfigurarDados()
                         QStringLiteral(",") + QString::number(impLocal) + QStringLiteral(") AND ") +
                         QStringLiteral("Pessoa.Cliente = ") + QString::number(ClienteSim));
     meta.SetFilter(QStringLiteral("Pessoa.Id IS NULL"));  // empty until the user searches
-    meta.SetOrder(QStringLiteral("Pessoa.Nome"));
+    // Names and e-mail addresses are searched and sorted without regard to case or accents.
+    using BuscaSQL::SemCaixaNemAcento;
+    meta.SetOrder(SemCaixaNemAcento(QStringLiteral("Pessoa.Nome")));
 
     const TExMetaFieldFlags pesquisa = TExMetaFieldFlags(ffReadOnly) | ffFind | ffFilter;
     const bool brasil = ConfigGlobal().RegiaoBrasil();
@@ -57,9 +60,10 @@ void TFormPessoa::ConfigurarDados()
     AdicionarCampo("Id", QStringLiteral("Pessoa.Id"), T::ftInteger, 0, QString(), 0,
                    TExMetaFieldFlags(ffKey) | ffReadOnly | ffHide);
     AdicionarCampo("Codigo", QStringLiteral("Pessoa.Codigo"), T::ftInteger, 0, QStringLiteral("Código"), 7, pesquisa);
-    AdicionarCampo("Nome", QStringLiteral("Pessoa.Nome"), T::ftString, 50, QStringLiteral("Nome"), 50, pesquisa);
-    AdicionarCampo("NomeUsual", QStringLiteral("Pessoa.NomeUsual"), T::ftString, 50, QStringLiteral("Nome usual"), 50,
-                   pesquisa);
+    AdicionarCampo("Nome", SemCaixaNemAcento(QStringLiteral("Pessoa.Nome")), T::ftString, 50, QStringLiteral("Nome"),
+                   50, pesquisa);
+    AdicionarCampo("NomeUsual", SemCaixaNemAcento(QStringLiteral("Pessoa.NomeUsual")), T::ftString, 50,
+                   QStringLiteral("Nome usual"), 50, pesquisa);
     TExMetaField &docto = AdicionarCampo("CPF_CNPJ", QStringLiteral("Pessoa.CPF_CNPJ"), T::ftString, brasil ? 18 : 15,
                                          ConfigGlobal().NomeDocto(QString()), 18, pesquisa);
     // What is typed into a search of the document is compared as stored.
@@ -76,7 +80,8 @@ void TFormPessoa::ConfigurarDados()
                    pesquisa);
     AdicionarCampo("Telefone", QStringLiteral("Pessoa.Telefone"), T::ftString, 20, QStringLiteral("Telefone"), 15,
                    pesquisa);
-    AdicionarCampo("Email", QStringLiteral("Pessoa.Email"), T::ftString, 50, QStringLiteral("E-mail"), 35, pesquisa);
+    AdicionarCampo("Email", SemCaixaNemAcento(QStringLiteral("Pessoa.Email")), T::ftString, 50,
+                   QStringLiteral("E-mail"), 35, pesquisa);
     TExMetaField &importado = AdicionarCampo("Importado", QStringLiteral("Pessoa.Importado"), T::ftSmallint, 0,
                                              QStringLiteral("Importado"), 0, pesquisa);
     importado.SetAlignment(haLeft);

@@ -7,10 +7,9 @@
 #include "ExDB.h"
 #include "ExDataSetUtil.h"
 #include "ExMetaDataSet.h"
+#include "ExSysUtil.h"
 #include "uConfigGlobal.h"
 #include "uEvento.h"
-
-#include <QUuid>
 
 namespace {
 
@@ -175,8 +174,7 @@ void TFormPessoaEdit::ConfigurarPessoa()
     Campo(m, "Importado").SetDefaultValue(TExValue(qint64{2}));
 
     dsPrincipal()->AfterInsert = [this](TDataSet *) {
-        SetFieldValue(dsPrincipal()->FieldByName(QStringLiteral("UUID")),
-                      QUuid::createUuid().toString(QUuid::WithoutBraces));
+        SetFieldValue(dsPrincipal()->FieldByName(QStringLiteral("UUID")), NewGUIDText());
     };
     dsPrincipal()->BeforePost = [this](TDataSet *) { dsPrincipalBeforePost(); };
 }

@@ -6,6 +6,7 @@
 #include "ExDataSet.h"
 #include "ExDataSetDlg.h"
 #include "ExMetaDataSet.h"
+#include "uBuscaSQL.h"
 #include "uConfigGlobal.h"
 #include "uProdutoPrecos.h"
 
@@ -37,7 +38,9 @@ void TFormProduto::ConfigurarDados()
                                   "GrupoProduto ON GrupoProduto.Id = Produto.GrupoProduto_Id ")});
     meta.SetConstFilter(QStringLiteral("Produto.Importado IN (1,2)"));
     meta.SetFilter(QStringLiteral("Produto.Id IS NULL"));  // empty until the user searches
-    meta.SetOrder(QStringLiteral("Produto.Descricao"));
+    // Names and descriptions are searched and sorted without regard to case or accents.
+    using BuscaSQL::SemCaixaNemAcento;
+    meta.SetOrder(SemCaixaNemAcento(QStringLiteral("Produto.Descricao")));
 
     const TExMetaFieldFlags pesquisa = TExMetaFieldFlags(ffReadOnly) | ffFind | ffFilter;
     const TConfigGlobal &config = ConfigGlobal();
@@ -49,14 +52,14 @@ void TFormProduto::ConfigurarDados()
                    QStringLiteral("Código barras"), 14, pesquisa);
     AdicionarCampo("Referencia", QStringLiteral("Produto.Referencia"), T::ftString, 60, QStringLiteral("Referência"),
                    15, pesquisa);
-    AdicionarCampo("Descricao", QStringLiteral("Produto.Descricao"), T::ftString, 200, QStringLiteral("Descrição"),
-                   50, pesquisa);
+    AdicionarCampo("Descricao", SemCaixaNemAcento(QStringLiteral("Produto.Descricao")), T::ftString, 200,
+                   QStringLiteral("Descrição"), 50, pesquisa);
     AdicionarCampo("Unidade", QStringLiteral("Produto.Unidade"), T::ftString, 24, QStringLiteral("Unidade"), 6,
                    ffReadOnly);
-    AdicionarCampo("Fabricante_Nome", QStringLiteral("Fabricante.Nome"), T::ftString, 80,
+    AdicionarCampo("Fabricante_Nome", SemCaixaNemAcento(QStringLiteral("Fabricante.Nome")), T::ftString, 80,
                    QStringLiteral("Fabricante"), 20, pesquisa);
-    AdicionarCampo("Grupo_Nome", QStringLiteral("GrupoProduto.Nome"), T::ftString, 80, QStringLiteral("Grupo"), 20,
-                   pesquisa);
+    AdicionarCampo("Grupo_Nome", SemCaixaNemAcento(QStringLiteral("GrupoProduto.Nome")), T::ftString, 80,
+                   QStringLiteral("Grupo"), 20, pesquisa);
     TExMetaFieldFlags custo = TExMetaFieldFlags(ffReadOnly) | ffFilter;
     if (!config.ProdutoExibirCusto())
         custo |= ffHide;

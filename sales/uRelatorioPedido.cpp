@@ -16,9 +16,26 @@ constexpr int kLastColumn = 80;
 constexpr int kRightColumn = 56;  // of the customer block
 constexpr int kCityLength = 50;
 
+// A value on one row of the grid: a line break inside it is a blank.
 QString Text(TExQuery &query, const QString &field)
 {
-    return query.FieldByName(field).AsString();
+    return StrSingleLine(query.FieldByName(field).AsString());
+}
+
+// The values that are not empty, each on one row, joined by Separator: an empty part
+// leaves out its joiner with it.
+QString Joined(const QStringList &values, const QString &separator)
+{
+    QStringList lines;
+    for (const QString &value : values)
+        lines << StrSingleLine(value);
+    return StrJoinNonEmpty(lines, separator);
+}
+
+// "Label: value", or nothing for an empty value.
+QString Labelled(const QString &label, const QString &value)
+{
+    return value.isEmpty() ? QString() : label + QStringLiteral(": ") + value;
 }
 
 // Amounts right-aligned in 14; one that does not fit shows question marks rather
@@ -49,15 +66,15 @@ void AddDashes(TExReportBand &band)
 void AddLetterhead(TExReportPageBand &band, const QString &title, const QDateTime &now)
 {
     const TConfigGlobal &config = ConfigGlobal();
-    AddCentred(band, config.RegNomeUsual(), rpCPI05, fsBold);
-    AddCentred(band, config.RegLogradouro() + QStringLiteral(", ") + config.RegNumImovel() + QStringLiteral(", ") +
-                         config.RegBairro(),
+    const QString dash = QStringLiteral(" - ");
+    AddCentred(band, StrSingleLine(config.RegNomeUsual()), rpCPI05, fsBold);
+    AddCentred(band, Joined({config.RegLogradouro(), config.RegNumImovel(), config.RegBairro()}, QStringLiteral(", ")),
                rpCPI10, fsBold);
-    AddCentred(band, config.RegLocalidade() + QStringLiteral(" - ") + config.RegUF() + QStringLiteral(" - ") +
-                         config.RegPais(),
-               rpCPI10, fsBold);
-    AddCentred(band, QStringLiteral("Telefone") + QStringLiteral(": ") + config.RegTelefone() + QStringLiteral(" - ") +
-                         QStringLiteral("E-mail") + QStringLiteral(": ") + config.RegEmail(),
+    AddCentred(band, Joined({config.RegLocalidade(), config.RegUF(), config.RegPais()}, dash), rpCPI10, fsBold);
+    AddCentred(band,
+               StrJoinNonEmpty({Labelled(QStringLiteral("Telefone"), StrSingleLine(config.RegTelefone())),
+                                Labelled(QStringLiteral("E-mail"), StrSingleLine(config.RegEmail()))},
+                               dash),
                rpCPI10, fsBold);
     band.AddLine(QString());
     AddCentred(band, title.toUpper(), rpCPI05, fsBold);
@@ -142,10 +159,10 @@ TItemColumns::TItemColumns(TExQuery &items)
 
 QString TItemColumns::Line() const
 {
-    QString line = StrPadRight(m_code.AsString(), 10);
+    QString line = StrPadRight(StrSingleLine(m_code.AsString()), 10);
     line.reserve(160);
-    line += QLatin1Char(' ') + StrPadRight(m_description.AsString(), 50);
-    line += QLatin1Char(' ') + StrPadRight(m_unit.AsString(), 8);
+    line += QLatin1Char(' ') + StrPadRight(StrSingleLine(m_description.AsString()), 50);
+    line += QLatin1Char(' ') + StrPadRight(StrSingleLine(m_unit.AsString()), 8);
     line += QLatin1Char(' ') + Quantity(m_quantity.AsLargeInt(), 11);
     line += QLatin1Char(' ') + Amount(m_price.AsCurrency());
     line += QLatin1Char(' ') + FormatPercentText(m_discount.AsCurrency(), 14, true);
@@ -180,6 +197,6 @@ void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross)
     const QString footer = ConfigGlobal().PedidoRodape();
     if (!footer.isEmpty()) {
         for (const QString &piece : footer.split(QLatin1Char('|')))
-            AddCentred(band, piece, rpCPI10, fsBold);
+            AddCentred(band, StrSingleLine(piece), rpCPI10, fsBold);
     }
 }

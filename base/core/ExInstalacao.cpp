@@ -18,6 +18,7 @@ const QString kSection = QStringLiteral("Instalacao");
 // program file.
 constexpr qint64 kChaveCriptografia = 582039174;
 constexpr int kBancoDadosPorta = 2817;
+constexpr int kBancoDadosTempoLimite = 30;
 constexpr int kIntercambioTamanhoMaximoMB = 512;
 constexpr qint64 kBytesPerMB = 1024 * 1024;
 // The maker's link service, scrambled under the built-in key.
@@ -54,6 +55,8 @@ TExInstalacao::TExInstalacao()
         m_bancoDadosArquivo = AppFile(QStringLiteral("Dados.fdb"));
     else if (m_bancoDadosServidor.isEmpty())  // a server resolves its own paths and aliases
         m_bancoDadosArquivo = QDir(AppDir()).absoluteFilePath(m_bancoDadosArquivo);
+    const int tempoLimite = ini.ReadInteger(kSection, QStringLiteral("BancoDadosTempoLimite"), kBancoDadosTempoLimite);
+    m_bancoDadosTempoLimite = tempoLimite > 0 ? tempoLimite : kBancoDadosTempoLimite;
     m_senhaPadrao = ini.ReadString(kSection, QStringLiteral("SenhaPadrao"), QString::number(80697));
     bool ok = false;
     m_chaveCriptografia = ini.ReadString(kSection, QStringLiteral("ChaveCriptografia"), QString()).toLongLong(&ok);

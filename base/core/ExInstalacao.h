@@ -22,6 +22,9 @@ public:
     // local file (a relative path is taken from the program folder). "Dados.fdb" in
     // the program folder unless set.
     QString BancoDadosArquivo() const { return m_bancoDadosArquivo; }
+    // Seconds a request to the server waits for its answer before the connection is
+    // taken for lost (30 unless set).
+    int BancoDadosTempoLimite() const { return m_bancoDadosTempoLimite; }
     // The address of the cloud file-exchange service (https only: tokens travel there).
     QString URLWebServiceZelpar() const { return m_urlWebServiceZelpar; }
     // The address of the maker's postal-code service (https by default; an http
@@ -78,6 +81,7 @@ private:
     int m_bancoDadosPorta;
     QString m_bancoDadosServidor;
     QString m_bancoDadosArquivo;
+    int m_bancoDadosTempoLimite;
     QString m_urlWebServiceZelpar;
     QString m_urlWebServiceCEP;
     QString m_chaveWebService;

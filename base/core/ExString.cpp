@@ -301,6 +301,26 @@ QString StrReplaceChar(const QString &s, QChar oldCh, QChar newCh)
     return Through1252(s).replace(oldCh, newCh);
 }
 
+QString StrSingleLine(const QString &s)
+{
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    if (std::none_of(s.cbegin(), s.cend(), isBreak))
+        return s;
+    QString result;
+    result.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!isBreak(c)) {
+            result += c;
+            continue;
+        }
+        result += QLatin1Char(' ');
+        if (c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+    }
+    return result;
+}
+
 QString StrReplaceChars(const QString &s, const TExCharSet &set, QChar newCh)
 {
     QString result = Through1252(s);

@@ -106,6 +106,9 @@ QString TextReplaceAll(const QString &s, const QString &oldText, const QString &
 // S folded to code page 1252 with OldCh (or every member of Set) replaced.
 QString StrReplaceChar(const QString &s, QChar oldCh, QChar newCh);
 QString StrReplaceChars(const QString &s, const TExCharSet &set, QChar newCh);
+// S on one line: each line break (CR LF, CR or LF) becomes one blank. S itself comes
+// back when it holds none.
+QString StrSingleLine(const QString &s);
 QString StrOnlyDigits(const QString &s);
 QString StrKeepChars(const QString &s, const TExCharSet &set);
 // An empty Allowed allows everything; an empty Forbidden forbids nothing.

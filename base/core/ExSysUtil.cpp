@@ -12,7 +12,6 @@
 #include <QUuid>
 
 #include <cerrno>
-#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -47,7 +46,11 @@ QString SysErrorText(int error)
     case ENOTDIR: return QStringLiteral("Arquivo não encontrado");
     case EACCES:
     case EPERM: return QStringLiteral("Permissão negada");
-    default: return QString::fromLocal8Bit(std::strerror(error)); // the system's own text, whatever its language
+    case ENOSPC: return QStringLiteral("Não há espaço livre no disco");
+    case EROFS: return QStringLiteral("O disco não aceita gravação");
+    case EISDIR: return QStringLiteral("Existe uma pasta com esse nome");
+    // The system's own text would be in the language of its locale, often English.
+    default: return QStringLiteral("Erro do sistema operacional (código %1)").arg(error);
     }
 }
 

@@ -35,8 +35,8 @@ void DeleteFileChecked(const QString &fileName, bool raiseOnError);
 
 // --- System ---
 
-// The cause of a failed file access (an errno value): the common ones in
-// Portuguese, the system's own text for the rest.
+// The cause of a failed file access (an errno value) in Portuguese: the common ones
+// by name, the rest by their code.
 QString SysErrorText(int error);
 
 // "major.minor.build" of the running kernel; empty when unknown.

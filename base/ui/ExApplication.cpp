@@ -4,8 +4,12 @@
 #include "ExException.h"
 #include "ExSeams.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QGuiApplication>
@@ -19,6 +23,32 @@ QString &Title()
 {
     static QString title;
     return title;
+}
+
+// A shown dialog as wide as its title needs, grown around its centre; what it
+// placed by hand moves along. A message box makes room for its title itself.
+void FitTitle(QDialog *dialog)
+{
+    if (!dialog->isVisible() || !dialog->windowHandle())
+        return;
+    int extra = ExTitleBarWidth(dialog->windowHandle()->title()) - dialog->width();
+    if (extra <= 0)
+        return;
+    extra += extra % 2;  // grows evenly on both sides of its centre
+    const int width = dialog->width() + extra;
+    dialog->setMaximumWidth(qMax(dialog->maximumWidth(), width));
+    dialog->setMinimumWidth(qMax(dialog->minimumWidth(), width));
+    dialog->resize(width, dialog->height());
+    dialog->move(dialog->x() - extra / 2, dialog->y());
+    if (dialog->layout())
+        return;
+    // Captions first: a caption that follows its edit takes its place again when
+    // the edit moves after it.
+    const QList<QWidget *> children = dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const bool captions : {true, false})
+        for (QWidget *child : children)
+            if (!child->isWindow() && (qobject_cast<QLabel *>(child) != nullptr) == captions)
+                child->move(child->x() + extra / 2, child->y());
 }
 
 // Qt's own display name would be appended to every title, even to those that already
@@ -38,6 +68,10 @@ public:
                 if (full != window->title())
                     window->setTitle(full);
             }
+            if (auto *dialog = qobject_cast<QDialog *>(watched);
+                dialog && dialog->isWindow() && !qobject_cast<QMessageBox *>(dialog))
+                QMetaObject::invokeMethod(
+                    dialog, [d = QPointer<QDialog>(dialog)] { if (d) FitTitle(d); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -68,6 +102,17 @@ QString ExFullWindowTitle(const QString &title)
     if (program.isEmpty() || title.contains(program))
         return title.isEmpty() ? QCoreApplication::applicationName() : title;
     return title.isEmpty() ? program : title + QStringLiteral(" \u2014 ") + program;
+}
+
+int ExTitleBarWidth(const QString &fullTitle)
+{
+    // Title bars draw in a bold face of about the application's size; their icon and
+    // three buttons take about a square of the bar's height each.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int bar = qMax(metrics.height() + 8, 24);
+    return metrics.horizontalAdvance(fullTitle) + 4 * bar + 16;
 }
 
 void ExApplicationTerminate()

@@ -12,6 +12,10 @@ void ExSetApplicationTitle(const QString &title);
 QString ExApplicationTitle();
 // A window's title as the desktop shows it.
 QString ExFullWindowTitle(const QString &title);
+// How wide a window must be for the desktop to show that title whole in its title
+// bar, beside the bar's icon and buttons. A dialog narrower than its title widens to
+// it when shown; controls it placed by hand stay centred.
+int ExTitleBarWidth(const QString &fullTitle);
 
 // Asks the application to end: modal loops that check it close at once, and the
 // start-up creates no further window.

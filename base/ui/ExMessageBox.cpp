@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +129,15 @@ int ExRealMessageBox(TExMessageBoxRequest &request)
             enableOk();
             QObject::connect(check, &QCheckBox::toggled, &box, enableOk);
         }
+    }
+
+    // The desktop cuts a title wider than the box, whose own measure leaves too little
+    // room for the title bar's buttons: the box is at least as wide as its title.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = ExTitleBarWidth(ExFullWindowTitle(box.windowTitle())) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
 
     if (request.HorzPos != 0 || request.VertPos != 0) {

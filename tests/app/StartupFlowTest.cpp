@@ -5,6 +5,7 @@
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateItems.h"
 #include "ExDatabaseLaz.h"
+#include "ExGuard.h"
 #include "ExInstalacao.h"
 #include "ExPassEdit.h"
 #include "ExVersion.h"
@@ -15,12 +16,19 @@
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
+#include "uFormPessoaEdit.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
 #include "uMainBlock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <unistd.h>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,10 +58,18 @@ struct Start
     QList<TExMessageBoxRequest> Boxes;
 };
 
+// What a start does besides the answers: the main window's event loop (by default the
+// window is closed at once) and the answer to other modal windows (by default Cancel).
+struct Drive
+{
+    std::function<int(TFormPrincipal &)> MainLoop;
+    std::function<int(QDialog &)> OtherWindows;
+};
+
 // Runs the start-up: the update is answered Yes (or No), the login first with a
 // wrong password and then with the default one, and the main window is closed from
 // its event loop; message boxes are answered BoxAnswer.
-Start RunProgram(int updateAnswer = mrYes, int boxAnswer = mrOk)
+Start RunProgram(int updateAnswer = mrYes, int boxAnswer = mrOk, const Drive &drive = {})
 {
     Start start;
     MessageBoxRecorder boxes(boxAnswer);
@@ -64,7 +80,7 @@ Start RunProgram(int updateAnswer = mrYes, int boxAnswer = mrOk)
         }
         auto *login = qobject_cast<TFormSenhaDlg *>(&dialog);
         if (!login)
-            return mrCancel;
+            return drive.OtherWindows ? drive.OtherWindows(dialog) : int(mrCancel);
         ++start.Logins;
         login->show();
         login->edtSenha()->setText(QStringLiteral("80698"));
@@ -77,6 +93,8 @@ Start RunProgram(int updateAnswer = mrYes, int boxAnswer = mrOk)
     const auto loop = SetMainLoopSeam([&](TFormPrincipal &principal) {
         principal.AtualizarControles();
         start.MainTitle = principal.windowTitle();
+        if (drive.MainLoop)
+            return drive.MainLoop(principal);
         const int before = boxes.Requests().size();
         principal.close();
         start.BoxesAtClose = boxes.Requests().size() - before;
@@ -111,7 +129,7 @@ TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
     EXPECT_EQ(QDir(install.dir.Path()).entryList({"Dados.fdb-*.zuv"}).size(), 1) << "one backup before the update";
     EXPECT_EQ(first.Logins, 1);
     EXPECT_TRUE(first.WrongPasswordKeptTheLogin);
-    EXPECT_EQ(first.MainTitle, "Corvalind Zelpar " + ProgramVersion() + " :: ");
+    EXPECT_EQ(first.MainTitle, "Corvalind Zelpar " + ProgramVersion()) << "no company before the first import, no bare separator";
     EXPECT_EQ(first.BoxesAtClose, 0) << "no backup program: closing asks nothing";
     EXPECT_EQ(first.ExitCode, 0);
     QStringList texts;
@@ -248,3 +266,108 @@ TEST(StartupFlow, AnErrorWhileTheMainWindowIsBuiltIsShownAndEndsTheProgramInOrde
     EXPECT_TRUE(start.Boxes.last().Text.contains("Não foi possível criar a pasta")) << start.Boxes.last().Text.toStdString();
     EXPECT_EQ(start.Boxes.last().DlgType, mtError);
 }
+
+// Stands in while nothing of the program handles SIGTERM, so that the signal a test
+// raises cannot end the test itself.
+volatile sig_atomic_t g_sigtermUnhandled = 0;
+
+TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWithZero)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    struct sigaction own{}, previous{};
+    own.sa_handler = [](int) { g_sigtermUnhandled = 1; };
+    sigemptyset(&own.sa_mask);
+    ASSERT_EQ(sigaction(SIGTERM, &own, &previous), 0);
+    g_sigtermUnhandled = 0;
+
+    int stateAfter = -1;
+    Drive drive;
+    drive.OtherWindows = [&](QDialog &dialog) {
+        auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
+        if (!edit)
+            return int(mrCancel);
+        edit->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(edit));
+        auto *nome = edit->findChild<QWidget *>(QStringLiteral("edtNome"));
+        if (!nome) {
+            ADD_FAILURE() << "no edtNome";
+            return int(mrCancel);
+        }
+        nome->setFocus();
+        QTest::keyClicks(nome, QStringLiteral("CLIENTE EM EDICAO"));
+        EXPECT_EQ(edit->dsPrincipal()->State(), dsInsert);
+        ::raise(SIGTERM);
+        const int result = edit->exec();  // the window's own loop, where the signal arrives
+        stateAfter = edit->dsPrincipal()->State();
+        return result;
+    };
+    drive.MainLoop = [&](TFormPrincipal &) {
+        ConfigGlobal().SetClienteCadastrar(true);
+        QTimer::singleShot(0, [] { ExGuard([] { TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr)); }); });
+        QTimer limit;  // ends the loop where nothing else does
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        limit.start(20000);
+        return QApplication::exec();
+    };
+    const Start start = RunProgram(mrYes, mrOk, drive);
+    sigaction(SIGTERM, &previous, nullptr);
+
+    EXPECT_EQ(g_sigtermUnhandled, 0) << "the program handles the signal";
+    EXPECT_EQ(start.ExitCode, 0);
+    EXPECT_EQ(stateAfter, dsBrowse) << "the new customer was dropped";
+    for (const TExMessageBoxRequest &box : start.Boxes)
+        EXPECT_NE(box.Text, QStringLiteral("Deseja salvar as alterações?"));
+    auto db = NewTestConnection(install.dir.File("Dados.fdb"));
+    db->Open();
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CLIENTE EM EDICAO'").AsLargeInt(), 0);
+}
+
+// The program itself, in a program folder of its own on the offscreen platform: from
+// the moment its data module stands (the database opening, or the login waiting
+// behind the default-password warning), SIGTERM and SIGINT end it as a closed main
+// window does, with status 0.
+TEST(StartupFlow, TheProgramEndsWithStatusZeroOnSigtermAndOnSigint)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    // The program folder is the executable's own folder.
+    const QString program = install.dir.File("zelpar");
+    if (::link(ZELPAR_PROGRAM, QFile::encodeName(program).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZELPAR_PROGRAM), program));
+    }
+    for (const int signal : {SIGTERM, SIGINT}) {
+        QTemporaryDir temp;  // its marker and temporary files, apart from every other program's
+        ASSERT_TRUE(temp.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        QProcess zelpar;
+        zelpar.setProcessEnvironment(env);
+        zelpar.start(program, {});
+        ASSERT_TRUE(zelpar.waitForStarted(10000)) << signal;
+        // The marker that tells other programs it runs comes with its data module.
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(temp.filePath(QStringLiteral("CorvalindZelpar"))) && waited.elapsed() < 60000 &&
+               zelpar.state() == QProcess::Running)
+            zelpar.waitForFinished(50);
+        ASSERT_EQ(zelpar.state(), QProcess::Running) << zelpar.readAllStandardError().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(temp.filePath(QStringLiteral("CorvalindZelpar"))));
+        ASSERT_EQ(::kill(pid_t(zelpar.processId()), signal), 0);
+        const bool ended = zelpar.waitForFinished(10000);
+        if (!ended)
+            zelpar.kill();
+        EXPECT_TRUE(ended) << "signal " << signal;
+        EXPECT_EQ(zelpar.exitStatus(), QProcess::NormalExit) << "signal " << signal;
+        EXPECT_EQ(zelpar.exitCode(), 0) << "signal " << signal << " "
+                                        << zelpar.readAllStandardError().toStdString();
+        zelpar.waitForFinished(10000);
+    }
+    // The database is whole: it opens again.
+    auto db = NewTestConnection(install.dir.File("Dados.fdb"));
+    db->Open();
+    EXPECT_TRUE(db->Connected());
+}
+

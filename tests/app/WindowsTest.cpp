@@ -213,6 +213,34 @@ TEST_F(Windows, TickingTheWarningsBoxStopsTheDefaultPasswordWarning)
     EXPECT_TRUE(again.btnImportar()->isVisible()) << "the import is reachable from the login";
 }
 
+TEST_F(Windows, TheDefaultPasswordWarningShowsOnlyWhileTheDefaultPasswordOpensTheProgram)
+{
+    const struct
+    {
+        const char *Case;
+        QString Senha;  // empty: the database's own (none stored yet)
+        int Warnings;
+    } cases[] = {
+        {"a new database takes the default password", QString(), 1},
+        {"the back office's file brought its own", QStringLiteral("Qiv-4711"), 0},
+        {"changed back to the default", Instalacao().SenhaPadrao(), 1},
+    };
+    for (const auto &c : cases) {
+        if (!c.Senha.isEmpty())
+            ConfigGlobal().SetSenha(c.Senha);
+        int warnings = 0;
+        const MessageBoxOverride boxes([&](TExMessageBoxRequest &request) {
+            ++warnings;
+            EXPECT_EQ(request.Text, MsgDlgText(TFormSenhaDlg::TextoAvisoSenhaPadrao())) << c.Case;
+            return int(mrOk);
+        });
+        TFormSenhaDlg login;
+        login.show();
+        EXPECT_EQ(warnings, c.Warnings) << c.Case;
+        EXPECT_TRUE(ConfigLocal()->ReadBoolDef("AvisarSenhaPadrao", true)) << "nothing ticked: " << c.Case;
+    }
+}
+
 TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)
 {
     ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);

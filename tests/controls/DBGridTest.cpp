@@ -3,6 +3,7 @@
 #include "ExDB.h"
 #include "ExDBClient.h"
 #include "ExDBGrid.h"
+#include "ExCurrency.h"
 #include "ExDBGridModel.h"
 #include "ExException.h"
 #include "ExGuard.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -350,4 +352,42 @@ TEST_F(GridFixture, StretchingFillsTheViewInProportion)
     grid.resize(grid.width() + 90, grid.height());
     EXPECT_EQ(grid.GetFreeWidth(), 0);
     EXPECT_EQ(grid.ColumnWidth(0) - id + grid.ColumnWidth(3) - obs, 90);
+}
+
+// Codes, documents, dates and money are digits, wider than the font's average
+// character: each column shows its widest formatted values whole.
+TEST(GridColumns, EachColumnShowsItsWidestFormattedValueWhole)
+{
+    TExClientDataSet ds;
+    ds.FieldDefs().Add("CodigoBarras", TExFieldType::ftString, 14);
+    ds.FieldDefs().Add("Documento", TExFieldType::ftString, 18);
+    ds.FieldDefs().Add("Data", TExFieldType::ftDate);
+    ds.FieldDefs().Add("Total", TExFieldType::ftBCD);
+    ds.FieldDefs().Add("Qtd", TExFieldType::ftBCD);
+    ds.Open();
+    ds.FieldByName("Total")->SetDisplayFormat("#,##0.00");
+    ds.FieldByName("Total")->SetDisplayWidth(14);
+    ds.FieldByName("Qtd")->SetDisplayFormat("#,##0.####");
+    ds.FieldByName("Qtd")->SetDisplayWidth(8);
+    ds.Append();
+    ds.FieldByName("CodigoBarras")->SetValue(QStringLiteral("78901234567890"));
+    ds.FieldByName("Documento")->SetValue(QStringLiteral("00.000.000/0000-00"));
+    ds.FieldByName("Data")->SetValue(QDate(2028, 8, 28));
+    ds.FieldByName("Total")->SetValue(*Currency::TryParse(u"999999999.99"));
+    ds.FieldByName("Qtd")->SetValue(*Currency::TryParse(u"999.0009"));
+    ds.Post();
+    TExDataSource source;
+    source.SetDataSet(&ds);
+    TExDBGrid grid;
+    grid.resize(1200, 200);
+    grid.SetDataSource(&source);
+    grid.show();
+    const QFontMetrics fm = grid.fontMetrics();
+    // The item view leaves a margin on each side of a cell's text.
+    const int margens = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    for (int c = 0; c < grid.Columns().Count(); ++c) {
+        const QString texto = grid.model()->index(0, c).data().toString();
+        SCOPED_TRACE(texto.toStdString());
+        EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(texto) + margens);
+    }
 }

@@ -117,7 +117,7 @@ TEST(ExMetadata, ItemsMapDisplayTextsToValuesAndOtherTextsFollowTheCharacterRule
     EXPECT_EQ(f.TextToValue("sim"), "1");
     EXPECT_EQ(f.TextToValue("NÃO"), "2");
     EXPECT_EQ(f.Items().GetValue(2), "Sem valor");
-    EXPECT_THROW(f.Items().GetName(3), Exception);
+    EXPECT_EQ(ErrorOf([&] { f.Items().GetName(3); }), "Índice da lista fora dos limites (3)");
 
     TExMetaField cep;
     cep.SetValidChars("0123456789");

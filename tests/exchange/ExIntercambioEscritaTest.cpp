@@ -161,3 +161,37 @@ TEST(ExIntercambioEscrita, EmptyValuesAndEmptyListsLeaveNoTrace)
     dados.Pedidos.clear();
     EXPECT_EQ(Written(dados)->Root().Nodes().Find(QStringLiteral("TabelaPedido"), true), nullptr);
 }
+
+TEST(ExIntercambioEscrita, RowsReadTogetherShareTheirColumnsButNotTheirValues)
+{
+    // As a statement reads them: the owner first, the element's children in another
+    // order, each row's values by column index.
+    const auto colunas = std::make_shared<const TExIntercambioColunas>(Split("Pessoa_Id Obs Numero Ordem"));
+    const TExIntercambioLinha primeira(colunas, {TExValue(qint64(7)), TExValue(QStringLiteral("FIXO")),
+                                                 TExValue(QStringLiteral("4833334444")), TExValue(qint64(1))});
+    TExIntercambioLinha segunda(colunas, {TExValue(qint64(7)), TExValue(), TExValue(QStringLiteral("4899998888")),
+                                          TExValue(qint64(2))});
+    segunda.insert(QStringLiteral("Obs"), TExValue(QStringLiteral("CELULAR")));
+    segunda.remove(QStringLiteral("Numero"));
+    segunda.insert(QStringLiteral("Extra"), TExValue(QStringLiteral("fora do elemento")));
+    EXPECT_EQ(primeira.Colunas(), colunas.get()) << "the first row keeps the shared columns";
+    EXPECT_EQ(primeira.value(QStringLiteral("Numero")), TExValue(QStringLiteral("4833334444")));
+    EXPECT_TRUE(primeira.value(QStringLiteral("Extra")).IsNull());
+
+    TExExportaDados dados = FullBatch();
+    dados.Pessoas.front().Telefones = {primeira, segunda, primeira};
+    const auto doc = Written(dados);
+    const TExXMLNodes &telefones = *doc->Root()
+                                        .Nodes()
+                                        .FindNodes(QStringLiteral("TabelaPessoa"), true)
+                                        ->NodesAt(0)
+                                        ->FindNodes(QStringLiteral("TabelaPessoaTelefone"), true);
+    ASSERT_EQ(telefones.Count(), 3);
+    for (const int i : {0, 2}) {
+        EXPECT_EQ(NamesOf(*telefones.NodesAt(i)), Split("Ordem Numero Obs")) << i;
+        EXPECT_EQ(telefones.NodesAt(i)->ReadString(QStringLiteral("Numero"), QString(), true), "4833334444") << i;
+        EXPECT_EQ(telefones.NodesAt(i)->ReadString(QStringLiteral("Obs"), QString(), true), "FIXO") << i;
+    }
+    EXPECT_EQ(NamesOf(*telefones.NodesAt(1)), Split("Ordem Obs"));
+    EXPECT_EQ(telefones.NodesAt(1)->ReadString(QStringLiteral("Obs"), QString(), true), "CELULAR");
+}

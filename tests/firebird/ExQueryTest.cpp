@@ -3,6 +3,7 @@
 #include "ExDatabaseError.h"
 #include "ExException.h"
 #include "ExLazQuery.h"
+#include "FakeDatabase.h"
 #include "TestDatabase.h"
 
 #include <QBuffer>
@@ -118,6 +119,14 @@ TEST_F(ExQueryTest, AStatementWithoutDatabaseNamesTheClassInTheMessage)
     TExLazQuery q;
     q.SetSQL("select 1 from rdb$database");
     EXPECT_EQ(ErrorOf([&] { q.Open(); }), "Propriedade não configurada: TExLazQuery.Database");
+}
+
+TEST_F(ExQueryTest, AConnectionOfAnotherEngineIsRefusedInPortuguese)
+{
+    FakeDatabase outra;
+    TExLazQuery q;
+    EXPECT_EQ(ErrorOf([&] { q.SetDatabase(&outra); }), "Conversão de classe inválida: a conexão não é do Firebird.");
+    EXPECT_EQ(q.Database(), nullptr);
 }
 
 TEST_F(ExQueryTest, EngineErrorsAreLoggedAndRaisedUnchanged)

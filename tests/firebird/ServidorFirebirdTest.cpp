@@ -43,6 +43,14 @@ TEST_F(ServidorFirebird, TheConnectionReachesTheDatabaseThroughTheServerAtItsPor
     EXPECT_EQ(TExDatabaseLaz::ConnectionString(server.Host(), server.Port(), path), server.ConnectionString(path));
     auto db = Computador();
     EXPECT_EQ(db->Connection().AttachString(), server.ConnectionString(path));
+    // A server's calls wait for an answer so long at most; the embedded engine's have
+    // no bound and run on the caller's thread.
+    EXPECT_EQ(db->Connection().RequestTimeout(), TExDatabaseLaz::DefaultRequestTimeout);
+    TestProgramDir dir;
+    CreateTestDatabase(dir.File("Dados.fdb"));
+    auto local = NewTestConnection(dir.File("Dados.fdb"));
+    local->Open();
+    EXPECT_EQ(local->Connection().RequestTimeout(), std::chrono::milliseconds(0));
     EXPECT_TRUE(Scalar(*db, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
                             "CURRENT_CONNECTION")
                     .AsString()
@@ -126,4 +134,23 @@ TEST_F(ServidorFirebird, ABatchSendsItsExecutionsInBlocksAndGetsBackEachReturned
     EXPECT_EQ(ids[400][0].AsLargeInt(), 1) << "the same UUID again: the row is updated, its key returned";
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto").AsInteger(), 400);
     EXPECT_EQ(Scalar(*db, "SELECT Descricao FROM Produto WHERE Id = 1").AsString(), "Produto número 400");
+}
+
+TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)
+{
+    // The server's rows are fetched ahead in runs: the reader still gets each row
+    // before the failing one, and the error where it meets it.
+    auto db = Computador();
+    Exec(*db, "CREATE TABLE N (Id INTEGER NOT NULL PRIMARY KEY)");
+    for (int i = 1; i <= 12; ++i)
+        Exec(*db, "INSERT INTO N VALUES (?)", {TExValue(qint64(i))});
+    auto leitura = db->CreateStatement("SELECT 120 / (9 - Id) FROM N ORDER BY Id");
+    QList<qint64> lidas;
+    const DbError erro = DbErrorOf([&] {
+        for (leitura->Open(); !leitura->Eof(); leitura->Next())
+            lidas << leitura->Field(0).AsLargeInt();
+    });
+    EXPECT_EQ(lidas, (QList<qint64>{15, 17, 20, 24, 30, 40, 60, 120}));
+    EXPECT_EQ(erro.GDSErrorCode, isc_arith_except) << erro.Message.toStdString();
+    EXPECT_TRUE(db->Connected());
 }

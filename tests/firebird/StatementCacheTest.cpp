@@ -116,7 +116,8 @@ TEST_F(StatementCacheTest, AClosedOrLostConnectionKeepsNothingAndPreparesAgain)
         std::function<void()> End;
     } cases[] = {
         {"closed", [this] { db->Close(); }},
-        {"lost", [this] { db->Connection().ForceClose(); }},
+        {"dropped", [this] { db->Connection().ForceClose(); }},
+        {"lost", [this] { db->Connection().ConnectionLost(); }},
     };
     int prepares = 0;
     for (const auto &c : cases) {

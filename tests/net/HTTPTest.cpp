@@ -85,6 +85,9 @@ TEST_F(HTTPTest, CommonFailuresAreReportedInPortuguese)
         r.Cut = true;
         return r;
     });
+    // A failure the library has no Portuguese text for: a sentence, then its code.
+    TestHttpServer ftp(TestHttpServer::Plain,
+                       [](const TestHttpRequest &) { return TestHttpResponse::Redirect(302, "ftp://127.0.0.1/a"); });
     const struct
     {
         QString Url;
@@ -97,6 +100,8 @@ TEST_F(HTTPTest, CommonFailuresAreReportedInPortuguese)
         {cut.Url(QStringLiteral("/a")), QStringLiteral("A conexão com o servidor \"127.0.0.1\" foi interrompida.")},
         {QStringLiteral("http://nome-que-nao-existe.invalid/a"),
          QStringLiteral("Não foi possível encontrar o servidor \"nome-que-nao-existe.invalid\".")},
+        {ftp.Url(QStringLiteral("/a")),
+         QStringLiteral("Não foi possível concluir a comunicação com o servidor \"127.0.0.1\" (código 1).")},
     };
     for (const auto &c : cases) {
         TExHTTP http;

@@ -99,11 +99,11 @@ TEST_F(MimeMessageTest, AccentsInSubjectBodyAndAttachmentNameWithCopiesButNoBlin
         "xxxxx=C3=A9\r\n"
         "--=_limite\r\n"
         "Content-Type: application/pdf;\r\n"
-        "\tname=\"relatorio.pdf\"\r\n"
+        "\tname*=UTF-8''relat%C3%B3rio.pdf\r\n"
         "Content-Transfer-Encoding: base64\r\n"
         "Content-Disposition: attachment;\r\n"
-        "\tfilename=\"relatorio.pdf\"\r\n"
-        "Content-Description: Attached file: relatorio.pdf\r\n"
+        "\tfilename*=UTF-8''relat%C3%B3rio.pdf\r\n"
+        "Content-Description: =?UTF-8?Q?Attached_file=3A_relat=C3=B3rio=2Epdf?=\r\n"
         "\r\n"
         "JVBERi0xLjQK\r\n"
         "--=_limite--\r\n";
@@ -195,7 +195,7 @@ TEST_F(MimeMessageTest, PythonReadsTheEncodedHeadersAndPartsBack)
     const QJsonArray parts = p["parts"].toArray();
     ASSERT_EQ(parts.size(), 2);
     EXPECT_EQ(parts[0].toObject()["text"].toString(), m.Body.first());
-    EXPECT_EQ(parts[1].toObject()["filename"].toString(), QStringLiteral("?odz \"final\".bin"));
+    EXPECT_EQ(parts[1].toObject()["filename"].toString(), QStringLiteral("Łódź \"final\".bin"));
     EXPECT_EQ(parts[1].toObject()["type"].toString(), QStringLiteral("application/octet-stream"));
     EXPECT_EQ(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()), QByteArray("\0\1\2\xff", 4));
 }
@@ -222,7 +222,7 @@ TEST(MimeEncoding, QuotedPrintableBreaksLongLinesAndEncodesTrailingBlanks)
     EXPECT_EQ(encoded.left(78), QByteArray("=E9").repeated(25) + "=\r\n");
 }
 
-TEST(MimeAttachment, NamesAreUsAsciiAndFilesAreReadWhole)
+TEST(MimeAttachment, NamesStayAsGivenAndFilesAreReadWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pedido ação nº 1.pdf"));
@@ -231,7 +231,7 @@ TEST(MimeAttachment, NamesAreUsAsciiAndFilesAreReadWhole)
     f.write("conteúdo");
     f.close();
     const TExAttachment fromPath(path);
-    EXPECT_EQ(fromPath.FileName(), QStringLiteral("pedido acao n? 1.pdf"));
+    EXPECT_EQ(fromPath.FileName(), QStringLiteral("pedido ação nº 1.pdf"));
     EXPECT_EQ(fromPath.Stream(), QByteArray("conteúdo"));
     const TExAttachment missing(dir.filePath(QStringLiteral("nada.pdf")), QStringLiteral("nada.pdf"));
     EXPECT_TRUE(missing.Stream().isEmpty());
@@ -256,3 +256,32 @@ TEST(MimeAttachment, NamesAreUsAsciiAndFilesAreReadWhole)
 }
 
 } // namespace
+
+// RFC 2231: a name outside printable US-ASCII, or too long for one line, goes as UTF-8
+// percent-encoded, cut into numbered sections of at most 76 columns between
+// characters (a %XX triple or a character's bytes are never split).
+TEST(MimeParam, NamesAreQuotedOrEncodedAndCutIntoSections)
+{
+    const struct
+    {
+        QString Value;
+        QByteArray Encoded;
+    } cases[] = {
+        {QStringLiteral("Pedido 12.pdf"), "filename=\"Pedido 12.pdf\""},
+        {QStringLiteral("a \"b\" \\ c.pdf"), "filename=\"a \\\"b\\\" \\\\ c.pdf\""},
+        {QStringLiteral("Pedido nº 1.pdf"), "filename*=UTF-8''Pedido%20n%C2%BA%201.pdf"},
+        {QStringLiteral("linha\r\nquebrada.txt"), "filename=\"linha  quebrada.txt\""},
+        {QStringLiteral("Orçamento da Ação Comercial de São João — versão revisada e aprovada pela diretoria.pdf"),
+         "filename*0*=UTF-8''Or%C3%A7amento%20da%20A%C3%A7%C3%A3o%20Comercial%20de;\r\n"
+         "\tfilename*1*=%20S%C3%A3o%20Jo%C3%A3o%20%E2%80%94%20vers%C3%A3o%20revisada;\r\n"
+         "\tfilename*2*=%20e%20aprovada%20pela%20diretoria.pdf"},
+        {QString(80, u'a') + QStringLiteral(".pdf"),
+         "filename*0*=UTF-8''" + QByteArray(55, 'a') + ";\r\n\tfilename*1*=" + QByteArray(25, 'a') + ".pdf"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray encoded = EncodeParam("filename", c.Value);
+        EXPECT_EQ(encoded, c.Encoded) << c.Value.toStdString();
+        for (const QByteArray &line : encoded.split('\n'))
+            EXPECT_LE(1 + line.size(), 77) << line.toStdString();  // the tab, 76 and the CR
+    }
+}

@@ -16,8 +16,9 @@
 
 namespace {
 
-const QString kFalhaConectar = QStringLiteral("Falha ao conectar do servidor.\n\rErro: ");
-const QString kFalhaEnviar = QStringLiteral("Falha ao enviar mensagem.\n\rErro: ");
+// The server's refusals name its code; a failure of the connection says what happened.
+const QString kFalhaConectar = QStringLiteral("Falha ao conectar do servidor.\n\r");
+const QString kFalhaEnviar = QStringLiteral("Falha ao enviar mensagem.\n\r");
 
 // Every byte value, so that any damage on the way shows.
 QByteArray AllBytes()
@@ -162,9 +163,59 @@ TEST_F(SMTPTest, TheReceivedMessageReadsBackWithItsAccentsAndAttachmentBytes)
     const QJsonObject pdf = parts[1].toObject();
     EXPECT_EQ(pdf["type"].toString(), QStringLiteral("application/pdf"));
     EXPECT_EQ(pdf["disposition"].toString(), QStringLiteral("attachment"));
-    EXPECT_EQ(pdf["filename"].toString(), QStringLiteral("relatorio.pdf"));
-    EXPECT_EQ(pdf["description"].toString(), QStringLiteral("Attached file: relatorio.pdf"));
+    EXPECT_EQ(pdf["filename"].toString(), QStringLiteral("relatório.pdf"));
+    EXPECT_EQ(pdf["description"].toString(), QStringLiteral("Attached file: relatório.pdf"));
     EXPECT_EQ(QByteArray::fromBase64(pdf["base64"].toString().toLatin1()), AllBytes());
+}
+
+// A mail client shows an attachment's name as it was written, whatever the message's
+// charset; the header lines that carry it stay in 7-bit text of at most 76 columns.
+TEST_F(SMTPTest, AttachmentNamesReachTheClientAsWritten)
+{
+    const struct
+    {
+        QString Name;
+        quint8 Charset;
+    } cases[] = {
+        {QStringLiteral("Pedido nº 1.pdf"), csUTF8},
+        {QStringLiteral("Pedido nº 1.pdf"), csISO_8859_1},
+        {QStringLiteral("Orçamento da Ação Comercial de São João — versão revisada e aprovada pela diretoria.pdf"),
+         csUTF8},
+        {QStringLiteral("nota \"fiscal\"; 50% (cópia).txt"), csWindows1252},
+        {QStringLiteral("relatorio.pdf"), csUTF8},
+        {QStringLiteral("日本語の資料.pdf"), csUTF8},
+    };
+    TestSmtpServer server;
+    auto client = Client(server);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name.toStdString());
+        TExEmailMsg m;
+        m.From = QStringLiteral("empresa@exemplo.com.br");
+        m.To = QStringList{QStringLiteral("ana@cliente.com.br")};
+        m.Subject = QStringLiteral("Pedido");
+        m.Body = QStringList{QStringLiteral("Segue.")};
+        m.Charset = c.Charset;
+        QBuffer anexo;
+        QByteArray bytes("%PDF-1.4");
+        anexo.setBuffer(&bytes);
+        m.Attachments.Add(std::make_unique<TExAttachment>(anexo, c.Name));
+        ASSERT_EQ(Enviar(*client, m), QString());
+        const QByteArray data = server.Messages().last().Data;
+        const QJsonObject p = Parsed(data);
+        EXPECT_EQ(p["defects"].toArray(), QJsonArray());
+        const QJsonArray parts = p["parts"].toArray();
+        ASSERT_EQ(parts.size(), 2);
+        EXPECT_EQ(parts[1].toObject()["filename"].toString(), c.Name);
+        EXPECT_EQ(QByteArray::fromBase64(parts[1].toObject()["base64"].toString().toLatin1()), bytes);
+        // The attachment's header lines: from its boundary to the blank line.
+        const qsizetype inicio = data.lastIndexOf("\r\n--", data.indexOf("Content-Disposition: attachment"));
+        const QByteArray cabecalho = data.mid(inicio + 2, data.indexOf("\r\n\r\n", inicio) - inicio - 2);
+        for (const QByteArray &line : cabecalho.split('\n')) {
+            EXPECT_LE(line.size(), 77) << line.toStdString();  // 76 and the carriage return
+            for (const char ch : line)
+                EXPECT_TRUE(ch > 0 && ch < 0x7F) << line.toStdString();
+        }
+    }
 }
 
 TEST_F(SMTPTest, EveryCharsetArrivesAsItsLabelSays)
@@ -227,8 +278,8 @@ TEST_F(SMTPTest, TlsRequiredStopsBeforeAnythingButEhloWhenStartTlsFails)
         TestSmtpServer *Server;
         QString Error;
     } cases[] = {
-        {&withoutTls, kFalhaConectar + QStringLiteral("64 - O servidor não oferece conexão segura (STARTTLS).")},
-        {&refused, kFalhaConectar + QStringLiteral("454 - 4.7.0 TLS not available")},
+        {&withoutTls, kFalhaConectar + QStringLiteral("O servidor não oferece conexão segura (STARTTLS).")},
+        {&refused, kFalhaConectar + QStringLiteral("Erro: 454 - 4.7.0 TLS not available")},
     };
     for (const auto &c : cases) {
         auto client = Client(*c.Server);
@@ -249,7 +300,7 @@ TEST_F(SMTPTest, AnUntrustedCertificateEndsTheSessionBeforeTheCredentials)
     auto client = Client(server);
     TExEmailMsg m;
     Message(m);
-    EXPECT_EQ(Enviar(*client, m), kFalhaConectar + QStringLiteral("60 - O certificado do servidor não foi aceito."));
+    EXPECT_EQ(Enviar(*client, m), kFalhaConectar + QStringLiteral("O certificado do servidor não foi aceito."));
     EXPECT_FALSE(Verbs(server).contains("AUTH"));
     EXPECT_TRUE(server.Messages().isEmpty());
 }
@@ -263,7 +314,7 @@ TEST_F(SMTPTest, RefusedCredentialsGiveTheConnectTextWithTheServersCode)
         auto client = Client(server, true, QStringLiteral("vendedor"), QStringLiteral("errada"));
         TExEmailMsg m;
         Message(m);
-        EXPECT_EQ(Enviar(*client, m), kFalhaConectar + QStringLiteral("535 - 5.7.8 Authentication credentials invalid"));
+        EXPECT_EQ(Enviar(*client, m), kFalhaConectar + QStringLiteral("Erro: 535 - 5.7.8 Authentication credentials invalid"));
         EXPECT_FALSE(Verbs(server).contains("MAIL"));
     }
 }
@@ -309,11 +360,11 @@ TEST_F(SMTPTest, ServerRefusalsAfterTheLoginGiveTheSendText)
         TestSmtpServer::TScript Script;
         QString Error;
     } cases[] = {
-        {all, kFalhaEnviar + QStringLiteral("550 - 5.1.1 No such user")},
-        {Refuse(".", "554 5.7.1 Rejected as spam"), kFalhaEnviar + QStringLiteral("554 - 5.7.1 Rejected as spam")},
-        {Refuse("DATA", "554 5.5.1 No valid recipients"), kFalhaEnviar + QStringLiteral("554 - 5.5.1 No valid recipients")},
+        {all, kFalhaEnviar + QStringLiteral("Erro: 550 - 5.1.1 No such user")},
+        {Refuse(".", "554 5.7.1 Rejected as spam"), kFalhaEnviar + QStringLiteral("Erro: 554 - 5.7.1 Rejected as spam")},
+        {Refuse("DATA", "554 5.5.1 No valid recipients"), kFalhaEnviar + QStringLiteral("Erro: 554 - 5.5.1 No valid recipients")},
         {[](const QByteArray &line) { return line.startsWith("MAIL") ? QByteArray("553 5.7.1 Sender refused") : QByteArray(); },
-         kFalhaEnviar + QStringLiteral("553 - 5.7.1 Sender refused")},
+         kFalhaEnviar + QStringLiteral("Erro: 553 - 5.7.1 Sender refused")},
     };
     for (const auto &c : cases) {
         TestSmtpServer server(TestSmtpServer::TOptions{}, c.Script);
@@ -349,9 +400,7 @@ TEST_F(SMTPTest, ADroppedOrSilentConnectionIsAFailureOfItsStep)
         client->SetTimeout(1000);
         TExEmailMsg m;
         Message(m);
-        const QString error = Enviar(*client, m);
-        EXPECT_TRUE(error.startsWith(c.Prefix)) << error.toStdString();
-        EXPECT_TRUE(error.endsWith(c.Reason)) << error.toStdString();
+        EXPECT_EQ(Enviar(*client, m), c.Prefix + c.Reason);
     }
 }
 
@@ -368,7 +417,7 @@ TEST_F(SMTPTest, ALongReplyIsCutInTheMessageAndAHugeOneEndsTheSession)
     TExEmailMsg m;
     Message(m);
     const QString error = Enviar(*client, m);
-    EXPECT_TRUE(error.startsWith(kFalhaConectar + QStringLiteral("535 - 5.7.8 xxx"))) << error.left(300).toStdString();
+    EXPECT_TRUE(error.startsWith(kFalhaConectar + QStringLiteral("Erro: 535 - 5.7.8 xxx"))) << error.left(300).toStdString();
     EXPECT_LT(error.size(), 4200);
 
     QByteArray huge;
@@ -379,7 +428,7 @@ TEST_F(SMTPTest, ALongReplyIsCutInTheMessageAndAHugeOneEndsTheSession)
     });
     auto other = Client(flood);
     const QString cut = Enviar(*other, m);
-    EXPECT_TRUE(cut.startsWith(kFalhaConectar)) << cut.left(300).toStdString();
+    EXPECT_EQ(cut, kFalhaConectar + QStringLiteral("A conexão com o servidor foi interrompida."));
     EXPECT_LT(cut.size(), 4200);
 }
 
@@ -396,11 +445,11 @@ TEST_F(SMTPTest, AServerThatIsDownOrAHostThatIsNoneFailsToConnect)
     client.SetPort(closedPort);
     TExEmailMsg m;
     Message(m);
-    EXPECT_EQ(Enviar(client, m), kFalhaConectar + QStringLiteral("7 - Não foi possível conectar ao servidor."));
+    EXPECT_EQ(Enviar(client, m), kFalhaConectar + QStringLiteral("Não foi possível conectar ao servidor."));
     for (const QString &host : {QString(), QStringLiteral("smtp.exemplo.com/caminho"), QStringLiteral("a b")}) {
         TExSMTP bad;
         bad.SetHost(host);
-        EXPECT_EQ(ErrorOf([&] { bad.Connect(); }), kFalhaConectar + QStringLiteral("3 - Endereço do servidor inválido."))
+        EXPECT_EQ(ErrorOf([&] { bad.Connect(); }), kFalhaConectar + QStringLiteral("Endereço do servidor inválido."))
             << host.toStdString();
         EXPECT_FALSE(bad.Connected());
     }

@@ -9,6 +9,8 @@
 #include "TestProgramDir.h"
 
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +149,30 @@ TEST_F(WebServiceCEPTest, AnOversizedReplyIsRefused)
     EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }),
               QStringLiteral("Erro de conexão com o serviço de CEP.\r\rA resposta do servidor excede o tamanho "
                              "máximo de 4194304 bytes.\r\rVerifique a conexão de Internet e tente novamente."));
+}
+
+// A server that takes the connection and never answers the handshake may be anyone on
+// the way: once a connection was made, the postal code is never asked again in the
+// clear.
+TEST_F(WebServiceCEPTest, AStalledHandshakeIsReportedAndTheServiceIsNeverAskedInTheClear)
+{
+    QTcpServer silencioso;  // accepts and never answers
+    ASSERT_TRUE(silencioso.listen(QHostAddress::LocalHost));
+    EscreverInstalacao(m_dir, QStringLiteral("http://127.0.0.1:%1/webservice/cep/").arg(silencioso.serverPort()));
+    m_ws.Params() << QStringLiteral("Person_Key=segredo");
+    m_ws.SetCEP(QStringLiteral("01310100"));
+    m_ws.SetTimeout(1000);
+    EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }),
+              QStringLiteral("Erro de conexão com o serviço de CEP.\r\rTempo esgotado: o servidor \"127.0.0.1\" não "
+                             "respondeu a tempo.\r\rVerifique a conexão de Internet e tente novamente."));
+    QList<QByteArray> recebidos;
+    while (silencioso.waitForNewConnection(200)) {
+        while (QTcpSocket *conexao = silencioso.nextPendingConnection()) {
+            conexao->waitForReadyRead(200);
+            recebidos << conexao->readAll();
+        }
+    }
+    ASSERT_EQ(recebidos.size(), 1) << "one connection, the secure one";
+    EXPECT_TRUE(recebidos.first().startsWith("\x16\x03")) << "a handshake";
+    EXPECT_FALSE(recebidos.first().contains("segredo"));
 }

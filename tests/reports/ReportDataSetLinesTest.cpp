@@ -67,6 +67,20 @@ TEST_F(ReportDataSetLinesTest, TwoColumnsOfSixAndThirtyMakeAThirtySevenCharacter
     EXPECT_GT(scrolls, 0);
 }
 
+TEST_F(ReportDataSetLinesTest, ALineBreakInsideAValueIsABlankAndTheRowStaysOneLine)
+{
+    auto ds = MakeListDataSet({{"Codigo", TExFieldType::ftInteger, 0, "Código"},
+                               {"Obs", TExFieldType::ftString, 40, "Obs"},
+                               {"UF", TExFieldType::ftString, 2, "UF"}},
+                              {{1, "ENTREGAR\r\nCEDO", "SP"}, {2, "LIGAR\rANTES\nDE IR", "RJ"}, {3, "FIM\n", "MG"}});
+    const RecordingSink sink = Build(*ds, {"Codigo", "Obs", "UF"});
+    // The widest value, "LIGAR ANTES DE IR", gives the column 17 characters.
+    EXPECT_EQ(sink.Lines.mid(0, 3), (QStringList{QStringLiteral("     1 ENTREGAR CEDO     SP"),
+                                                 QStringLiteral("     2 LIGAR ANTES DE IR RJ"),
+                                                 QStringLiteral("     3 FIM               MG")}));
+    EXPECT_EQ(sink.Headers, QStringList{QStringLiteral("Código Obs               UF")});
+}
+
 TEST_F(ReportDataSetLinesTest, LabelsAreKeptWholeOrCutToTheLongestValueButNeverBelowOneCharacter)
 {
     auto ds = MakeListDataSet({{"Codigo", TExFieldType::ftInteger, 0, "Código"},

@@ -73,6 +73,7 @@ protected:
             previews << pages;
             stripes = report.PreviewStripes();
             bodySize = ItemAt(report, 0, report.Pages().Items(0).Items().Count() - 1).Font.Size;
+            mailOffered << bool(report.OnSendMail);
             if (report.OnSendMail)
                 report.OnSendMail(&report);
         });
@@ -88,6 +89,7 @@ protected:
     QList<QList<QStringList>> previews;
     bool stripes = false;
     int bodySize = 0;
+    QList<bool> mailOffered;  // by each preview
 };
 
 TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFieldToPrint)
@@ -126,9 +128,11 @@ TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFiel
 
         // The layout, in pixels from the window's client area.
         EXPECT_EQ(form.chkPrintFields()->pos(), QPoint(15, 15));
-        EXPECT_EQ(form.lstPrintFields()->geometry(),
-                  QRect(15, form.chkPrintFields()->geometry().bottom() + 4, 300, 120));
-        EXPECT_EQ(form.lstSumFields()->size(), QSize(300, 70));
+        EXPECT_EQ(form.lstPrintFields()->pos(), QPoint(15, form.chkPrintFields()->geometry().bottom() + 4));
+        EXPECT_EQ(form.lstPrintFields()->width(), 300);
+        EXPECT_EQ(form.lstSumFields()->width(), 300);
+        EXPECT_GE(form.lstPrintFields()->height(), 120) << "at least 120, up to whole rows";
+        EXPECT_GE(form.lstSumFields()->height(), 70);
         EXPECT_EQ(form.lblSpacing()->y(), form.lblTitle()->y());
         EXPECT_EQ(form.spnSpacing()->geometry().right(), form.lstSumFields()->geometry().right());
         EXPECT_EQ(form.btnPrint()->geometry(), QRect(110, form.btnPrint()->y(), 100, form.btnPrint()->height()));
@@ -184,6 +188,24 @@ TEST_F(ReportWizardTest, ImprimirPreviewsTheTickedColumnsWithTotalsAndKeepsTheWi
     EXPECT_NE(mailed, nullptr);
     EXPECT_TRUE(config.Values.contains(QStringLiteral("Relatorio|ShowPreview"))) << "the print choices are kept";
     EXPECT_EQ(customers->RecNo(), 3);
+}
+
+TEST_F(ReportWizardTest, AListWhoseOwnerSendsNoMailOffersNoEmailInItsPreview)
+{
+    Run([&](TExReportDataSetForm &form) {
+        ClickItemCheck(form.lstPrintFields(), 1);
+        ClickButton(form.btnPrint());
+    });
+    EXPECT_EQ(mailOffered, QList<bool>{false});
+
+    TExReportSimple *mailed = nullptr;
+    wizard.OnSendMail = [&](TExReportSimple *sender) { mailed = sender; };
+    Run([&](TExReportDataSetForm &form) {
+        ClickItemCheck(form.lstPrintFields(), 1);
+        ClickButton(form.btnPrint());
+    });
+    EXPECT_EQ(mailOffered, (QList<bool>{false, true}));
+    EXPECT_NE(mailed, nullptr);
 }
 
 TEST_F(ReportWizardTest, TooWideASelectionIsExplainedAndNothingIsPrinted)
@@ -242,3 +264,44 @@ TEST_F(ReportWizardTest, CancelInTheWaitWindowStopsThePrintSilentlyOnTheUsersRec
 }
 
 } // namespace
+
+// A list window with more fields than the lists hold: every item a list shows is
+// whole, with room between the items, and the rest is reached by scrolling.
+TEST(ReportWizardLists, TheFieldListsShowWholeItemsOnly)
+{
+    QList<ListColumn> columns;
+    QList<TExValue> row;
+    for (int i = 1; i <= 12; ++i) {
+        columns << ListColumn{QString("Campo%1").arg(i), TExFieldType::ftBCD, 4, QString("Campo %1").arg(i)};
+        row << TExValue(Currency::FromInt(i));
+    }
+    const auto data = MakeListDataSet(columns, {row});
+    TExReportDataSet wizard;
+    wizard.SetDataSet(data.get());
+    ModalAnswer answer([&](QDialog &window) {
+        auto *form = qobject_cast<TExReportDataSetForm *>(&window);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return int(QDialog::Rejected);
+        return ActInWindow(*form, [](TExReportDataSetForm &f) {
+            for (QListWidget *list : {f.lstPrintFields(), f.lstSumFields()}) {
+                const int bottom = list->viewport()->height();
+                int shown = 0;
+                for (int i = 0; i < list->count(); ++i) {
+                    const QRect item = list->visualItemRect(list->item(i));
+                    if (item.top() >= bottom)
+                        break;
+                    ++shown;
+                    EXPECT_LE(item.bottom(), bottom - 1) << list->item(i)->text().toStdString() << " is cut";
+                    if (i > 0) {
+                        EXPECT_GT(item.top(), list->visualItemRect(list->item(i - 1)).bottom() + 1)
+                            << "items do not touch";
+                    }
+                }
+                EXPECT_GE(shown, 3);
+                EXPECT_LT(shown, list->count());
+            }
+        }, &TExReportDataSetForm::btnClose);
+    });
+    wizard.Execute();
+}

@@ -278,6 +278,19 @@ TEST_F(ReportPartExecuteTest, PrintModesPreviewTheReportAndSaveToPdfWritesThePag
     EXPECT_EQ(config.Values.value(QStringLiteral("Pedido|ShowPreview")), QStringLiteral("-1"));
 }
 
+TEST_F(ReportPartExecuteTest, APartWithoutAMailHandlerGivesItsPreviewNone)
+{
+    ModalAnswer ok([](QDialog &) { return int(QDialog::Accepted); });
+    QList<bool> offered;
+    const TExReportPreviewFunc previous =
+        SetReportPreviewFunc([&](TExReport &shown) { offered << bool(shown.OnSendMail); });
+    part.Execute(rmPrint);
+    part.OnSendMail = [](TExReportPart *) {};
+    part.Execute(rmPrint);
+    SetReportPreviewFunc(previous);
+    EXPECT_EQ(offered, (QList<bool>{false, true}));
+}
+
 TEST_F(ReportPartExecuteTest, TheReportIsFreedWhenItsOutputFails)
 {
     ModalAnswer ok(QDialog::Accepted);

@@ -370,6 +370,7 @@ TEST_F(ReportPreviewTest, MarginsBetween5And20AreStoredForEveryReport)
 TEST_F(ReportPreviewTest, WithoutAStoreThereAreNoMarginItemsAndNoZoomIsKept)
 {
     AddNumberedPages(report, 1);
+    report.OnSendMail = [](TExReport *) {};
     Preview([&](TExReportPreview &, TExReportPreviewForm &form) {
         EXPECT_FALSE(form.mniMarginsSeparator()->isVisible());
         EXPECT_FALSE(form.mniMarginLeft()->isVisible());
@@ -441,6 +442,67 @@ TEST_F(ReportPreviewTest, SavingAsksBeforeReplacingAFileAndWritesTheChosenKind)
     EXPECT_TRUE(bytes.contains("P\xe1gina 2"));
 }
 
+TEST_F(ReportPreviewTest, SavingAddsTheChosenKindsExtensionToANameWithout)
+{
+    AddNumberedPages(report, 1);
+    const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
+    const QString textFilter = QStringLiteral("Arquivo de texto (*.txt)");
+    {
+        QFile file(programDir.File(QStringLiteral("existente.pdf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("antigo");
+    }
+    const struct
+    {
+        const char *Typed;
+        QString Filter;
+        const char *Written;
+    } cases[] = {
+        {"Pedido nº 1", pdfFilter, "Pedido nº 1.pdf"},
+        {"Pedido nº 1", textFilter, "Pedido nº 1.txt"},
+        {"notas.texto", textFilter, "notas.texto"},
+        {"lista.PDF", pdfFilter, "lista.PDF"},
+    };
+    for (const auto &c : cases) {
+        MessageBoxRecorder boxes(mrYes);
+        other = [&](QDialog &dialog) {
+            auto &chooser = static_cast<QFileDialog &>(dialog);
+            chooser.selectNameFilter(c.Filter);
+            chooser.selectFile(programDir.File(QString::fromUtf8(c.Typed)));
+            return int(QDialog::Accepted);
+        };
+        Preview([&](TExReportPreview &, TExReportPreviewForm &form) { QTest::mouseClick(form.btnSave(), Qt::LeftButton); });
+        const QString written = programDir.File(QString::fromUtf8(c.Written));
+        EXPECT_TRUE(QFile::exists(written)) << c.Written;
+        EXPECT_EQ(boxes.Requests().size(), 0) << c.Written;
+        if (c.Filter == pdfFilter) {
+            EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {written}).contains(QStringLiteral("Relatório de teste")))
+                << c.Written;
+        }
+        if (QString::fromUtf8(c.Typed) != QString::fromUtf8(c.Written)) {
+            EXPECT_FALSE(QFile::exists(programDir.File(QString::fromUtf8(c.Typed)))) << "nothing under the bare name";
+        }
+    }
+
+    // The file to replace is the one with the extension.
+    MessageBoxRecorder boxes(mrNo);
+    int dialogs = 0;
+    other = [&](QDialog &dialog) {
+        auto &chooser = static_cast<QFileDialog &>(dialog);
+        if (++dialogs > 1)
+            return int(QDialog::Rejected);
+        chooser.selectNameFilter(pdfFilter);
+        chooser.selectFile(programDir.File(QStringLiteral("existente")));
+        return int(QDialog::Accepted);
+    };
+    Preview([&](TExReportPreview &, TExReportPreviewForm &form) { QTest::mouseClick(form.btnSave(), Qt::LeftButton); });
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Já existe um arquivo de mesmo nome, deseja substituir?"));
+    QFile kept(programDir.File(QStringLiteral("existente.pdf")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("antigo"));
+}
+
 TEST_F(ReportPreviewTest, AnsweringYesReplacesTheFile)
 {
     AddNumberedPages(report, 1);
@@ -480,6 +542,26 @@ TEST_F(ReportPreviewTest, TheEmailButtonRaisesTheReportsEventAndErrorsKeepTheWin
     EXPECT_EQ(senders, (QList<TExReport *>{&report, &report}));
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Falha no envio."));
+}
+
+TEST_F(ReportPreviewTest, TheEmailButtonAndItemShowOnlyWhereTheReportSendsSomething)
+{
+    AddNumberedPages(report, 1);
+    for (const bool sends : {false, true}) {
+        int sent = 0;
+        report.OnSendMail = sends ? std::function<void(TExReport *)>([&](TExReport *) { ++sent; })
+                                  : std::function<void(TExReport *)>();
+        Preview([&](TExReportPreview &, TExReportPreviewForm &form) {
+            EXPECT_EQ(form.btnSendMail()->isVisible(), sends);
+            EXPECT_EQ(form.mniSendMail()->isVisible(), sends);
+            // One gap of 1 mm (4 pixels at 96 PPI) between the buttons around it, or the
+            // button and a gap on each side.
+            const int gap = form.btnFirstPage()->x() - (form.btnSave()->x() + form.btnSave()->width());
+            EXPECT_EQ(gap, sends ? 4 + 38 + 4 : 4);
+            QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+        });
+        EXPECT_EQ(sent, sends ? 1 : 0);
+    }
 }
 
 TEST_F(ReportPreviewTest, PrintingFromThePreviewOffersNoSecondPreviewAndKeepsTheChoice)

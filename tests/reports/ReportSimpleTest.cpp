@@ -264,6 +264,8 @@ TEST_F(ReportSimpleExecuteTest, ThePreviewsEmailButtonReachesTheSimpleReport)
 {
     TExReportSimple *sender = nullptr;
     simple.OnSendMail = [&](TExReportSimple *s) { sender = s; };
+    simple.Prepare();
+    ASSERT_TRUE(simple.Report().OnSendMail);
     simple.Report().OnSendMail(&simple.Report());
     EXPECT_EQ(sender, &simple);
 }

@@ -2,6 +2,8 @@
 
 #include "ExDatabaseLaz.h"
 #include "ExIBConnection.h"
+#include "ExInstalacao.h"
+#include "TestProgramDir.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -46,6 +48,15 @@ QString RandomPassword()
 
 } // namespace
 
+void WriteInstalacao(const TestProgramDir &dir, const QByteArray &text)
+{
+    QFile file(dir.File(QStringLiteral("Config/Instalacao.ini")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("Config/Instalacao.ini could not be written");
+    file.close();
+    RecarregarInstalacao();
+}
+
 PrivateFirebird::PrivateFirebird()
 {
     if (!Start())
@@ -86,14 +97,16 @@ void PrivateFirebird::CreateDatabase(const QString &path) const
     TExIBConnection::CreateDatabase(ConnectionString(path), UserName(), m_password);
 }
 
-QByteArray PrivateFirebird::Instalacao(const QString &path) const
+QByteArray PrivateFirebird::Instalacao(const QString &path, int port, int bound) const
 {
-    return QStringLiteral("[Instalacao]\nBancoDadosServidor=%1\nBancoDadosPorta=%2\nBancoDadosArquivo=%3\n"
-                          "BancoDadosUsuario=%4\nBancoDadosSenha=%5\n")
-        .arg(Host())
-        .arg(m_port)
-        .arg(path, UserName(), m_password)
-        .toUtf8();
+    QString text = QStringLiteral("[Instalacao]\nBancoDadosServidor=%1\nBancoDadosPorta=%2\nBancoDadosArquivo=%3\n"
+                                  "BancoDadosUsuario=%4\nBancoDadosSenha=%5\n")
+                       .arg(Host())
+                       .arg(port > 0 ? port : m_port)
+                       .arg(path, UserName(), m_password);
+    if (bound > 0)
+        text += QStringLiteral("BancoDadosTempoLimite=%1\n").arg(bound);
+    return text.toUtf8();
 }
 
 bool PrivateFirebird::Start()
@@ -202,6 +215,24 @@ bool PrivateFirebird::TryStart()
     }
     m_failure = QStringLiteral("the server did not listen in time");
     Stop();
+    return false;
+}
+
+void PrivateFirebird::Kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();  // SIGKILL to its own process id
+    m_server.waitForFinished(10000);
+}
+
+bool PrivateFirebird::Restart()
+{
+    Kill();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (TryStart())
+            return true;
+    }
     return false;
 }
 

@@ -6,6 +6,10 @@
 #include <memory>
 
 class TExDatabaseLaz;
+class TestProgramDir;
+
+// Writes the program folder's "Config/Instalacao.ini" and has it read again.
+void WriteInstalacao(const TestProgramDir &dir, const QByteArray &text);
 
 // A Firebird server of the test's own: Debian's server binary started as the test's
 // user (root) on a private root folder (its own firebird.conf, a copy of the packaged
@@ -39,9 +43,16 @@ public:
     // Creates an empty database through the server.
     void CreateDatabase(const QString &path) const;
 
+    // Ends the server at once (SIGKILL to its own process id), as a server that dies.
+    void Kill();
+    // Starts the server again on the same databases (at another port); false when it
+    // did not start (Failure says why).
+    bool Restart();
+
     // The text of "Config/Instalacao.ini" that points a program folder at a database
-    // of this server.
-    QByteArray Instalacao(const QString &path) const;
+    // of this server, reached at Port (a relay's) or at the server's own; with Bound,
+    // the seconds a request waits for the server's answer.
+    QByteArray Instalacao(const QString &path, int port = 0, int bound = 0) const;
 
 private:
     bool Start();

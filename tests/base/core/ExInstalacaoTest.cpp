@@ -26,6 +26,7 @@ TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
     EXPECT_EQ(i.BancoDadosPorta(), 2817);
     EXPECT_EQ(i.BancoDadosServidor(), "");
     EXPECT_EQ(i.BancoDadosArquivo(), dir.File("Dados.fdb"));
+    EXPECT_EQ(i.BancoDadosTempoLimite(), 30);
     EXPECT_EQ(i.SenhaPadrao(), "80697");
     EXPECT_EQ(i.ChaveCriptografia(), TExInstalacao::ChaveCriptografiaPadrao());
     EXPECT_EQ(i.MarcadorHash().size(), 32);
@@ -39,11 +40,13 @@ TEST(ExInstalacao, BuiltInValuesWithoutTheFile)
 TEST(ExInstalacao, FileReplacesOnlyTheKeysItHolds)
 {
     TestProgramDir dir;
-    WriteInstalacao(dir, "[instalacao]\nbancodadossenha= outra \nBancoDadosPorta=3050\nChaveCriptografia=abc\n");
+    WriteInstalacao(dir, "[instalacao]\nbancodadossenha= outra \nBancoDadosPorta=3050\nChaveCriptografia=abc\n"
+                         "BancoDadosTempoLimite=5\n");
     RecarregarInstalacao();
     const TExInstalacao &i = Instalacao();
     EXPECT_EQ(i.BancoDadosSenha(), "outra");
     EXPECT_EQ(i.BancoDadosPorta(), 3050);
+    EXPECT_EQ(i.BancoDadosTempoLimite(), 5);
     EXPECT_EQ(i.BancoDadosUsuario(), "SYSDBA");
     EXPECT_EQ(i.ChaveCriptografia(), TExInstalacao::ChaveCriptografiaPadrao());  // not a number: built-in
     RecarregarInstalacao();

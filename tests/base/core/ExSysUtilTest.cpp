@@ -78,10 +78,13 @@ TEST(ExSysUtil, CommonCausesOfAFailedFileAccessArePortugueseWhateverTheLocale)
         {ENOTDIR, "Arquivo não encontrado"},
         {EACCES, "Permissão negada"},
         {EPERM, "Permissão negada"},
+        {ENOSPC, "Não há espaço livre no disco"},
+        {EROFS, "O disco não aceita gravação"},
+        {EISDIR, "Existe uma pasta com esse nome"},
+        {EIO, "Erro do sistema operacional (código 5)"},  // a sentence, then the code
     };
     for (const auto &c : cases)
         EXPECT_EQ(SysErrorText(c.Error), QString::fromUtf8(c.Text)) << c.Error;
-    EXPECT_FALSE(SysErrorText(EIO).isEmpty()) << "the system's text for the rest";
 
     TestProgramDir dir;
     const QString missing = dir.File("nao-existe.txt");

@@ -1,7 +1,10 @@
 #include "ExApplication.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -77,4 +80,33 @@ TEST(ExApplication, ATitleChangedOnAShownWindowIsCompletedOnce)
     window.hide();
     window.show();
     EXPECT_EQ(window.windowHandle()->title(), "Corvalind Zelpar :: Login");
+}
+
+// The desktop cuts a title longer than its window's bar: a narrow dialog widens to
+// show its whole title, and what it placed by hand moves to the middle.
+TEST(ExApplication, ANarrowDialogWidensToItsWholeTitle)
+{
+    const TitleScope scope(QStringLiteral("Corvalind Zelpar"));
+    QDialog window;
+    auto *ok = new QPushButton(QStringLiteral("OK"), &window);
+    ok->setGeometry(55, 60, 75, 25);
+    auto *rotulo = new QLabel(QStringLiteral("Data inicial"), &window);
+    rotulo->move(15, 20);
+    window.setFixedSize(185, 100);
+    EXPECT_EQ(DesktopTitle(window, QStringLiteral("Período")), "Período — Corvalind Zelpar");
+    QApplication::processEvents();
+    const int largura = ExTitleBarWidth(window.windowHandle()->title());
+    EXPECT_GT(largura, 185);
+    EXPECT_GE(window.width(), largura);
+    EXPECT_LE(window.width(), largura + 1) << "grown evenly on both sides";
+    EXPECT_EQ(window.height(), 100);
+    const int metade = (window.width() - 185) / 2;
+    EXPECT_EQ(ok->geometry().center().x(), 55 + 37 + metade) << "the button keeps the middle";
+    EXPECT_EQ(rotulo->pos(), QPoint(15 + metade, 20));
+
+    QDialog largo;
+    largo.resize(900, 100);
+    DesktopTitle(largo, QStringLiteral("Aviso"));
+    QApplication::processEvents();
+    EXPECT_EQ(largo.width(), 900) << "a wide dialog stays as it is";
 }

@@ -1,3 +1,4 @@
+#include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExMessageBox.h"
 #include "ExSeams.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -181,4 +183,22 @@ TEST_F(ExMessageBox, CheckRequireBoxClosedThroughItsWindowIsNotAnOk)
     dlg.SetCheckRequire(true);
     EXPECT_EQ(dlg.Execute(), mrCancel);
     EXPECT_FALSE(dlg.Checked());
+}
+
+// A short message under a long title: the box is wide enough for the desktop to
+// show the whole title beside its bar's buttons.
+TEST_F(ExMessageBox, ABoxIsAsWideAsItsWholeTitle)
+{
+    ExSetApplicationTitle(QStringLiteral("Corvalind Zelpar"));
+    int largura = 0;
+    QString titulo;
+    WhenBoxShows([&](QMessageBox *box) {
+        largura = box->width();
+        titulo = box->windowHandle()->title();
+        box->reject();
+    });
+    MsgDlg("Falhou.", mtError, mbOK);
+    ExSetApplicationTitle(QString());
+    EXPECT_EQ(titulo, "Erro — Corvalind Zelpar");
+    EXPECT_GE(largura, ExTitleBarWidth(titulo));
 }

@@ -1,0 +1,286 @@
+#include "uConfigGlobal.h"
+
+#include "ExCrypt.h"
+#include "ExDialogs.h"
+#include "ExInstalacao.h"
+#include "ExPasswordHash.h"
+#include "ExQuery.h"
+#include "ExString.h"
+#include "ExSysUtil.h"
+#include "ExValidate.h"
+#include "uDM.h"
+#include "uGanchos.h"
+#include "ExVCLUtil.h"
+
+#include <QScopeGuard>
+#include <optional>
+
+namespace {
+
+std::unique_ptr<TConfigGlobal> &Instance()
+{
+    static std::unique_ptr<TConfigGlobal> instance;
+    return instance;
+}
+
+std::optional<TConfigValor> Converter(TConfigTipo tipo, const QString &texto)
+{
+    switch (tipo) {
+    case TConfigTipo::Texto:
+        return texto;
+    case TConfigTipo::Cifrado:
+        return texto.isEmpty() ? QString() : DecipherFromHex(texto);
+    case TConfigTipo::Inteiro: {
+        bool ok = false;
+        const qint64 numero = texto.trimmed().toLongLong(&ok, 10);
+        return ok ? std::optional<TConfigValor>(numero) : std::nullopt;
+    }
+    case TConfigTipo::SimNao: {
+        bool sim = false;
+        return TryStrToBool(texto, sim) ? std::optional<TConfigValor>(sim) : std::nullopt;
+    }
+    case TConfigTipo::Decimal: {
+        const auto numero = Currency::TryParse(texto);
+        return numero ? std::optional<TConfigValor>(*numero) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+// The stored text; yes/no in the generic "-1"/"0" form.
+QString TextoGravado(TConfigTipo tipo, const TConfigValor &valor)
+{
+    switch (tipo) {
+    case TConfigTipo::Texto:
+        return std::get<QString>(valor);
+    case TConfigTipo::Cifrado:
+        return EncipherToHex(std::get<QString>(valor));
+    case TConfigTipo::Inteiro:
+        return QString::number(std::get<qint64>(valor));
+    case TConfigTipo::SimNao:
+        return std::get<bool>(valor) ? QStringLiteral("-1") : QStringLiteral("0");
+    case TConfigTipo::Decimal:
+        return std::get<Currency>(valor).ToString();
+    }
+    return QString();
+}
+
+// A text that is not of the setting's kind reads as the default.
+TConfigValor Decodificar(const TConfigChave &chave, const QString &texto)
+{
+    if (auto valor = Converter(chave.Tipo, texto))
+        return *valor;
+    return *Converter(chave.Tipo, chave.Padrao.toString());
+}
+
+QString FormatoDecimais(int decimais)
+{
+    QString formato = QStringLiteral("#,##0");
+    if (decimais > 0)
+        formato += QLatin1Char('.') + QString(decimais, QLatin1Char('0'));
+    return formato;
+}
+
+} // namespace
+
+const QStringList &ChavesRegistro()
+{
+    static const QStringList keys = [] {
+        QStringList nomes;
+        for (int i = static_cast<int>(TConfigGlobalChave::RegUUID); i <= static_cast<int>(TConfigGlobalChave::RegEmail); ++i)
+            nomes << ConfigGlobalChaves()[i].Nome.toString();
+        return nomes;
+    }();
+    return keys;
+}
+
+TConfigGlobal &ConfigGlobal()
+{
+    auto &instance = Instance();
+    if (!instance) {
+        auto store = std::make_unique<TConfigGlobal>();
+        store->Carregar();  // registered only once every row has passed its check
+        instance = std::move(store);
+    }
+    return *instance;
+}
+
+void RecarregarConfigGlobal()
+{
+    if (auto &instance = Instance())
+        instance->Carregar();
+    else
+        ConfigGlobal();
+}
+
+void LiberarConfigGlobal()
+{
+    Instance().reset();
+}
+
+TConfigGlobal::TConfigGlobal()
+{
+    if (!DM)
+        RaiseError(QStringLiteral("O módulo de dados não foi criado."));
+    m_query = DM->NovaQuery();
+    for (int i = 0; i < kConfigGlobalEmCache; ++i)
+        m_cache[i] = Decodificar(ConfigGlobalChaves()[i], ConfigGlobalChaves()[i].Padrao.toString());
+}
+
+TConfigGlobal::~TConfigGlobal() = default;
+
+QString TConfigGlobal::HashValor(const QString &valor)
+{
+    return MD5HexUpper(valor, QString::number(Instalacao().ChaveCriptografia())).toLower();
+}
+
+void TConfigGlobal::DoRead(const QString &name, const QString &defaultValue, QString &value)
+{
+    const auto close = qScopeGuard([this] { m_query->Close(); });
+    m_query->SetSQL(QStringLiteral("SELECT Valor, MD5 FROM Config WHERE Nome = :Nome"));
+    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
+    m_query->Open();
+    if (m_query->Eof()) {
+        value = defaultValue;
+        return;
+    }
+    value = m_query->Fields(0).AsString();
+    const QString md5 = m_query->Fields(1).AsString();
+    if (HashValor(value).compare(md5, Qt::CaseInsensitive) == 0)
+        return;
+    if (md5 != Instalacao().MarcadorHash())
+        RaiseErrorFmt(QStringLiteral("Configuração inválida: %1"), name);
+    m_query->Close();
+    DoWrite(name, value);  // a marked row is accepted and signed anew
+}
+
+void TConfigGlobal::DoWrite(const QString &name, const QString &value)
+{
+    m_query->Close();
+    m_query->SetSQL(QStringLiteral("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(:Nome, :Valor, :MD5) "
+                                   "MATCHING(Nome)"));
+    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
+    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(value);
+    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(value));
+    m_query->ExecSQL();
+}
+
+void TConfigGlobal::Carregar()
+{
+    for (int i = 0; i < kConfigGlobalEmCache; ++i)
+        m_cache[i] = Ler(static_cast<TConfigGlobalChave>(i));
+    if (TokenDispositivo().isEmpty()) {  // made on the first load of a database
+        SetTokenDispositivo(StrFilterUTF8(NewGUIDText().toLower(), QStringLiteral("0123456789abcdef"), QString()));
+        m_cache[static_cast<int>(TConfigGlobalChave::TokenDispositivo)] = Ler(TConfigGlobalChave::TokenDispositivo);
+    }
+    CarregarVendedor();
+}
+
+TConfigValor TConfigGlobal::Ler(TConfigGlobalChave chave)
+{
+    const TConfigChave &declaracao = ConfigGlobalChave(chave);
+    return Decodificar(declaracao, ReadStringDef(declaracao.Nome.toString(), declaracao.Padrao.toString()));
+}
+
+bool TConfigGlobal::Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre)
+{
+    TConfigValor &cache = m_cache[static_cast<int>(chave)];
+    if (!sempre && valor == cache)
+        return false;
+    const TConfigChave &declaracao = ConfigGlobalChave(chave);
+    WriteString(declaracao.Nome.toString(), TextoGravado(declaracao.Tipo, valor));
+    cache = valor;
+    return true;
+}
+
+void TConfigGlobal::CarregarVendedor()
+{
+    m_query->Close();
+    m_query->SetSQL(QStringLiteral("SELECT UUID, Nome FROM Pessoa WHERE Id = :Id"));
+    m_query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(Vendedor_Id());
+    m_query->Open();
+    m_vendedorUUID = m_query->Eof() ? QString() : m_query->Fields(0).AsString();
+    m_vendedorNome = m_query->Eof() ? QString() : m_query->Fields(1).AsString();
+    m_query->Close();
+    // Only the registered store: a first load started by the main window itself would
+    // otherwise start another one.
+    if (Instance().get() != this)
+        return;
+    if (Ganchos().ConfigGlobalCarregada)
+        Ganchos().ConfigGlobalCarregada();
+}
+
+void TConfigGlobal::SetReg(const QString &key, const QString &value)
+{
+    const qsizetype index = ChavesRegistro().indexOf(key);
+    if (index < 0)
+        RaiseErrorFmt(QStringLiteral("Configuração desconhecida: %1"), key);
+    Gravar(static_cast<TConfigGlobalChave>(static_cast<int>(TConfigGlobalChave::RegUUID) + index), value);
+}
+
+bool TConfigGlobal::SenhaConfere(const QString &senha) const
+{
+    const QString hash = Texto(TConfigGlobalChave::Senha);
+    if (hash.isEmpty())
+        return senha == Instalacao().SenhaPadrao();
+    return VerifyPassword(senha, hash);
+}
+
+void TConfigGlobal::SetSenha(const QString &senha)
+{
+    Gravar(TConfigGlobalChave::Senha, HashPassword(senha), true);
+}
+
+void TConfigGlobal::SetVendedor_Id(qint64 v)
+{
+    if (Gravar(TConfigGlobalChave::Vendedor_Id, v))
+        CarregarVendedor();
+}
+
+int TConfigGlobal::VersaoBancoDados()
+{
+    return static_cast<int>(std::get<qint64>(Ler(TConfigGlobalChave::VersaoBancoDados)));
+}
+
+void TConfigGlobal::SetVersaoBancoDados(int versaoAnterior, int versaoNova)
+{
+    // One statement: the row is replaced only while it holds the expected version,
+    // and made when there is none.
+    const QString nova = QString::number(versaoNova);
+    m_query->Close();
+    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
+                                   "WHEN MATCHED AND Config.Valor = :Anterior THEN UPDATE SET Valor = :Valor, MD5 = :MD5 "
+                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
+    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(ConfigGlobalChave(TConfigGlobalChave::VersaoBancoDados).Nome.toString());
+    m_query->ParamByName(QStringLiteral("Anterior")).SetAsString(QString::number(versaoAnterior));
+    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(nova);
+    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(nova));
+    m_query->ExecSQL();
+    if (m_query->RowsAffected() == 0)
+        RaiseError(QStringLiteral("Ocorreu um erro de integridade na atualização. A versão do banco de dados registrada "
+                                  "não está correta.\r\rReinicie o processo de atualização. Se o erro persistir entre "
+                                  "em contato com o suporte técnico."));
+}
+
+QString TConfigGlobal::NomeDocto(const QString &documento) const
+{
+    if (!RegiaoBrasil())
+        return QStringLiteral("NIF");
+    const qsizetype digitos = StrOnlyDigits(documento).size();
+    return digitos == 11 ? QStringLiteral("CPF") : digitos == 14 ? QStringLiteral("CNPJ") : QStringLiteral("CPF/CNPJ");
+}
+
+QString TConfigGlobal::FormatoPrecoCusto() const
+{
+    return FormatoDecimais(PrecoCustoDec());
+}
+
+QString TConfigGlobal::FormatoPrecoVenda() const
+{
+    return FormatoDecimais(PrecoVendaDec());
+}
+
+QString TConfigGlobal::FormatoPercentual() const
+{
+    return FormatoDecimais(PercDesctoDec()) + QLatin1Char('%');
+}

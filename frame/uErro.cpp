@@ -1,0 +1,144 @@
+#include "uErro.h"
+
+#include "ExApplication.h"
+#include "ExDatabaseError.h"
+#include "ExDialogs.h"
+#include "ExException.h"
+#include "ExGuard.h"
+#include "ExSeams.h"
+
+#include <ibase.h>
+
+namespace {
+
+struct TTraducao
+{
+    qint64 Codigo;       // an engine code that names the error (0: none), found among its codes
+    const char *Origem;  // the engine's text, for an error that carries no codes (null: codes only)
+    const char *Mensagem;
+};
+
+// Another process (a second start of the program) holds the embedded database.
+const char *const sProgramaAberto = "O programa já está aberto neste computador.";
+// Another connection (another computer of a server's database) has changed the row
+// and not committed yet; statements do not wait for locks.
+const char *const sRegistroEmUso = "O registro está sendo alterado em outro computador. Tente novamente em instantes.";
+
+// The server of a shared database could not be reached, or the connection to it was
+// lost (at start, or on the way, or a request got no answer in time).
+const char *const sSemServidor = "Não foi possível alcançar o servidor do banco de dados ou a conexão com ele foi "
+                                 "perdida: o que estava sendo feito não foi salvo, tente novamente.";
+
+// Engine errors whose message is replaced as a whole, tried in this order.
+const TTraducao kTraducoes[] = {
+    {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
+    {isc_update_conflict, nullptr, sRegistroEmUso},
+    {isc_deadlock, nullptr, sRegistroEmUso},
+    {0, "unavailable database",
+     "O serviço de banco de dados não está disponível.\rVerifique se o Firebird está instalado e ativo."},
+    {0, "Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
+     "O nome do usuário ou a senha de conexão com o banco de dados não confere."},
+    {0, "Unable to complete network request to host",
+     "O serviço de banco de dados não está respondendo.\rVerifique o servidor e as conexões de rede."},
+    {0, "connection lost to database",
+     "Perda de conexão com o banco de dados.\rVerifique o servidor e as conexões de rede."},
+};
+
+bool Reconhece(const TTraducao &t, const Exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) ||
+           (t.Origem && e.Message().contains(QString::fromUtf8(t.Origem)));
+}
+
+struct TChaveEstrangeira
+{
+    const char *Restricao;
+    const char *Tabela1;
+    const char *Tabela2;
+};
+
+const TChaveEstrangeira kChavesEstrangeiras[] = {
+    {"FK_PEDIDO_CLIENTE", "Clientes", "Pedidos"},
+};
+
+const char *const sViolacaoFK = "violation of FOREIGN KEY constraint \"%1\"";
+const char *const sTradFK = "Operação cancelada porque existe vínculo entre \"%1\" e \"%2\".";
+
+// The binding's technical prefix, pointless to the user once the text is translated.
+const char *const sPrefixo = "TExIBConnection : Execute : \r\n";
+
+} // namespace
+
+TErro::TErro()
+{
+    ExSetApplicationExceptionHandler([this](QObject *sender, std::exception &e) { Handler(sender, e); });
+}
+
+TErro::~TErro()
+{
+    ExSetApplicationExceptionHandler(nullptr);
+}
+
+bool TErro::Traduzir(Exception &e)
+{
+    QString copia = e.Message();
+    bool traduzida = false;
+    // Every network failure alike, whatever the engine's words for it.
+    if (FalhaDeRede(e)) {
+        e.SetMessage(QString::fromUtf8(sSemServidor));
+        return true;
+    }
+    for (const TTraducao &t : kTraducoes) {
+        if (Reconhece(t, e)) {
+            copia = QString::fromUtf8(t.Mensagem);
+            traduzida = true;
+            break;
+        }
+    }
+    if (!traduzida) {
+        for (const TChaveEstrangeira &fk : kChavesEstrangeiras) {
+            const QString padrao = QString::fromUtf8(sViolacaoFK).arg(QString::fromUtf8(fk.Restricao));
+            const qsizetype p = copia.indexOf(padrao);
+            if (p >= 0) {
+                copia = copia.left(p)
+                        + QString::fromUtf8(sTradFK).arg(QString::fromUtf8(fk.Tabela1), QString::fromUtf8(fk.Tabela2));
+                traduzida = true;
+                break;
+            }
+        }
+    }
+    if (!traduzida)
+        return false;
+    copia.remove(QString::fromUtf8(sPrefixo));
+    e.SetMessage(copia);
+    return true;
+}
+
+bool TErro::FalhaDeRede(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && engine->IsNetworkError();
+}
+
+bool TErro::RegistroEmUso(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && (engine->HasGDSErrorCode(isc_update_conflict) || engine->HasGDSErrorCode(isc_deadlock));
+}
+
+void TErro::Handler(QObject * /*sender*/, std::exception &e)
+{
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
+    if (auto *ex = dynamic_cast<Exception *>(&e))
+        Traduzir(*ex);
+    QString texto = ExExceptionMessage(e);
+    if (!texto.isEmpty() && texto.back().unicode() > '.')
+        texto += QLatin1Char('.');
+    TExMessageBoxRequest request;
+    request.Text = MsgDlgText(texto);
+    request.DlgType = mtError;
+    request.Buttons = mbOK;
+    ExShowMessageBox(request);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <exception>
+
+class Exception;
+
+// The program's handler of exceptions that nothing else caught: puts known database
+// engine texts in Portuguese, rewrites the foreign-key violation users meet, ends the
+// text with a full stop and shows it in an error box. While it lives it is the
+// application's exception handler.
+class TErro
+{
+public:
+    TErro();
+    ~TErro();
+    TErro(const TErro &) = delete;
+    TErro &operator=(const TErro &) = delete;
+
+    void Handler(QObject *sender, std::exception &e);
+
+    // Replaces the message of a known engine error (known by one of its engine codes
+    // or by its text); true when it did.
+    static bool Traduzir(Exception &e);
+
+    // The engine's network failures: the server not reached, the connection lost, a
+    // request with no answer in time.
+    static bool FalhaDeRede(const std::exception &e);
+    // Another connection holds the row a change needs.
+    static bool RegistroEmUso(const std::exception &e);
+};

@@ -1,0 +1,7 @@
+#include "uGanchos.h"
+
+TGanchos &Ganchos()
+{
+    static TGanchos ganchos;
+    return ganchos;
+}

@@ -1,0 +1,280 @@
+#include "uExporta.h"
+#include "uExportaArquivo.h"
+#include "uExportaDados.h"
+#include "uExportaSQL.h"
+
+#include "ExClock.h"
+#include "ExDatabaseLaz.h"
+#include "ExDialogs.h"
+#include "ExDirDlg.h"
+#include "ExException.h"
+#include "ExIBStatement.h"
+#include "ExIntercambio.h"
+#include "ExRadioDlg.h"
+#include "ExShell.h"
+#include "ExSysUtil.h"
+#include "ExVersion.h"
+#include "ExWaitDlg.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uCursorEspera.h"
+#include "uDM.h"
+#include "uFormConfigNuvemDlg.h"
+#include "uImportaTextos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kNuvem = QStringLiteral("Nuvem");
+const QString kTextoConcluido = QStringLiteral("Operação concluída com sucesso.");
+
+// "Nuvem" or "Arquivo local" when the cloud serves this device; empty when cancelled.
+QString EscolherDestino(TExporta &exporta)
+{
+    bool disponivel = false;
+    try {
+        disponivel = exporta.VerificarServico();
+    } catch (const std::exception &) {
+        // A service that does not answer leaves the local folder.
+    }
+    if (!disponivel)
+        return QStringLiteral("Arquivo local");
+    QString destino = kNuvem;
+    if (!TExRadioDlg::ExecuteItem(QStringLiteral("Destino da exportação"), {kNuvem, QStringLiteral("Arquivo local")},
+                                  destino))
+        return QString();
+    return destino;
+}
+
+bool ExisteLinha(const QString &sql, const QString &parametro, qint64 valor)
+{
+    const auto comando = DM->Database()->CreateStatement(sql);
+    comando->SetParamByName(parametro, valor);
+    comando->Open();
+    const bool existe = !comando->Eof();
+    comando->Close();
+    return existe;
+}
+
+// With a salesperson, runs Acao for the destination chosen; nothing when cancelled.
+void NoDestinoEscolhido(const std::function<void(TExporta &, bool nuvem)> &acao)
+{
+    DM->VerificarVendedor();
+    TExporta exporta;
+    const QString destino = EscolherDestino(exporta);
+    if (!destino.isEmpty())
+        acao(exporta, destino == kNuvem);
+}
+
+} // namespace
+
+TExporta::TExporta() = default;
+
+void TExporta::Executar()
+{
+    NoDestinoEscolhido([](TExporta &exporta, bool nuvem) { nuvem ? exporta.ExportarNuvem() : exporta.ExportarLocal(); });
+}
+
+void TExporta::ExecutarNuvem()
+{
+    TExporta exporta;
+    if (ConfigGlobal().TokenEmpresa().isEmpty() && !TFormConfigNuvemDlg::Execute())
+        Abort();
+    exporta.ExportarNuvem();
+}
+
+void TExporta::RepetirExportacao(qint64 id)
+{
+    NoDestinoEscolhido(
+        [id](TExporta &exporta, bool nuvem) { nuvem ? exporta.RepetirNuvem(id) : exporta.RepetirLocal(id); });
+}
+
+bool TExporta::ExistemPendentes()
+{
+    if (ExisteLinha(kSQLPessoaPendente, QStringLiteral("Nao"), kImportadoNao) ||
+        ExisteLinha(kSQLPedidoPendente, QStringLiteral("Sim"), kConfirmadoSim))
+        return true;
+    ShowWarning(QStringLiteral("Não existem dados para exportar."));
+    return false;
+}
+
+void TExporta::EmTransacao(const std::function<void()> &acao)
+{
+    TExDatabaseLaz &database = *DM->Database();
+    const int nivel = database.TransCount();
+    database.BeginTrans();
+    try {
+        acao();
+        database.CommitTrans();
+    } catch (...) {
+        try {
+            if (database.TransCount() > nivel)
+                database.RollbackTrans();
+        } catch (const std::exception &) {
+            // The first error is the one to show; the connection drops undone work.
+        }
+        throw;
+    }
+}
+
+void TExporta::ExportarLocal()
+{
+    if (!ExistemPendentes())
+        return;
+    const QString pasta = SelecionarPasta();
+    if (pasta.isEmpty())
+        return;
+    TExportaArquivo arquivo(pasta);
+    QString nome;
+    // The batch is committed only once its file stands whole under its name: a
+    // failure (or a kill) before that leaves its data pending.
+    EmTransacao([&] {
+        NovaExportacao();
+        nome = NomeArquivo(pasta);
+        GravarArquivo(arquivo.Arquivo());
+        arquivo.Renomear(nome);
+    });
+    PerguntarAbrirPasta(nome);
+}
+
+void TExporta::ExportarNuvem()
+{
+    if (!ExistemPendentes())
+        return;
+    EmTransacao([this] {
+        NovaExportacao();
+        const QString arquivo = UniqueTempFileName(QStringLiteral("dat"));
+        const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
+        GravarArquivo(arquivo);
+        EnviarNuvem(arquivo);
+    });
+}
+
+void TExporta::RepetirLocal(qint64 id)
+{
+    DM->VerificarVendedor();
+    const QString pasta = SelecionarPasta();
+    if (pasta.isEmpty())
+        return;
+    CarregarExportacao(id);
+    const QString nome = NomeArquivo(pasta);
+    TExportaArquivo arquivo(pasta);
+    GravarArquivo(arquivo.Arquivo());
+    arquivo.Renomear(nome);
+    PerguntarAbrirPasta(nome);
+}
+
+void TExporta::RepetirNuvem(qint64 id)
+{
+    DM->VerificarVendedor();
+    CarregarExportacao(id);
+    const QString arquivo = UniqueTempFileName(QStringLiteral("dat"));
+    const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
+    GravarArquivo(arquivo);
+    EnviarNuvem(arquivo);
+}
+
+QString TExporta::SelecionarPasta()
+{
+    TExDirDlg dialogo;
+    TExDirOptions opcoes = dialogo.Options();
+    opcoes.Exclude(doCreatePrompt);
+    dialogo.SetOptions(opcoes);
+    QString pasta = ConfigLocal()->DirExp();
+    if (pasta.isEmpty())
+        pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) + QStringLiteral("/Arquivos do Zelpar");
+    dialogo.SetDir(pasta);
+    if (!dialogo.Execute())
+        return QString();
+    pasta = dialogo.Dir();
+    ConfigLocal()->SetDirExp(pasta);
+    return pasta;
+}
+
+void TExporta::NovaExportacao()
+{
+    m_waitDlg->ProcessMessages();
+    TExDatabaseLaz &database = *DM->Database();
+    const auto exportacao = database.CreateStatement(kSQLNovaExportacao);
+    exportacao->Execute();
+    m_id = exportacao->Field(0).AsLargeInt();
+    m_dataHora = QDateTime(exportacao->Field(1).Get<QDate>(), exportacao->Field(2).Get<QTime>());
+    exportacao->Close();
+
+    const auto pedidos = database.CreateStatement(kSQLNovaExportacaoPedido);
+    pedidos->SetParamByName(QStringLiteral("Exportacao_Id"), m_id);
+    pedidos->SetParamByName(QStringLiteral("Sim"), kConfirmadoSim);
+    pedidos->Execute();
+    const auto pessoas = database.CreateStatement(kSQLNovaExportacaoPessoa);
+    pessoas->SetParamByName(QStringLiteral("Exportacao_Id"), m_id);
+    pessoas->SetParamByName(QStringLiteral("Nao"), kImportadoNao);
+    pessoas->Execute();
+}
+
+void TExporta::CarregarExportacao(qint64 id)
+{
+    const auto comando = DM->Database()->CreateStatement(kSQLDataHoraExportacao);
+    comando->SetParamByName(QStringLiteral("Id"), id);
+    comando->Open();
+    if (comando->Eof())
+        RaiseErrorFmt(QStringLiteral("Exportação não encontrada: %1"), id);
+    m_id = id;
+    m_dataHora = comando->Field(0).AsDateTime();
+    comando->Close();
+}
+
+QString TExporta::NomeArquivo(const QString &pasta) const
+{
+    return NomeArquivoExportacao(pasta, ConfigGlobal().VendedorNome(), ConfigGlobal().RegNomeUsual(), m_dataHora);
+}
+
+void TExporta::GravarArquivo(const QString &fileName)
+{
+    Gravar([&fileName](const TExExportaDados &dados) { GravarArquivoExportacao(dados, fileName); });
+}
+
+void TExporta::GravarArquivo(QFileDevice &arquivo)
+{
+    Gravar([&arquivo](const TExExportaDados &dados) { GravarArquivoExportacao(dados, arquivo); });
+}
+
+void TExporta::Gravar(const std::function<void(const TExExportaDados &)> &gravar)
+{
+    const TCursorEspera cursor;
+    // The import's words, on purpose.
+    m_waitDlg->ShowMsg(kTextoAguarde);
+    const auto esconder = qScopeGuard([this] { m_waitDlg->Hide(); });
+    TExExportaDados dados;
+    dados.Momento = ExNow();
+    dados.Versao = VersaoPrograma();
+    LerDadosExportacao(*DM->Database(), m_id, dados, [this] { m_waitDlg->ProcessMessages(); });
+    gravar(dados);
+}
+
+void TExporta::PerguntarAbrirPasta(const QString &fileName)
+{
+    if (Confirm(kTextoConcluido + QStringLiteral("\r\nDeseja abrir a pasta onde o arquivo foi salvo?")))
+        SelectFileInExplorer(fileName);
+}
+
+QString NovoCodigoEnvio()
+{
+    const QString guid = NewGUIDText().toLower();
+    QString codigo;
+    for (const QChar c : guid) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))
+            codigo += c;
+    }
+    return codigo;
+}
+
+QString VersaoPrograma()
+{
+    TExFileVersion versao;
+    GetAppVersion(versao);
+    return VersionToStr(versao, true);
+}

@@ -1,0 +1,123 @@
+// The thread a server connection's calls run on: the caller keeps answering its
+// windows while a call waits, a call past its bound is ended, a call that owns what it
+// touches is left behind at the bound, and no second call starts while one waits.
+#include "ExDatabaseError.h"
+#include "ExIBCallThread.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// A call that waits until it is let go, as a call waits for a server that does not answer.
+class Bloqueio
+{
+public:
+    void Esperar()
+    {
+        std::unique_lock lock(m_mutex);
+        m_fim.wait(lock, [this] { return m_solto; });
+    }
+    void Soltar()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_solto = true;
+        }
+        m_fim.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fim;
+    bool m_solto = false;
+};
+
+} // namespace
+
+TEST(IBCallThread, ACallRunsOnItsThreadAndWhatItThrowsReachesTheCaller)
+{
+    TExIBCallThread calls;
+    std::thread::id onde;
+    EXPECT_EQ(calls.Run([&] { onde = std::this_thread::get_id(); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_NE(onde, std::this_thread::get_id());
+    EXPECT_THROW(calls.Run([] { throw std::runtime_error("falhou"); }, 5s), std::runtime_error);
+    EXPECT_FALSE(calls.Busy());
+}
+
+TEST(IBCallThread, ACallPastItsBoundIsEndedWhileTheCallerAnswersItsEventsMeanwhile)
+{
+    TExIBCallThread calls;
+    Bloqueio bloqueio;
+    bool abortado = false;
+    calls.Abort = [&] {
+        abortado = true;
+        bloqueio.Soltar();
+    };
+    int respostas = 0;
+    QTimer batida;  // what the window system sends while the call waits
+    QObject::connect(&batida, &QTimer::timeout, [&] { ++respostas; });
+    batida.start(50);
+    QElapsedTimer relogio;
+    relogio.start();
+    const auto fim = calls.Run(
+        [&] {
+            bloqueio.Esperar();
+            throw std::runtime_error("the connection was shut");  // what an ended call gives
+        },
+        1s);
+    EXPECT_EQ(fim, TExIBCallThread::TEnd::Aborted);
+    EXPECT_TRUE(abortado);
+    EXPECT_GE(relogio.elapsed(), 1000);
+    EXPECT_LT(relogio.elapsed(), 1500);
+    EXPECT_GE(respostas, 10);
+
+    // The thread serves the next call.
+    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+}
+
+TEST(IBCallThread, ACallThatOwnsWhatItTouchesIsLeftBehindAtTheBoundAndLetsGoWhenItEnds)
+{
+    TExIBCallThread calls;
+    auto bloqueio = std::make_shared<Bloqueio>();
+    auto descartado = std::make_shared<std::atomic<bool>>(false);
+    calls.Abort = [] { ADD_FAILURE() << "a call left behind is not ended"; };
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(calls.Run([bloqueio] { bloqueio->Esperar(); }, 500ms, [descartado] { *descartado = true; }),
+              TExIBCallThread::TEnd::Abandoned);
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_FALSE(*descartado);
+
+    // Another thread serves the next call meanwhile.
+    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+    bloqueio->Soltar();
+    for (int i = 0; i < 200 && !*descartado; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(*descartado);
+}
+
+TEST(IBCallThread, NoSecondCallStartsWhileOneWaits)
+{
+    TExIBCallThread calls;
+    QString erro;
+    QTimer::singleShot(200, [&] {
+        try {
+            calls.Run([] {}, 1s);
+        } catch (const EDatabaseError &e) {
+            erro = e.Message();
+        }
+    });
+    calls.Run([] { std::this_thread::sleep_for(500ms); }, 5s);
+    EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. "
+                    "Tente novamente em instantes.");
+}

@@ -1,0 +1,217 @@
+#include "DbDataSet.h"
+#include "DbField.h"
+#include "ExDBClient.h"
+#include "ExDBGrid.h"
+#include "ExDataSetDlg.h"
+#include "ExFilterPanel.h"
+#include "ExSysUtil.h"
+#include "SeamOverrides.h"
+#include "VendasFixture.h"
+#include "uBusca.h"
+#include "uConfigGlobal.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+QStringList Coluna(const QList<QMap<QString, TExValue>> &linhas, const QString &nome)
+{
+    QStringList valores;
+    for (const auto &linha : linhas)
+        valores << linha.value(nome).AsString();
+    std::sort(valores.begin(), valores.end());
+    return valores;
+}
+
+} // namespace
+
+using BuscaTest = VendasTest;
+
+TEST_F(BuscaTest, EachSearchListsOnlyTheCurrentRowsOfItsKind)
+{
+    EscolherNaBusca(QStringLiteral("Codigo"), TExValue());  // shown only
+    TLocalidade l;
+    TProfissao p;
+    TGrupoPessoa g;
+    TPessoa c;
+    EXPECT_FALSE(Busca().LocalizarLocalidade(l));
+    EXPECT_EQ(m_ultima.Titulo, QStringLiteral("Localizar localidade"));
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("Nome")), QStringList({"SAO JOSE", "SAO PAULO"}));
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("UF")), QStringList({"SANTA CATARINA", "SAO PAULO"}));
+    EXPECT_FALSE(Busca().LocalizarProfissao(p));
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("Nome")), QStringList({"MEDICO"}));
+    EXPECT_FALSE(Busca().LocalizarGrupoPessoa(g));
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("Nome")), QStringList({"VAREJO"}));
+    EXPECT_FALSE(Busca().LocalizarCliente(c));
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("Nome")), QStringList({"ANA", "BETO", "DUPLO A", "DUPLO B"}));
+    EXPECT_EQ(m_ultima.Ocultos, QStringList({"Id", "Aviso"}));
+    EXPECT_EQ(m_ultima.DefField, QStringLiteral("Nome"));
+}
+
+TEST_F(BuscaTest, TheCustomerWindowFitsTheWorkArea)
+{
+    EscolherNaBusca(QStringLiteral("Codigo"), TExValue());
+    TPessoa c;
+    {
+        WorkAreaOverride area(QRect(0, 0, 700, 350));
+        Busca().LocalizarCliente(c);
+    }
+    EXPECT_EQ(m_ultima.Width, 700);
+    EXPECT_EQ(m_ultima.Height, 350);
+    WorkAreaOverride grande(QRect(0, 0, 1920, 1080));
+    Busca().LocalizarCliente(c);
+    EXPECT_EQ(m_ultima.Width, 800);
+    EXPECT_EQ(m_ultima.Height, 400);
+}
+
+TEST_F(BuscaTest, ChoosingACustomerShowsItsWarningAndFillsTheRecord)
+{
+    EscolherNaBusca(QStringLiteral("Codigo"), 101);
+    TPessoa c;
+    ASSERT_TRUE(Busca().LocalizarCliente(c));
+    EXPECT_EQ(c.Id, 2);
+    EXPECT_EQ(c.Codigo, 101);
+    EXPECT_EQ(c.Localidade, QStringLiteral("SAO PAULO"));
+    EXPECT_EQ(c.UF, QStringLiteral("SAO PAULO"));
+    EXPECT_EQ(c.Pais, QStringLiteral("BRASIL"));
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].Text, QStringLiteral("Cobrar antes"));
+}
+
+TEST_F(BuscaTest, TheProgramsSearchWindowOpensOnARepeatedCodeAndReturnsTheChosenRow)
+{
+    SetAbrirBusca(nullptr);  // the program's own window
+    ModalAnswer answer([](QDialog &form) {
+        form.show();
+        auto *panel = form.findChild<TExFilterPanel *>();
+        auto *grid = form.findChild<TExDBGrid *>();
+        EXPECT_EQ(panel->Text(), QStringLiteral("103"));
+        EXPECT_EQ(grid->DataSet()->RecordCount(), 2) << "both customers of the repeated code";
+        grid->DataSet()->Last();
+        return int(mrOk);
+    });
+    TPessoa c;
+    ASSERT_TRUE(Busca().LocalizarCliente(c, QStringLiteral("103")));
+    EXPECT_EQ(c.Codigo, 103);
+    EXPECT_EQ(c.Nome, QStringLiteral("DUPLO B"));
+    EXPECT_TRUE(QFile::exists(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"))));
+}
+
+struct TPrecoCaso
+{
+    const char *Nome;
+    friend void PrintTo(const TPrecoCaso &caso, std::ostream *os) { *os << caso.Nome; }
+    qint64 Tabela;
+    QString Codigo;
+    QString Preco;
+};
+
+class ProdutoPrecoTest : public VendasTest, public ::testing::WithParamInterface<TPrecoCaso>
+{
+};
+
+TEST_P(ProdutoPrecoTest, TheProductSearchPricesInTheChosenTable)
+{
+    const TPrecoCaso &caso = GetParam();
+    EscolherNaBusca(QStringLiteral("Codigo"), caso.Codigo);
+    TProduto produto;
+    ASSERT_TRUE(Busca().LocalizarProduto(produto, caso.Tabela));
+    EXPECT_EQ(produto.PrecoVenda.ToString(), caso.Preco);
+    EXPECT_EQ(Coluna(m_ultima.Linhas, QStringLiteral("Codigo")), QStringList({"P1", "P2", "P4", "P5"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Precos, ProdutoPrecoTest,
+    ::testing::Values(TPrecoCaso{"TableCoefficient", 1, QStringLiteral("P1"), QStringLiteral("10")},
+                      TPrecoCaso{"ProductCoefficientInTheTable", 2, QStringLiteral("P1"), QStringLiteral("10.5")},
+                      TPrecoCaso{"PromotionValidToday", 2, QStringLiteral("P2"), QStringLiteral("19.8")},
+                      TPrecoCaso{"PromotionThatEndedYesterday", 2, QStringLiteral("P4"), QStringLiteral("11")},
+                      TPrecoCaso{"RoundedAtTheSaleDecimals", 2, QStringLiteral("P5"), QStringLiteral("11.37")}),
+    [](const ::testing::TestParamInfo<TPrecoCaso> &caso) { return std::string(caso.param.Nome); });
+
+TEST_F(BuscaTest, TheCostColumnShowsOnlyWhenTheSettingIsOn)
+{
+    EscolherNaBusca(QStringLiteral("Codigo"), QStringLiteral("P1"));
+    TProduto produto;
+    ConfigGlobal().SetProdutoExibirCusto(false);
+    ASSERT_TRUE(Busca().LocalizarProduto(produto, 1));
+    EXPECT_TRUE(m_ultima.Ocultos.contains(QStringLiteral("PrecoCusto")));
+    ConfigGlobal().SetProdutoExibirCusto(true);
+    ASSERT_TRUE(Busca().LocalizarProduto(produto, 1));
+    EXPECT_FALSE(m_ultima.Ocultos.contains(QStringLiteral("PrecoCusto")));
+    EXPECT_EQ(produto.PrecoCusto.ToString(), QStringLiteral("5.12"));
+}
+
+TEST_F(BuscaTest, SelecionarWritesTheChosenRowAndCancelWritesNothing)
+{
+    TExClientDataSet ds;
+    for (const char *nome : {"Loc_Id", "Loc_Codigo", "Loc_Nome", "UF_Nome", "Pais_Nome"})
+        ds.FieldDefs().Add(QString::fromLatin1(nome), QString::fromLatin1(nome).endsWith(QLatin1String("Id")) ||
+                                                              QString::fromLatin1(nome).endsWith(QLatin1String("Codigo"))
+                                                          ? TExFieldType::ftInteger
+                                                          : TExFieldType::ftString);
+    ds.Open();
+    ds.Append();
+    ds.Post();
+    EscolherNaBusca(QStringLiteral("Codigo"), 9);
+    EXPECT_FALSE(Busca().SelecionarLocalidade(&ds, "Loc_Id", "Loc_Codigo", "Loc_Nome", "UF_Nome", "Pais_Nome"));
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EscolherNaBusca(QStringLiteral("Codigo"), 4216);
+    ASSERT_TRUE(Busca().SelecionarLocalidade(&ds, "Loc_Id", "Loc_Codigo", "Loc_Nome", "UF_Nome", "Pais_Nome"));
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(ds.FieldByName("Loc_Id")->AsInteger(), 1);
+    EXPECT_EQ(ds.FieldByName("Loc_Nome")->AsString(), QStringLiteral("SAO JOSE"));
+    EXPECT_EQ(ds.FieldByName("UF_Nome")->AsString(), QStringLiteral("SANTA CATARINA"));
+}
+
+TEST_F(BuscaTest, ThePlaceIsFoundByTheServicesAccentedCityAndLowerCaseState)
+{
+    TLocalidade l;
+    ASSERT_TRUE(Busca().ObterLocalidade(l, QStringLiteral("São José"), QStringLiteral("sc")));
+    EXPECT_EQ(l.Id, 1);
+    EXPECT_EQ(l.Codigo, 4216);
+    EXPECT_EQ(l.Nome, QStringLiteral("SAO JOSE"));
+    EXPECT_EQ(l.UF, QStringLiteral("SANTA CATARINA"));
+    EXPECT_FALSE(Busca().ObterLocalidade(l, QStringLiteral("São José"), QStringLiteral("SP")));
+    EXPECT_FALSE(Busca().ObterLocalidade(l, QStringLiteral("Extinta"), QStringLiteral("SC")));
+    EXPECT_TRUE(l.Nome.isEmpty());
+}
+
+TEST_F(BuscaTest, ThePlaceIsFoundWhateverTheCaseTheBackOfficeSentItsNamesIn)
+{
+    Exec("UPDATE Localidade SET Nome = 'Sao Jose' WHERE Id = 1");
+    Exec("UPDATE Pais SET Nome = 'Brasil' WHERE Id = 1");
+    TLocalidade l;
+    ASSERT_TRUE(Busca().ObterLocalidade(l, QStringLiteral("São José"), QStringLiteral("SC")));
+    EXPECT_EQ(l.Id, 1);
+    EXPECT_EQ(l.Nome, QStringLiteral("Sao Jose")) << "as stored";
+    EXPECT_EQ(l.Pais, QStringLiteral("Brasil"));
+}
+
+TEST_F(BuscaTest, ThePriceTableListStartsOnTheGivenTable)
+{
+    TTabelaPreco tabela;
+    tabela.Id = 2;
+    ModalAnswer resposta([&](QDialog &) { return int(mrOk); });
+    ASSERT_TRUE(Busca().EscolherTabelaPreco(tabela));
+    EXPECT_EQ(tabela.Id, 2);
+    EXPECT_EQ(tabela.Nome, QStringLiteral("PRAZO"));
+    EXPECT_DOUBLE_EQ(tabela.Coeficiente, 1.1);
+}
+
+TEST_F(BuscaTest, WithNoCurrentPriceTableOnlyCancelIsOffered)
+{
+    Exec("UPDATE TabelaPreco SET Importado = 0");
+    QStringList botoes;
+    ModalAnswer resposta([&](QDialog &dialog) {
+        for (const QPushButton *b : dialog.findChildren<QPushButton *>())
+            botoes << b->text();
+        return int(mrCancel);
+    });
+    TTabelaPreco tabela;
+    EXPECT_FALSE(Busca().EscolherTabelaPreco(tabela));
+    EXPECT_EQ(botoes.size(), 1) << botoes.join(QLatin1Char(',')).toStdString();
+}

@@ -1,0 +1,550 @@
+// The order window driven by keys, offscreen: the customer code, an item row typed
+// and tabbed through, Enter appending a row, Esc cancelling one, the ellipsis of the
+// product code (search) and of the discount (money value), and typed values refused.
+#include "DbField.h"
+#include "ExDBEdit.h"
+#include "ExDBGrid.h"
+#include "ExDBGridModel.h"
+#include "ExDataSetUtil.h"
+#include "ExDialogs.h"
+#include "ExEdit.h"
+#include "ExMetaDataSet.h"
+#include "ExSeams.h"
+#include "PedidoFixture.h"
+#include "uConfigGlobal.h"
+#include "uFormDesctoDlg.h"
+#include "uFormPedidoEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QWidget *Foco()
+{
+    return QApplication::focusWidget();
+}
+
+// One key to whatever has the focus, as the keyboard sends it, and what it set off.
+void Tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(Foco(), static_cast<Qt::Key>(key), mods);
+    QApplication::processEvents();
+}
+
+void Digitar(const QString &texto)
+{
+    for (const QChar c : texto)
+        QTest::keyClick(Foco(), c.toLatin1());
+    QApplication::processEvents();
+}
+
+// The field of the grid's current column, named as the window describes it (a data set
+// read from the database has its names in upper case).
+QString CampoAtual(TFormPedidoEdit &f)
+{
+    const TField *campo = f.grdPedidoItem()->SelectedField();
+    const TExMetaField *meta = campo ? f.dsPedidoItem()->Metadata().FindField(campo->FieldName()) : nullptr;
+    return meta ? meta->FieldName() : QString();
+}
+
+// The text the grid shows in a cell of the items.
+QString Celula(TFormPedidoEdit &f, int linha, const char *campo)
+{
+    TExDBGrid *g = f.grdPedidoItem();
+    const int coluna = g->Columns().IndexOf(QString::fromLatin1(campo));
+    return g->model()->data(g->model()->index(linha, coluna)).toString();
+}
+
+QStringList Mensagens(const MessageBoxRecorder &boxes)
+{
+    QStringList textos;
+    for (const auto &r : boxes.Requests())
+        textos << r.Text;
+    return textos;
+}
+
+// From the customer code to the grid, as a user tabs.
+void IrParaGrade(TFormPedidoEdit &f)
+{
+    for (int i = 0; i < 10 && Foco() != f.grdPedidoItem(); ++i)
+        Tecla(Qt::Key_Tab);
+    ASSERT_EQ(Foco(), f.grdPedidoItem());
+}
+
+// A click on a cell of the items, as the mouse makes it.
+void ClicarCelula(TFormPedidoEdit &f, int linha, const char *campo)
+{
+    TExDBGrid *g = f.grdPedidoItem();
+    const QModelIndex celula = g->model()->index(linha, g->Columns().IndexOf(QString::fromLatin1(campo)));
+    g->scrollTo(celula);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(celula).center());
+    QApplication::processEvents();
+}
+
+// The buttons of the window that Enter would press.
+QStringList BotoesPadrao(QWidget &janela)
+{
+    QStringList nomes;
+    for (const QPushButton *b : janela.findChildren<QPushButton *>())
+        if (b->isDefault())
+            nomes << b->objectName();
+    return nomes;
+}
+
+// An item typed from the code cell of a new row: code, Tab, quantity, then Enter,
+// which posts it and appends the next row.
+void DigitarItemPorTeclado(const QString &codigo, const QString &qtd)
+{
+    Digitar(codigo);
+    Tecla(Qt::Key_Tab);
+    Digitar(qtd);
+    Tecla(Qt::Key_Return);
+}
+
+// To the grid, then to a cell of the items.
+void IrParaCelula(TFormPedidoEdit &f, int linha, const char *campo)
+{
+    IrParaGrade(f);
+    TExDBGrid *g = f.grdPedidoItem();
+    g->setCurrentIndex(g->model()->index(linha, g->Columns().IndexOf(QString::fromLatin1(campo))));
+}
+
+} // namespace
+
+class FormPedidoEdit : public PedidoTest
+{
+};
+
+TEST_F(FormPedidoEdit, TheWindowOpensOnTheCustomerCodeAndATypedCodeFillsTheCustomer)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        ASSERT_EQ(Foco(), f.edtCliente_Codigo()->Editor());
+        EXPECT_LE(f.height(), 600);
+        for (const char *oculto : {"Id", "Pedido_Id", "Produto_Id"})
+            EXPECT_EQ(f.grdPedidoItem()->Columns().IndexOf(QString::fromLatin1(oculto)), -1) << "hidden: " << oculto;
+        EXPECT_EQ(f.width(), std::min(ExWorkArea().width(), f.grdPedidoItem()->GetRequiredWidth() + 4))
+            << "as wide as the grid needs, within the work area";
+        Digitar(QStringLiteral("101"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Cobrar antes")}) << "the customer's warning first";
+        EXPECT_EQ(f.edtCliente_Nome()->text(), "BETO");
+        EXPECT_EQ(Campo(f.dsPrincipal(), "Cliente_Id")->AsInteger(), 2);
+        EXPECT_EQ(Foco(), f.edtObs());
+
+        // An unknown code is refused with the typed text kept for correction.
+        f.edtCliente_Codigo()->Editor()->setFocus();
+        f.edtCliente_Codigo()->Editor()->selectAll();
+        Digitar(QStringLiteral("999"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("Cliente não encontrado: 999."));
+        EXPECT_EQ(f.edtCliente_Codigo()->Editor()->text(), "999");
+        EXPECT_EQ(Campo(f.dsPrincipal(), "Cliente_Id")->AsInteger(), 2) << "the customer stays";
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 0);
+}
+
+TEST_F(FormPedidoEdit, AnItemIsTypedTabbedThroughAndEnterAppendsTheNextRow)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);  // the empty grid appends its first row
+        TExMetaDataSet *i = f.dsPedidoItem();
+        ASSERT_EQ(i->State(), dsInsert);
+        EXPECT_FALSE(Campo(f.dsPrincipal(), "Id")->IsNull()) << "the header was written first";
+        EXPECT_EQ(CampoAtual(f), "Produto_Codigo");
+
+        Digitar(QStringLiteral("P2"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Produto frágil")});
+        EXPECT_EQ(Celula(f, 0, "Produto_Descricao"), "VASO");
+        EXPECT_EQ(CampoAtual(f), "Qtd") << "Tab skips the columns the product fills";
+        Digitar(QStringLiteral("2,5"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(CampoAtual(f), "PrecoVenda");
+        Digitar(QStringLiteral("20,40"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(CampoAtual(f), "PercDescto");
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Celula(f, 0, "TotalVenda"), "45,90");  // 51.00 less 5.10
+
+        Tecla(Qt::Key_Return);  // posts the row and appends the next one
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_EQ(i->RecordCount(), 1);
+        EXPECT_EQ(f.grdPedidoItem()->currentIndex().row(), 1);
+        EXPECT_EQ(Scalar("SELECT Qtd || '|' || PrecoVenda || '|' || PercDescto || '|' || TotalVenda FROM PedidoItem")
+                      .AsString(),
+                  "2.5000|20.4000|10.0000|45.9000");
+        EXPECT_EQ(f.edtTotalVenda()->text(), "45,90") << "the totals are read back after the post";
+
+        Tecla(Qt::Key_Escape);  // cancels the new row, not the window
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(i->State(), dsBrowse);
+        EXPECT_EQ(i->RecordCount(), 1);
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem").AsInteger(), 1);
+}
+
+TEST_F(FormPedidoEdit, EscCancelsATypedRowAndLeavingTheGridDropsAnUntouchedOne)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaGrade(f);
+        TExMetaDataSet *i = f.dsPedidoItem();
+        i->Last();
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("P4"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(i->State(), dsInsert);
+        Tecla(Qt::Key_Escape);  // the editor's own Esc first
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(i->State(), dsBrowse);
+        EXPECT_EQ(i->RecordCount(), 1);
+        EXPECT_TRUE(f.isVisible());
+
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(i->State(), dsInsert);
+        f.edtObs()->setFocus();  // a click elsewhere in the window
+        QApplication::processEvents();
+        EXPECT_EQ(i->State(), dsBrowse) << "an untouched new row goes";
+        EXPECT_EQ(i->RecordCount(), 1);
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 1);
+}
+
+TEST_F(FormPedidoEdit, TheEllipsisOfTheCodeOpensTheProductSearch)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        EscolherNaBusca(QStringLiteral("Codigo"), QStringLiteral("P5"));
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(m_ultima.Titulo, "Localizar produto");
+        TExMetaDataSet *i = f.dsPedidoItem();
+        EXPECT_EQ(Campo(i, "Produto_Codigo")->AsString(), "P5");
+        EXPECT_EQ(Campo(i, "PrecoVenda")->AsCurrency(), *Currency::TryParse(u"10.33"));
+        EXPECT_EQ(Campo(i, "TotalVenda")->AsCurrency(), *Currency::TryParse(u"10.33"));
+        EXPECT_EQ(CampoAtual(f), "Qtd") << "the cursor moves on to the next cell to type";
+
+    });
+}
+
+// The product chosen through the button of an open editor replaces the code the
+// editor showed (the grid refreshes an editor whose field changes).
+TEST_F(FormPedidoEdit, TheEllipsisOfAnOpenEditorReplacesTheCodeItShowed)
+{
+    NovoPedido({{"P5", "1", "10.33", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaCelula(f, 0, "Produto_Codigo");
+        Tecla(Qt::Key_F2);
+        auto *botao = f.grdPedidoItem()->findChild<QToolButton *>(QStringLiteral("EllipsisButton"));
+        ASSERT_NE(botao, nullptr);
+        EscolherNaBusca(QStringLiteral("Codigo"), QStringLiteral("P1"));
+        QTest::mouseClick(botao, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(m_ultima.Aberturas, 1);
+        EXPECT_EQ(Texto(f.dsPedidoItem(), "Produto_Codigo"), "P1");
+        EXPECT_EQ(CampoAtual(f), "Qtd");
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Celula(f, 0, "Produto_Codigo"), "P1");
+        EXPECT_EQ(Celula(f, 0, "PrecoVenda"), "10,00");
+    });
+}
+
+TEST_F(FormPedidoEdit, TheEllipsisOfTheDiscountTakesAMoneyValue)
+{
+    NovoPedido({{"P1", "2", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaCelula(f, 0, "PercDescto");
+        QString titulo;
+        Dialogos = [&](QDialog &dialog) {
+            titulo = dialog.windowTitle();
+            auto *edit = dialog.findChild<TExEdit *>();
+            edit->setText(QStringLiteral("2,50"));
+            dialog.done(mrOk);
+            return dialog.result();
+        };
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(titulo, "Desconto");
+        TExMetaDataSet *i = f.dsPedidoItem();
+        EXPECT_EQ(i->State(), dsEdit);
+        EXPECT_EQ(Campo(i, "PercDescto")->AsCurrency(), *Currency::TryParse(u"12.5"));
+        EXPECT_EQ(Celula(f, 0, "TotalVenda"), "17,50");
+
+        // More than the largest discount is refused by the dialog itself.
+        Dialogos = [&](QDialog &dialog) {
+            dialog.findChild<TExEdit *>()->setText(QStringLiteral("21"));
+            dialog.done(mrOk);
+            EXPECT_TRUE(dialog.isVisible() || dialog.result() != mrOk);
+            return int(mrCancel);
+        };
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(Campo(i, "PercDescto")->AsCurrency(), *Currency::TryParse(u"12.5"));
+
+        // Without a price there is no value to take a share of.
+        i->Cancel();
+        Tecla(Qt::Key_Return);
+        Dialogos = nullptr;
+        for (int n = 0; n < 10 && CampoAtual(f) != "PercDescto"; ++n)
+            Tecla(Qt::Key_Right);
+        ASSERT_EQ(CampoAtual(f), "PercDescto");
+        const int antes = static_cast<int>(m_boxes.Requests().size());
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        ASSERT_EQ(m_boxes.Requests().size(), antes + 1);
+        EXPECT_EQ(m_boxes.Requests().last().Text,
+                  MsgDlgText("Informe o preço e a quantidade antes do desconto em valor."));
+    });
+}
+
+TEST_F(FormPedidoEdit, RefusedValuesKeepTheRowInEditWithWhatWasTypedAndWriteNothing)
+{
+    ConfigGlobal().SetPedidoAltPrecoMenor(false);
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaGrade(f);
+        TExMetaDataSet *i = f.dsPedidoItem();
+        i->Last();
+        Tecla(Qt::Key_Return);
+        const struct
+        {
+            const char *Coluna, *Texto, *Mensagem;
+        } casos[] = {
+            {"Produto_Codigo", "XX", "Produto não encontrado: XX."},
+            {"Produto_Codigo", "P3", "Produto não encontrado: P3."},  // missing from the latest import
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Texto);
+            Digitar(QString::fromUtf8(c.Texto));
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QString::fromUtf8(c.Mensagem)));
+            auto *editor = qobject_cast<QLineEdit *>(Foco());
+            ASSERT_NE(editor, nullptr) << "the editor stays open";
+            EXPECT_EQ(editor->text(), QString::fromUtf8(c.Texto));
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Coluna));
+            editor->clear();
+        }
+        Digitar(QStringLiteral("P1"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(CampoAtual(f), "Qtd");
+        Digitar(QStringLiteral("0"));
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("9,99"));  // below the table price of 10,00
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("Operação não permitida."));
+        auto *editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "9,99");
+        editor->setText(QStringLiteral("R$ 1.010,00"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Campo(i, "PrecoVenda")->AsCurrency(), Currency::FromInt(1010));
+        Tecla(Qt::Key_Return);  // the post refuses the quantity 0
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("Valor inválido no campo 'Quantidade'."));
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_EQ(Campo(i, "Qtd")->AsCurrency(), Currency());
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 1);
+
+        // A date five days ahead is the limit; the text of a wrong one stays.
+        f.edtDataEmissao()->setFocus();
+        f.edtDataEmissao()->selectAll();
+        const QString longe = QDate::currentDate().addDays(6).toString(QStringLiteral("dd/MM/yyyy"));
+        Digitar(longe);
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("Valor inválido no campo 'Data emissão'."));
+        EXPECT_EQ(f.edtDataEmissao()->text(), longe);
+        f.edtDataEmissao()->setFocus();
+        f.edtDataEmissao()->selectAll();
+        Digitar(QStringLiteral("99/99/9999"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText("\"99/99/9999\" não é uma data válida."));
+        EXPECT_EQ(f.edtDataEmissao()->text(), "99/99/9999");
+        EXPECT_EQ(Campo(f.dsPrincipal(), "DataEmissao")->AsDate(), QDate::currentDate());
+    });
+    EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());
+}
+
+
+TEST_F(FormPedidoEdit, EnterInTheHeaderClosesWithOkAndNeverPrints)
+{
+    QStringList janelas;
+    Dialogos = [&](QDialog &dialog) {
+        janelas << dialog.windowTitle();
+        return int(mrCancel);
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        EXPECT_EQ(BotoesPadrao(f), QStringList{"btnOk"}) << "OK is the window's only default button";
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        DigitarItemPorTeclado(QStringLiteral("P1"), QStringLiteral("2"));
+        f.edtObs()->setFocus(Qt::MouseFocusReason);  // a click in "Observação"
+        Digitar(QStringLiteral("ENTREGAR CEDO"));
+        EXPECT_EQ(BotoesPadrao(f), QStringList{"btnOk"});
+        m_boxes.QueueAnswers({mrNo});  // "Confirmar este pedido?"
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible()) << "Enter is OK";
+        EXPECT_EQ(f.result(), int(mrOk));
+    });
+    EXPECT_TRUE(janelas.isEmpty()) << "nothing printed: " << janelas.join(", ").toStdString();
+    EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Confirmar este pedido?")});
+    EXPECT_EQ(Scalar("SELECT Obs || '|' || QtdItem || '|' || Confirmado FROM Pedido").AsString(), "ENTREGAR CEDO|1|2");
+}
+
+// However the window of a new order closes, an order left without items is not kept.
+TEST_F(FormPedidoEdit, ANewOrderClosedWithoutItemsIsNotKept)
+{
+    const struct
+    {
+        const char *Caso;
+        std::function<void(TFormPedidoEdit &)> Fechar;
+    } casos[] = {
+        {"Esc", [](TFormPedidoEdit &) { Tecla(Qt::Key_Escape); }},
+        {"Fechar", [](TFormPedidoEdit &f) { QTest::mouseClick(f.btnFechar(), Qt::LeftButton); }},
+        {"Enter, not confirmed", [this](TFormPedidoEdit &f) {
+             f.edtObs()->setFocus(Qt::MouseFocusReason);
+             m_boxes.QueueAnswers({mrNo});
+             Tecla(Qt::Key_Return);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Incluir([&](TFormPedidoEdit &f) {
+            Digitar(QStringLiteral("100"));
+            IrParaGrade(f);
+            Tecla(Qt::Key_Return);  // the first row writes the header
+            ASSERT_FALSE(Campo(f.dsPrincipal(), "Id")->IsNull());
+            EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 1);
+            Tecla(Qt::Key_Escape);  // the row goes, the order has no items
+            ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 0);
+            c.Fechar(f);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 0);
+        lista->RefreshAll();
+        EXPECT_EQ(lista->RecordCount(), 0) << "the list does not show it";
+    }
+}
+
+// The cursor on the row the Enter appended; a click on a cell of an earlier row
+// drops the untouched row, and what is typed lands in the clicked cell.
+TEST_F(FormPedidoEdit, TypingAfterAClickGoesIntoTheClickedCellOnceTheNewRowIsDropped)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}, {"P4", "2", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        TExDBGrid *g = f.grdPedidoItem();
+        const struct
+        {
+            const char *Campo, *Texto, *Mostrado;
+        } casos[] = {{"PercDescto", "3", "3,00%"}, {"PrecoVenda", "12,50", "12,50"}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Campo);
+            IrParaGrade(f);
+            f.dsPedidoItem()->Last();
+            Tecla(Qt::Key_Return);  // the next empty row
+            ASSERT_EQ(f.dsPedidoItem()->State(), dsInsert);
+            ClicarCelula(f, 0, c.Campo);
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsBrowse);
+            EXPECT_EQ(f.dsPedidoItem()->RecordCount(), 2);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            EXPECT_EQ(g->selectionModel()->selectedIndexes(), QModelIndexList{g->currentIndex()})
+                << "the highlighted cell is the current one";
+            Tecla(Qt::Key_F2);
+            auto *editor = qobject_cast<QLineEdit *>(Foco());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo)) << "the editor opens in the clicked cell";
+            editor->selectAll();
+            Digitar(QString::fromUtf8(c.Texto));
+            Tecla(Qt::Key_Tab);
+            EXPECT_EQ(Celula(f, 0, c.Campo), QString::fromUtf8(c.Mostrado));
+            EXPECT_EQ(Celula(f, 0, "Produto_Codigo"), "P1") << "the product stays";
+            CancelDataSet(f.dsPedidoItem());
+        }
+        EXPECT_TRUE(Mensagens(m_boxes).isEmpty()) << Mensagens(m_boxes).join(", ").toStdString();
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 2);
+}
+
+// A customer by its lookup, three items by code and quantity, a discount for the
+// whole order through its dialog and Enter: all by keys, and the database holds the
+// order, its items and its totals, and nothing else.
+TEST_F(FormPedidoEdit, AWholeOrderTakenByKeyboardIsSavedByEnter)
+{
+    Dialogos = [&](QDialog &dialog) {
+        auto *d = qobject_cast<TFormDesctoDlg *>(&dialog);
+        EXPECT_NE(d, nullptr) << dialog.windowTitle().toStdString();
+        if (!d)
+            return int(mrCancel);
+        d->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        d->activateWindow();
+        QApplication::setActiveWindow(d);
+        EXPECT_EQ(Foco(), d->edtDescto()) << "the dialog opens on the discount";
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        return d->result();
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        EscolherNaBusca(QStringLiteral("Codigo"), 101);
+        Tecla(Qt::Key_Down, Qt::AltModifier);  // the customer search
+        EXPECT_EQ(m_ultima.Titulo, "Localizar cliente");
+        EXPECT_EQ(f.edtCliente_Nome()->text(), "BETO");
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        DigitarItemPorTeclado(QStringLiteral("P1"), QStringLiteral("2"));
+        DigitarItemPorTeclado(QStringLiteral("P2"), QStringLiteral("1"));
+        DigitarItemPorTeclado(QStringLiteral("P4"), QStringLiteral("3"));
+        Tecla(Qt::Key_Escape);  // the fourth row, untouched, goes
+        ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 3);
+        EXPECT_EQ(f.edtTotalVenda()->text(), "70,00");
+        for (int i = 0; i < 5 && Foco() != f.edtTotalDescto()->EditorWidget(); ++i)
+            Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.edtTotalDescto()->EditorWidget());
+        Tecla(Qt::Key_Down, Qt::AltModifier);  // the discount of the whole order
+        EXPECT_EQ(f.edtTotalVenda()->text(), "63,00");
+        m_boxes.QueueAnswers({mrYes});  // "Confirmar este pedido?"
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Mensagens(m_boxes),
+              QStringList({MsgDlgText("Cobrar antes"), MsgDlgText("Produto frágil"), MsgDlgText("Confirmar este pedido?")}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 1);
+    EXPECT_EQ(Scalar("SELECT Cliente_Id || '|' || Vendedor_Id || '|' || TabelaPreco_Id || '|' || Confirmado || '|' || "
+                     "QtdItem || '|' || TotalDescto || '|' || TotalVenda FROM Pedido")
+                  .AsString(),
+              "2|50|1|1|3|7.0000|63.0000");
+    EXPECT_EQ(Scalar("SELECT LIST(Produto.Codigo || ':' || Qtd || ':' || PedidoItem.PrecoVenda || ':' || PercDescto || "
+                     "':' || TotalVenda, ' ') FROM (SELECT * FROM PedidoItem ORDER BY Id) PedidoItem "
+                     "JOIN Produto ON Produto.Id = PedidoItem.Produto_Id")
+                  .AsString(),
+              "P1:2.0000:10.0000:10.0000:18.0000 P2:1.0000:20.0000:10.0000:18.0000 "
+              "P4:3.0000:10.0000:10.0000:27.0000");
+    lista->RefreshAll();
+    EXPECT_EQ(lista->RecordCount(), 1);
+}
+
+// Items added after the window opened widen the row numbers beside the grid; the
+// last column stays clear of the scroll bar.
+TEST_F(FormPedidoEdit, TheTotalColumnStaysClearOfTheScrollBarAsItemsAreAdded)
+{
+    const WorkAreaOverride area(QRect(0, 0, 1600, 1000));
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        Tecla(Qt::Key_Tab);
+        for (int i = 0; i < 120; ++i)
+            DigitarItem(f, QStringLiteral("P1"), QStringLiteral("1"));
+        QApplication::processEvents();
+        TExDBGrid *g = f.grdPedidoItem();
+        ASSERT_TRUE(g->verticalScrollBar()->isVisible());
+        const int total = g->Columns().IndexOf(QStringLiteral("TotalVenda"));
+        EXPECT_LE(g->columnViewportPosition(total) + g->columnWidth(total), g->viewport()->width())
+            << "the whole Total column shows";
+        EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
+    });
+}

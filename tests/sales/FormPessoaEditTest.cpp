@@ -1,0 +1,517 @@
+// The customer window driven by keys and clicks, offscreen: a customer registered as
+// a user types it, the page change that writes the page (and keeps it when the
+// write is refused), the kind of person that shows its page and names its date, the
+// internet grid's type list and letter case, and the commands of an internet row.
+#include "DbField.h"
+#include "ExDBComboBox.h"
+#include "ExDBEdit.h"
+#include "ExDBGrid.h"
+#include "ExDBGridModel.h"
+#include "ExDBMemo.h"
+#include "ExEdit.h"
+#include "ExMetaDataSet.h"
+#include "ExPageControl.h"
+#include "ExCurl.h"
+#include "ExInstalacao.h"
+#include "ExShell.h"
+#include "PessoaFixture.h"
+#include "PrepareRecorder.h"
+#include "SeamOverrides.h"
+#include "TestHttpServer.h"
+#include "UpdateScript.h"
+#include "uConfigLocal.h"
+#include "uFormEnviarEmailDlg.h"
+#include "uFormPessoaEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+// A click on the page's tab.
+void ClicarPagina(TFormPessoaEdit &f, const char *pagina)
+{
+    QTabBar *abas = f.PageControl()->tabBar();
+    const int indice = f.PageControl()->indexOf(f.Pagina(QString::fromLatin1(pagina)));
+    QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(indice).center());
+    QApplication::processEvents();
+}
+
+// The grid's current column, named as the window describes its field (a data set
+// read from the database has its names in upper case).
+QString Coluna(TExDBGrid *grade)
+{
+    const TField *campo = grade->SelectedField();
+    auto *ds = campo ? qobject_cast<TExMetaDataSet *>(campo->DataSet()) : nullptr;
+    const TExMetaField *meta = ds ? ds->Metadata().FindField(campo->FieldName()) : nullptr;
+    return meta ? meta->FieldName() : QString();
+}
+
+QString Celula(TExDBGrid *grade, int linha, const char *campo)
+{
+    const int coluna = grade->Columns().IndexOf(QString::fromLatin1(campo));
+    return grade->model()->data(grade->model()->index(linha, coluna)).toString();
+}
+
+template <typename T> T *Controle(TFormPessoaEdit &f, const char *nome)
+{
+    T *controle = f.findChild<T *>(QString::fromLatin1(nome));
+    EXPECT_NE(controle, nullptr) << nome;
+    return controle;
+}
+
+// The label of the control's caption.
+QString Rotulo(TExDBEdit *edit)
+{
+    return edit->Label()->text();
+}
+
+} // namespace
+
+class FormPessoaEdit : public PessoaTest
+{
+protected:
+    static QWidget *Foco() { return QApplication::focusWidget(); }
+    static void Tecla(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Foco(), static_cast<Qt::Key>(key), mods);
+        QApplication::processEvents();
+    }
+    // Each character to whatever has the focus, as the keyboard sends it.
+    static void Digitar(const QString &texto)
+    {
+        for (const QChar c : texto) {
+            if (c.unicode() < 128)
+                QTest::keyClick(Foco(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        QApplication::processEvents();
+    }
+
+    // A row typed into the grid from its first cell: each text (empty: left alone) then
+    // Tab, and Enter at the end, which posts the row and appends the next one.
+    static void DigitarLinha(TExDBGrid *grade, const QStringList &celulas)
+    {
+        grade->setFocus();
+        Tecla(Qt::Key_Return);
+        for (int i = 0; i < celulas.size(); ++i) {
+            if (!celulas[i].isEmpty())
+                Digitar(celulas[i]);
+            if (i + 1 < celulas.size())
+                Tecla(Qt::Key_Tab);
+        }
+        Tecla(Qt::Key_Return);
+    }
+};
+
+TEST_F(FormPessoaEdit, ACustomerIsRegisteredAsAUserTypesItWithAPhoneAndAnEmailAddress)
+{
+    qint64 id = 0;
+    Incluir([&](TFormPessoaEdit &f) {
+        EXPECT_EQ(f.width(), 770);
+        EXPECT_EQ(f.height(), 426);
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco")) << "the first page";
+        ASSERT_EQ(Foco(), Controle<TExDBEdit>(f, "edtNome"));
+        Digitar(QStringLiteral("maria souza"));
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "MARIA SOUZA");
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("Mari"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.cbxTipoPessoa());
+        Tecla(Qt::Key_Up);  // from Jurídica to Física
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "FÍSICA");
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Foco(), f.edtCPF_CNPJ()) << "the registration date is read-only, out of the Tab order";
+        Digitar(QStringLiteral("529.982.247-25"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "529.982.247-25");
+        EXPECT_EQ(f.dsPrincipal()->FieldByName("CPF_CNPJ")->AsString(), "52998224725");
+
+        ClicarPagina(f, "TabTelefone");
+        ASSERT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabTelefone"));
+        id = f.dsPrincipal()->FieldByName("Id")->AsLargeInt();
+        EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = ?", {id}).AsString(), "MARIA SOUZA")
+            << "the page change wrote the person";
+        TExDBGrid *telefones = f.grdPessoaTelefone();
+        DigitarLinha(telefones, {QString(), QStringLiteral("4833334444"), QStringLiteral("loja")});
+        EXPECT_EQ(f.dsPessoaTelefone()->State(), dsInsert) << "Enter posted the row and appended the next";
+        EXPECT_EQ(Celula(telefones, 0, "Numero"), "(48) 3333-4444");
+        EXPECT_EQ(Celula(telefones, 0, "Obs"), "LOJA");
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(f.dsPessoaTelefone()->RecordCount(), 1);
+
+        ClicarPagina(f, "TabInternet");
+        TExDBGrid *internet = f.grdPessoaInternet();
+        DigitarLinha(internet, {QString(), QString(), QStringLiteral("Vendas@Loja.com.br"), QStringLiteral("nf")});
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Celula(internet, 0, "Tipo"), "E-MAIL") << "told from the address";
+        EXPECT_EQ(Celula(internet, 0, "Endereco"), "Vendas@Loja.com.br");
+        EXPECT_EQ(Celula(internet, 0, "Obs"), "NF");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT Nome || '|' || NomeUsual || '|' || TipoPessoa || '|' || CPF_CNPJ || '|' || Telefone || "
+                     "'|' || Email FROM Pessoa WHERE Id = ?",
+                     {id})
+                  .AsString(),
+              "MARIA SOUZA|MARI|1|52998224725|(48) 3333-4444|Vendas@Loja.com.br");
+    EXPECT_EQ(Linhas("PessoaTelefone", "Ordem, Numero, Obs", id), QStringList{"Ordem=1 Numero=(48) 3333-4444 Obs=LOJA"});
+    EXPECT_EQ(Linhas("PessoaInternet", "Ordem, Tipo, Endereco, Obs", id),
+              QStringList{"Ordem=1 Tipo=1 Endereco=Vendas@Loja.com.br Obs=NF"});
+}
+
+TEST_F(FormPessoaEdit, APageChangeWritesThePageAndARefusedWriteKeepsItWithWhatWasTyped)
+{
+    Incluir([&](TFormPessoaEdit &f) {
+        Digitar(QStringLiteral("EMPRESA"));
+        f.edtCPF_CNPJ()->setFocus();
+        Digitar(QStringLiteral("529.982.247-25"));  // a CPF for a company
+        ClicarPagina(f, "TabRef");
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_TRUE(m_boxes.Requests().last().Text.startsWith("CNPJ inválido: ")) << m_boxes.Requests().last().Text.toStdString();
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco")) << "the page stays";
+        EXPECT_EQ(f.dsPrincipal()->State(), dsInsert);
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "529.982.247-25");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "EMPRESA");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'EMPRESA'").AsInteger(), 0);
+
+        f.edtCPF_CNPJ()->setFocus();
+        f.edtCPF_CNPJ()->selectAll();
+        Digitar(QStringLiteral("11222333000181"));
+        ClicarPagina(f, "TabRef");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabRef"));
+        EXPECT_EQ(f.edtCPF_CNPJ()->text(), "11.222.333/0001-81");
+        DigitarLinha(f.grdPessoaRef(), {QStringLiteral("joão"), QStringLiteral("4899990000")});
+        Tecla(Qt::Key_Escape);
+        // A refused row keeps its page too: a reference's name again.
+        DigitarLinha(f.grdPessoaRef(), {QStringLiteral("JOÃO")});
+        EXPECT_EQ(m_boxes.Requests().last().Text, "Duplicação de \"Nome\" em \"Referências\".");
+        ClicarPagina(f, "TabAviso");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("TabRef"));
+        EXPECT_EQ(f.dsPessoaRef()->State(), dsInsert);
+        f.dsPessoaRef()->Cancel();
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'EMPRESA' AND CPF_CNPJ = '11222333000181'").AsInteger(), 1);
+    EXPECT_EQ(Scalar("SELECT LIST(Nome || ' ' || Telefone) FROM PessoaRef").AsString(),
+              QStringLiteral("JOÃO (48) 9999-0000"));
+}
+
+TEST_F(FormPessoaEdit, TheKindOfPersonShowsThePhysicalPersonPageAndNamesTheDate)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    Exec("UPDATE Pessoa SET TipoPessoa = 2 WHERE Id = 20");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        QTabBar *abas = f.PageControl()->tabBar();
+        const int fisica = f.PageControl()->indexOf(f.Pagina("tabPessoaFisica"));
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "JURÍDICA");
+        EXPECT_FALSE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data fundação");
+        f.cbxTipoPessoa()->setFocus();
+        Tecla(Qt::Key_Up);
+        EXPECT_EQ(f.cbxTipoPessoa()->currentText(), "FÍSICA");
+        EXPECT_TRUE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data nascimento");
+        EXPECT_EQ(f.dsPrincipal()->FieldByName("TipoPessoa")->AsInteger(), 1);
+        Tecla(Qt::Key_Down);
+        EXPECT_FALSE(abas->isTabVisible(fisica));
+        EXPECT_EQ(Rotulo(f.edtDataInicio()), "Data fundação");
+        f.dsPrincipal()->Cancel();
+    });
+}
+
+TEST_F(FormPessoaEdit, ThePhysicalPersonPageWritesItsRowOnThePageChange)
+{
+    NovaPessoa(20, "PESSOA", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "tabPessoaFisica");
+        ASSERT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabPessoaFisica"));
+        auto *sexo = Controle<TExDBComboBox>(f, "cbxPessoaFisica_Sexo");
+        EXPECT_EQ(sexo->count(), 3);
+        EXPECT_EQ(sexo->itemText(2), "FEMININO");
+        sexo->setFocus();
+        Tecla(Qt::Key_Down);
+        Tecla(Qt::Key_Down);
+        Controle<TExDBEdit>(f, "edtPessoaFisica_Mae")->setFocus();
+        Digitar(QStringLiteral("ana"));
+        auto *profissao = Controle<TExDBComboEdit>(f, "edtPessoaFisica_Profissao_Codigo");
+        profissao->Editor()->setFocus();
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtPessoaFisica_Profissao_Nome")->text(), "MEDICO");
+        ClicarPagina(f, "tabCliente");
+        EXPECT_EQ(f.dsPessoaFisica()->State(), dsBrowse);
+    });
+    EXPECT_EQ(Linhas("PessoaFisica", "Sexo, Mae, Profissao_Id", 20), QStringList{"Sexo=2 Mae=ANA Profissao_Id=1"});
+}
+
+TEST_F(FormPessoaEdit, TheInternetGridOffersTheTwoTypesAndUpperCasesAllButTheAddress)
+{
+    NovaPessoa(20, "NET", 2);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "TabInternet");
+        TExDBGrid *grade = f.grdPessoaInternet();
+        grade->setFocus();
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(grade), "Tipo");
+        auto *tipo = qobject_cast<QComboBox *>(grade->Editor());
+        ASSERT_NE(tipo, nullptr) << "the cell's editor is open while the row is edited, with its list";
+        QStringList itens;
+        for (int i = 0; i < tipo->count(); ++i)
+            itens << tipo->itemText(i);
+        EXPECT_EQ(itens, QStringList({"E-MAIL", "SITE"}));
+        Digitar(QStringLiteral("si"));
+        EXPECT_EQ(tipo->currentText(), "SITE") << "upper case, completed from the list";
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(grade), "Endereco");
+        Digitar(QStringLiteral("Www.Loja.com.br"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(grade->Editor())->text(), "Www.Loja.com.br");
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("matriz"));
+        EXPECT_EQ(qobject_cast<QLineEdit *>(grade->Editor())->text(), "MATRIZ");
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Linhas("PessoaInternet", "Tipo, Endereco, Obs", 20), QStringList{"Tipo=2 Endereco=Www.Loja.com.br Obs=MATRIZ"});
+}
+
+TEST_F(FormPessoaEdit, AnInternetRowOpensItsSiteOrWritesAnEmailToItsAddress)
+{
+    NovaPessoa(20, "NET", 2);
+    Internet(20, 1, 1, "ana@loja.com.br");
+    Internet(20, 2, 2, "www.loja.com.br");
+    Internet(20, 3, 2, "https://seguro.loja.com.br");
+    Internet(20, 4, 2, "ftp://arquivos.loja.com.br");
+    QStringList abertos;
+    const auto shell = ExSetShellSeam([&](const TExShellRequest &r) {
+        abertos << r.FileName;
+        return QString();
+    });
+    TConfigLocal *config = ConfigLocal();
+    config->SetSMTPServidor(QStringLiteral("localhost"));
+    config->SetSMTPPorta(25);
+    config->SetSMTPAutenticar(false);
+    QStringList para;
+    Dialogos = [&](QDialog &dialog) {
+        if (auto *email = qobject_cast<TFormEnviarEmailDlg *>(&dialog))
+            para << email->edtPara()->text();
+        return int(mrCancel);
+    };
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "TabInternet");
+        TExMetaDataSet *i = f.dsPessoaInternet();
+        QList<bool> site;
+        for (i->First(); !i->Eof(); i->Next()) {
+            site << f.mniAcessarSite()->isEnabled();
+            f.popPessoaInternet()->popup(QPoint());  // as a right click shows it
+            f.mniAcessarSite()->trigger();
+            f.mniEnviarEmail()->trigger();
+            f.popPessoaInternet()->close();
+        }
+        EXPECT_EQ(site, QList<bool>({false, true, true, true}));
+    });
+    ExSetShellSeam(shell);
+    EXPECT_EQ(abertos, QStringList({"http://www.loja.com.br", "https://seguro.loja.com.br"}));
+    EXPECT_EQ(m_boxes.Requests().last().Text, "Endereço de site inválido: ftp://arquivos.loja.com.br.");
+    EXPECT_EQ(para, QStringList({"ana@loja.com.br", "www.loja.com.br", "https://seguro.loja.com.br",
+                                 "ftp://arquivos.loja.com.br"}));
+}
+
+TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
+{
+    TestHttpServer servico(TestHttpServer::Tls, [](const TestHttpRequest &) {
+        return TestHttpResponse::Ok("Logradouro=Rua das Gaivotas\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9"
+                                    "\r\nUF=SC\r\n");
+    });
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    {
+        QFile instalacao(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
+        instalacao.write("[Instalacao]\nURLWebServiceCEP=" + servico.Url(QStringLiteral("/cep/")).toUtf8() + "\n");
+    }
+    RecarregarInstalacao();
+    ConfigLocal()->SetAutoPesquisarCEP(true);
+    NovaPessoa(20, "ENDERECO", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        EXPECT_TRUE(f.edtCEP()->ButtonVisible()) << "in Brazil";
+        f.edtCEP()->Editor()->setFocus();
+        Digitar(QStringLiteral("88101000"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(f.edtCEP()->Text(), "88101-000");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLogradouro")->text(), "Rua das Gaivotas");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtLocalidade_Nome")->text(), "SAO JOSE");
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtUF_Nome")->text(), "SANTA CATARINA");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+    });
+    QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+    RecarregarInstalacao();
+    ExSetTrustedCAFile(QString());
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT CEP || '|' || Logradouro || '|' || Bairro || '|' || Localidade_Id FROM Pessoa WHERE Id = 20")
+                  .AsString(),
+              "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
+}
+
+// The data sets' selects among the texts prepared (as their descriptions build them).
+QStringList Selecoes(const QStringList &preparados)
+{
+    QStringList selecoes = preparados.filter(QRegularExpression(QStringLiteral("^SELECT\\r")));
+    selecoes.sort();
+    return selecoes;
+}
+
+// Opened again on the same connection, the customer's window prepares nothing the
+// connection prepared for it before; a schema update lets all of that go.
+TEST_F(FormPessoaEdit, ACustomerOpenedAgainPreparesNothingAgainUntilTheSchemaChanges)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    Telefone(20, 1, "(48) 3333-4444");
+    PrepareRecorder preparos(*db);
+    // Opened, a phone typed into its grid and written, closed with OK.
+    const auto abrir = [&](const QString &numero) {
+        Alterar(20, [&](TFormPessoaEdit &f) {
+            ClicarPagina(f, "TabTelefone");
+            DigitarLinha(f.grdPessoaTelefone(), {QString(), numero});
+            Tecla(Qt::Key_Escape);
+            QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        });
+    };
+    abrir(QStringLiteral("4833330001"));
+    const QStringList primeira = preparos.Texts();
+    EXPECT_EQ(Selecoes(primeira).size(), 7) << "the person and its six sub-records";
+    EXPECT_EQ(primeira.filter(QStringLiteral("INSERT INTO PessoaTelefone")).size(), 1);
+
+    preparos.Clear();
+    abrir(QStringLiteral("4833330002"));
+    EXPECT_EQ(preparos.Texts(), QStringList());
+
+    ApplyUpdateScript(*db, QStringLiteral("ALTER TABLE PessoaTelefone ADD Ramal VARCHAR(10)^"));
+    preparos.Clear();
+    abrir(QStringLiteral("4833330003"));
+    EXPECT_EQ(Selecoes(preparos.Texts()), Selecoes(primeira));
+    EXPECT_EQ(preparos.Texts().filter(QStringLiteral("INSERT INTO PessoaTelefone")).size(), 1);
+
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Linhas("PessoaTelefone", "Ordem, Numero", 20),
+              QStringList({"Ordem=1 Numero=(48) 3333-4444", "Ordem=2 Numero=(48) 3333-0001",
+                           "Ordem=3 Numero=(48) 3333-0002", "Ordem=4 Numero=(48) 3333-0003"}));
+}
+
+// The window a list opens is kept for the next customer of the list, and shows that
+// one as a new window would: the first page, the widths the columns are made with,
+// the customer's own rows; it goes with the list.
+TEST_F(FormPessoaEdit, AWindowOpenedAgainShowsTheNextCustomerAsANewWindowWould)
+{
+    NovaPessoa(20, "CASA", 2, "11222333000181");
+    NovaPessoa(21, "LOJA", 2, "52998224725");
+    Telefone(20, 1, "(48) 3333-4444");
+    Telefone(21, 1, "(48) 2222-1111");
+    Telefone(21, 2, "(48) 2222-3333");
+    QPointer<TFormPessoaEdit> janela;
+    int largura = 0;
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        janela = &f;
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *grade = f.grdPessoaTelefone();
+        QHeaderView *titulos = grade->horizontalHeader();
+        const int coluna = grade->Columns().IndexOf(QStringLiteral("Numero"));
+        largura = grade->columnWidth(coluna);
+        // The user drags the column's right edge 60 pixels to the right.
+        const QPoint borda(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) - 1,
+                           titulos->height() / 2);
+        QTest::mousePress(titulos->viewport(), Qt::LeftButton, {}, borda);
+        QTest::mouseMove(titulos->viewport(), borda + QPoint(60, 0));
+        QTest::mouseRelease(titulos->viewport(), Qt::LeftButton, {}, borda + QPoint(60, 0));
+        ASSERT_EQ(grade->columnWidth(coluna), largura + 60);
+        Controle<TExDBEdit>(f, "edtNome")->setFocus();
+        Digitar(QStringLiteral(" DE PRAIA"));  // typed and dropped when the window closes
+    });
+    ASSERT_FALSE(janela.isNull()) << "kept for the next customer";
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = 20").AsString(), "CASA");
+
+    Alterar(21, [&](TFormPessoaEdit &f) {
+        EXPECT_EQ(&f, janela.data());
+        EXPECT_EQ(f.windowTitle(), "Cliente :: Alterar");
+        EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina("tabEndereco"));
+        EXPECT_EQ(Foco(), Controle<TExDBEdit>(f, "edtNome"));
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "LOJA");
+        EXPECT_EQ(f.FormListaPessoa(), lista.get());
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *grade = f.grdPessoaTelefone();
+        EXPECT_EQ(grade->columnWidth(grade->Columns().IndexOf(QStringLiteral("Numero"))), largura);
+        ASSERT_EQ(grade->model()->rowCount(), 2);
+        EXPECT_EQ(Celula(grade, 0, "Numero"), "(48) 2222-1111");
+        EXPECT_EQ(Celula(grade, 1, "Numero"), "(48) 2222-3333");
+    });
+    Incluir([&](TFormPessoaEdit &f) {
+        EXPECT_EQ(&f, janela.data());
+        EXPECT_EQ(f.windowTitle(), "Cliente :: Incluir");
+        EXPECT_EQ(f.dsPrincipal()->State(), dsInsert);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNome")->text(), "");
+        EXPECT_EQ(f.grdPessoaTelefone()->model()->rowCount(), 0);
+    });
+    lista.reset();
+    EXPECT_TRUE(janela.isNull()) << "gone with the list";
+}
+
+// Enter on the last cell of a row appends an empty one; Esc in the editor of one of
+// its cells drops that row in each grid, so that saving asks for nothing typed.
+TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
+{
+    NovaPessoa(20, "GRADES", 2);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Pagina;
+            TExDBGrid *Grade;
+            TExMetaDataSet *Dados;
+            QStringList Linha;
+        } casos[] = {
+            {"TabTelefone", f.grdPessoaTelefone(), f.dsPessoaTelefone(), {QString(), "4833334444", "loja"}},
+            {"TabInternet", f.grdPessoaInternet(), f.dsPessoaInternet(), {QString(), QString(), "a@b.com.br", "nf"}},
+            {"TabPessoaContato", f.grdPessoaContato(), f.dsPessoaContato(), {QString(), "ZECA", "filho"}},
+            {"TabRef", f.grdPessoaRef(), f.dsPessoaRef(), {"JOAO", "4899990000", "vizinho"}},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Pagina);
+            ClicarPagina(f, c.Pagina);
+            DigitarLinha(c.Grade, c.Linha);
+            Tecla(Qt::Key_Escape);
+            ASSERT_EQ(c.Dados->State(), dsBrowse);
+            // Enter on the last cell of the saved row appends one; Tab opens the editor
+            // of its next cell, where nothing is typed.
+            TExDBGrid *g = c.Grade;
+            const QModelIndex ultima = g->model()->index(0, g->model()->columnCount() - 1);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(ultima).center());
+            Tecla(Qt::Key_Return);
+            ASSERT_EQ(c.Dados->State(), dsInsert) << "Enter appended a row";
+            Tecla(Qt::Key_Tab);
+            ASSERT_NE(g->Editor(), nullptr);
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(c.Dados->State(), dsBrowse) << "Esc dropped it";
+            EXPECT_EQ(c.Dados->RecordCount(), 1);
+            EXPECT_EQ(c.Grade->model()->rowCount(), 1);
+            EXPECT_TRUE(f.isVisible());
+            Tecla(Qt::Key_S, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    });
+    for (const char *tabela : {"PessoaTelefone", "PessoaInternet", "PessoaContato", "PessoaRef"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Pessoa_Id = 20").arg(QLatin1String(tabela)))
+                      .AsInteger(),
+                  1)
+            << tabela;
+}

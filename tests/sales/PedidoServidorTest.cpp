@@ -1,0 +1,154 @@
+// The order window on a database of a Firebird server of the test's own, reached
+// through a relay that stands for the network: a save that gets no answer ends within
+// the request bound while the window keeps answering, and the next save reconnects.
+#include "DbField.h"
+#include "ExDatabaseLaz.h"
+#include "ExMetaDataSet.h"
+#include "PedidoFixture.h"
+#include "PrivateFirebird.h"
+#include "TcpRelay.h"
+#include "WindowInput.h"
+#include "uDM.h"
+#include "uErro.h"
+#include "uFormPedidoEdit.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kSemServidor =
+    QStringLiteral("Não foi possível alcançar o servidor do banco de dados ou a conexão com ele foi perdida: "
+                   "o que estava sendo feito não foi salvo, tente novamente.");
+// The bound the test gives a request, in seconds.
+constexpr int kTempoLimite = 2;
+
+// Knocks at a window from another thread every 100 ms, as the window system does, and
+// records how long the window took to answer each knock (repainting itself). Knocks
+// still unanswered when it goes are dropped with it.
+class Sonda
+{
+public:
+    explicit Sonda(QWidget &janela)
+        : m_thread([this, janela = QPointer<QWidget>(&janela)] {
+              while (!m_parar) {
+                  const auto enviado = std::chrono::steady_clock::now();
+                  QMetaObject::invokeMethod(
+                      &m_contexto,
+                      [this, janela, enviado] {
+                          if (janela)
+                              janela->repaint();
+                          const std::lock_guard lock(m_mutex);
+                          m_esperas << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - enviado)
+                                           .count();
+                      },
+                      Qt::QueuedConnection);
+                  std::this_thread::sleep_for(100ms);
+              }
+          })
+    {
+    }
+    ~Sonda() { Parar(); }
+    void Parar()
+    {
+        m_parar = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // The waits of the knocks answered so far, in milliseconds.
+    QList<qint64> Esperas() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_esperas;
+    }
+
+private:
+    QObject m_contexto;  // the receiver of the knocks, on the window's thread
+    mutable std::mutex m_mutex;
+    QList<qint64> m_esperas;
+    std::atomic<bool> m_parar{false};
+    std::thread m_thread;
+};
+
+// The order window's data on the server's database, reached through the relay Rede.
+class PedidoServidor : public PedidoTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+        PedidoTest::SetUp();
+    }
+    void CreateDatabaseFile(const QString &) override
+    {
+        const QString banco = server.DataFile(QStringLiteral("Dados.fdb"));
+        CreateSchemaDatabase(banco);
+        WriteInstalacao(m_dir, server.Instalacao(banco, rede.Port(), kTempoLimite));
+    }
+
+    PrivateFirebird server;
+    TcpRelay rede{server.Port()};
+};
+
+} // namespace
+
+TEST_F(PedidoServidor, ASaveThatGetsNoAnswerEndsWithinTheBoundWhileTheWindowAnswersAndTheNextSaveGoesThrough)
+{
+    ASSERT_TRUE(DM->BancoNoServidor());
+    const TErro erro;  // the program's handler, as at its start
+    const qint64 id = NovoPedido({{"P1", "1", "12", "5"}});
+    m_boxes.QueueAnswers({mrOk, mrYes});  // the error, then "Confirmar este pedido?"
+    Alterar([&](TFormPedidoEdit &f) {
+        f.dsPrincipal()->Edit();
+        Campo(f.dsPrincipal(), "Obs")->SetText(QStringLiteral("entregar cedo"));
+        rede.GoSilent();
+        qint64 ms = 0;
+        QList<qint64> esperas;
+        {
+            const RelayRescue resgate(rede, 20s);
+            Sonda sonda(f);
+            QElapsedTimer relogio;
+            relogio.start();
+            ClickButton(f.btnOk());
+            ms = relogio.elapsed();
+            sonda.Parar();
+            esperas = sonda.Esperas();
+        }
+        const qint64 maisLenta = esperas.isEmpty() ? 0 : *std::max_element(esperas.begin(), esperas.end());
+        std::printf("a silent network, bound %d s: the save was told after %lld ms; the window answered %lld "
+                    "knocks, the slowest after %lld ms\n",
+                    kTempoLimite, static_cast<long long>(ms), static_cast<long long>(esperas.size()),
+                    static_cast<long long>(maisLenta));
+        ASSERT_EQ(m_boxes.Requests().size(), 1);
+        EXPECT_EQ(m_boxes.Requests()[0].Text, kSemServidor);
+        EXPECT_GE(ms, kTempoLimite * 1000);
+        EXPECT_LT(ms, kTempoLimite * 1000 + 1500);
+        // The window answered all along the wait, not only once it ended.
+        EXPECT_GE(esperas.size(), kTempoLimite * 10 / 2);
+        EXPECT_LT(maisLenta, 1000);
+        // The transaction was given up on the client; what was typed stays.
+        EXPECT_FALSE(DM->Database()->Connected());
+        EXPECT_EQ(DM->Database()->TransCount(), 0);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Texto(f.dsPrincipal(), "Obs"), "ENTREGAR CEDO");
+
+        rede.Pass();  // the network is back: the next save reconnects
+        ClickButton(f.btnOk());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Scalar("SELECT Confirmado || Obs FROM Pedido WHERE Id = ?", {id}).AsString(), "1ENTREGAR CEDO");
+    // Still encrypted after the reconnection: no statement's text crossed the network.
+    EXPECT_EQ(Scalar("SELECT RDB$GET_CONTEXT('SYSTEM', 'WIRE_ENCRYPTED') FROM RDB$DATABASE").AsString(), "TRUE");
+    EXPECT_GT(rede.Accepted(), 1);
+    EXPECT_FALSE(rede.Passed().contains("UPDATE")) << "the statements crossed the network as plain text";
+    EXPECT_FALSE(rede.Passed().contains("Pedido"));
+}

@@ -1,0 +1,297 @@
+#include "TcpRelay.h"
+
+#include <QList>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kKeptBytes = 8 * 1024 * 1024;
+// A side stops being read while this much waits to go to the other side.
+constexpr qsizetype kHeldBytes = 1024 * 1024;
+
+void NonBlocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+sockaddr_in Local(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+// Closes with a reset instead of an orderly end.
+void Reset(int fd)
+{
+    if (fd < 0)
+        return;
+    const linger now{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &now, sizeof(now));
+    close(fd);
+}
+
+} // namespace
+
+struct TcpRelay::TState
+{
+    struct TLink
+    {
+        int Client = -1;
+        int Server = -1;  // -1: a connection of the silent time, never relayed
+        bool Silent = false;
+        QByteArray ToClient, ToServer;
+    };
+
+    mutable std::mutex Mutex;
+    bool Silent = false;
+    bool ResetPending = false;
+    bool Stop = false;
+    int Target = 0;
+    QByteArray Passed;
+    std::vector<TLink> Links;  // the relay's thread only
+};
+
+TcpRelay::TcpRelay(int targetPort) : m_state(std::make_unique<TState>())
+{
+    m_state->Target = targetPort;
+    if (pipe(m_wake) != 0)
+        return;
+    NonBlocking(m_wake[0]);
+    m_listen = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    sockaddr_in address = Local(0);
+    socklen_t length = sizeof(address);
+    if (bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || listen(m_listen, 16) != 0 ||
+        getsockname(m_listen, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return;
+    NonBlocking(m_listen);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Run(); });
+}
+
+TcpRelay::~TcpRelay()
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Stop = true;
+    }
+    Wake();
+    if (m_thread.joinable())
+        m_thread.join();
+    for (const TState::TLink &link : m_state->Links) {
+        close(link.Client);
+        if (link.Server >= 0)
+            close(link.Server);
+    }
+    for (int fd : {m_listen, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            close(fd);
+}
+
+void TcpRelay::Wake()
+{
+    const char byte = 0;
+    [[maybe_unused]] const auto written = write(m_wake[1], &byte, 1);
+}
+
+void TcpRelay::GoSilent()
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Silent = true;
+    }
+    Wake();
+}
+
+void TcpRelay::Pass()
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Silent = false;
+    }
+    Wake();
+}
+
+void TcpRelay::ResetConnections()
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->ResetPending = true;
+    }
+    Wake();
+    // Done when the relay's thread has taken the command.
+    for (;;) {
+        {
+            const std::lock_guard lock(m_state->Mutex);
+            if (!m_state->ResetPending)
+                return;
+        }
+        usleep(1000);
+    }
+}
+
+void TcpRelay::SetTarget(int targetPort)
+{
+    const std::lock_guard lock(m_state->Mutex);
+    m_state->Target = targetPort;
+}
+
+QByteArray TcpRelay::Passed() const
+{
+    const std::lock_guard lock(m_state->Mutex);
+    return m_state->Passed;
+}
+
+void TcpRelay::Run()
+{
+    TState &s = *m_state;
+    std::vector<TState::TLink> &links = s.Links;
+    char buffer[64 * 1024];
+    for (;;) {
+        bool silent = false;
+        int target = 0;
+        {
+            const std::lock_guard lock(s.Mutex);
+            if (s.Stop)
+                return;
+            if (s.ResetPending) {
+                for (const TState::TLink &link : links) {
+                    Reset(link.Client);
+                    Reset(link.Server);
+                }
+                links.clear();
+                s.ResetPending = false;
+            }
+            silent = s.Silent;
+            target = s.Target;
+        }
+        for (TState::TLink &link : links)
+            link.Silent = link.Silent || silent;
+
+        std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+        for (const TState::TLink &link : links) {
+            const bool readClient = link.Silent || link.ToServer.size() < kHeldBytes;
+            const bool readServer = link.Silent || link.ToClient.size() < kHeldBytes;
+            fds.push_back({link.Client, static_cast<short>((readClient ? POLLIN : 0) |
+                                                           (!link.Silent && !link.ToClient.isEmpty() ? POLLOUT : 0)),
+                           0});
+            fds.push_back({link.Server, static_cast<short>((readServer ? POLLIN : 0) |
+                                                           (!link.Silent && !link.ToServer.isEmpty() ? POLLOUT : 0)),
+                           0});
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN)
+            while (read(m_wake[0], buffer, sizeof(buffer)) > 0) {
+            }
+        // Links accepted below are looked at on the next turn, once poll has seen them.
+        std::vector<TState::TLink> accepted;
+        if (fds[1].revents & POLLIN) {
+            for (int client; (client = accept(m_listen, nullptr, nullptr)) >= 0;) {
+                ++m_accepted;
+                TState::TLink link;
+                link.Client = client;
+                link.Silent = silent;
+                if (!silent) {
+                    {
+                        const std::lock_guard lock(s.Mutex);  // the target may have changed while waiting
+                        target = s.Target;
+                    }
+                    link.Server = socket(AF_INET, SOCK_STREAM, 0);
+                    const sockaddr_in address = Local(target);
+                    if (::connect(link.Server, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+                        Reset(link.Client);
+                        close(link.Server);
+                        continue;
+                    }
+                    NonBlocking(link.Server);
+                }
+                NonBlocking(link.Client);
+                accepted.push_back(std::move(link));
+            }
+        }
+        // Reads one side into the other's queue (or drops it when silent); false when
+        // the side has ended.
+        const auto pump = [&](int from, QByteArray &queue, bool dropped) {
+            const ssize_t got = read(from, buffer, sizeof(buffer));
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
+                return false;
+            if (got > 0 && !dropped) {
+                queue.append(buffer, got);
+                const std::lock_guard lock(s.Mutex);
+                if (s.Passed.size() < kKeptBytes)
+                    s.Passed.append(buffer, got);
+            }
+            return true;
+        };
+        const auto flush = [](int to, QByteArray &queue) {
+            const ssize_t sent = write(to, queue.constData(), static_cast<size_t>(queue.size()));
+            if (sent > 0)
+                queue.remove(0, sent);
+            return sent >= 0 || errno == EAGAIN || errno == EINTR;
+        };
+        std::vector<TState::TLink> kept;
+        for (size_t i = 0; i < links.size(); ++i) {
+            TState::TLink &link = links[i];
+            const pollfd &c = fds[2 + 2 * i];
+            const pollfd &v = fds[3 + 2 * i];
+            bool clientOpen = true, serverOpen = link.Server >= 0 || link.Silent;
+            if (c.revents & (POLLIN | POLLHUP | POLLERR))
+                clientOpen = pump(link.Client, link.ToServer, link.Silent);
+            if (v.revents & (POLLIN | POLLHUP | POLLERR))
+                serverOpen = pump(link.Server, link.ToClient, link.Silent);
+            if (clientOpen && serverOpen && !link.Silent && (c.revents & POLLOUT))
+                clientOpen = flush(link.Client, link.ToClient);
+            if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
+                serverOpen = flush(link.Server, link.ToServer);
+            if (link.Silent && clientOpen) {
+                // Nothing crosses a silent network, not even the other end's going.
+                if (!serverOpen && link.Server >= 0) {
+                    close(link.Server);
+                    link.Server = -1;
+                }
+                kept.push_back(std::move(link));
+            } else if (clientOpen && serverOpen) {
+                kept.push_back(std::move(link));
+            } else {
+                close(link.Client);
+                if (link.Server >= 0)
+                    close(link.Server);
+            }
+        }
+        for (TState::TLink &link : accepted)
+            kept.push_back(std::move(link));
+        links = std::move(kept);
+    }
+}
+
+RelayRescue::RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay)
+    : m_thread([this, &relay, delay] {
+          std::unique_lock lock(m_mutex);
+          if (!m_end.wait_for(lock, delay, [this] { return m_stop; }))
+              relay.ResetConnections();
+      })
+{
+}
+
+RelayRescue::~RelayRescue()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_end.notify_all();
+    m_thread.join();
+}

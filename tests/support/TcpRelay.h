@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// A TCP relay of the test's own between a client and a server on 127.0.0.1, with a
+// thread of its own so that it keeps working while the test's thread waits in a call
+// through it. It passes bytes both ways until told to go silent (it keeps every
+// connection open and reads what comes, but passes nothing on, as a network that
+// drops everything) or to reset its connections (both ends get a reset). What it
+// passes is kept, so a test can look for plain text on the wire.
+class TcpRelay
+{
+public:
+    // Relays 127.0.0.1:Port() to 127.0.0.1:targetPort.
+    explicit TcpRelay(int targetPort);
+    ~TcpRelay();
+    TcpRelay(const TcpRelay &) = delete;
+    TcpRelay &operator=(const TcpRelay &) = delete;
+
+    // 0 when the relay could not listen.
+    int Port() const { return m_port; }
+
+    // Passes nothing from now on, in either direction, and leaves every connection
+    // open; connections made meanwhile are accepted and stay silent too.
+    void GoSilent();
+    // Passes bytes again (on the connections made from now on; those of the silent
+    // time stay silent, as their bytes are lost).
+    void Pass();
+    // Resets every open connection at both ends; new ones are relayed.
+    void ResetConnections();
+    // The server behind the relay from the next connection on.
+    void SetTarget(int targetPort);
+
+    // Connections accepted so far.
+    int Accepted() const { return m_accepted; }
+    // Every byte passed on, both ways, in order (at most a few megabytes).
+    QByteArray Passed() const;
+
+private:
+    struct TState;
+    void Run();
+    void Wake();
+
+    int m_port = 0;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::atomic<int> m_accepted{0};
+    std::unique_ptr<TState> m_state;
+    std::thread m_thread;
+};
+
+// Ends a wait that nothing else would end: unless it goes first, after Delay the relay
+// resets its connections, so that a program without a bound of its own gets its error
+// and the test goes on to report what it saw.
+class RelayRescue
+{
+public:
+    RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay);
+    ~RelayRescue();
+    RelayRescue(const RelayRescue &) = delete;
+    RelayRescue &operator=(const RelayRescue &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_end;
+    bool m_stop = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,429 @@
+#include "ErrorOf.h"
+#include "ExDialogs.h"
+#include "ExHTTP.h"
+#include "ExInstalacao.h"
+#include "ExIntercambio.h"
+#include "ExShell.h"
+#include "ExSysUtil.h"
+#include "ExXMLDoc.h"
+#include "ExXMLNode.h"
+#include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
+#include "TestChild.h"
+#include "TestHttpServer.h"
+#include "VendasDados.h"
+#include "uConfigGlobal.h"
+#include "uConfigLocal.h"
+#include "uDM.h"
+#include "uExporta.h"
+#include "uExportaArquivo.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The sales database with local people (2 and 5), a confirmed order 1 of person 2
+// with two items and an order 2 not confirmed; ANA (1) is the salesperson.
+class ExportaTest : public VendasDadosTest
+{
+protected:
+    void SetUp() override
+    {
+        VendasDadosTest::SetUp();
+        ConfigGlobal().SetVendedor_Id(1);
+        ConfigGlobal().SetReg(QStringLiteral("RegNomeUsual"), QStringLiteral("EMPRESA"));
+        Exec("UPDATE Pessoa SET TipoPessoa = 1, CPF_CNPJ = '11144477735', DataCad = '2024-03-05' WHERE Id = 2");
+        Exec("INSERT INTO PessoaFisica (Pessoa_Id, RG, Profissao_Id) VALUES (2, '123', 1)");
+        Exec("INSERT INTO PessoaCliente (Pessoa_Id, TipoImovel, ValorRenda) VALUES (2, 1, 1500.5)");
+        Exec("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (2, 1, '4833334444')");
+        Exec("INSERT INTO PessoaTelefone (Pessoa_Id, Ordem, Numero) VALUES (2, 2, '4899998888')");
+        Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, TabelaPreco_Id, Vendedor_Id, Cliente_Id, Obs) "
+             "VALUES (1, 'ped1', '2024-03-05', 1, 1, 2, 'Entregar cedo')");
+        Exec("INSERT INTO PedidoItem (Id, Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (1, 1, 2, 3, 10.5, 0)");
+        Exec("INSERT INTO PedidoItem (Id, Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (2, 1, 1, 1.25, 20, 2.5)");
+        Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Vendedor_Id, Cliente_Id) VALUES (2, 'ped2', CURRENT_DATE, 1, 2)");
+        DM->ConfirmarPedido(1);
+    }
+
+    // Exports locally into Pasta, answering No to opening the folder; the boxes shown.
+    QList<TExMessageBoxRequest> ExportarLocal(const QString &pasta)
+    {
+        const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>()->setText(pasta);
+            return int(mrOk);
+        });
+        MessageBoxRecorder boxes(mrNo);
+        TExporta().ExportarLocal();
+        return boxes.Requests();
+    }
+    static QStringList Arquivos(const QString &pasta) { return QDir(pasta).entryList(QDir::Files); }
+    int Lotes() { return Scalar("SELECT COUNT(*) FROM Exportacao").AsInteger(); }
+    QList<qint64> Ids(const QString &sql)
+    {
+        QList<qint64> ids;
+        const auto comando = Exec(sql);
+        while (!comando->Eof()) {
+            ids << comando->Field(0).AsLargeInt();
+            comando->Next();
+        }
+        return ids;
+    }
+
+    // The name of the latest batch's file.
+    QString ArquivoDoUltimoLote()
+    {
+        const QDateTime momento = Scalar("SELECT FIRST 1 DataReg + HoraReg FROM Exportacao ORDER BY Id DESC").AsDateTime();
+        return QStringLiteral("Zelpar - ANA - ") + momento.toString(QStringLiteral("yyyy.MM.dd - HH.mm.ss")) +
+               QStringLiteral(".dat");
+    }
+    // The data module lets go of the database while Acao runs, and opens it again.
+    void SemBanco(const std::function<void()> &acao)
+    {
+        db.reset();
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+        acao();
+        Connect();
+    }
+    // The batch the file names, read back: its Exportacao Id; 0 when the file is not a
+    // whole exchange file.
+    static qint64 LoteDoArquivo(const QString &arquivo)
+    {
+        TExXMLDoc doc;
+        if (!ErrorOf([&] { LerArquivoIntercambio(arquivo, doc); }).isEmpty())
+            return 0;
+        const TExXMLNode *exportacao = doc.Root().Nodes().Find(QStringLiteral("Exportacao"), true);
+        return exportacao ? exportacao->Nodes().ReadString(QStringLiteral("Id"), QString(), true).toLongLong() : 0;
+    }
+
+    QTemporaryDir m_pasta;
+};
+
+using AoRenomear = SeamOverride<TAoRenomearExportacao, SetAoRenomearExportacao>;
+
+// A local export in a process of its own, which dies where its last argument says:
+// just "antes" (before) or "depois" (after) the file takes its final name.
+const bool g_exportaEMorre = RegisterTestChild(QStringLiteral("ExportaEMorre"), [](const QStringList &args) {
+    SetAppDirOverride(args.value(0));
+    DM = new TDM(nullptr);
+    if (!DM->Database()->Connected())
+        return 2;
+    const QString pasta = args.value(1);
+    const bool depois = args.value(2) == QStringLiteral("depois");
+    ExSetModalSeam([pasta](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta);
+        return int(mrOk);
+    });
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return int(mrNo); });
+    SetAoRenomearExportacao([depois](const QString &, bool renomeado) {
+        if (renomeado == depois)
+            ::kill(::getpid(), SIGKILL);
+    });
+    TExporta().ExportarLocal();
+    return 3;  // the moment never came
+});
+
+QStringList Nomes(const TExXMLNodes &nodes)
+{
+    QStringList nomes;
+    for (int i = 0; i < nodes.Count(); ++i)
+        nomes << nodes.Items(i)->Name;
+    return nomes;
+}
+
+const TExXMLNode &Filho(const TExXMLNode &node, const char *nome)
+{
+    const TExXMLNode *filho = node.Nodes().Find(QString::fromUtf8(nome), true);
+    if (!filho)
+        throw std::runtime_error(std::string("missing ") + nome);
+    return *filho;
+}
+
+QString Valor(const TExXMLNode &node, const char *nome)
+{
+    const TExXMLNode *filho = node.Nodes().Find(QString::fromUtf8(nome), true);
+    return filho ? filho->Value : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+TEST_F(ExportaTest, NothingPendingWarnsAndRecordsNoBatch)
+{
+    Exec("UPDATE Pessoa SET Importado = 1");
+    DM->EstornarPedido(1);
+    int dialogos = 0;
+    const ModalAnswer pasta([&](QDialog &) { return ++dialogos, int(mrCancel); });
+    MessageBoxRecorder boxes;
+    TExporta().ExportarLocal();
+    TExporta().ExportarNuvem();
+    ASSERT_EQ(boxes.Requests().size(), 2);
+    EXPECT_EQ(boxes.Requests().first().Text, MsgDlgText("Não existem dados para exportar."));
+    EXPECT_EQ(dialogos, 0) << "no folder is asked";
+    EXPECT_EQ(Lotes(), 0);
+}
+
+TEST_F(ExportaTest, EachPendingRowGoesInExactlyOneBatch)
+{
+    const QList<TExMessageBoxRequest> boxes = ExportarLocal(m_pasta.path());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().Text,
+              MsgDlgText("Operação concluída com sucesso.\r\nDeseja abrir a pasta onde o arquivo foi salvo?"));
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(Ids("SELECT Pessoa_Id FROM ExportacaoPessoa ORDER BY Pessoa_Id"), QList<qint64>({2, 5}));
+    EXPECT_EQ(Ids("SELECT Pedido_Id FROM ExportacaoPedido"), QList<qint64>({1}));
+    const QDateTime momento = Scalar("SELECT DataReg + HoraReg FROM Exportacao").AsDateTime();
+    EXPECT_EQ(Arquivos(m_pasta.path()),
+              QStringList({QStringLiteral("Zelpar - ANA - ") + momento.toString(QStringLiteral("yyyy.MM.dd - HH.mm.ss")) +
+                           QStringLiteral(".dat")}))
+        << "only the final name is left";
+    EXPECT_EQ(ConfigLocal()->DirExp(), m_pasta.path() + QStringLiteral("/"));
+
+    // Nothing is pending now; a person registered afterwards goes in the next batch alone.
+    EXPECT_EQ(ExportarLocal(m_pasta.path()).first().Text, MsgDlgText("Não existem dados para exportar."));
+    EXPECT_EQ(Lotes(), 1);
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (9, 109, 'pe9', 'NOVA', 1, 2)");
+    QTemporaryDir outra;
+    ExportarLocal(outra.path());
+    EXPECT_EQ(Lotes(), 2);
+    EXPECT_EQ(Ids("SELECT Pessoa_Id FROM ExportacaoPessoa WHERE Exportacao_Id = (SELECT MAX(Id) FROM Exportacao)"),
+              QList<qint64>({9}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 1);
+}
+
+TEST_F(ExportaTest, TheWrittenDocumentHoldsTheBatchInTheExchangeFormatUnderEveryLocale)
+{
+    const QLocale anterior;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        Exec("DELETE FROM ExportacaoPessoa");
+        Exec("DELETE FROM ExportacaoPedido");
+        Exec("DELETE FROM Exportacao");
+        QTemporaryDir pasta;
+        ExportarLocal(pasta.path());
+        ASSERT_EQ(Arquivos(pasta.path()).size(), 1);
+        TExXMLDoc doc;
+        LerArquivoIntercambio(pasta.filePath(Arquivos(pasta.path()).first()), doc);
+        const TExXMLNode &raiz = doc.Root();
+        EXPECT_EQ(Nomes(raiz.Nodes()), QStringList({"Data", "Hora", "Gerador", "Exportacao", "Registro", "Vendedor",
+                                                    "TabelaPessoa", "TabelaPedido"}));
+        EXPECT_EQ(Valor(Filho(raiz, "Vendedor"), "UUID"), "pe1");
+        EXPECT_EQ(Valor(Filho(raiz, "Registro"), "NomeUsual"), "EMPRESA");
+        const TExXMLNodes &pessoas = Filho(raiz, "TabelaPessoa").Nodes();
+        ASSERT_EQ(pessoas.Count(), 2);
+        const TExXMLNode &beto = *pessoas.Items(0);
+        EXPECT_EQ(Valor(beto, "UUID"), "pe2");
+        EXPECT_EQ(Valor(beto, "DataCad"), "05/03/2024");
+        EXPECT_EQ(Valor(beto, "Localidade_UUID"), "lo2");
+        EXPECT_EQ(Valor(Filho(beto, "PessoaFisica"), "Profissao_UUID"), "pf1");
+        EXPECT_EQ(Valor(Filho(beto, "PessoaCliente"), "ValorRenda"), "1500,5");
+        const TExXMLNodes &telefones = Filho(beto, "TabelaPessoaTelefone").Nodes();
+        ASSERT_EQ(telefones.Count(), 2);
+        EXPECT_EQ(Valor(*telefones.Items(1), "Numero"), "4899998888");
+        EXPECT_EQ(beto.Nodes().Find(QStringLiteral("TabelaPessoaInternet"), true), nullptr) << "empty lists drop out";
+        EXPECT_EQ(pessoas.Items(1)->Nodes().Find(QStringLiteral("PessoaFisica"), true), nullptr);
+
+        const TExXMLNodes &pedidos = Filho(raiz, "TabelaPedido").Nodes();
+        ASSERT_EQ(pedidos.Count(), 1);
+        const TExXMLNode &pedido = *pedidos.Items(0);
+        EXPECT_EQ(Valor(pedido, "TabelaPreco_UUID"), "tp1");
+        EXPECT_EQ(Valor(pedido, "Cliente_CPF_CNPJ"), "11144477735");
+        EXPECT_EQ(Valor(pedido, "DataEmissao"), "05/03/2024");
+        const TExXMLNodes &itens = Filho(pedido, "TabelaPedidoItem").Nodes();
+        ASSERT_EQ(itens.Count(), 2);
+        EXPECT_EQ(Nomes(itens.Items(0)->Nodes()),
+                  QStringList({"Produto_UUID", "Produto_Descricao", "Qtd", "PrecoVenda", "PercDescto"}));
+        EXPECT_EQ(Valor(*itens.Items(0), "PrecoVenda"), "10,5");
+        EXPECT_EQ(Valor(*itens.Items(1), "Qtd"), "1,25");
+    }
+    QLocale::setDefault(anterior);
+}
+
+TEST_F(ExportaTest, ABatchOfOrdersOnlyHasNoPeopleTable)
+{
+    Exec("UPDATE Pessoa SET Importado = 1");
+    ExportarLocal(m_pasta.path());
+    TExXMLDoc doc;
+    LerArquivoIntercambio(m_pasta.filePath(Arquivos(m_pasta.path()).first()), doc);
+    EXPECT_EQ(doc.Root().Nodes().Find(QStringLiteral("TabelaPessoa"), true), nullptr);
+    EXPECT_NE(doc.Root().Nodes().Find(QStringLiteral("TabelaPedido"), true), nullptr);
+}
+
+TEST_F(ExportaTest, RepeatingABatchWritesItsContentAgainUnderItsOwnNameAndReplacesTheOldFile)
+{
+    ExportarLocal(m_pasta.path());
+    const QString nome = Arquivos(m_pasta.path()).first();
+    const qint64 id = Scalar("SELECT Id FROM Exportacao").AsLargeInt();
+    TExXMLDoc original;
+    LerArquivoIntercambio(m_pasta.filePath(nome), original);
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (9, 109, 'pe9', 'NOVA', 1, 2)");
+
+    for (const QString &pasta : {m_pasta.path(), m_pasta.path() + QStringLiteral("/copia")}) {
+        SCOPED_TRACE(pasta.toStdString());
+        QDir().mkpath(pasta);
+        const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>()->setText(pasta);
+            return int(mrOk);
+        });
+        MessageBoxRecorder boxes(mrNo);
+        TExporta().RepetirLocal(id);
+        EXPECT_EQ(Arquivos(pasta), QStringList({nome})) << "the same name, one file";
+        TExXMLDoc repetido;
+        LerArquivoIntercambio(pasta + QStringLiteral("/") + nome, repetido);
+        for (const char *elemento : {"Exportacao", "Vendedor", "TabelaPessoa", "TabelaPedido"})
+            EXPECT_EQ(Filho(repetido.Root(), elemento).Nodes().Count(), Filho(original.Root(), elemento).Nodes().Count())
+                << elemento;
+        EXPECT_EQ(Valor(Filho(repetido.Root(), "Exportacao"), "HoraReg"),
+                  Valor(Filho(original.Root(), "Exportacao"), "HoraReg"));
+    }
+    EXPECT_EQ(Lotes(), 1) << "a repeat records nothing";
+}
+
+TEST_F(ExportaTest, AFailureInsideTheExportLeavesNoBatchAndNoFile)
+{
+    Exec("CREATE EXCEPTION E_TESTE 'falha de teste'");
+    Exec("CREATE TRIGGER TR_TESTE FOR ExportacaoPessoa BEFORE INSERT AS BEGIN EXCEPTION E_TESTE; END");
+    const ModalAnswer pasta([this](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(m_pasta.path());
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrNo);
+    EXPECT_TRUE(ErrorOf([] { TExporta().ExportarLocal(); }).contains(QStringLiteral("falha de teste")));
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+    EXPECT_TRUE(Arquivos(m_pasta.path()).isEmpty());
+}
+
+// The batch is committed only once its file stands under its final name: a kill
+// before leaves the data pending; a kill after leaves the file whole, the data
+// pending too (the next export sends them again). Never a batch without its file;
+// and the temporary file a killed export left is removed by the next one.
+TEST_F(ExportaTest, AKilledExportLeavesTheDataPendingOrTheFileCompleteAndTheNextOneCleansUp)
+{
+    for (const char *momento : {"antes", "depois"}) {
+        SCOPED_TRACE(momento);
+        QTemporaryDir pasta;
+        TestChildEnd fim;
+        SemBanco([&] { fim = RunTestChild(QStringLiteral("ExportaEMorre"), {m_dir.Path(), pasta.path(), momento}); });
+        ASSERT_TRUE(fim.Crashed && fim.Code == SIGKILL) << fim.Code << " " << fim.Output.toStdString();
+
+        const QStringList dats = QDir(pasta.path()).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        const qint64 lote = Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt();
+        if (lote > 0) {
+            ASSERT_EQ(dats.size(), 1) << "a batch without its file";
+            EXPECT_EQ(LoteDoArquivo(pasta.filePath(dats.first())), lote);
+        }
+        EXPECT_EQ(Lotes(), 0) << "committed only after the file took its name";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+        if (QByteArray(momento) == "depois") {
+            ASSERT_EQ(dats.size(), 1);
+            EXPECT_GT(LoteDoArquivo(pasta.filePath(dats.first())), 0) << "the file is whole";
+        } else {
+            EXPECT_TRUE(dats.isEmpty());
+        }
+
+        // The next export finds the data still pending and leaves only its own file.
+        ExportarLocal(pasta.path());
+        EXPECT_EQ(Lotes(), 1);
+        const QString nome = ArquivoDoUltimoLote();
+        QStringList esperados = dats;
+        if (!esperados.contains(nome))
+            esperados << nome;
+        esperados.sort();
+        EXPECT_EQ(Arquivos(pasta.path()), esperados) << "no temporary file is left";
+        Exec("DELETE FROM ExportacaoPessoa");
+        Exec("DELETE FROM ExportacaoPedido");
+        Exec("DELETE FROM Exportacao");
+    }
+}
+
+// A folder in the file's place: the file cannot take its name, the batch is rolled
+// back, the temporary file goes, and the data wait for the next export.
+TEST_F(ExportaTest, AFileThatCannotTakeItsNameLeavesTheDataPendingAndNothingBehind)
+{
+    QString nome;
+    {
+        const AoRenomear pastaNoLugar([&nome](const QString &final, bool renomeado) {
+            if (!renomeado) {
+                nome = final;
+                QDir().mkpath(final);
+            }
+        });
+        const ModalAnswer pasta([this](QDialog &dialog) {
+            dialog.findChild<QLineEdit *>()->setText(m_pasta.path());
+            return int(mrOk);
+        });
+        MessageBoxRecorder boxes(mrNo);
+        const QString erro = ErrorOf([] { TExporta().ExportarLocal(); });
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\":\ro arquivo existente não pôde ser "
+                                       "substituído.")
+                            .arg(nome));
+        EXPECT_TRUE(boxes.Requests().isEmpty()) << "no success is reported";
+    }
+    EXPECT_EQ(Lotes(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPessoa").AsInteger(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+    EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(nome).fileName()})
+        << "only the folder that was in the way";
+
+    ASSERT_TRUE(QDir(nome).removeRecursively());
+    ExportarLocal(m_pasta.path());
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(Ids("SELECT Pedido_Id FROM ExportacaoPedido"), QList<qint64>({1}));
+}
+
+// Only what a dead export left is removed: files of other names stay, and so does
+// the temporary file of an export still running (it holds a lock on it).
+TEST_F(ExportaTest, TheNextExportRemovesOnlyTheTemporaryFilesNoExportIsStillWriting)
+{
+    const QDir pasta(m_pasta.path());
+    const auto criar = [&](const QString &nome) {
+        QFile f(pasta.filePath(nome));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("parcial");
+    };
+    for (const QString &nome : {QStringLiteral("Zelpar-a1B2c3.tmp"), QStringLiteral("Zelpar-vivo01.tmp"),
+                                QStringLiteral("Zelpar-abc.tmp"), QStringLiteral("Zelpar-a1B2c3.tmp.bak"),
+                                QStringLiteral("Notas.tmp"), QStringLiteral("Zelpar - ANA - 2020.01.01 - 10.00.00.dat")})
+        criar(nome);
+    QDir().mkpath(pasta.filePath(QStringLiteral("Zelpar-pasta1.tmp")));
+    QFile vivo(pasta.filePath(QStringLiteral("Zelpar-vivo01.tmp")));
+    ASSERT_TRUE(vivo.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(vivo.handle(), LOCK_EX | LOCK_NB), 0);
+
+    ExportarLocal(m_pasta.path());
+    EXPECT_EQ(Lotes(), 1);
+    QStringList esperados({"Notas.tmp", "Zelpar - ANA - 2020.01.01 - 10.00.00.dat", "Zelpar-a1B2c3.tmp.bak",
+                           "Zelpar-abc.tmp", "Zelpar-pasta1.tmp", "Zelpar-vivo01.tmp", ArquivoDoUltimoLote()});
+    esperados.sort();
+    EXPECT_EQ(pasta.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), esperados);
+}
+
+TEST_F(ExportaTest, AgreeingToOpenTheFolderOpensItThroughTheShell)
+{
+    QList<TExShellRequest> pedidos;
+    const SeamOverride<TExShellFunc, ExSetShellSeam> shell([&](const TExShellRequest &pedido) {
+        pedidos << pedido;
+        return QString();
+    });
+    const ModalAnswer pasta([this](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(m_pasta.path());
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrYes);
+    TExporta().ExportarLocal();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(QDir(pedidos.first().FileName), QDir(m_pasta.path()));
+}

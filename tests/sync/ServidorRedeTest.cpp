@@ -1,0 +1,177 @@
+// The program on a server's database when the network or the server fails: a relay of
+// the test's own stands for the network and resets or goes silent, the server is
+// killed and started again. What the user is told, how long a request that gets no
+// answer may wait, and that the next action reconnects.
+#include "ExApplication.h"
+#include "ExDialogs.h"
+#include "ExDatabaseLaz.h"
+#include "ExInstalacao.h"
+#include "ServidorFixture.h"
+#include "TcpRelay.h"
+#include "uConfigGlobal.h"
+#include "uDM.h"
+#include "uErro.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The bound the tests give a request, in seconds.
+constexpr int kTempoLimite = 2;
+
+// The data module on the server's database, reached through the relay Rede.
+class ServidorRede : public Servidor
+{
+protected:
+    void CreateDatabaseFile(const QString &) override
+    {
+        CreateSchemaDatabase(Banco());
+        WriteInstalacao(m_dir, server.Instalacao(Banco(), rede.Port(), kTempoLimite));
+    }
+    // The server dies and comes back (at another port, which the relay now leads to).
+    void ReiniciarServidor()
+    {
+        ASSERT_TRUE(server.Restart()) << server.Failure().toStdString();
+        rede.SetTarget(server.Port());
+    }
+
+    TcpRelay rede{server.Port()};
+};
+
+} // namespace
+
+TEST_F(ServidorRede, AServerRestartOrAResetConnectionIsToldInPortugueseAndTheNextActionReconnects)
+{
+    const struct
+    {
+        const char *Nome;
+        std::function<void()> Falha;
+    } casos[] = {
+        {"restart", [this] { ReiniciarServidor(); }},
+        {"reset", [this] { rede.ResetConnections(); }},
+    };
+    Importar(Arquivo(10, 10));
+    Pedido(1);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        ASSERT_FALSE(DM->PedidoConfirmado(1));
+        c.Falha();
+        EXPECT_EQ(Mostrado([] { DM->PedidoConfirmado(1); }), kSemServidor);
+        EXPECT_EQ(db->TransCount(), 0);
+        EXPECT_EQ(Mostrado([] { DM->ConfirmarPedido(1); }), "");  // the next action reconnects
+        EXPECT_TRUE(DM->PedidoConfirmado(1));
+        Exec("UPDATE Pedido SET Confirmado = 2 WHERE Id = 1");
+    }
+}
+
+TEST(ServidorInstalacao, AtStartAServerThatGivesNoAnswerIsToldInPortugueseWithinTheBound)
+{
+    PrivateFirebird server;
+    ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+    TcpRelay rede(server.Port());
+    TestProgramDir dir;
+    const QString banco = server.DataFile("Dados.fdb");
+    CreateSchemaDatabase(banco);
+    WriteInstalacao(dir, server.Instalacao(banco, rede.Port(), kTempoLimite));
+    rede.GoSilent();
+
+    QElapsedTimer relogio;
+    relogio.start();
+    QString mostrado;
+    {
+        const RelayRescue resgate(rede, 20s);
+        mostrado = InicioRecusado();
+    }
+    const qint64 ms = relogio.elapsed();
+    std::printf("a silent server at start, bound %d s: told after %lld ms\n", kTempoLimite, static_cast<long long>(ms));
+    EXPECT_EQ(mostrado, kSemServidor);
+    EXPECT_GE(ms, kTempoLimite * 1000);
+    EXPECT_LT(ms, kTempoLimite * 1000 + 1500);
+    RecarregarInstalacao();
+}
+
+TEST(ServidorInstalacao, ADatabasePathTheServerDoesNotHaveIsToldWithTheSettingToCorrect)
+{
+    PrivateFirebird server;
+    ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+    TestProgramDir dir;
+    const QString banco = server.DataFile("loja/Dados.fdb");  // no such folder on the server
+    WriteInstalacao(dir, server.Instalacao(banco));
+
+    EXPECT_EQ(InicioRecusado(),
+              MsgDlgText(QStringLiteral("O servidor do banco de dados não encontrou o banco de dados \"%1\" (ou não "
+                                        "conseguiu abri-lo).\rVerifique a configuração BancoDadosArquivo do arquivo "
+                                        "Config/Instalacao.ini.")
+                             .arg(banco)));
+    RecarregarInstalacao();
+}
+
+TEST_F(ServidorRede, AServerThatDiesDuringAnImportIsToldAndTheImportIsUndoneAndCanBeRepeated)
+{
+    Importar(Arquivo(10, 10));
+    const QStringList antes = Linhas(*db);
+    const QString maior = Arquivo(200, 2000);
+
+    int vezes = 0;
+    QTimer vez;  // the server dies while the import's transaction is open
+    QObject::connect(&vez, &QTimer::timeout, [&] {
+        if (db->InTransaction() && ++vezes == 3)
+            server.Kill();
+    });
+    vez.start(0);
+    const QString mostrado = Mostrado([&] { Importar(maior); });
+    vez.stop();
+    ASSERT_GE(vezes, 3) << "the import ended before the server died";
+    EXPECT_EQ(mostrado, "A conexão com o servidor do banco de dados foi perdida durante a importação: nada do "
+                        "arquivo foi gravado e a importação pode ser repetida.");
+    EXPECT_EQ(db->TransCount(), 0);
+
+    ReiniciarServidor();
+    EXPECT_EQ(Linhas(*db), antes);  // the next action reconnects
+    Importar(maior);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 2000);
+}
+
+TEST_F(Servidor, AnImportThatMeetsRowsAnotherComputerHoldsOrASecondImportIsRefusedNamingTheImport)
+{
+    Importar(Arquivo(10, 10));
+    const QStringList antes = Linhas(*db);
+    TDM outro(nullptr);  // another computer on the same server
+    TExDatabaseLaz &b = *outro.Database();
+
+    // A product the other computer is changing.
+    b.BeginTrans();
+    Exec(b, "UPDATE Produto SET Descricao = 'CANETA' WHERE UUID = 'PROD-3'");
+    EXPECT_EQ(Mostrado([&] { Importar(Arquivo(10, 10)); }), kImportacaoEmUso);
+    b.RollbackTrans();
+    EXPECT_EQ(Linhas(*db), antes);
+
+    // The other computer imports while this one's import runs: the data module of the
+    // other computer (and the settings it reads) stands in for the while.
+    QString mostradoAoOutro;
+    bool feito = false;
+    const QString doOutro = Arquivo(20, 20);
+    QTimer vez;
+    QObject::connect(&vez, &QTimer::timeout, [&] {
+        if (feito || !db->InTransaction())
+            return;
+        feito = true;
+        TDM *deste = DM;
+        LiberarConfigGlobal();
+        DM = &outro;
+        mostradoAoOutro = Mostrado([&] { Importar(doOutro); });
+        LiberarConfigGlobal();
+        DM = deste;
+    });
+    vez.start(0);
+    EXPECT_EQ(Mostrado([&] { Importar(Arquivo(40, 400)); }), "");
+    vez.stop();
+    ASSERT_TRUE(feito);
+    EXPECT_EQ(mostradoAoOutro, kImportacaoEmUso);
+    EXPECT_EQ(b.TransCount(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 400);
+}

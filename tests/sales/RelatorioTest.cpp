@@ -9,6 +9,7 @@
 #include "ExPrintDialogForm.h"
 #include "ExReport.h"
 #include "ExPainterRaw.h"
+#include "PrepareRecorder.h"
 #include "../reports/RawBytes.h"
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
@@ -19,12 +20,14 @@
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
 #include "TestSmtpServer.h"
+#include "UpdateScript.h"
 #include "VendasFixture.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uRelatorio.h"
 #include "uRelatorioPedido.h"
+#include "uRelatorioSQL.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -342,6 +345,30 @@ TEST_F(RelatorioTest, WithoutAFooterTextTheSignatureEndsTheOrder)
     EXPECT_EQ(comVazia.value(29), QStringLiteral("Um"));
     EXPECT_EQ(comVazia.value(30), QString()) << "an empty piece is an empty row";
     EXPECT_EQ(comVazia.value(31), QStringLiteral("Três"));
+}
+
+// Printed again, another order or the same, the print-out prepares neither of its
+// statements again; after a schema update it prepares each once more.
+TEST_F(RelatorioTest, AnOrderPrintedAgainPreparesItsStatementsOnlyAfterTheSchemaChanges)
+{
+    PrepareRecorder preparos(*db);
+    const auto imprimir = [](qint64 id) {
+        TExReportPart part;
+        Relatorio().MontarPedido(id, part);
+    };
+    const auto vezes = [&preparos] {
+        return std::pair(preparos.Count(RelatorioSQL::Pedido), preparos.Count(RelatorioSQL::Itens));
+    };
+    imprimir(123);
+    EXPECT_EQ(vezes(), std::pair(1, 1));
+    imprimir(126);
+    imprimir(123);
+    EXPECT_EQ(vezes(), std::pair(1, 1));
+
+    ApplyUpdateScript(*db, QStringLiteral("ALTER TABLE Pedido ADD Entrega DATE^"));
+    imprimir(126);
+    imprimir(123);
+    EXPECT_EQ(vezes(), std::pair(2, 2));
 }
 
 TEST_F(RelatorioTest, TheLetterheadLeavesOutEmptyPartsWithTheirJoinersAndLabels)

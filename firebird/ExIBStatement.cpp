@@ -176,6 +176,11 @@ void TExIBStatement::Prepare()
     const QString text = m_paramCheck ? m_parsed.Text : m_sql;
     m_latin1 = CharSetId(m_connection->CharSet()) == 21;
     std::unique_ptr<TExIBPrepared> prepared = Obtain(text);
+    // One that does not fit is freed through the connection's calls, as any other.
+    auto release = qScopeGuard([&] {
+        if (prepared)
+            m_connection->FreePrepared(*prepared);
+    });
     ExFb::Status status;
     const int inputs = static_cast<int>(prepared->InMeta->getCount(&status));
     if (m_paramCheck && inputs != m_parsed.Names.size())
@@ -204,6 +209,8 @@ std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
     auto prepared = std::make_unique<TExIBPrepared>();
     prepared->Text = text;
     prepared->Generation = cache.Generation();
+    // A statement half prepared is no statement.
+    auto release = qScopeGuard([&] { m_connection->FreePrepared(*prepared); });
     ExFb::Status status;
     try {
         m_connection->Run(QStringLiteral("Prepare"), [&] {
@@ -218,6 +225,7 @@ std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Prepare"), e.getStatus(), m_sql);
     }
+    release.dismiss();
     return prepared;
 }
 

@@ -5,6 +5,7 @@
 #include "ExApplication.h"
 #include "ExDialogs.h"
 #include "ExDatabaseLaz.h"
+#include "ExInstalacao.h"
 #include "ServidorFixture.h"
 #include "TcpRelay.h"
 #include "uConfigGlobal.h"

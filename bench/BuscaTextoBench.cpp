@@ -15,6 +15,7 @@
 //   bench_busca_texto [--products 20000,80000] [--customers 5000,20000] [--runs 7]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExDataSet.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
@@ -152,12 +153,6 @@ void IndicesExatos(bool criar)
     }
 }
 
-void Alvo(const QString &oque, double valor, double limite)
-{
-    std::printf("target %s: %.2f (limit %.2f) %s\n", qPrintable(oque), valor, limite,
-                valor <= limite ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -239,18 +234,20 @@ int main(int argc, char *argv[])
         BenchTable::PrintGrowth("  the exact search", p.Tamanhos, p.Limites);
         BenchTable::PrintGrowth("  the exact search with an index", p.Tamanhos, p.Indexadas);
     }
+    BenchTable::Targets alvos;
     for (const Pesquisa &p : pesquisas) {
         if (!p.Alvo)
             continue;
         const auto pior = std::max_element(p.Razoes.begin(), p.Razoes.end());
         const size_t em = static_cast<size_t>(pior - p.Razoes.begin());
-        Alvo(QStringLiteral("%1 against the exact search, %2 rows")
-                 .arg(QString::fromLatin1(p.Nome))
-                 .arg(p.Tamanhos[em]),
-             *pior, 1.5);
-        Alvo(QStringLiteral("%1, k over the sizes").arg(QString::fromLatin1(p.Nome)),
-             BenchTable::FittedGrowth(p.Tamanhos, p.Medianas), 1.1);
+        alvos.Add(QStringLiteral("%1 against the exact search, %2 rows")
+                      .arg(QString::fromLatin1(p.Nome))
+                      .arg(p.Tamanhos[em]),
+                  *pior, 1.5);
+        alvos.Add(QStringLiteral("%1, k over the sizes").arg(QString::fromLatin1(p.Nome)),
+                  BenchTable::FittedGrowth(p.Tamanhos, p.Medianas), 1.1);
     }
+    alvos.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;

@@ -9,6 +9,7 @@
 //   bench_server_calls [--rows 20000,100000] [--statements 2000,10000] [--runs 5]
 
 #include "BenchTable.h"
+#include "BenchTargets.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "PrivateFirebird.h"
@@ -78,11 +79,6 @@ double Comandos(TExDatabaseLaz &db, qint64 quantos)
     return BenchTable::Ms(timer.nsecsElapsed());
 }
 
-void Alvo(const char *oque, double mediana, double limite)
-{
-    std::printf("target %s: %.2f (limit %.2f) %s\n", oque, mediana, limite, mediana <= limite ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,7 +133,10 @@ int main(int argc, char *argv[])
     }
     crescimentoLeitura.Print("Over the rows read (medians)");
     crescimentoComandos.Print("Over the statements run (medians)");
-    Alvo("read with the bound against the limit, largest size", leituraMaior, kLimiteLeitura);
-    Alvo("statements with the bound against the limit, largest size", comandosMaior, kLimiteComandos);
+    BenchTable::Targets alvos;
+    alvos.Add(QStringLiteral("read with the bound against the limit, largest size"), leituraMaior, kLimiteLeitura);
+    alvos.Add(QStringLiteral("statements with the bound against the limit, largest size"), comandosMaior,
+              kLimiteComandos);
+    alvos.Print();
     return 0;
 }

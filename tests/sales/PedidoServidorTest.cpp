@@ -28,8 +28,9 @@ namespace {
 const QString kSemServidor =
     QStringLiteral("Não foi possível alcançar o servidor do banco de dados ou a conexão com ele foi perdida: "
                    "o que estava sendo feito não foi salvo, tente novamente.");
-// The bound the test gives a request, in seconds.
-constexpr int kTempoLimite = 2;
+// The bound the test gives a request, in seconds. Well above what an ordinary request takes
+// on a machine loaded by a whole parallel test run, so only a silent network reaches it.
+constexpr int kTempoLimite = 5;
 
 // Knocks at a window from another thread every 100 ms, as the window system does, and
 // records how long the window took to answer each knock (repainting itself). Knocks
@@ -143,7 +144,7 @@ TEST_F(PedidoServidor, ASaveThatGetsNoAnswerEndsWithinTheBoundWhileTheWindowAnsw
 
         rede.Pass();  // the network is back: the next save reconnects
         ClickButton(f.btnOk());
-        EXPECT_FALSE(f.isVisible());
+        EXPECT_FALSE(f.isVisible()) << m_boxes.Requests().last().Text.toStdString();
     });
     EXPECT_EQ(Scalar("SELECT Confirmado || Obs FROM Pedido WHERE Id = ?", {id}).AsString(), "1ENTREGAR CEDO");
     // Still encrypted after the reconnection: no statement's text crossed the network.

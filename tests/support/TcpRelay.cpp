@@ -196,6 +196,14 @@ void TcpRelay::Run()
         if (fds[0].revents & POLLIN)
             while (read(m_wake[0], buffer, sizeof(buffer)) > 0) {
             }
+        // Read again: bytes a client sent after GoSilent returned may have woken this poll
+        // before the wake did, and must not pass.
+        {
+            const std::lock_guard lock(s.Mutex);
+            silent = silent || s.Silent;
+        }
+        for (TState::TLink &link : links)
+            link.Silent = link.Silent || silent;
         // Links accepted below are looked at on the next turn, once poll has seen them.
         std::vector<TState::TLink> accepted;
         if (fds[1].revents & POLLIN) {

@@ -20,8 +20,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The bound the tests give a request, in seconds.
-constexpr int kTempoLimite = 2;
+// The bound the tests give a request, in seconds. Well above what an ordinary request takes
+// on a machine loaded by a whole parallel test run, so only a silent network reaches it.
+constexpr int kTempoLimite = 5;
 
 // The data module on the server's database, reached through the relay Rede.
 class ServidorRede : public Servidor

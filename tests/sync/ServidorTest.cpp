@@ -209,7 +209,9 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
         });
     });
     vez.start(0);
-    Importar(Arquivo(10, 10));
+    // A file large enough that the import's transaction outlasts the wait window's
+    // repaint interval, when the timer gets its turn.
+    Importar(Arquivo());
     vez.stop();
     ASSERT_TRUE(feito);
     EXPECT_EQ(mostradoAoOutro, kEmUso);

@@ -555,6 +555,8 @@ void TExIBStatement::Run(bool open)
     auto execute = [this, open] {
         ExFb::Status status;
         QByteArray input;
+        m_rowsAffected = 0;
+        m_rowsAffectedPending = false;
         try {
             const TExFbRef<Firebird::IMessageMetadata> inMeta = BuildInput(input);
             m_connection->LogEvent(detExecute, m_sql);
@@ -571,7 +573,6 @@ void TExIBStatement::Run(bool open)
                                                          m_prepared->OutMeta.Get(), 0));
                 });
                 m_active = true;
-                m_rowsAffected = 0;
                 Next();
                 if (!open)
                     CloseCursor();
@@ -584,8 +585,8 @@ void TExIBStatement::Run(bool open)
                     statement->execute(&status, transaction, inMeta.Get(), input.data(),
                                        returnsRow ? m_prepared->OutMeta.Get() : nullptr,
                                        returnsRow ? m_row.data() : nullptr);
-                    m_rowsAffected = static_cast<qint64>(statement->getAffectedRecords(&status));
                 });
+                m_rowsAffectedPending = true;
                 m_active = returnsRow;
                 m_eof = !returnsRow;
             }
@@ -603,6 +604,24 @@ void TExIBStatement::Run(bool open)
         prepare();
         execute();
     }
+}
+
+qint64 TExIBStatement::RowsAffected()
+{
+    if (!m_rowsAffectedPending)
+        return m_rowsAffected;
+    if (!m_prepared || !m_connection || !m_connection->Connected())
+        throw EDatabaseError(QStringLiteral("A contagem de linhas da execução não está mais disponível."), m_sql);
+    ExFb::Status status;
+    try {
+        m_connection->Run(QStringLiteral("Execute"), [&] {
+            m_rowsAffected = static_cast<qint64>(m_prepared->Statement->getAffectedRecords(&status));
+        });
+    } catch (const Firebird::FbException &e) {
+        ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus(), m_sql);
+    }
+    m_rowsAffectedPending = false;
+    return m_rowsAffected;
 }
 
 void TExIBStatement::Execute()

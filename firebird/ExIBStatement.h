@@ -97,8 +97,10 @@ public:
     // other type. Prepares the statement.
     int ParamMaxChars(int index);
 
-    // Rows inserted, updated and deleted by the last execution.
-    qint64 RowsAffected() const { return m_rowsAffected; }
+    // Rows inserted, updated and deleted by the last execution. Asked of the engine
+    // when first wanted, while the statement is prepared: through a server that is a
+    // request of its own, which most executions never need.
+    qint64 RowsAffected();
     // True for SELECT statements (which change nothing).
     bool IsSelect();
     // The engine's plan of the statement, as isql's SET PLAN shows it (prepares it).
@@ -155,5 +157,6 @@ private:
     bool m_eof = true;
     bool m_closedUnder = false;
     qint64 m_rowsAffected = 0;
+    bool m_rowsAffectedPending = false;  // the last execution's count not asked yet
     bool m_latin1 = false;  // the connection's character set, taken when prepared
 };

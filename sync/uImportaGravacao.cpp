@@ -75,6 +75,17 @@ qint64 CodigoInteiro(const QString &codigo)
     return valor;
 }
 
+QString TabelaReferida(const TExIntercambioCampo &campo)
+{
+    return campo.Elemento.endsWith(kSufixoUUID) ? campo.Elemento.chopped(kSufixoUUID.size()) : QString();
+}
+
+QString SQLIdPorUUID(const QString &tabela)
+{
+    // The table name comes only from the program's own list of tables.
+    return QStringLiteral("SELECT Id FROM ") + tabela + QStringLiteral(" WHERE UUID = :UUID");
+}
+
 const TExIntercambioTabela &CamposPessoa()
 {
     // The code is found by the import, not read as a plain field.
@@ -142,9 +153,7 @@ TExValue TImportaGravacao::IdPorUUID(const QString &tabela, const QString &uuid)
     QHash<QString, TExValue> &ids = m_ids[tabela];
     if (const auto it = ids.constFind(uuid); it != ids.constEnd())
         return *it;
-    // The table name comes only from the program's own list of tables.
-    const TExValue id =
-        Primeiro(Comando(QStringLiteral("SELECT Id FROM ") + tabela + QStringLiteral(" WHERE UUID = :UUID")), uuid);
+    const TExValue id = Primeiro(Comando(SQLIdPorUUID(tabela)), uuid);
     ids.insert(uuid, id);
     return id;
 }
@@ -160,8 +169,7 @@ void TImportaGravacao::DefinirParametros(const TDefinir &definir, const TExXMLNo
                                          const TExIntercambioTabela &tabela, bool referenciaObrigatoria)
 {
     for (const TExIntercambioCampo &campo : tabela.Campos) {
-        if (campo.Elemento.endsWith(kSufixoUUID)) {
-            const QString referida = campo.Elemento.chopped(kSufixoUUID.size());
+        if (const QString referida = TabelaReferida(campo); !referida.isEmpty()) {
             const QString uuid = TextoPlano(linha, campo.Elemento).trimmed();
             const TExValue id = IdPorUUID(referida, uuid);
             if (id.IsNull() && referenciaObrigatoria)

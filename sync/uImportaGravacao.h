@@ -69,6 +69,9 @@ private:
     using TLinhas = QList<const TExXMLNodes *>;
     void EmGrupos(const TLinhas &linhas, const std::function<bool(const TLinhas &)> &emLote,
                   const std::function<void(const TExXMLNodes &)> &linhaALinha);
+    // Finds in a few requests the Ids the references of Linhas name that no row before
+    // found, for the rows to take from m_ids. A group never refers to its own table.
+    void ResolverReferencias(const TLinhas &linhas, const TExIntercambioTabela &tabela);
     // The batch of a statement, kept for the import.
     TExIBBatch &Lote(const QString &sql);
     // One execution's values of a row's fields, the others NULL.

@@ -22,6 +22,10 @@ QString TextoPlano(const TExXMLNodes &linha, const QString &elemento);
 QString UUIDObrigatorio(const TExXMLNodes &linha);
 // A whole number code; any other text is refused with the text itself.
 qint64 CodigoInteiro(const QString &codigo);
+// The table a reference field ("X_UUID") names, X; empty for any other field.
+QString TabelaReferida(const TExIntercambioCampo &campo);
+// The query of a referred row's Id by its UUID.
+QString SQLIdPorUUID(const QString &tabela);
 // A person's fields but its code, which the import finds.
 const TExIntercambioTabela &CamposPessoa();
 

@@ -31,6 +31,34 @@ TExValue Encontrada(const QVector<QVector<TExValue>> &resultados, int indice)
 
 } // namespace
 
+void TImportaGravacao::ResolverReferencias(const TLinhas &linhas, const TExIntercambioTabela &tabela)
+{
+    for (const TExIntercambioCampo &campo : tabela.Campos) {
+        const QString referida = TabelaReferida(campo);
+        if (referida.isEmpty())
+            continue;
+        const QHash<QString, TExValue> &conhecidas = m_ids[referida];
+        QStringList uuids;
+        QSet<QString> vistas;
+        for (const TExXMLNodes *linha : linhas) {
+            const QString uuid = TextoPlano(*linha, campo.Elemento).trimmed();
+            if (!uuid.isEmpty() && !conhecidas.contains(uuid) && !vistas.contains(uuid)) {
+                vistas.insert(uuid);
+                uuids << uuid;
+            }
+        }
+        if (uuids.isEmpty())
+            continue;
+        TExIBBatch &busca = Lote(SQLIdPorUUID(referida));
+        for (const QString &uuid : std::as_const(uuids))
+            busca.Add({uuid});
+        const auto ids = busca.Execute();
+        QHash<QString, TExValue> &cache = m_ids[referida];
+        for (qsizetype i = 0; i < uuids.size(); ++i)
+            cache.insert(uuids[i], ids.value(i).value(0));
+    }
+}
+
 TExIBBatch &TImportaGravacao::Lote(const QString &sql)
 {
     std::shared_ptr<TExIBBatch> &lote = m_lotes[sql];
@@ -86,6 +114,7 @@ QVector<TExValue> TImportaGravacao::ValoresLote(TExIBBatch &lote, const TExXMLNo
 bool TImportaGravacao::GravarTabelaEmLote(const TLinhas &grupo, const TExIntercambioTabela &tabela,
                                           const QString &sql, bool referenciaObrigatoria)
 {
+    ResolverReferencias(grupo, tabela);
     TExIBBatch &lote = Lote(sql);
     for (const TExXMLNodes *linha : grupo) {
         m_entreLinhas();
@@ -170,6 +199,21 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
         {QStringLiteral("PessoaContato"), kSQLPessoaContato, false},
         {QStringLiteral("PessoaRef"), kSQLPessoaRef, false},
     };
+    const auto dadosDaParte = [](const TExXMLNodes &linha, const auto &parte) {
+        TLinhas dados;
+        if (parte.Lista)
+            dados = LinhasIntercambio(linha, parte.Container);
+        else if (const TExXMLNodes *uma = linha.FindNodes(parte.Container, true))
+            dados << uma;
+        return dados;
+    };
+    ResolverReferencias(grupo, CamposPessoa());
+    for (const auto &parte : partes) {
+        TLinhas dados;
+        for (const TExXMLNodes *linha : grupo)
+            dados += dadosDaParte(*linha, parte);
+        ResolverReferencias(dados, Parte(PartesPessoaIntercambio(), parte.Container));
+    }
     for (int i = 0; i < grupo.size(); ++i) {
         const TExXMLNodes &linha = *grupo[i];
         QVector<TExValue> valores = ValoresLote(pessoa, linha, CamposPessoa());
@@ -180,12 +224,7 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
         for (const auto &parte : partes) {
             TExIBBatch &lote = Lote(parte.SQL);
             const TExIntercambioTabela &campos = Parte(PartesPessoaIntercambio(), parte.Container);
-            TLinhas dados;
-            if (parte.Lista)
-                dados = LinhasIntercambio(linha, parte.Container);
-            else if (const TExXMLNodes *uma = linha.FindNodes(parte.Container, true))
-                dados << uma;
-            for (const TExXMLNodes *d : std::as_const(dados)) {
+            for (const TExXMLNodes *d : dadosDaParte(linha, parte)) {
                 QVector<TExValue> v = ValoresLote(lote, *d, campos);
                 lote.SetByName(v, QStringLiteral("Pessoa_Id"), chaves[i]);
                 lote.Add(std::move(v));
@@ -200,6 +239,18 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
 
 bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
 {
+    // Each product's promotions, then its price coefficients.
+    const std::pair<QString, const QString &> partes[] = {
+        {QStringLiteral("TabelaPromocao"), kSQLPromocao},
+        {QStringLiteral("TabelaTabelaPrecoProd"), kSQLTabelaPrecoProd},
+    };
+    ResolverReferencias(grupo, Tabela(QStringLiteral("TabelaProduto")));
+    for (const auto &[container, sql] : partes) {
+        TLinhas dados;
+        for (const TExXMLNodes *linha : grupo)
+            dados += LinhasIntercambio(*linha, container);
+        ResolverReferencias(dados, Parte(PartesProdutoIntercambio(), container));
+    }
     TExIBBatch &produto = Lote(kSQLProduto);
     for (const TExXMLNodes *linha : grupo) {
         m_entreLinhas();
@@ -211,11 +262,6 @@ bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
     const auto ids = produto.Execute();
     if (ids.size() != grupo.size())
         return false;
-    // Each product's promotions, then its price coefficients.
-    const std::pair<QString, const QString &> partes[] = {
-        {QStringLiteral("TabelaPromocao"), kSQLPromocao},
-        {QStringLiteral("TabelaTabelaPrecoProd"), kSQLTabelaPrecoProd},
-    };
     for (int i = 0; i < grupo.size(); ++i) {
         for (const auto &[container, sql] : partes) {
             TExIBBatch &lote = Lote(sql);

@@ -5,6 +5,7 @@
 #include "ExIBBatch.h"
 #include "ExTransGuard.h"
 #include "PrivateFirebird.h"
+#include "TcpRelay.h"
 #include "TestDatabase.h"
 
 #include <QFileInfo>
@@ -134,6 +135,68 @@ TEST_F(ServidorFirebird, ABatchSendsItsExecutionsInBlocksAndGetsBackEachReturned
     EXPECT_EQ(ids[400][0].AsLargeInt(), 1) << "the same UUID again: the row is updated, its key returned";
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto").AsInteger(), 400);
     EXPECT_EQ(Scalar(*db, "SELECT Descricao FROM Produto WHERE Id = 1").AsString(), "Produto número 400");
+}
+
+TEST_F(ServidorFirebird, EachBlockOfABatchIsOneRequestAndAnExecutionAsksNoCountItIsNotAskedFor)
+{
+    auto setup = Computador();
+    Exec(*setup, "CREATE TABLE Item (Id INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(20))");
+    Exec(*setup, "CREATE GENERATOR SQ_Item");
+    TcpRelay rede(server.Port());
+    auto db = server.NewConnection(path);
+    db->SetServerPort(rede.Port());
+    db->Open();
+    const QString insert = QStringLiteral("INSERT INTO Item (Id, Nome) VALUES (NEXT VALUE FOR SQ_Item, :Nome)");
+    const QString upsert = QStringLiteral(
+        "UPDATE OR INSERT INTO Item (Id, Nome) VALUES (:Id, :Nome) MATCHING (Id) RETURNING Id, Nome");
+    const QString scalar = QStringLiteral("SELECT Nome FROM Item WHERE Id = :Id");
+    TExTransGuard unit(*db);
+    TExIBBatch inserts(*db, insert), upserts(*db, upsert), lookups(*db, scalar);
+    // Requests a batch of n executions takes once its blocks are prepared.
+    const auto requests = [&](TExIBBatch &batch, int n, const std::function<QVector<TExValue>(int)> &values) {
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < n; ++i)
+                batch.Add(values(i));
+            const int before = rede.Requests();
+            batch.Execute();
+            if (round == 1)
+                return rede.Requests() - before;
+        }
+        return -1;
+    };
+    EXPECT_EQ(requests(inserts, 64, [](int i) { return QVector<TExValue>{QStringLiteral("n%1").arg(i)}; }), 4);
+    EXPECT_EQ(requests(upserts, 48, [](int i) { return QVector<TExValue>{qint64(i + 1), QStringLiteral("u")}; }), 3);
+    EXPECT_EQ(requests(lookups, 32, [](int i) { return QVector<TExValue>{qint64(i + 1)}; }), 2);
+
+    upserts.Add({qint64(7), QStringLiteral("sete")});
+    upserts.Add({qint64(1000), QStringLiteral("mil")});
+    const auto rows = upserts.Execute();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].AsLargeInt(), 7);
+    EXPECT_EQ(rows[0][1].AsString(), "sete");
+    EXPECT_EQ(rows[1][0].AsLargeInt(), 1000);
+    EXPECT_EQ(rows[1][1].AsString(), "mil");
+    lookups.Add({qint64(7)});
+    lookups.Add({qint64(5000)});
+    const auto nomes = lookups.Execute();
+    EXPECT_EQ(nomes[0][0].AsString(), "sete");
+    EXPECT_TRUE(nomes[1][0].IsNull());
+
+    // A statement's count of rows is asked of the server only when wanted.
+    auto update = db->CreateStatement("UPDATE Item SET Nome = :Nome WHERE Id <= :Id");
+    update->SetParamByName("Nome", QStringLiteral("x"));
+    update->SetParamByName("Id", qint64(3));
+    update->Execute();
+    int before = rede.Requests();
+    update->Execute();
+    EXPECT_EQ(rede.Requests() - before, 1);
+    EXPECT_EQ(update->RowsAffected(), 3);
+    EXPECT_EQ(update->RowsAffected(), 3) << "asked once";
+    EXPECT_EQ(rede.Requests() - before, 2);
+    update->SetParamByName("Id", qint64(0));
+    update->Execute();
+    EXPECT_EQ(update->RowsAffected(), 0);
+    unit.Commit();
 }
 
 TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,6 +51,7 @@ struct TcpRelay::TState
         int Client = -1;
         int Server = -1;  // -1: a connection of the silent time, never relayed
         bool Silent = false;
+        bool ServerSpokeLast = true;
         QByteArray ToClient, ToServer;
     };
 
@@ -256,10 +258,18 @@ void TcpRelay::Run()
             const pollfd &c = fds[2 + 2 * i];
             const pollfd &v = fds[3 + 2 * i];
             bool clientOpen = true, serverOpen = link.Server >= 0 || link.Silent;
-            if (c.revents & (POLLIN | POLLHUP | POLLERR))
+            if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
+                const qsizetype before = link.ToServer.size();
                 clientOpen = pump(link.Client, link.ToServer, link.Silent);
-            if (v.revents & (POLLIN | POLLHUP | POLLERR))
+                if (link.ToServer.size() > before && std::exchange(link.ServerSpokeLast, false))
+                    ++m_requests;
+            }
+            if (v.revents & (POLLIN | POLLHUP | POLLERR)) {
+                const qsizetype before = link.ToClient.size();
                 serverOpen = pump(link.Server, link.ToClient, link.Silent);
+                if (link.ToClient.size() > before)
+                    link.ServerSpokeLast = true;
+            }
             if (clientOpen && serverOpen && !link.Silent && (c.revents & POLLOUT))
                 clientOpen = flush(link.Client, link.ToClient);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))

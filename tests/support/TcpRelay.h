@@ -40,6 +40,9 @@ public:
 
     // Connections accepted so far.
     int Accepted() const { return m_accepted; }
+    // Requests passed on: the times a client spoke after its server had (or first), on
+    // every connection. A client that waits for each answer makes one per round trip.
+    int Requests() const { return m_requests; }
     // Every byte passed on, both ways, in order (at most a few megabytes).
     QByteArray Passed() const;
 
@@ -52,6 +55,7 @@ private:
     int m_listen = -1;
     int m_wake[2] = {-1, -1};
     std::atomic<int> m_accepted{0};
+    std::atomic<int> m_requests{0};
     std::unique_ptr<TState> m_state;
     std::thread m_thread;
 };

@@ -2,12 +2,14 @@
 
 #include "ExDatabaseError.h"
 #include "ExDatabaseLaz.h"
+#include "ExIBConnection.h"
 #include "ExIBStatement.h"
 #include "ExSQLParamParser.h"
 #include "ExTransGuard.h"
 
 #include <ibase.h>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -27,9 +29,10 @@ QString Param(int row, int position)
     return QStringLiteral("P%1_%2").arg(row).arg(position);
 }
 
-QString Output(int column)
+// The block's one row holds every execution's values, execution after execution.
+QString Output(int row, int column)
 {
-    return QStringLiteral("R%1").arg(column);
+    return QStringLiteral("R%1_%2").arg(row).arg(column);
 }
 
 } // namespace
@@ -43,7 +46,11 @@ TExIBBatch::TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRo
         m_groupRows = std::min(m_groupRows, kUpdateOrInsertRows);
 }
 
-TExIBBatch::~TExIBBatch() = default;
+TExIBBatch::~TExIBBatch()
+{
+    if (m_posted)
+        m_database.Connection().DiscardPosted();
+}
 
 void TExIBBatch::Describe()
 {
@@ -97,6 +104,50 @@ void TExIBBatch::Add(QVector<TExValue> values)
 {
     values.resize(ParamCount());
     m_pending.append(std::move(values));
+    if (m_pending.size() >= m_groupRows && CanPost())
+        PostGroup(m_groupRows);
+}
+
+bool TExIBBatch::CanPost()
+{
+    return m_sendAhead && m_outputTypes.isEmpty() && m_database.TransCount() > 0 && m_database.Connection().CanPost();
+}
+
+void TExIBBatch::Send()
+{
+    if (!CanPost())
+        return;
+    // A group the engine refuses as too large halves the groups and is sent again.
+    while (!m_pending.isEmpty())
+        PostGroup(static_cast<int>(std::min<qsizetype>(m_groupRows, m_pending.size())));
+}
+
+void TExIBBatch::Clear()
+{
+    m_pending.clear();
+    if (std::exchange(m_posted, false))
+        m_database.Connection().DiscardPosted();
+}
+
+void TExIBBatch::PostGroup(int rows)
+{
+    TExIBStatement *block = BlockOrHalve(rows);
+    if (!block)
+        return;  // sent again in the groups the engine takes
+    SetGroupParams(*block, 0, rows);
+    m_posted = true;
+    block->ExecutePosted();
+    m_pending.remove(0, rows);
+}
+
+void TExIBBatch::SetGroupParams(TExIBStatement &block, int first, int rows)
+{
+    const int count = m_paramTypes.size();
+    for (int r = 0; r < rows; ++r) {
+        const QVector<TExValue> &values = m_pending[first + r];
+        for (int k = 0; k < count; ++k)
+            block.SetParam(r * count + k, values[k]);
+    }
 }
 
 QString TExIBBatch::BlockSQL(int rows)
@@ -121,20 +172,16 @@ QString TExIBBatch::BlockSQL(int rows)
             statement.chop(1);
         body += QStringLiteral("  ");
         if (m_scalar) {
-            body += Output(0) + QStringLiteral(" = (") + statement + QStringLiteral(");");
+            body += Output(r, 0) + QStringLiteral(" = (") + statement + QStringLiteral(");");
         } else if (!m_outputTypes.isEmpty()) {
-            // An UPDATE that changes no row assigns nothing: its row is NULLs.
+            // An UPDATE that changes no row assigns nothing: its values stay NULL.
             QStringList into;
-            for (int c = 0; c < m_outputTypes.size(); ++c) {
-                body += Output(c) + QStringLiteral(" = NULL; ");
-                into << QLatin1Char(':') + Output(c);
-            }
+            for (int c = 0; c < m_outputTypes.size(); ++c)
+                into << QLatin1Char(':') + Output(r, c);
             body += statement + QStringLiteral(" INTO ") + into.join(QStringLiteral(", ")) + QLatin1Char(';');
         } else {
             body += statement + QLatin1Char(';');
         }
-        if (!m_outputTypes.isEmpty())
-            body += QStringLiteral(" SUSPEND;");
         body += QLatin1Char('\n');
     }
     QString text = QStringLiteral("EXECUTE BLOCK");
@@ -142,9 +189,13 @@ QString TExIBBatch::BlockSQL(int rows)
         text += QStringLiteral(" (") + header.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!m_outputTypes.isEmpty()) {
         QStringList returns;
-        for (int c = 0; c < m_outputTypes.size(); ++c)
-            returns << Output(c) + QLatin1Char(' ') + m_outputTypes[c];
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < m_outputTypes.size(); ++c)
+                returns << Output(r, c) + QLatin1Char(' ') + m_outputTypes[c];
         text += QStringLiteral(" RETURNS (") + returns.join(QStringLiteral(", ")) + QLatin1Char(')');
+        // One row for all the executions, which comes back with the answer to the
+        // execution: no cursor and no fetch.
+        body += QStringLiteral("  SUSPEND;\n");
     }
     return text + QStringLiteral(" AS\nBEGIN\n") + body + QStringLiteral("END");
 }
@@ -161,55 +212,64 @@ TExIBStatement &TExIBBatch::Block(int rows)
     return *block;
 }
 
+TExIBStatement *TExIBBatch::BlockOrHalve(int rows)
+{
+    try {
+        return &Block(rows);
+    } catch (const EIBDatabaseError &e) {
+        if (rows == 1 || !BlockTooLarge(e))
+            throw;
+        m_blocks.erase(rows);
+        m_groupRows = rows / 2;
+        return nullptr;
+    }
+}
+
 void TExIBBatch::RunGroup(int first, int rows, QVector<QVector<TExValue>> &results)
 {
     TExIBStatement &block = Block(rows);
-    const int count = m_paramTypes.size();
-    for (int r = 0; r < rows; ++r) {
-        const QVector<TExValue> &values = m_pending[first + r];
-        for (int k = 0; k < count; ++k)
-            block.SetParam(r * count + k, values[k]);
-    }
+    SetGroupParams(block, first, rows);
     if (m_outputTypes.isEmpty()) {
         block.Execute();
         return;
     }
-    block.Open();
-    int returned = 0;
-    for (; returned < rows && !block.Eof(); ++returned, block.Next()) {
-        QVector<TExValue> row(m_outputTypes.size());
-        for (int c = 0; c < row.size(); ++c)
-            row[c] = block.Field(c);
+    block.ExecuteOneRow();
+    const int columns = static_cast<int>(m_outputTypes.size());
+    for (int r = 0; r < rows; ++r) {
+        QVector<TExValue> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = block.Field(r * columns + c);
         results.append(std::move(row));
     }
     block.Close();
-    if (returned != rows)  // each execution gives its row; anything else is no answer to trust
-        throw EDatabaseError(QStringLiteral("O bloco devolveu %1 linhas de %2.").arg(returned).arg(rows), m_sql);
 }
 
 QVector<QVector<TExValue>> TExIBBatch::Execute()
 {
     QVector<QVector<TExValue>> results;
-    if (m_pending.isEmpty())
+    if (m_pending.isEmpty() && !m_posted)
         return results;
     const auto clear = [this] { m_pending.clear(); };
     try {
         Describe();
+        // The groups sent without waiting: their failure first, so that no group
+        // after it runs.
+        if (std::exchange(m_posted, false)) {
+            try {
+                m_database.Connection().WaitPosted(QStringLiteral("Execute"));
+            } catch (const std::exception &e) {
+                m_database.HandleDatabaseError(e);
+                throw;
+            }
+        }
         // Outside a unit of work the executions are one, committed together.
         std::optional<TExTransGuard> unit;
         if (m_database.TransCount() == 0)
             unit.emplace(m_database);
         for (int first = 0; first < m_pending.size();) {
             const int rows = static_cast<int>(std::min<qsizetype>(m_groupRows, m_pending.size() - first));
-            try {
-                Block(rows);
-            } catch (const EIBDatabaseError &e) {
-                if (rows == 1 || !BlockTooLarge(e))
-                    throw;
-                m_blocks.erase(rows);
-                m_groupRows = rows / 2;
+            if (!BlockOrHalve(rows))
                 continue;
-            }
             RunGroup(first, rows, results);
             first += rows;
         }

@@ -24,15 +24,24 @@ class TExIBStatement;
 // A group that fails raises the engine's error, with nothing of that group written;
 // the groups before it stay (the caller's savepoint or transaction decides about
 // them). Outside any counted transaction the executions are committed together.
+//
+// Through a server, inside a unit of work, a batch told to send ahead (a statement
+// that returns nothing) sends each whole group as soon as it is queued, without
+// waiting for the server's end of it: the caller queues the next rows while the server
+// writes these. Their failure is raised by Execute (or by the commit), and no group
+// after a failed one runs. The groups run in the order they are sent, whatever their
+// batch: a caller whose batches depend on one another sends ahead only where what a
+// group needs was sent before it (Send sends a batch's last, shorter group).
 class TExIBBatch
 {
 public:
     // GroupRows: the most executions in one block; fewer are sent when the engine
-    // refuses a block that large (its limit on the tables a request names). The engine
-    // takes far longer than in proportion to compile a longer block, while a block of
-    // 16 already saves nearly every round trip: longer blocks cost more to compile
-    // than they save, most of all on a small import.
-    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 16);
+    // refuses a block that large (its limit on the tables a request names). A block
+    // takes the engine about as long to compile as it is long (some 25 ms for 32
+    // executions of a statement of 30 parameters): a block of 32 saves nearly every
+    // round trip, while longer blocks cost more to compile than they save on a small
+    // import.
+    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 32);
     ~TExIBBatch();
     TExIBBatch(const TExIBBatch &) = delete;
     TExIBBatch &operator=(const TExIBBatch &) = delete;
@@ -46,10 +55,15 @@ public:
     QVector<TExValue> NewRow();
     // Sets every position the name fills; raises when the name is missing.
     void SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value);
+    // Whole groups go as soon as they are queued, without waiting (see above).
+    void SetSendAhead(bool value) { m_sendAhead = value; }
     // Queues one execution with its values by position (missing ones are NULL).
     void Add(QVector<TExValue> values);
+    // Sends every queued execution without waiting, where the batch sends ahead.
+    void Send();
     qsizetype Pending() const { return m_pending.size(); }
-    void Clear() { m_pending.clear(); }
+    // Drops the queued executions, and the failure of any group sent without waiting.
+    void Clear();
 
     // Runs and clears the queued executions; the values each returned, one row per
     // execution (none for a statement that returns nothing). On error the queue is
@@ -61,7 +75,13 @@ public:
 
 private:
     void Describe();
+    void SetGroupParams(TExIBStatement &block, int first, int rows);
+    bool CanPost();
+    void PostGroup(int rows);
     TExIBStatement &Block(int rows);
+    // The block of Rows executions; null when the engine refuses one that large, the
+    // groups then halved.
+    TExIBStatement *BlockOrHalve(int rows);
     void RunGroup(int first, int rows, QVector<QVector<TExValue>> &results);
 
     TExDatabaseLaz &m_database;
@@ -72,5 +92,7 @@ private:
     bool m_scalar = false;  // a SELECT: its value is assigned
     QStringList m_paramTypes, m_outputTypes;
     QVector<QVector<TExValue>> m_pending;
+    bool m_sendAhead = false;
+    bool m_posted = false;  // groups sent without waiting since the last Execute
     std::map<int, std::unique_ptr<TExIBStatement>> m_blocks;
 };

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace {
@@ -23,18 +24,19 @@ constexpr milliseconds kSlice{20};
 // sleeps, as waking a sleeping thread costs far more than such a call.
 constexpr std::chrono::microseconds kSpin{50};
 
-// True when Flag was set within Spin.
-bool SpinUntil(const std::atomic<bool> &flag, std::chrono::microseconds spin)
+// True when Ready held within Spin.
+template <typename Ready>
+bool SpinUntil(Ready &&ready, std::chrono::microseconds spin)
 {
     const Clock::time_point until = Clock::now() + spin;
     do {
         for (int i = 0; i < 64; ++i) {
-            if (flag.load(std::memory_order_acquire))
+            if (ready())
                 return true;
         }
         std::this_thread::yield();
     } while (Clock::now() < until);
-    return flag.load(std::memory_order_acquire);
+    return ready();
 }
 
 // Paints and answers the window system; clicks and keys wait.
@@ -49,16 +51,23 @@ void AnswerWindows()
 
 struct TExIBCallThread::TShared
 {
+    struct TJob
+    {
+        std::function<void()> Call;
+        bool Posted = false;
+    };
     std::mutex Mutex;
     std::condition_variable Wake;  // a call or the end, for the thread
     std::condition_variable Ended;  // a call's end, for the caller
-    std::function<void()> Call, Discard;
+    std::deque<TJob> Queue;
+    std::function<void()> Discard;
     // Set under the mutex, and read without it while spinning.
-    std::atomic<bool> Pending{false};
-    std::atomic<bool> Done{false};
+    std::atomic<bool> Pending{false};  // the queue holds a call
+    std::atomic<bool> Done{true};  // nothing queued or running
+    std::atomic<int> Posted{0};  // posted calls queued or running
     bool Abandoned = false;
     bool Stop = false;
-    std::exception_ptr Error;
+    std::exception_ptr Error, PostedError;
 };
 
 TExIBCallThread::TExIBCallThread() = default;
@@ -89,24 +98,37 @@ void TExIBCallThread::Work(const std::shared_ptr<TShared> &shared)
     std::unique_lock lock(s.Mutex);
     for (;;) {
         lock.unlock();
-        SpinUntil(s.Pending, kSpin);
+        SpinUntil([&s] { return s.Pending.load(std::memory_order_acquire); }, kSpin);
         lock.lock();
         s.Wake.wait(lock, [&s] { return s.Pending.load() || s.Stop; });
         if (!s.Pending)
             return;
-        s.Pending = false;
-        const std::function<void()> call = std::move(s.Call);
+        TShared::TJob job = std::move(s.Queue.front());
+        s.Queue.pop_front();
+        s.Pending = !s.Queue.empty();
+        // The posted calls after a failed one belong to the work that failed.
+        const bool skip = job.Posted && s.PostedError;
         lock.unlock();
         std::exception_ptr error;
-        try {
-            call();
-        } catch (...) {
-            error = std::current_exception();
+        if (!skip) {
+            try {
+                job.Call();
+            } catch (...) {
+                error = std::current_exception();
+            }
         }
+        job.Call = nullptr;  // what the call holds goes before the next one runs
         lock.lock();
-        s.Error = error;
-        s.Done = true;
-        if (s.Abandoned) {
+        if (job.Posted) {
+            if (error && !s.PostedError)
+                s.PostedError = error;
+            --s.Posted;
+        } else {
+            s.Error = error;
+        }
+        if (s.Queue.empty())
+            s.Done = true;
+        if (s.Abandoned && s.Queue.empty()) {
             // No one waits any more: what the call made is let go here, and the
             // thread ends.
             const std::function<void()> discard = std::move(s.Discard);
@@ -119,36 +141,33 @@ void TExIBCallThread::Work(const std::shared_ptr<TShared> &shared)
     }
 }
 
-TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, milliseconds bound,
-                                           const std::function<void()> &discard)
+namespace {
+
+struct TNotBusy
 {
-    if (m_busy)
+    bool &Busy;
+    ~TNotBusy() { Busy = false; }
+};
+
+void CheckNotBusy(bool busy)
+{
+    if (busy)
         throw EDatabaseError(QStringLiteral("O servidor do banco de dados ainda não respondeu ao pedido anterior. "
                                             "Tente novamente em instantes."));
-    m_busy = true;
-    struct TNotBusy
-    {
-        bool &Busy;
-        ~TNotBusy() { Busy = false; }
-    } notBusy{m_busy};
+}
 
-    Start();
+} // namespace
+
+TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, milliseconds bound,
+                                            const std::function<void()> &discard)
+{
     TShared &s = *m_shared;
-    std::unique_lock lock(s.Mutex);
-    s.Call = call;
-    s.Discard = discard;
-    s.Done = false;
-    s.Error = nullptr;
-    s.Pending = true;
-    s.Wake.notify_all();
-
     const Clock::time_point deadline = Clock::now() + bound;
     TEnd end = TEnd::Answered;
-    lock.unlock();
-    SpinUntil(s.Done, kSpin);
-    lock.lock();
-    s.Ended.wait_until(lock, std::min(deadline, Clock::now() + kQuiet), [&s] { return s.Done.load(); });
-    while (!s.Done) {
+    SpinUntil(ready, kSpin);
+    std::unique_lock lock(s.Mutex);
+    s.Ended.wait_until(lock, std::min(deadline, Clock::now() + kQuiet), ready);
+    while (!ready()) {
         if (end == TEnd::Answered && Clock::now() >= deadline) {
             if (discard) {
                 s.Abandoned = true;
@@ -169,14 +188,86 @@ TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, mi
         lock.lock();
         const Clock::time_point next = Clock::now() + kSlice;
         const Clock::time_point until = end == TEnd::Answered ? std::min(next, deadline) : next;
-        s.Ended.wait_until(lock, until, [&s] { return s.Done.load(); });
+        s.Ended.wait_until(lock, until, ready);
     }
-    const std::exception_ptr error = s.Error;
-    s.Error = nullptr;
+    return end;
+}
+
+TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, milliseconds bound,
+                                           const std::function<void()> &discard)
+{
+    CheckNotBusy(m_busy);
+    m_busy = true;
+    const TNotBusy notBusy{m_busy};
+
+    Start();
+    TShared *s = m_shared.get();
+    // A call left behind at the bound must be the only one: the posted ones end first.
+    if (discard && s->Posted > 0) {
+        const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, nullptr);
+        if (end != TEnd::Answered)
+            return end;
+    }
+    {
+        const std::lock_guard lock(s->Mutex);
+        s->Queue.push_back({call, false});
+        s->Discard = discard;
+        s->Error = nullptr;
+        s->Done = false;
+        s->Pending = true;
+    }
+    s->Wake.notify_all();
+    const TEnd end = Wait([s] { return s->Done.load(); }, bound, discard);
+    if (end == TEnd::Abandoned)
+        return end;
+    std::unique_lock lock(s->Mutex);
+    const std::exception_ptr error = std::exchange(s->Error, nullptr);
     lock.unlock();
     if (!error)
         return TEnd::Answered;  // an answer that came as the call was being ended
     if (end == TEnd::Aborted)
         return end;  // its error says only that the call was ended
+    std::rethrow_exception(error);
+}
+
+TExIBCallThread::TEnd TExIBCallThread::Post(const std::function<void()> &call, milliseconds bound)
+{
+    CheckNotBusy(m_busy);
+    m_busy = true;
+    const TNotBusy notBusy{m_busy};
+
+    Start();
+    TShared *s = m_shared.get();
+    if (s->Posted >= kPostedAhead) {
+        const TEnd end = Wait([s] { return s->Posted.load() < kPostedAhead; }, bound, nullptr);
+        if (end != TEnd::Answered)
+            return end;
+    }
+    {
+        const std::lock_guard lock(s->Mutex);
+        s->Queue.push_back({call, true});
+        ++s->Posted;
+        s->Done = false;
+        s->Pending = true;
+    }
+    s->Wake.notify_all();
+    return TEnd::Answered;
+}
+
+TExIBCallThread::TEnd TExIBCallThread::WaitPosted(milliseconds bound, bool discard)
+{
+    if (!m_shared)
+        return TEnd::Answered;
+    CheckNotBusy(m_busy);
+    m_busy = true;
+    const TNotBusy notBusy{m_busy};
+
+    TShared *s = m_shared.get();
+    const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, nullptr);
+    std::unique_lock lock(s->Mutex);
+    const std::exception_ptr error = std::exchange(s->PostedError, nullptr);
+    lock.unlock();
+    if (!error || discard || end == TEnd::Aborted)
+        return end;
     std::rethrow_exception(error);
 }

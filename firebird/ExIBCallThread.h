@@ -34,6 +34,17 @@ public:
     TEnd Run(const std::function<void()> &call, std::chrono::milliseconds bound,
              const std::function<void()> &discard = nullptr);
 
+    // Queues Call and returns at once, so that the caller prepares its next work while
+    // the server does this one; every later call runs after it. Past kPostedAhead
+    // calls still to run, waits (within the bound, as Run) for the oldest to end. A
+    // posted call that fails keeps its error for WaitPosted, and the posted calls
+    // after it are not run; Run's calls still are, and never report it.
+    TEnd Post(const std::function<void()> &call, std::chrono::milliseconds bound);
+    // Waits (within the bound, as Run) for the posted calls to end; rethrows the error
+    // of the first that failed, once. Discard: drops that error instead.
+    TEnd WaitPosted(std::chrono::milliseconds bound, bool discard = false);
+    static constexpr int kPostedAhead = 2;
+
     // True while a call of this thread waits for its end.
     bool Busy() const { return m_busy; }
 
@@ -41,6 +52,10 @@ private:
     struct TShared;
     void Start();
     static void Work(const std::shared_ptr<TShared> &shared);
+    // Waits until Ready holds, answering the windows and ending the call under way
+    // past the bound (Discard as in Run).
+    TEnd Wait(const std::function<bool()> &ready, std::chrono::milliseconds bound,
+              const std::function<void()> &discard);
 
     std::shared_ptr<TShared> m_shared;
     std::thread m_thread;

@@ -125,6 +125,7 @@ void TExIBConnection::Close()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(this);
+    DiscardPosted();  // what was left to run belongs to this attachment
     ReleaseStatements();
     if (m_transaction.Active())
         m_transaction.Rollback();
@@ -151,6 +152,7 @@ void TExIBConnection::ForceClose()
         m_lost = true;
         return;
     }
+    DiscardPosted();  // what was left to run belongs to this attachment
     ReleaseStatements();
     m_transaction.Forget();
     ExFb::Status status;
@@ -190,6 +192,48 @@ void TExIBConnection::RunBounded(const QString &operation, const std::function<v
         throw;
     }
     RaiseNoAnswer(operation);
+}
+
+void TExIBConnection::Post(const QString &operation, const std::function<void()> &call)
+{
+    if (!CanPost()) {
+        Run(operation, call);
+        return;
+    }
+    if (m_calls.Post(call, m_requestTimeout) != TExIBCallThread::TEnd::Answered)
+        RaiseNoAnswer(operation);
+}
+
+void TExIBConnection::WaitPosted(const QString &operation)
+{
+    if (!CanPost())
+        return;
+    try {
+        if (m_calls.WaitPosted(m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+            return;
+    } catch (const Firebird::FbException &e) {
+        if (IsNetworkStatus(e.getStatus()))
+            m_lost = true;
+        throw;
+    } catch (const EIBDatabaseError &e) {
+        if (e.IsNetworkError())
+            m_lost = true;
+        throw;
+    }
+    RaiseNoAnswer(operation);
+}
+
+void TExIBConnection::DiscardPosted() noexcept
+{
+    if (!CanPost())
+        return;
+    try {
+        if (m_calls.WaitPosted(m_requestTimeout, true) != TExIBCallThread::TEnd::Answered) {
+            m_lost = true;
+            m_noAnswer = true;
+        }
+    } catch (...) {
+    }
 }
 
 void TExIBConnection::RaiseNoAnswer(const QString &operation)

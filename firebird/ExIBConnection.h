@@ -86,6 +86,17 @@ public:
         }
         RunBounded(operation, call);
     }
+    // True when the connection's calls run on a thread of their own (a server's), where
+    // a call can be posted.
+    bool CanPost() const { return m_requestTimeout.count() > 0; }
+    // Queues a call whose failure may wait (see TExIBCallThread::Post) and returns at
+    // once; every later call runs after it. Where calls cannot be posted, runs it.
+    void Post(const QString &operation, const std::function<void()> &call);
+    // Waits for the posted calls and raises the first failure among them, once.
+    void WaitPosted(const QString &operation);
+    // Waits for the posted calls and drops their failure; never raises.
+    void DiscardPosted() noexcept;
+
     // Ends an engine object on the way out (close, free, detach) through Run; never
     // raises: when the call fails, the reference is only released.
     template <typename T, typename End>

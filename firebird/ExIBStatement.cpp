@@ -546,17 +546,18 @@ QByteArray TExIBStatement::ReadBlob(const void *quad)
     return bytes;
 }
 
-void TExIBStatement::Run(bool open)
+void TExIBStatement::Run(TRunMode mode)
 {
     auto prepare = [this] {
         Prepare();
         return !IsSelectType(Type());
     };
-    auto execute = [this, open] {
+    auto execute = [this, mode] {
         ExFb::Status status;
         QByteArray input;
         m_rowsAffected = 0;
         m_rowsAffectedPending = false;
+        m_rowsAffectedUnknown = false;
         try {
             const TExFbRef<Firebird::IMessageMetadata> inMeta = BuildInput(input);
             m_connection->LogEvent(detExecute, m_sql);
@@ -567,14 +568,22 @@ void TExIBStatement::Run(bool open)
             }
             Firebird::ITransaction *transaction = Transaction().Handle();
             Firebird::IStatement *statement = m_prepared->Statement.Get();
-            if (IsSelectType(Type())) {
+            if (IsSelectType(Type()) && mode == TRunMode::OneRow) {
+                // A singleton: the engine sends the row with its answer to the execution.
+                m_connection->Run(QStringLiteral("Execute"), [&] {
+                    statement->execute(&status, transaction, inMeta.Get(), input.data(), m_prepared->OutMeta.Get(),
+                                       m_row.data());
+                });
+                m_active = true;
+                m_eof = false;
+            } else if (IsSelectType(Type())) {
                 m_connection->Run(QStringLiteral("Execute"), [&] {
                     m_cursor.Reset(statement->openCursor(&status, transaction, inMeta.Get(), input.data(),
                                                          m_prepared->OutMeta.Get(), 0));
                 });
                 m_active = true;
                 Next();
-                if (!open)
+                if (mode != TRunMode::Open)
                     CloseCursor();
             } else {
                 const bool returnsRow = !Columns().isEmpty();
@@ -596,6 +605,11 @@ void TExIBStatement::Run(bool open)
         }
     };
 
+    RunHosted(prepare, execute);
+}
+
+void TExIBStatement::RunHosted(const std::function<bool()> &prepare, const std::function<void()> &execute)
+{
     Close();
     if (m_host) {
         m_host->RunStatement(prepare, execute);
@@ -608,6 +622,8 @@ void TExIBStatement::Run(bool open)
 
 qint64 TExIBStatement::RowsAffected()
 {
+    if (m_rowsAffectedUnknown)
+        throw EDatabaseError(QStringLiteral("A contagem de linhas de uma execução adiada não é conhecida."), m_sql);
     if (!m_rowsAffectedPending)
         return m_rowsAffected;
     if (!m_prepared || !m_connection || !m_connection->Connected())
@@ -626,12 +642,75 @@ qint64 TExIBStatement::RowsAffected()
 
 void TExIBStatement::Execute()
 {
-    Run(false);
+    Run(TRunMode::Execute);
+}
+
+void TExIBStatement::ExecuteOneRow()
+{
+    Run(TRunMode::OneRow);
+}
+
+void TExIBStatement::ExecutePosted()
+{
+    if (!m_connection || !m_connection->CanPost()) {
+        Execute();
+        return;
+    }
+    bool posted = false;
+    auto prepare = [this] {
+        Prepare();
+        return !IsSelectType(Type());
+    };
+    auto execute = [this, &posted] {
+        if (IsSelectType(Type()) || !Columns().isEmpty() || m_prepared->ChangesSchema() || !Transaction().Handle())
+            return;
+        // The call owns what it uses: the statement and the transaction stay alive
+        // however the caller goes on, and the values are its own copy.
+        struct TPosted
+        {
+            TExFbRef<Firebird::IStatement> Statement;
+            TExFbRef<Firebird::ITransaction> Transaction;
+            TExFbRef<Firebird::IMessageMetadata> InMeta;
+            QByteArray Input;
+            QString SourceName, SQL;
+        };
+        auto call = std::make_shared<TPosted>();
+        try {
+            call->InMeta = BuildInput(call->Input);
+        } catch (const Firebird::FbException &e) {
+            ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus(), m_sql);
+        }
+        m_connection->LogEvent(detExecute, m_sql);
+        Firebird::IStatement *statement = m_prepared->Statement.Get();
+        Firebird::ITransaction *transaction = Transaction().Handle();
+        statement->addRef();
+        call->Statement.Reset(statement);
+        transaction->addRef();
+        call->Transaction.Reset(transaction);
+        call->SourceName = m_connection->SourceName();
+        call->SQL = m_sql;
+        m_rowsAffected = 0;
+        m_rowsAffectedPending = false;
+        m_rowsAffectedUnknown = true;
+        m_connection->Post(QStringLiteral("Execute"), [call] {
+            ExFb::Status status;
+            try {
+                call->Statement->execute(&status, call->Transaction.Get(), call->InMeta.Get(), call->Input.data(),
+                                         nullptr, nullptr);
+            } catch (const Firebird::FbException &e) {
+                ExFb::RaiseStatus(call->SourceName, QStringLiteral("Execute"), e.getStatus(), call->SQL);
+            }
+        });
+        posted = true;
+    };
+    RunHosted(prepare, execute);
+    if (!posted)
+        Execute();
 }
 
 void TExIBStatement::Open()
 {
-    Run(true);
+    Run(TRunMode::Open);
 }
 
 bool TExIBStatement::Eof() const

@@ -70,6 +70,16 @@ public:
     void Execute();
     // Opens the result set on its first row.
     void Open();
+    // Runs a statement that gives exactly one row, SELECTs included, in one call: the
+    // row is the current row. A SELECT that finds no row or more than one raises the
+    // engine's error.
+    void ExecuteOneRow();
+    // Runs a statement that gives nothing back, on a server's connection without
+    // waiting for its end: the caller prepares its next work meanwhile, and the
+    // statement's failure is raised by the connection's WaitPosted (or by the commit).
+    // Its count of rows is not known. Anywhere else, and for any other statement, it
+    // is Execute.
+    void ExecutePosted();
     bool Active() const { return m_active; }
     // A result set is open on the engine (a returned row alone holds none).
     bool CursorOpen() const { return static_cast<bool>(m_cursor); }
@@ -116,7 +126,10 @@ private:
     void ReleaseHandles();
     TExIBTransaction &Transaction() const;
     void CheckConnection() const;
-    void Run(bool open);
+    enum class TRunMode { Execute, Open, OneRow };
+    void Run(TRunMode mode);
+    // Prepare and Execute through the host (or here without one), after closing.
+    void RunHosted(const std::function<bool()> &prepare, const std::function<void()> &execute);
     TExFbRef<Firebird::IMessageMetadata> BuildInput(QByteArray &buffer);
     // The statement of the text: one the connection kept, else prepared now.
     std::unique_ptr<TExIBPrepared> Obtain(const QString &text);
@@ -158,5 +171,6 @@ private:
     bool m_closedUnder = false;
     qint64 m_rowsAffected = 0;
     bool m_rowsAffectedPending = false;  // the last execution's count not asked yet
+    bool m_rowsAffectedUnknown = false;  // the last execution was posted
     bool m_latin1 = false;  // the connection's character set, taken when prepared
 };

@@ -57,10 +57,15 @@ void TExIBTransaction::End(bool commit, bool retaining)
 {
     if (!m_handle)
         return;
+    const QString operation = commit ? QStringLiteral("Commit") : QStringLiteral("Rollback");
+    // A posted statement that failed is never committed as if it had not.
+    if (commit)
+        m_connection.WaitPosted(operation);
+    else
+        m_connection.DiscardPosted();
     if (!retaining && BeforeEnd)
         BeforeEnd();
     ExFb::Status status;
-    const QString operation = commit ? QStringLiteral("Commit") : QStringLiteral("Rollback");
     try {
         m_connection.Run(operation, [&] {
             if (commit && retaining)

@@ -17,7 +17,7 @@
 namespace {
 
 // Rows of one group: a savepoint and a few requests each. Whole blocks of the
-// batches (16 executions) make it: only a table's last group may end in a shorter one.
+// batches (32 executions) make it: only a table's last group may end in a shorter one.
 constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");
@@ -62,8 +62,12 @@ void TImportaGravacao::ResolverReferencias(const TLinhas &linhas, const TExInter
 TExIBBatch &TImportaGravacao::Lote(const QString &sql)
 {
     std::shared_ptr<TExIBBatch> &lote = m_lotes[sql];
-    if (!lote)
+    if (!lote) {
         lote = std::make_shared<TExIBBatch>(m_database, sql);
+        // A group's tables are sent one after another, each after the rows it refers
+        // to: its writes can go without waiting.
+        lote->SetSendAhead(true);
+    }
     return *lote;
 }
 
@@ -215,21 +219,24 @@ bool TImportaGravacao::GravarPessoasEmLote(const TLinhas &grupo)
         ResolverReferencias(dados, Parte(PartesPessoaIntercambio(), parte.Container));
     }
     for (int i = 0; i < grupo.size(); ++i) {
-        const TExXMLNodes &linha = *grupo[i];
-        QVector<TExValue> valores = ValoresLote(pessoa, linha, CamposPessoa());
+        QVector<TExValue> valores = ValoresLote(pessoa, *grupo[i], CamposPessoa());
         pessoa.SetByName(valores, QStringLiteral("Id"), chaves[i]);
         pessoa.SetByName(valores, QStringLiteral("Codigo"), CodigoInteiro(codigos[i]));
         pessoa.SetByName(valores, QStringLiteral("Importado"), kImportado);
         pessoa.Add(std::move(valores));
-        for (const auto &parte : partes) {
-            TExIBBatch &lote = Lote(parte.SQL);
-            const TExIntercambioTabela &campos = Parte(PartesPessoaIntercambio(), parte.Container);
-            for (const TExXMLNodes *d : dadosDaParte(linha, parte)) {
+    }
+    pessoa.Send();
+    for (const auto &parte : partes) {
+        TExIBBatch &lote = Lote(parte.SQL);
+        const TExIntercambioTabela &campos = Parte(PartesPessoaIntercambio(), parte.Container);
+        for (int i = 0; i < grupo.size(); ++i) {
+            for (const TExXMLNodes *d : dadosDaParte(*grupo[i], parte)) {
                 QVector<TExValue> v = ValoresLote(lote, *d, campos);
                 lote.SetByName(v, QStringLiteral("Pessoa_Id"), chaves[i]);
                 lote.Add(std::move(v));
             }
         }
+        lote.Send();
     }
     pessoa.Execute();
     for (const auto &parte : partes)
@@ -262,10 +269,10 @@ bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
     const auto ids = produto.Execute();
     if (ids.size() != grupo.size())
         return false;
-    for (int i = 0; i < grupo.size(); ++i) {
-        for (const auto &[container, sql] : partes) {
-            TExIBBatch &lote = Lote(sql);
-            const TExIntercambioTabela &campos = Parte(PartesProdutoIntercambio(), container);
+    for (const auto &[container, sql] : partes) {
+        TExIBBatch &lote = Lote(sql);
+        const TExIntercambioTabela &campos = Parte(PartesProdutoIntercambio(), container);
+        for (int i = 0; i < grupo.size(); ++i) {
             for (const TExXMLNodes *dados : LinhasIntercambio(*grupo[i], container)) {
                 QVector<TExValue> v = ValoresLote(lote, *dados, campos);
                 lote.SetByName(v, QStringLiteral("Produto_Id"), ids[i].value(0));
@@ -273,6 +280,7 @@ bool TImportaGravacao::GravarProdutosEmLote(const TLinhas &grupo)
                 lote.Add(std::move(v));
             }
         }
+        lote.Send();
     }
     for (const auto &[container, sql] : partes)
         Lote(sql).Execute();

@@ -1,11 +1,14 @@
 // The thread a server connection's calls run on: the caller keeps answering its
 // windows while a call waits, a call past its bound is ended, a call that owns what it
-// touches is left behind at the bound, and no second call starts while one waits.
+// touches is left behind at the bound, and no second call starts while one waits. A
+// posted call lets the caller go on; the calls run in the order given, and a posted
+// failure waits for the caller to ask for it.
 #include "ExDatabaseError.h"
 #include "ExIBCallThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -120,4 +123,82 @@ TEST(IBCallThread, NoSecondCallStartsWhileOneWaits)
     calls.Run([] { std::this_thread::sleep_for(500ms); }, 5s);
     EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. "
                     "Tente novamente em instantes.");
+}
+
+TEST(IBCallThread, APostedCallLetsTheCallerGoOnAndTheCallsRunInTheOrderGiven)
+{
+    TExIBCallThread calls;
+    Bloqueio bloqueio;
+    std::mutex mutex;
+    QStringList ordem;
+    const auto anota = [&](const QString &quem) {
+        const std::lock_guard lock(mutex);
+        ordem << quem;
+    };
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(calls.Post(
+                  [&] {
+                      bloqueio.Esperar();
+                      anota("a");
+                  },
+                  5s),
+              TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Post([&] { anota("b"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_LT(relogio.elapsed(), 1000) << "the caller does not wait for a posted call";
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_TRUE(ordem.isEmpty());
+    }
+    // Past the calls posted ahead, the next post waits for the oldest one's end.
+    QTimer::singleShot(300, [&] { bloqueio.Soltar(); });
+    EXPECT_EQ(calls.Post([&] { anota("c"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_GE(relogio.elapsed(), 250);
+    EXPECT_EQ(calls.Run([&] { anota("run"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(ordem, (QStringList{"a", "b", "c", "run"}));
+    EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered);
+}
+
+TEST(IBCallThread, APostedFailureWaitsForWaitPostedAndThePostedCallsAfterItDoNotRun)
+{
+    TExIBCallThread calls;
+    std::atomic<int> depois{0};
+    calls.Post([] { throw std::runtime_error("o bloco falhou"); }, 5s);
+    calls.Post([&] { ++depois; }, 5s);
+    // A call of the caller's own still runs, and does not report another's failure.
+    int propria = 0;
+    EXPECT_EQ(calls.Run([&] { ++propria; }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(propria, 1);
+    EXPECT_EQ(depois, 0);
+    try {
+        calls.WaitPosted(5s);
+        ADD_FAILURE() << "the posted failure is raised";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "o bloco falhou");
+    }
+    EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered) << "raised once";
+    calls.Post([&] { ++depois; }, 5s);
+    calls.Post([] { throw std::runtime_error("outra"); }, 5s);
+    EXPECT_EQ(calls.WaitPosted(5s, true), TExIBCallThread::TEnd::Answered) << "dropped";
+    EXPECT_EQ(depois, 1);
+    EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered);
+}
+
+TEST(IBCallThread, APostedCallPastItsBoundIsEndedByTheWaitForIt)
+{
+    TExIBCallThread calls;
+    Bloqueio bloqueio;
+    calls.Abort = [&] { bloqueio.Soltar(); };
+    calls.Post(
+        [&] {
+            bloqueio.Esperar();
+            throw std::runtime_error("the connection was shut");
+        },
+        500ms);
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_EQ(calls.WaitPosted(500ms), TExIBCallThread::TEnd::Aborted);
+    EXPECT_GE(relogio.elapsed(), 450);
+    EXPECT_LT(relogio.elapsed(), 1500);
+    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
 }

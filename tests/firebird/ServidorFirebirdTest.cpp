@@ -151,7 +151,7 @@ TEST_F(ServidorFirebird, EachBlockOfABatchIsOneRequestAndAnExecutionAsksNoCountI
         "UPDATE OR INSERT INTO Item (Id, Nome) VALUES (:Id, :Nome) MATCHING (Id) RETURNING Id, Nome");
     const QString scalar = QStringLiteral("SELECT Nome FROM Item WHERE Id = :Id");
     TExTransGuard unit(*db);
-    TExIBBatch inserts(*db, insert), upserts(*db, upsert), lookups(*db, scalar);
+    TExIBBatch inserts(*db, insert, 16), upserts(*db, upsert, 16), lookups(*db, scalar, 16);
     // Requests a batch of n executions takes once its blocks are prepared.
     const auto requests = [&](TExIBBatch &batch, int n, const std::function<QVector<TExValue>(int)> &values) {
         for (int round = 0; round < 2; ++round) {
@@ -197,6 +197,57 @@ TEST_F(ServidorFirebird, EachBlockOfABatchIsOneRequestAndAnExecutionAsksNoCountI
     update->Execute();
     EXPECT_EQ(update->RowsAffected(), 0);
     unit.Commit();
+}
+
+TEST_F(ServidorFirebird, GroupsSentAheadRaiseTheirFailureAtExecuteOrAtTheCommitAndNothingAfterItRuns)
+{
+    auto db = Computador();
+    Exec(*db, "CREATE TABLE Item (Id INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(5))");
+    const QString insert = QStringLiteral("INSERT INTO Item (Id, Nome) VALUES (:Id, :Nome)");
+    {
+        TExTransGuard unit(*db);
+        TExIBBatch batch(*db, insert, 10);
+        batch.SetSendAhead(true);
+        for (int i = 1; i <= 45; ++i)
+            batch.Add({qint64(i), i == 15 ? QStringLiteral("longo demais") : QStringLiteral("ok")});
+        EXPECT_EQ(batch.Pending(), 5) << "four whole groups went ahead";
+        const DbError error = DbErrorOf([&] { batch.Execute(); });
+        EXPECT_TRUE(error.Message.contains("string right truncation")) << error.Message.toStdString();
+        EXPECT_EQ(batch.Pending(), 0);
+        EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item").AsInteger(), 10)
+            << "the group before the failed one stays; none after it ran";
+        unit.Commit();
+    }
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item").AsInteger(), 10);
+
+    // A failure nobody asked for stops the commit: nothing is reported saved that was not.
+    {
+        TExTransGuard unit(*db);
+        auto statement = db->CreateStatement(insert);
+        statement->SetParamByName("Id", qint64(100));
+        statement->SetParamByName("Nome", QStringLiteral("ok"));
+        statement->ExecutePosted();
+        statement->SetParamByName("Id", qint64(1));
+        statement->ExecutePosted();
+        EXPECT_THROW(statement->RowsAffected(), EDatabaseError) << "a posted execution's count is not known";
+        const DbError error = DbErrorOf([&] { unit.Commit(); });
+        EXPECT_EQ(error.GDSErrorCode, isc_unique_key_violation) << error.Message.toStdString();
+    }
+    EXPECT_EQ(db->TransCount(), 0);
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item WHERE Id = 100").AsInteger(), 0);
+
+    // A batch cleared after a failure sent ahead leaves nothing for the next work.
+    {
+        TExTransGuard unit(*db);
+        TExIBBatch batch(*db, insert, 10);
+        batch.SetSendAhead(true);
+        for (int i = 1; i <= 10; ++i)
+            batch.Add({qint64(i), QStringLiteral("dup")});
+        batch.Clear();
+        Exec(*db, "INSERT INTO Item (Id, Nome) VALUES (200, 'novo')");
+        unit.Commit();
+    }
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item WHERE Id = 200").AsInteger(), 1);
 }
 
 TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)

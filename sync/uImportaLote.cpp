@@ -37,7 +37,7 @@ void TImportaGravacao::ResolverReferencias(const TLinhas &linhas, const TExInter
         const QString referida = TabelaReferida(campo);
         if (referida.isEmpty())
             continue;
-        const QHash<QString, TExValue> &conhecidas = m_ids[referida];
+        QHash<QString, TExValue> &conhecidas = m_ids[referida];
         QStringList uuids;
         QSet<QString> vistas;
         for (const TExXMLNodes *linha : linhas) {
@@ -53,9 +53,8 @@ void TImportaGravacao::ResolverReferencias(const TLinhas &linhas, const TExInter
         for (const QString &uuid : std::as_const(uuids))
             busca.Add({uuid});
         const auto ids = busca.Execute();
-        QHash<QString, TExValue> &cache = m_ids[referida];
         for (qsizetype i = 0; i < uuids.size(); ++i)
-            cache.insert(uuids[i], ids.value(i).value(0));
+            conhecidas.insert(uuids[i], ids.value(i).value(0));
     }
 }
 

@@ -1,14 +1,13 @@
 #include "uMainBlock.h"
 
-#include "DbDataSet.h"
 #include "ExApplication.h"
-#include "ExDataSetUtil.h"
 #include "ExGuard.h"
 #include "ExTerminationSignals.h"
 #include "ExVCLUtil.h"
 #include "uAtualizacao.h"
 #include "uDM.h"
 #include "uExporta.h"
+#include "uFormBase.h"
 #include "uFormConfigLocalDlg.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
@@ -39,15 +38,8 @@ bool g_endedBySignal = false;
 void EndBySignal()
 {
     g_endedBySignal = true;
-    for (QWidget *form : ExForms()) {
-        for (TDataSet *dataSet : form->findChildren<TDataSet *>()) {
-            try {
-                CancelDataSet(dataSet);
-            } catch (const std::exception &) {
-                // Nothing of a refused cancel is written: the program ends all the same.
-            }
-        }
-    }
+    for (QWidget *form : ExForms())
+        EncerrarJanelaSemPerguntar(form);  // its edits, and what its close would not keep, go
     ExApplicationTerminate();
 }
 

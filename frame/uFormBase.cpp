@@ -51,7 +51,33 @@ private:
     QPointer<QWidget> m_abridor;
 };
 
+// Cancels every data set of the window, each on its own: nothing of a refused
+// cancel is written, and the others still go.
+void CancelarEdicoes(QWidget *form)
+{
+    for (TDataSet *dataSet : form->findChildren<TDataSet *>()) {
+        try {
+            CancelDataSet(dataSet);
+        } catch (const std::exception &) {
+        }
+    }
+}
+
 } // namespace
+
+void EncerrarJanelaSemPerguntar(QWidget *form)
+{
+    auto *janela = qobject_cast<TFormBase *>(form);
+    if (!janela) {
+        CancelarEdicoes(form);
+        return;
+    }
+    try {
+        janela->EncerrarSemPerguntar();
+    } catch (const std::exception &) {
+        // The program ends all the same; what failed was not written.
+    }
+}
 
 void SetBitBtnKind(QPushButton *button, TBitBtnKind kind)
 {
@@ -79,6 +105,11 @@ void TFormBase::FormCreate()
 }
 
 TFormBase::~TFormBase() = default;
+
+void TFormBase::EncerrarSemPerguntar()
+{
+    CancelarEdicoes(this);
+}
 
 void TFormBase::Centralizar()
 {

@@ -35,6 +35,10 @@ public:
     virtual void AtualizarControles() {}
     // Builds the window's data sets; run by PrepararDados.
     virtual void ConfigurarDados() {}
+    // The program ends without asking anything (a termination signal): every edit in
+    // progress is dropped, what was posted stays. A window adds what its own close
+    // would not leave behind.
+    virtual void EncerrarSemPerguntar();
 
     void Centralizar();
     void GravarDados();
@@ -81,6 +85,10 @@ private:
     int m_resultadoFechamento = 0;
     bool m_modal = false;
 };
+
+// Ends a window of the program without questions, as a template window does it
+// (any other window drops its edits in progress); nothing it refuses stops the end.
+void EncerrarJanelaSemPerguntar(QWidget *form);
 
 // Opens a window of class T: the single non-modal instance (brought forward when it
 // exists), or, while a modal window is active, a new modal instance freed when it

@@ -16,10 +16,13 @@
 #include "ExQuery.h"
 #include "ExSeams.h"
 #include "ExTransGuard.h"
+#include "uCodigos.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
+#include "uErro.h"
 #include "uGanchos.h"
 #include "uPainelRodape.h"
+#include "uPedidoSQL.h"
 #include "uRelatorio.h"
 
 #include <QApplication>
@@ -357,12 +360,14 @@ void TFormPedidoEdit::FormCloseQuery()
         CancelarItemVazio();  // OK leaves the grid; an untouched new row asks nothing
     if (!ok && PedidoNovoSemItens()) {
         DescartarPedidoNovo();  // nothing of it can be kept, so nothing to ask
+        RecarregarLista();
         return;
     }
     TFormBaseDBEdit::FormCloseQuery();
     if (!ok) {
         if (PedidoNovoSemItens())
             DescartarPedidoNovo();  // its items were not saved
+        RecarregarLista();
         return;
     }
     GravarDados();
@@ -379,8 +384,14 @@ void TFormPedidoEdit::FormCloseQuery()
     }
     if (PedidoNovoSemItens())
         DescartarPedidoNovo();
-    else if (m_lista && m_lista->Active())
-        m_lista->RefreshAll();
+    RecarregarLista();
+}
+
+void TFormPedidoEdit::EncerrarSemPerguntar()
+{
+    TFormBaseDBEdit::EncerrarSemPerguntar();
+    if (PedidoNovoSemItens())
+        DescartarPedidoNovo();
 }
 
 bool TFormPedidoEdit::PedidoNovoSemItens() const
@@ -391,16 +402,29 @@ bool TFormPedidoEdit::PedidoNovoSemItens() const
 void TFormPedidoEdit::DescartarPedidoNovo()
 {
     dsPrincipal()->Cancel();  // a header never written goes with its edit
-    if (const qint64 id = PedidoId()) {
-        // Written when its first row was begun or by a post; the user asked for no
-        // deletion, so none is confirmed.
-        auto query = DM->NovaQuery();
+    const qint64 id = PedidoId();
+    if (id == 0)
+        return;
+    // Written when its first row was begun or by a post; since then another computer
+    // may have opened it from its list. The database says whether it is still empty,
+    // and the user asked for no deletion, so none is confirmed.
+    auto query = DM->NovaQuery();
+    try {
         TExTransGuard transacao(*DM->Database());
-        query->SetSQL(QStringLiteral("DELETE FROM Pedido WHERE Id = :Id"));
+        query->SetSQL(PedidoSQL::DescartarPedidoVazio);
         query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(id);
+        query->ParamByName(QStringLiteral("Sim")).SetAsInteger(pcConfirmado);
         query->ExecSQL();
         transacao.Commit();
+    } catch (const std::exception &e) {
+        if (!TErro::RegistroEmUso(e))
+            throw;
+        // Another connection is writing to it this moment: the order is theirs.
     }
+}
+
+void TFormPedidoEdit::RecarregarLista()
+{
     if (m_lista && m_lista->Active())
         m_lista->RefreshAll();
 }

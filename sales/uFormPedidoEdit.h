@@ -43,6 +43,8 @@ public:
     void ConfigurarDados() override;
     // Refuses a change of an order that is confirmed, gone, or re-priced elsewhere.
     void VerificarAlteracao() override;
+    // Also on this way out, a new order without items is not kept.
+    void EncerrarSemPerguntar() override;
 
     TExMetaDataSet *dsPedidoItem() const { return m_dsPedidoItem; }
     TExDataSource *dtsPedidoItem() const { return m_dtsPedidoItem; }
@@ -100,9 +102,12 @@ private:
     void AtualizarTabGrade();
     void AplicarBotoesGrade();
     void CancelarItemVazio();
-    // A new order whose window closes without items is not kept.
+    // A new order whose window closes without items is not kept, unless another
+    // connection has taken it meanwhile (its list shows every computer's orders).
     bool PedidoNovoSemItens() const;
     void DescartarPedidoNovo();
+    // The list shows what the window left, whichever way it closed.
+    void RecarregarLista();
 
     // Field handlers (uFormPedidoEditCampos.cpp).
     void DataEmissaoSetText(TField *sender, const QString &text);

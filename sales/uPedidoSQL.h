@@ -55,4 +55,13 @@ inline const QString TotalSemDescto = QStringLiteral(
 inline const QString DescontoPedido = QStringLiteral(
     "UPDATE PedidoItem PercDescto SET PercDescto  = :PercDescto WHERE Pedido_Id = :Pedido_Id");
 
+// A new order that its window leaves without items goes only while it is still
+// empty in the database: no item, not confirmed, in no export batch. An order that
+// another connection has given items to, or is writing this moment (each item
+// touches its order), stays theirs.
+inline const QString DescartarPedidoVazio = QStringLiteral(
+    "DELETE FROM Pedido WHERE Id = :Id AND Confirmado IS DISTINCT FROM :Sim AND NOT EXISTS(SELECT 1 FROM "
+    "PedidoItem WHERE PedidoItem.Pedido_Id = Pedido.Id) AND NOT EXISTS(SELECT 1 FROM ExportacaoPedido WHERE "
+    "ExportacaoPedido.Pedido_Id = Pedido.Id)");
+
 } // namespace PedidoSQL

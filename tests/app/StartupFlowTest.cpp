@@ -1,7 +1,9 @@
 // The program's start-up driven end to end on a fresh embedded database: the shipped
 // update file, the backup, the login and the main window.
 #include "BancoVazio.h"
+#include "DbField.h"
 #include "ExApplication.h"
+#include "ExDBGrid.h"
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateItems.h"
 #include "ExDatabaseLaz.h"
@@ -16,6 +18,7 @@
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
+#include "uFormPedidoEdit.h"
 #include "uFormPessoaEdit.h"
 #include "uFormPrincipal.h"
 #include "uFormSenhaDlg.h"
@@ -271,40 +274,22 @@ TEST(StartupFlow, AnErrorWhileTheMainWindowIsBuiltIsShownAndEndsTheProgramInOrde
 // raises cannot end the test itself.
 volatile sig_atomic_t g_sigtermUnhandled = 0;
 
-TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWithZero)
+namespace {
+
+// Runs the program on an installation that has started once: the main window's loop
+// opens a window through Abrir and ends where nothing else ends it; Janela answers the
+// modal windows (it raises the signal and runs the window's own loop).
+Start RunProgramUntilSignal(const std::function<void()> &abrir, const std::function<int(QDialog &)> &janela)
 {
-    NewInstallation install;
-    ASSERT_EQ(RunProgram().ExitCode, 0);
     struct sigaction own{}, previous{};
     own.sa_handler = [](int) { g_sigtermUnhandled = 1; };
     sigemptyset(&own.sa_mask);
-    ASSERT_EQ(sigaction(SIGTERM, &own, &previous), 0);
+    EXPECT_EQ(sigaction(SIGTERM, &own, &previous), 0);
     g_sigtermUnhandled = 0;
-
-    int stateAfter = -1;
     Drive drive;
-    drive.OtherWindows = [&](QDialog &dialog) {
-        auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
-        if (!edit)
-            return int(mrCancel);
-        edit->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(edit));
-        auto *nome = edit->findChild<QWidget *>(QStringLiteral("edtNome"));
-        if (!nome) {
-            ADD_FAILURE() << "no edtNome";
-            return int(mrCancel);
-        }
-        nome->setFocus();
-        QTest::keyClicks(nome, QStringLiteral("CLIENTE EM EDICAO"));
-        EXPECT_EQ(edit->dsPrincipal()->State(), dsInsert);
-        ::raise(SIGTERM);
-        const int result = edit->exec();  // the window's own loop, where the signal arrives
-        stateAfter = edit->dsPrincipal()->State();
-        return result;
-    };
+    drive.OtherWindows = janela;
     drive.MainLoop = [&](TFormPrincipal &) {
-        ConfigGlobal().SetClienteCadastrar(true);
-        QTimer::singleShot(0, [] { ExGuard([] { TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr)); }); });
+        QTimer::singleShot(0, [&] { ExGuard([&] { abrir(); }); });
         QTimer limit;  // ends the loop where nothing else does
         limit.setSingleShot(true);
         QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -313,15 +298,117 @@ TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWi
     };
     const Start start = RunProgram(mrYes, mrOk, drive);
     sigaction(SIGTERM, &previous, nullptr);
-
     EXPECT_EQ(g_sigtermUnhandled, 0) << "the program handles the signal";
-    EXPECT_EQ(start.ExitCode, 0);
-    EXPECT_EQ(stateAfter, dsBrowse) << "the new customer was dropped";
     for (const TExMessageBoxRequest &box : start.Boxes)
         EXPECT_NE(box.Text, QStringLiteral("Deseja salvar as alterações?"));
+    return start;
+}
+
+// A window of the program shown and active, as the user meets it.
+void Exibir(QDialog &janela)
+{
+    janela.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    QApplication::setActiveWindow(&janela);
+}
+
+void Teclar(Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget(), key);
+}
+
+} // namespace
+
+TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWithZero)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    int stateAfter = -1;
+    const Start start = RunProgramUntilSignal(
+        [] {
+            ConfigGlobal().SetClienteCadastrar(true);
+            TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
+        },
+        [&](QDialog &dialog) {
+            auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
+            if (!edit)
+                return int(mrCancel);
+            edit->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(edit));
+            auto *nome = edit->findChild<QWidget *>(QStringLiteral("edtNome"));
+            if (!nome) {
+                ADD_FAILURE() << "no edtNome";
+                return int(mrCancel);
+            }
+            nome->setFocus();
+            QTest::keyClicks(nome, QStringLiteral("CLIENTE EM EDICAO"));
+            EXPECT_EQ(edit->dsPrincipal()->State(), dsInsert);
+            ::raise(SIGTERM);
+            const int result = edit->exec();  // the window's own loop, where the signal arrives
+            stateAfter = edit->dsPrincipal()->State();
+            return result;
+        });
+
+    EXPECT_EQ(start.ExitCode, 0);
+    EXPECT_EQ(stateAfter, dsBrowse) << "the new customer was dropped";
     auto db = NewTestConnection(install.dir.File("Dados.fdb"));
     db->Open();
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CLIENTE EM EDICAO'").AsLargeInt(), 0);
+}
+
+// The order window ends on a SIGTERM as on Esc, without its questions: the row being
+// typed goes, and a new order left without items is not kept; one with an item is.
+TEST(StartupFlow, ASigtermDropsANewOrderWithoutItemsAndKeepsOneWithAnItem)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    auto db = NewTestConnection(install.dir.File("Dados.fdb"));
+    db->Open();
+    for (const char *sql :
+         {"INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (1, 100, 'pe1', 'ANA', 1, 1)",
+          "INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (50, 500, 'pe50', 'RITA', 2, 1)",
+          "INSERT INTO TabelaPreco VALUES (1, 'tp1', 1, 'A VISTA', 1, 1)",
+          "INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoVenda, Importado) "
+          "VALUES (1, 'pr1', 'P1', 'CANETA', 10, 1)"})
+        Exec(*db, QString::fromUtf8(sql));
+    db->Close();
+
+    for (const bool comItem : {true, false}) {
+        SCOPED_TRACE(comItem ? "an item posted" : "no item");
+        const Start start = RunProgramUntilSignal(
+            [] {
+                ConfigGlobal().SetVendedor_Id(50);
+                TFormPedidoEdit::IncluirPedido(static_cast<TExCustomDataSet *>(nullptr));
+            },
+            [&](QDialog &dialog) {
+                auto *pedido = qobject_cast<TFormPedidoEdit *>(&dialog);
+                if (!pedido)
+                    return int(mrCancel);
+                Exibir(*pedido);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+                for (int i = 0; i < 10 && QApplication::focusWidget() != pedido->grdPedidoItem(); ++i)
+                    Teclar(Qt::Key_Tab);
+                Teclar(Qt::Key_Return);  // the first row writes the header
+                if (comItem) {
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P1"));
+                    Teclar(Qt::Key_Tab);
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+                    Teclar(Qt::Key_Return);  // posts the item and begins the next row
+                }
+                EXPECT_EQ(pedido->dsPedidoItem()->State(), dsInsert);
+                EXPECT_FALSE(pedido->dsPrincipal()->FieldByName(QStringLiteral("Id"))->IsNull());
+                ::raise(SIGTERM);
+                return pedido->exec();  // the window's own loop, where the signal arrives
+            });
+        EXPECT_EQ(start.ExitCode, 0);
+        for (const TExMessageBoxRequest &box : start.Boxes)
+            EXPECT_NE(box.Text, QStringLiteral("Confirmar este pedido?"));
+        db->Open();
+        EXPECT_EQ(Scalar(*db, "SELECT LIST(QtdItem) FROM Pedido").AsString(), "1")
+            << "the order with its item, and no other";
+        db->Close();
+    }
 }
 
 // The program itself, in a program folder of its own on the offscreen platform: from

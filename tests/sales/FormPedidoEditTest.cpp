@@ -6,11 +6,13 @@
 #include "ExDBGrid.h"
 #include "ExDBGridModel.h"
 #include "ExDataSetUtil.h"
+#include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
 #include "PedidoFixture.h"
+#include "TestDatabase.h"
 #include "uConfigGlobal.h"
 #include "uFormDesctoDlg.h"
 #include "uFormPedidoEdit.h"
@@ -112,6 +114,38 @@ void IrParaCelula(TFormPedidoEdit &f, int linha, const char *campo)
     IrParaGrade(f);
     TExDBGrid *g = f.grdPedidoItem();
     g->setCurrentIndex(g->model()->index(linha, g->Columns().IndexOf(QString::fromLatin1(campo))));
+}
+
+// A new order begun as a user begins one: the customer's code, then Enter in the
+// empty grid, whose first row writes the header.
+void ComecarPedido(TFormPedidoEdit &f)
+{
+    Digitar(QStringLiteral("100"));
+    IrParaGrade(f);
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(f.dsPrincipal()->FieldByName(QStringLiteral("Id"))->IsNull());
+}
+
+// The ways a user closes the window without confirming the order: Esc, a click on
+// "Fechar", and Enter (OK) with No to the confirmation.
+struct TFechamento
+{
+    const char *Caso;
+    std::function<void(TFormPedidoEdit &)> Fechar;
+};
+
+QList<TFechamento> FormasDeFechar(MessageBoxRecorder &boxes)
+{
+    return {
+        {"Esc", [](TFormPedidoEdit &) { Tecla(Qt::Key_Escape); }},
+        {"Fechar", [](TFormPedidoEdit &f) { QTest::mouseClick(f.btnFechar(), Qt::LeftButton); }},
+        {"Enter, not confirmed",
+         [&boxes](TFormPedidoEdit &f) {
+             f.edtObs()->setFocus(Qt::MouseFocusReason);
+             boxes.QueueAnswers({mrNo});
+             Tecla(Qt::Key_Return);
+         }},
+    };
 }
 
 } // namespace
@@ -399,26 +433,10 @@ TEST_F(FormPedidoEdit, EnterInTheHeaderClosesWithOkAndNeverPrints)
 // However the window of a new order closes, an order left without items is not kept.
 TEST_F(FormPedidoEdit, ANewOrderClosedWithoutItemsIsNotKept)
 {
-    const struct
-    {
-        const char *Caso;
-        std::function<void(TFormPedidoEdit &)> Fechar;
-    } casos[] = {
-        {"Esc", [](TFormPedidoEdit &) { Tecla(Qt::Key_Escape); }},
-        {"Fechar", [](TFormPedidoEdit &f) { QTest::mouseClick(f.btnFechar(), Qt::LeftButton); }},
-        {"Enter, not confirmed", [this](TFormPedidoEdit &f) {
-             f.edtObs()->setFocus(Qt::MouseFocusReason);
-             m_boxes.QueueAnswers({mrNo});
-             Tecla(Qt::Key_Return);
-         }},
-    };
-    for (const auto &c : casos) {
+    for (const TFechamento &c : FormasDeFechar(m_boxes)) {
         SCOPED_TRACE(c.Caso);
         Incluir([&](TFormPedidoEdit &f) {
-            Digitar(QStringLiteral("100"));
-            IrParaGrade(f);
-            Tecla(Qt::Key_Return);  // the first row writes the header
-            ASSERT_FALSE(Campo(f.dsPrincipal(), "Id")->IsNull());
+            ComecarPedido(f);
             EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 1);
             Tecla(Qt::Key_Escape);  // the row goes, the order has no items
             ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 0);
@@ -428,6 +446,82 @@ TEST_F(FormPedidoEdit, ANewOrderClosedWithoutItemsIsNotKept)
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 0);
         lista->RefreshAll();
         EXPECT_EQ(lista->RecordCount(), 0) << "the list does not show it";
+    }
+}
+
+// However the window of a new order with items closes, the list shows the order.
+TEST_F(FormPedidoEdit, ANewOrderWithItemsShowsInTheListHoweverItsWindowCloses)
+{
+    for (const TFechamento &c : FormasDeFechar(m_boxes)) {
+        SCOPED_TRACE(c.Caso);
+        qint64 id = 0;
+        Incluir([&](TFormPedidoEdit &f) {
+            ComecarPedido(f);
+            id = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+            DigitarItemPorTeclado(QStringLiteral("P1"), QStringLiteral("2"));
+            Tecla(Qt::Key_Escape);  // the row the Enter appended goes
+            ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 1);
+            c.Fechar(f);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_TRUE(lista->Locate(QStringLiteral("Id"), {id})) << "the list shows the order it kept";
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido WHERE QtdItem = 1").AsInteger(), 3);
+}
+
+// On a shared database every computer's list shows the new order as soon as its first
+// row begins, and another computer may take it up before this window has items. What
+// was done there keeps the order; this window still closes by Esc as usual.
+TEST_F(FormPedidoEdit, ANewOrderAnotherConnectionTookUpIsKeptAndItsWindowClosesWithoutItems)
+{
+    const QString item = QStringLiteral(
+        "INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) VALUES (?, 1, 1, 10, 0)");
+    const struct
+    {
+        const char *Caso;
+        std::function<void(TExDatabaseLaz &, qint64)> Outro;
+        int Confirmado;
+    } casos[] = {
+        {"items saved there", [&](TExDatabaseLaz &b, qint64 id) { Exec(b, item, {id}); }, 2},
+        {"confirmed and exported there",
+         [&](TExDatabaseLaz &b, qint64 id) {
+             Exec(b, item, {id});
+             Exec(b, "UPDATE Pedido SET Confirmado = 1 WHERE Id = ?", {id});
+             const TExValue lote =
+                 Scalar(b, "INSERT INTO Exportacao (DataReg, HoraReg) VALUES (CURRENT_DATE, CURRENT_TIME) RETURNING Id");
+             Exec(b, "INSERT INTO ExportacaoPedido (Exportacao_Id, Pedido_Id) VALUES (?, ?)", {lote, id});
+         },
+         1},
+        {"an item being saved there, not committed yet",
+         [&](TExDatabaseLaz &b, qint64 id) {
+             b.BeginTrans();
+             Exec(b, item, {id});
+         },
+         2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        MessageBoxRecorder boxes;
+        auto outro = OutraConexao();
+        outro->Open();
+        qint64 id = 0;
+        Incluir([&](TFormPedidoEdit &f) {
+            ComecarPedido(f);
+            id = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+            Tecla(Qt::Key_Escape);  // this window's row goes: here the order has no items
+            ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 0);
+            c.Outro(*outro, id);
+            Tecla(Qt::Key_Escape);
+            EXPECT_FALSE(f.isVisible()) << "the window closes";
+        });
+        EXPECT_TRUE(Mensagens(boxes).isEmpty()) << Mensagens(boxes).join(" | ").toStdString();
+        if (outro->InTransaction())
+            outro->CommitTrans();  // the other computer's save goes through
+        EXPECT_EQ(Scalar("SELECT Confirmado || '|' || QtdItem FROM Pedido WHERE Id = ?", {id}).AsString(),
+                  QStringLiteral("%1|1").arg(c.Confirmado));
+        EXPECT_TRUE(lista->Locate(QStringLiteral("Id"), {id})) << "the list shows the order";
+        EXPECT_NO_THROW(Exec(*outro, item, {id})) << "the other computer's next save goes through too";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 2);
     }
 }
 

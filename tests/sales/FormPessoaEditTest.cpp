@@ -551,3 +551,36 @@ TEST_F(FormPessoaEdit, CtrlTabTurnsThePagesFromAnyFieldOfTheWindow)
         EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
     });
 }
+
+// Tab leaves the warning and the notes as it leaves any field: no tab character
+// reaches the customer's warning, which an order shows.
+TEST_F(FormPessoaEdit, TabAndShiftTabMoveTheFocusOutOfTheMemos)
+{
+    NovaPessoa(20, "MEMOS", 2, "11222333000181");
+    Exec("UPDATE Pessoa SET TipoPessoa = 2 WHERE Id = 20");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Pagina;
+            TExDBMemo *Memo;
+        } casos[] = {{"TabAviso", f.mmoAviso()}, {"TabObs", f.mmoObs()}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Pagina);
+            ClicarPagina(f, c.Pagina);
+            c.Memo->setFocus();
+            Digitar(QStringLiteral("pagar antes"));
+            Tecla(Qt::Key_Tab);
+            EXPECT_NE(Foco(), c.Memo) << "Tab left the memo";
+            EXPECT_EQ(c.Memo->toPlainText(), "pagar antes");
+            Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Foco(), c.Memo) << "Shift+Tab came back";
+            Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_NE(Foco(), c.Memo) << "and leaves it backwards";
+            EXPECT_EQ(c.Memo->toPlainText(), "pagar antes");
+        }
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT Aviso || '|' || Obs FROM Pessoa WHERE Id = 20").AsString(), "pagar antes|pagar antes");
+}

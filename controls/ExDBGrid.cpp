@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <exception>
 
 // The grid's own view of the data set: editing state, field changes, the writing
 // of the open editor before a post and the focus requests of fields.
@@ -613,8 +614,20 @@ bool TExDBGrid::EditorKeyPress(QWidget *editor, QKeyEvent *event)
     return false;
 }
 
+// Qt's delegate commits and closes an editor on Enter through a queued call; by then
+// the grid may have written and closed that editor itself (the Enter posted the row
+// or a refusal moved the cursor to its field). An editor that is no longer the
+// view's is neither written nor closed again.
+void TExDBGrid::commitData(QWidget *editor)
+{
+    if (editor == Editor())
+        QTableView::commitData(editor);
+}
+
 void TExDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    if (editor != Editor())
+        return;
     // A text the field refused stays in the editor, to be corrected.
     if (hint != QAbstractItemDelegate::RevertModelCache && m_delegate->CommitFailed()) {
         editor->setFocus();
@@ -733,6 +746,13 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     bool consumed = false;
     ExGuard(this, [&] {
+        // A key the grid acted on stays the grid's when the action fails: the user saw
+        // the refusal once, and the window must not act on the key again (Enter
+        // would press its default button and post the same row).
+        const auto refused = qScopeGuard([&, pending = std::uncaught_exceptions()] {
+            if (std::uncaught_exceptions() > pending)
+                consumed = true;
+        });
         const int column = CurrentColumn();
         if (key >= 48 && key <= 90 && !(mods & (Qt::AltModifier | Qt::ControlModifier))) {
             const bool editable = !m_readOnly && m_options.Has(dgEditing) && column >= 0 && !IsBooleanColumn(column)

@@ -12,6 +12,9 @@
 TExDBMemo::TExDBMemo(QWidget *parent)
     : TExCaseMemo(parent), TExLabelled(this, poLeftTop), TExColored(this, QColor())
 {
+    // A field of a window like the others: Tab and Shift+Tab move on, and no tab
+    // character reaches the record.
+    setTabChangesFocus(true);
     m_link.OnDataChange = [this] { ShowField(); };
     m_link.OnActiveChange = [this] { ActiveChanged(); };
     m_link.OnUpdateData = [this] { m_link.Field()->SetAsString(toPlainText()); };

@@ -9,7 +9,7 @@ class TDataSource;
 
 // A memo bound to a text field, with its caption label above it, as long as the
 // field. Esc with changes restores the field; Esc without reaches the window (its
-// Cancel).
+// Cancel). Tab and Shift+Tab move the focus, as in any other field.
 class TExDBMemo : public TExCaseMemo, public TExLabelled, public TExColored
 {
     Q_OBJECT

@@ -3,10 +3,33 @@
 #include "ExGuard.h"
 
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 TExPageControl::TExPageControl(QWidget *parent) : QTabWidget(parent)
 {
     connect(this, &QTabWidget::currentChanged, this, &TExPageControl::PageChanged);
+    // The window's keys: the tab widget hears Ctrl+Tab only from a control on its
+    // pages that leaves the key alone (a combo box takes it for its search).
+    // Ctrl+Shift+Tab arrives as Backtab, which the shortcut also matches.
+    for (const auto &[keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                     std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
+    }
+}
+
+void TExPageControl::StepPage(int step)
+{
+    const int pages = count();
+    int index = currentIndex();
+    for (int n = 0; n < pages; ++n) {
+        index = (index + step + pages) % pages;
+        if (isTabVisible(index) && isTabEnabled(index)) {
+            setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void TExPageControl::SetActivePage(QWidget *page)

@@ -9,7 +9,7 @@ using TExPageChangeEvent = std::function<void(QObject *Sender, QWidget *OldPage,
 
 // Pages whose change the window can veto: BeforeChange raising (a silent abort)
 // keeps the old page; AfterChange follows a change that took place. Ctrl+Tab and
-// Ctrl+Shift+Tab move between pages (the tab widget's own keys).
+// Ctrl+Shift+Tab move to the next and previous page from anywhere in the window.
 class TExPageControl : public QTabWidget
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
 
 private:
     void PageChanged(int index);
+    // To the next (+1) or previous (-1) visible and enabled page, round the ends.
+    void StepPage(int step);
 
     QPointer<QWidget> m_page;
     bool m_restoring = false;

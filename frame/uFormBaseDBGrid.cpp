@@ -61,6 +61,30 @@ private:
     QAction *m_item;
 };
 
+// A key that is the shortcut of one of the window's commands is left to the command:
+// the focused control gives up its own use of it (a line edit copies on Ctrl+Insert
+// and deletes a word on Ctrl+Delete).
+class TComandoVence : public QObject
+{
+public:
+    explicit TComandoVence(QWidget *janela) : QObject(janela), m_janela(janela) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const QKeySequence tecla(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *item : m_janela->findChildren<QAction *>())
+            if (item->isEnabled() && item->isVisible() && item->shortcut() == tecla) {
+                event->ignore();  // on to the window's shortcuts
+                return true;
+            }
+        return false;
+    }
+
+private:
+    QWidget *m_janela;
+};
+
 } // namespace
 
 TFormBaseDBGrid::TFormBaseDBGrid(QWidget *parent)
@@ -282,6 +306,10 @@ void TFormBaseDBGrid::FormCreate()
         if (const QAction *item = Item(QStringLiteral("mni") + botao->objectName().mid(3)))
             botao->setVisible(item->isVisible());
     }
+    auto *comandos = new TComandoVence(this);
+    for (QWidget *controle : findChildren<QWidget *>())
+        if (controle->window() == this)
+            controle->installEventFilter(comandos);
 }
 
 void TFormBaseDBGrid::AtualizarControles()
@@ -320,6 +348,7 @@ void TFormBaseDBGrid::FormShow()
     Centralizar();
     ConfigurarPesquisa();
     RestaurarOrdem();
+    m_filterPanel->FocusText();  // what is typed first is a search
 }
 
 void TFormBaseDBGrid::Dimensionar()

@@ -529,3 +529,33 @@ TEST_F(Windows, FixedSizeDialogsAreTheirClientAreaAndTheButtonBar)
         f.Form->hide();
     }
 }
+
+// The settings pages turn with Ctrl+Tab and Ctrl+Shift+Tab from anywhere in the
+// window: a field of a page as the OK button under them.
+TEST_F(Windows, LocalSettingsTurnTheirPagesWithCtrlTabFromAnywhere)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    TFormConfigLocalDlg form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.PageControl()->ActivePage(), form.tabGeral());
+    const struct
+    {
+        QWidget *Foco;
+        Qt::Key Tecla;
+        Qt::KeyboardModifiers Mods;
+        QWidget *Pagina;
+    } casos[] = {
+        {form.btnOk(), Qt::Key_Tab, Qt::ControlModifier, form.tabEmail()},
+        {form.edtSMTPPorta(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form.tabGeral()},
+        {form.btnCancel(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, form.tabEmail()},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Foco->objectName().toStdString());
+        c.Foco->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.Tecla, c.Mods);
+        EXPECT_EQ(form.PageControl()->ActivePage(), c.Pagina);
+    }
+    form.btnCancel()->click();
+}

@@ -642,3 +642,72 @@ TEST_F(FormPedidoEdit, TheTotalColumnStaysClearOfTheScrollBarAsItemsAreAdded)
         EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << "nothing to scroll to";
     });
 }
+
+namespace {
+
+// Counts Qt's warnings of an item view handed an editor that is no longer its own.
+class EditorAlheio
+{
+public:
+    EditorAlheio() { s_anterior = qInstallMessageHandler(&EditorAlheio::Registrar); }
+    ~EditorAlheio() { qInstallMessageHandler(s_anterior); }
+    static int Vezes() { return s_vezes; }
+
+private:
+    static void Registrar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+    {
+        if (texto.contains(QLatin1String("does not belong to this view")))
+            ++s_vezes;
+        else if (s_anterior)
+            s_anterior(tipo, contexto, texto);
+    }
+    static inline QtMessageHandler s_anterior = nullptr;
+    static inline int s_vezes = 0;
+};
+
+} // namespace
+
+// A value the post refuses is reported once for the one Enter, whether the cell's
+// editor or the grid had the key, and every editor is committed and closed by the
+// view it belongs to.
+TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)
+{
+    const EditorAlheio alheio;
+    const int antes = EditorAlheio::Vezes();
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("P1"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(CampoAtual(f), "Qtd");
+        Digitar(QStringLiteral("100000000"));  // 1.000.000.000,00: above the largest total
+        Tecla(Qt::Key_Return);
+        const QString invalido = MsgDlgText("Valor inválido no campo 'Total'.");
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{invalido});
+        TExMetaDataSet *i = f.dsPedidoItem();
+        EXPECT_EQ(i->State(), dsInsert) << "the row stays to be corrected";
+        EXPECT_EQ(CampoAtual(f), "TotalVenda") << "on the field refused";
+
+        Tecla(Qt::Key_Return);  // again, from the grid
+        EXPECT_EQ(Mensagens(m_boxes), QStringList({invalido, invalido}));
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_TRUE(f.isVisible());
+
+        // Corrected, the row is written and the next one appended.
+        ClicarCelula(f, 0, "Qtd");
+        Tecla(Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        Digitar(QStringLiteral("3"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(m_boxes).size(), 2);
+        EXPECT_EQ(i->RecordCount(), 1);
+        EXPECT_EQ(Celula(f, 0, "TotalVenda"), "30,00");
+        EXPECT_EQ(i->State(), dsInsert) << "the next row";
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(EditorAlheio::Vezes(), antes) << "no editor handed to a view it no longer belongs to";
+    EXPECT_EQ(Scalar("SELECT LIST(Qtd) FROM PedidoItem").AsString(), "3.0000");
+}

@@ -515,3 +515,72 @@ TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
                   1)
             << tabela;
 }
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages wherever the focus is: a header field, a
+// combo box or a memo on a page; hidden pages are passed over and the ends wrap.
+TEST_F(FormPessoaEdit, CtrlTabTurnsThePagesFromAnyFieldOfTheWindow)
+{
+    NovaPessoa(20, "EMPRESA", 2, "11222333000181");
+    Exec("UPDATE Pessoa SET TipoPessoa = 2 WHERE Id = 20");  // no "Pessoa física" page
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Foco;
+            Qt::Key Tecla;
+            Qt::KeyboardModifiers Mods;
+            const char *Pagina;
+        } casos[] = {
+            {"edtNome", Qt::Key_Tab, Qt::ControlModifier, "tabCliente"},
+            {"edtCPF_CNPJ", Qt::Key_Tab, Qt::ControlModifier, "TabTelefone"},
+            {"edtCPF_CNPJ", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "tabCliente"},
+            {"cbxPessoaCliente_TipoImovel", Qt::Key_Tab, Qt::ControlModifier, "TabTelefone"},
+            {"grdPessoaTelefone", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "tabCliente"},
+            {"edtNome", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "tabEndereco"},
+            {"edtNome", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "TabObs"},
+            {"mmoObs", Qt::Key_Tab, Qt::ControlModifier, "tabEndereco"},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.Foco) + " to " + c.Pagina);
+            auto *alvo = Controle<QWidget>(f, c.Foco);
+            ASSERT_TRUE(alvo->isVisible()) << "on the page shown";
+            alvo->setFocus();
+            Tecla(c.Tecla, c.Mods);
+            EXPECT_EQ(f.PageControl()->currentWidget(), f.Pagina(QString::fromLatin1(c.Pagina)));
+        }
+        EXPECT_EQ(f.mmoObs()->toPlainText(), QString()) << "no tab typed";
+        EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    });
+}
+
+// Tab leaves the warning and the notes as it leaves any field: no tab character
+// reaches the customer's warning, which an order shows.
+TEST_F(FormPessoaEdit, TabAndShiftTabMoveTheFocusOutOfTheMemos)
+{
+    NovaPessoa(20, "MEMOS", 2, "11222333000181");
+    Exec("UPDATE Pessoa SET TipoPessoa = 2 WHERE Id = 20");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Pagina;
+            TExDBMemo *Memo;
+        } casos[] = {{"TabAviso", f.mmoAviso()}, {"TabObs", f.mmoObs()}};
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Pagina);
+            ClicarPagina(f, c.Pagina);
+            c.Memo->setFocus();
+            Digitar(QStringLiteral("pagar antes"));
+            Tecla(Qt::Key_Tab);
+            EXPECT_NE(Foco(), c.Memo) << "Tab left the memo";
+            EXPECT_EQ(c.Memo->toPlainText(), "pagar antes");
+            Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(Foco(), c.Memo) << "Shift+Tab came back";
+            Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_NE(Foco(), c.Memo) << "and leaves it backwards";
+            EXPECT_EQ(c.Memo->toPlainText(), "pagar antes");
+        }
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT Aviso || '|' || Obs FROM Pessoa WHERE Id = 20").AsString(), "pagar antes|pagar antes");
+}

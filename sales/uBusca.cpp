@@ -280,6 +280,9 @@ bool TBusca::LocalizarProduto(TProduto &produto, qint64 tabelaPreco_Id)
              QStringLiteral("Produto.Importado ") + kAtuais,
              {QStringLiteral("LEFT OUTER JOIN Fabricante ON Fabricante.Id = Produto.Fabricante_Id"),
               QStringLiteral("LEFT OUTER JOIN GrupoProduto ON GrupoProduto.Id = Produto.GrupoProduto_Id")});
+    // Its eight columns are far wider than the searches' own width: the description
+    // and the price would open out of view.
+    def.AjustarLargura = true;
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, QStringLiteral("Produto.Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftString, QStringLiteral("Produto.Codigo"), 12, {},
                  QStringLiteral("Código"));

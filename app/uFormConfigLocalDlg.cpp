@@ -87,6 +87,7 @@ void TFormConfigLocalDlg::CriarEmail()
         NovaCaixa(grupo, "chkSMTPAutenticar", QStringLiteral("Meu servidor requer autenticação"), 12, 72);
     m_edtSMTPUsuario = NovoCampo<TExEdit>(grupo, "edtSMTPUsuario", QStringLiteral("Nome da conta"), {12, 118, 230, 0});
     m_edtSMTPSenha = NovoCampo<TExPassEdit>(grupo, "edtSMTPSenha", QStringLiteral("Senha"), {252, 118, 140, 0});
+    connect(m_chkSMTPAutenticar, &QCheckBox::toggled, this, [this] { AtualizarControles(); });
     m_chkSMTPUsarTLS = NovaCaixa(grupo, "chkSMTPUsarTLS", QStringLiteral("Conexão segura com SSL/TLS"), 12, 148);
     m_edtSMTPCopiaPara = NovoCampo<TExEdit>(m_tabEmail, "edtSMTPCopiaPara",
                                             QStringLiteral("E-mail para receber cópia das mensagens enviadas"),
@@ -108,6 +109,7 @@ void TFormConfigLocalDlg::Carregar()
     m_edtSMTPSenha->SetAsString(c.SMTPSenha());
     m_chkSMTPUsarTLS->setChecked(c.SMTPUsarTLS());
     m_edtSMTPCopiaPara->setText(c.SMTPCopiaPara());
+    AtualizarControles();
 }
 
 // The window's values, read and checked all before the first one is written.
@@ -168,6 +170,16 @@ void TFormConfigLocalDlg::Gravar(const TValores &v)
     c.SetSMTPSenha(v.SMTPSenha);
     c.SetSMTPUsarTLS(v.SMTPUsarTLS);
     c.SetSMTPCopiaPara(v.SMTPCopiaPara);
+}
+
+void TFormConfigLocalDlg::AtualizarControles()
+{
+    TFormBaseOkCancelDlg::AtualizarControles();
+    // The account and its password are sent only to a server that asks for them; what
+    // they hold stays, for when the box is ticked again.
+    const bool autenticar = m_chkSMTPAutenticar->isChecked();
+    m_edtSMTPUsuario->setEnabled(autenticar);
+    m_edtSMTPSenha->setEnabled(autenticar);
 }
 
 void TFormConfigLocalDlg::chkVerificarNovosArquivosQivClick()

@@ -34,6 +34,8 @@ public:
     // is confirmed, with its new state: the main window switches its timer.
     std::function<void(bool ligado)> OnVerificarNovosArquivos;
 
+    void AtualizarControles() override;
+
 protected:
     void FormCloseQuery() override;
 

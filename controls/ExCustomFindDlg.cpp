@@ -293,6 +293,8 @@ void TExCustomFindDlg::ShowForm()
     m_form->setWindowTitle(m_title);
     m_btnOk->setEnabled(false);
     ReadLayout();
+    if (m_autoWidth)
+        m_form->resize(qMin(qMax(m_form->width(), ColumnsWidth()), m_form->maximumWidth()), m_form->height());
     if (!m_defValue.isEmpty()) {
         m_panel->SetFieldName(m_defField);
         m_panel->SetMatch(m_defMatch);
@@ -323,6 +325,17 @@ void TExCustomFindDlg::Arrange()
     m_btnCancel->move(m_btnOk->x() + m_btnOk->width() + 5, bottom);
     const int top = m_panel->y() + m_panel->height();
     m_grid->setGeometry(10, top, width - 20, bottom - top - 10);
+}
+
+int TExCustomFindDlg::ColumnsWidth() const
+{
+    int width = m_grid->GetChromeWidth() + 20;  // the grid's margins in the window
+    for (int i = 0; i < m_fields.Count(); ++i) {
+        const TExFindField *field = m_fields.Items(i);
+        if (!field->Flags().testFlag(ffHide))
+            width += ExDBGridColumnWidth(field->DisplayWidth(), field->DisplayName(), m_grid->fontMetrics());
+    }
+    return width;
 }
 
 void TExCustomFindDlg::ReadLayout()

@@ -70,6 +70,10 @@ public:
     void SetWidth(int v);
     int Height() const { return m_height; }
     void SetHeight(int v);
+    // The window opens at least as wide as its columns need to show whole, within
+    // the work area, whatever width was given or remembered.
+    bool AutoWidth() const { return m_autoWidth; }
+    void SetAutoWidth(bool v) { m_autoWidth = v; }
     // A status bar at the bottom shows while the text is not empty.
     QString Status() const { return m_status; }
     void SetStatus(const QString &v);
@@ -128,6 +132,8 @@ private:
     // The window's show: its size, caption, the remembered search, placement.
     void ShowForm();
     void Arrange();
+    // The window width at which every visible column shows at its default width.
+    int ColumnsWidth() const;
     void ReadLayout();
     void WriteLayout();
     void Search();
@@ -144,6 +150,7 @@ private:
     QString m_defValue;
     TExFilterMatch m_defMatch = fmMatchEqual;
     int m_width = 500, m_height = 300;
+    bool m_autoWidth = false;
     QPointer<QMenu> m_popupMenu;
 
     // Owned from the constructor on; each window takes them in turn.

@@ -77,8 +77,15 @@ TExDBGrid::TExDBGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
     connect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (m_applyingWidths || column >= m_columns.Count())
+        if (m_applyingWidths || column >= m_columns.Count() || isColumnHidden(column))
             return;
+        // Columns narrowed to bring all into view keep the widths they show once the
+        // user lays them out.
+        if (m_fitted) {
+            for (int i = 0; i < m_columns.Count() && i < m_shownWidths.size(); ++i)
+                m_columns[i].Width = m_shownWidths[i];
+            m_fitted = false;
+        }
         m_columns[column].Width = width;
         if (OnColumnResized)
             OnColumnResized(column);
@@ -133,9 +140,11 @@ void TExDBGrid::ModelReset()
         fields << m_model->ColumnField(i);
     if (m_columns.Build(fields, fontMetrics()))
         UpdateBooleanColumns();
-    ApplyWidths();
+    m_applyingWidths = true;
     for (int i = 0; i < m_columns.Count(); ++i)
         setColumnHidden(i, !m_columns[i].Visible);
+    m_applyingWidths = false;
+    ApplyWidths();
     SyncToDataSet(m_model->CurrentRow());
     if (m_exOptions.Has(dgAutoColWidths))
         StretchColumns();
@@ -143,24 +152,63 @@ void TExDBGrid::ModelReset()
 
 void TExDBGrid::ApplyWidths()
 {
+    m_shownWidths = ShownWidths();
+    m_fitted = false;
     m_applyingWidths = true;
-    for (int i = 0; i < m_columns.Count(); ++i)
-        QTableView::setColumnWidth(i, m_columns[i].Width);
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        m_fitted = m_fitted || m_shownWidths[i] != m_columns[i].Width;
+        QTableView::setColumnWidth(i, m_shownWidths[i]);
+    }
     m_applyingWidths = false;
+}
+
+QList<int> TExDBGrid::ShownWidths() const
+{
+    QList<int> widths;
+    for (int i = 0; i < m_columns.Count(); ++i)
+        widths << m_columns[i].Width;
+    // A grid that stretches its columns fits them itself.
+    if (m_exOptions.Has(dgAutoColWidths))
+        return widths;
+    QList<int> visible, own, floors;
+    for (int i = 0; i < m_columns.Count(); ++i) {
+        const TExDBGridColumn &c = m_columns[i];
+        if (!c.Visible || isColumnHidden(i))
+            continue;
+        // A layout that someone chose (a column resized, widths read back or
+        // stretched) shows as it is.
+        if (c.Width != c.DefaultWidth)
+            return widths;
+        // Values of text give way; numbers, dates and check boxes show whole.
+        const bool text = c.Field && c.Field->IsText() && !IsBooleanColumn(i);
+        visible << i;
+        own << c.Width;
+        floors << (text ? ExDBGridNarrowestWidth(c.Width, c.Title, fontMetrics()) : c.Width);
+    }
+    // The client width as it is once rows fill the grid and its scroll bar shows, so
+    // that no column goes under the bar as rows come.
+    int available = viewport()->width();
+    if (!verticalScrollBar()->isVisibleTo(this))
+        available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const QList<int> fitted = ExDBGridFitWidths(own, floors, available);
+    for (qsizetype k = 0; k < visible.size(); ++k)
+        widths[visible[k]] = fitted[k];
+    return widths;
 }
 
 void TExDBGrid::SetColumnWidth(int column, int width)
 {
     m_columns[column].Width = width;
-    m_applyingWidths = true;
-    QTableView::setColumnWidth(column, width);
-    m_applyingWidths = false;
+    ApplyWidths();
 }
 
 void TExDBGrid::SetColumnVisible(int column, bool visible)
 {
     m_columns[column].Visible = visible;
+    m_applyingWidths = true;
     setColumnHidden(column, !visible);
+    m_applyingWidths = false;
+    ApplyWidths();
 }
 
 void TExDBGrid::SetColumnTitle(int column, const QString &title)
@@ -307,10 +355,16 @@ void TExDBGrid::ApplyOptions()
 
 int TExDBGrid::GetRequiredWidth() const
 {
-    int width = 0;
+    int width = GetChromeWidth();
     for (int i = 0; i < m_columns.Count(); ++i)
         if (m_columns[i].Visible)
             width += m_columns[i].Width;
+    return width;
+}
+
+int TExDBGrid::GetChromeWidth() const
+{
+    int width = 0;
     if (m_options.Has(dgIndicator))
         width += qMax(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
     width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
@@ -376,6 +430,8 @@ void TExDBGrid::resizeEvent(QResizeEvent *event)
     QTableView::resizeEvent(event);
     if (m_exOptions.Has(dgAutoColWidths))
         StretchColumns();
+    else
+        ApplyWidths();
 }
 
 // --- Current row ---

@@ -84,6 +84,9 @@ public:
     void SetPopupMenu(QMenu *menu);
 
     int GetRequiredWidth() const;
+    // What the grid takes besides its columns: the indicator column, a vertical scroll
+    // bar and the frame.
+    int GetChromeWidth() const;
     int GetFreeWidth() const;
     // The column of that field name (without case) or -1.
     int SetColumnButtonStyle(const QString &fieldName, TColumnButtonStyle style);
@@ -152,7 +155,11 @@ private:
     friend class TExDBGridDelegate;
 
     void ModelReset();
+    // Shows every column at the width ShownWidths gives it.
     void ApplyWidths();
+    // The columns' own widths, or, while every column stands at its default width and
+    // together they are wider than the grid, narrower ones that bring all into view.
+    QList<int> ShownWidths() const;
     void ApplyOptions();
     void SyncToDataSet(int row);
     void UpdateBooleanColumns();
@@ -195,4 +202,6 @@ private:
     bool m_syncing = false;
     bool m_stretching = false;
     bool m_applyingWidths = false;
+    QList<int> m_shownWidths;  // as ApplyWidths last showed the columns
+    bool m_fitted = false;     // some of them narrower than their own widths
 };

@@ -18,17 +18,64 @@ int WidestCharacter(const QFontMetrics &metrics)
     return widest;
 }
 
-// A column shows a value of its field's display width whole (its formatted text is
-// never longer), and its title.
-int DefaultColumnWidth(const TField *field, const QFontMetrics &metrics)
-{
-    constexpr int kPadding = 8;
-    const int text = field->DisplayWidth() * WidestCharacter(metrics);
-    const int title = metrics.horizontalAdvance(field->DisplayLabel());
-    return qMax(text, title) + kPadding;
-}
+constexpr int kPadding = 8;
 
 } // namespace
+
+int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetrics &metrics)
+{
+    return qMax(displayWidth * WidestCharacter(metrics), metrics.horizontalAdvance(title)) + kPadding;
+}
+
+int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics)
+{
+    return qMin(width, qMax((width + 1) / 2, metrics.horizontalAdvance(title) + kPadding));
+}
+
+QList<int> ExDBGridFitWidths(const QList<int> &widths, const QList<int> &floors, int available)
+{
+    const auto floorOf = [&](qsizetype i) { return qMin(floors.value(i), widths[i]); };
+    long long total = 0, spare = 0;
+    int widest = 0;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        total += widths[i];
+        spare += widths[i] - floorOf(i);
+        widest = qMax(widest, widths[i]);
+    }
+    const long long target = available;
+    if (total <= target || total - spare > target)
+        return widths;
+    // Every column wider than the level comes down to it, not below its floor.
+    const auto shown = [&](qsizetype i, int level) { return qMax(floorOf(i), qMin(widths[i], level)); };
+    const auto sum = [&](int level) {
+        long long s = 0;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            s += shown(i, level);
+        return s;
+    };
+    // The lowest level at which the columns still fill the width.
+    int low = 0, high = widest;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (sum(middle) >= target)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    QList<int> result;
+    for (qsizetype i = 0; i < widths.size(); ++i)
+        result << shown(i, low);
+    // One level lower would be too narrow: the columns at the level, from the left,
+    // give one pixel each until they fill the width exactly.
+    long long over = sum(low) - target;
+    for (qsizetype i = 0; over > 0 && i < result.size(); ++i) {
+        if (result[i] == low && low > floorOf(i)) {
+            --result[i];
+            --over;
+        }
+    }
+    return result;
+}
 
 bool TExDBGridColumns::Build(const QList<TField *> &fields, const QFontMetrics &metrics)
 {
@@ -45,7 +92,7 @@ bool TExDBGridColumns::Build(const QList<TField *> &fields, const QFontMetrics &
         column.Field = field;
         column.FieldName = field->FieldName();
         column.Title = field->DisplayLabel();
-        column.DefaultWidth = DefaultColumnWidth(field, metrics);
+        column.DefaultWidth = ExDBGridColumnWidth(field->DisplayWidth(), field->DisplayLabel(), metrics);
         column.Width = column.DefaultWidth;
         m_items.append(column);
     }

@@ -45,6 +45,18 @@ private:
     QList<TExDBGridColumn> m_items;
 };
 
+// The width of a column that shows values of DisplayWidth characters under Title:
+// a value of that many digits shows whole, and so does the title.
+int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetrics &metrics);
+// The narrowest a column of text of Width pixels becomes when the grid brings every
+// column into view: half its width, and never less than its title needs.
+int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics);
+// The widths at which columns that together are wider than Available all come into
+// view: the widest give up width first, down to a common width, each no lower than its
+// floor (a floor equal to the width keeps a column as it is). Widths that already
+// fit, or that cannot be made to, come back as they are.
+QList<int> ExDBGridFitWidths(const QList<int> &widths, const QList<int> &floors, int available);
+
 // The width change of each stretch column (in column order) that makes the
 // columns fill Free pixels in proportion to their widths; the last one takes
 // what rounding left. When the stretch columns' widths add up to 0 nothing

@@ -1,5 +1,6 @@
 #include "ExPrintDialogForm.h"
 
+#include "ExDialogs.h"
 #include "ExFormLayout.h"
 #include "ExGuard.h"
 #include "ExPrintDialogRules.h"
@@ -211,6 +212,8 @@ void TExPrintDialogForm::ModeChanged(int index)
 
 void TExPrintDialogForm::ShowProperties()
 {
+    if (m_cbPrinter->count() == 0)
+        RaiseError(QStringLiteral("Nenhuma impressora instalada."));
     const QString name = ExPrinter().PrinterNameAt(m_cbPrinter->currentIndex());
     if (name.isEmpty())
         return;

@@ -14,6 +14,17 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+namespace {
+
+// Quantities and money, the numbers that add up to something: they are kept with
+// decimals. Whole-number fields hold codes, keys and flags, whose sum means nothing.
+bool OfferedForSum(const TField *field)
+{
+    return field->DataType() == TExFieldType::ftFloat || field->DataType() == TExFieldType::ftBCD;
+}
+
+} // namespace
+
 TExReportDataSet::TExReportDataSet() : m_form(std::make_unique<TExReportDataSetForm>())
 {
     m_form->OnPrint = [this] { Print(); };
@@ -38,7 +49,7 @@ void TExReportDataSet::Execute()
     m_printFields = VisibleFields(*m_dataSet);
     m_sumFields.clear();
     for (TField *field : std::as_const(m_printFields))
-        if (field->IsNumeric())
+        if (OfferedForSum(field))
             m_sumFields << field;
     m_form->Reset(DisplayLabels(m_printFields), DisplayLabels(m_sumFields));
     ExExecModal(*m_form);

@@ -67,6 +67,13 @@ void CamposCodigoNome(TBuscaDef &def, const QString &tabela, int larguraNome)
     CampoNome(def, QStringLiteral("Nome"), tabela + QStringLiteral(".Nome"), larguraNome, QStringLiteral("Nome"));
 }
 
+// The warning of the record chosen, before it fills anything.
+void MostrarAviso(const TBuscaDef &def)
+{
+    if (const QString aviso = def.FieldByName(QStringLiteral("Aviso"))->AsString(); !aviso.isEmpty())
+        ShowWarning(aviso);
+}
+
 qint64 Inteiro(const TBuscaDef &def, const QString &nome)
 {
     const TExValue &v = def.FieldByName(nome)->Value();
@@ -234,8 +241,7 @@ bool TBusca::LocalizarCliente(TPessoa &pessoa, const QString &codigoInicial)
     }
     if (!AbrirBusca(def))
         return false;
-    if (const QString aviso = Texto(def, QStringLiteral("Aviso")); !aviso.isEmpty())
-        ShowWarning(aviso);
+    MostrarAviso(def);
     pessoa.Id = Inteiro(def, QStringLiteral("Id"));
     pessoa.Codigo = Inteiro(def, QStringLiteral("Codigo"));
     pessoa.Nome = Texto(def, QStringLiteral("Nome"));
@@ -274,6 +280,9 @@ bool TBusca::LocalizarProduto(TProduto &produto, qint64 tabelaPreco_Id)
              QStringLiteral("Produto.Importado ") + kAtuais,
              {QStringLiteral("LEFT OUTER JOIN Fabricante ON Fabricante.Id = Produto.Fabricante_Id"),
               QStringLiteral("LEFT OUTER JOIN GrupoProduto ON GrupoProduto.Id = Produto.GrupoProduto_Id")});
+    // Its eight columns are far wider than the searches' own width: the description
+    // and the price would open out of view.
+    def.AjustarLargura = true;
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, QStringLiteral("Produto.Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftString, QStringLiteral("Produto.Codigo"), 12, {},
                  QStringLiteral("Código"));
@@ -305,8 +314,10 @@ bool TBusca::LocalizarProduto(TProduto &produto, qint64 tabelaPreco_Id)
         sim + QStringLiteral(" WHERE TabelaPreco.Id = ") + QString::number(tabelaPreco_Id) + QLatin1Char(')');
     def.AddField(QStringLiteral("PrecoVenda"), ft::ftFloat, preco, config.PrecoVendaDec() + 8,
                  config.FormatoPrecoVenda(), QStringLiteral("Preço venda"));
+    Ocultar(def.AddField(QStringLiteral("Aviso"), ft::ftString, QStringLiteral("Produto.Aviso"), 0, {}, {}));
     if (!AbrirBusca(def))
         return false;
+    MostrarAviso(def);  // as when its code is typed
     produto.Id = Inteiro(def, QStringLiteral("Id"));
     produto.Codigo = Texto(def, QStringLiteral("Codigo"));
     produto.CodigoBarras = Texto(def, QStringLiteral("CodigoBarras"));

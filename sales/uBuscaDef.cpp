@@ -29,6 +29,7 @@ bool AbrirBuscaPadrao(TBuscaDef &def)
     dlg.SetDefValue(def.DefValue);
     dlg.SetWidth(def.Width);
     dlg.SetHeight(def.Height);
+    dlg.SetAutoWidth(def.AjustarLargura);
     for (int i = 0; i < def.Campos.Count(); ++i) {
         const TExFindField *campo = def.Campos.Items(i);
         TExFindField *field = dlg.Fields().Add();

@@ -20,6 +20,8 @@ struct TBuscaDef
     QString DefValue;  // a search that starts with a value (an ambiguous code)
     int Width = 600;
     int Height = 400;
+    // The window opens as wide as its columns need (within the work area).
+    bool AjustarLargura = false;
 
     // AddField of the search window: a width of 0 becomes the name's length.
     TExFindField *AddField(const QString &fieldName, TExFieldType dataType, const QString &origin, int displayWidth,

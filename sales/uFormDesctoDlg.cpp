@@ -47,7 +47,10 @@ TFormDesctoDlg::TFormDesctoDlg(QWidget *parent)
     SomenteLeitura(m_edtTotalSemDescto);
     SomenteLeitura(m_edtTotalComDescto);
     m_edtDescto->OnValidate = [this](QObject *) { edtDesctoValidate(); };
-    connect(m_edtDescto, &QLineEdit::textChanged, this, [this] { CalcularTotal(); });
+    // The total with the discount follows both numbers: the total without it is set
+    // after the dialog is made, when the discount already holds 0.
+    for (TExEdit *edit : {m_edtDescto, m_edtTotalSemDescto})
+        connect(edit, &QLineEdit::textChanged, this, [this] { CalcularTotal(); });
     FixarTamanhoCliente(350, 200);
     FormCreate();
     m_edtDescto->SetAsCurrency(Currency());

@@ -261,6 +261,39 @@ TEST_F(Windows, LocalSettingsRefuseAnInvalidCopyToListAndSaveNothing)
     EXPECT_EQ(ConfigLocal()->SMTPServidor(), "smtp.example");
 }
 
+TEST_F(Windows, TheAccountAndPasswordAreEnabledOnlyWhileTheServerRequiresAuthentication)
+{
+    ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);
+    ConfigLocal()->SetSMTPAutenticar(true);
+    ConfigLocal()->SetSMTPUsuario("vendas@example.com");
+    TFormConfigLocalDlg form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.PageControl()->tabBar(), Qt::LeftButton, {},
+                      form.PageControl()->tabBar()->tabRect(form.PageControl()->indexOf(form.tabEmail())).center());
+    ASSERT_EQ(form.PageControl()->ActivePage(), form.tabEmail());
+    const auto habilitados = [&] {
+        return QList<bool>{form.edtSMTPUsuario()->isEnabled(), form.edtSMTPSenha()->isEnabled()};
+    };
+    EXPECT_EQ(habilitados(), (QList<bool>{true, true}));
+    QTest::mouseClick(form.chkSMTPAutenticar(), Qt::LeftButton);
+    ASSERT_FALSE(form.chkSMTPAutenticar()->isChecked());
+    EXPECT_EQ(habilitados(), (QList<bool>{false, false})) << "no account without authentication";
+    EXPECT_EQ(form.edtSMTPUsuario()->text(), "vendas@example.com") << "what was typed stays";
+    form.chkSMTPAutenticar()->setFocus();
+    QTest::keyClick(form.chkSMTPAutenticar(), Qt::Key_Space);
+    ASSERT_TRUE(form.chkSMTPAutenticar()->isChecked());
+    EXPECT_EQ(habilitados(), (QList<bool>{true, true}));
+    form.btnCancel()->click();
+
+    ConfigLocal()->SetSMTPAutenticar(false);
+    TFormConfigLocalDlg semAutenticacao;
+    semAutenticacao.show();
+    EXPECT_FALSE(semAutenticacao.edtSMTPUsuario()->isEnabled()) << "as it opens";
+    EXPECT_FALSE(semAutenticacao.edtSMTPSenha()->isEnabled());
+}
+
 TEST_F(Windows, LocalSettingsCheckEveryValueBeforeWritingAny)
 {
     ConfigLocal()->WriteBool("AvisarSenhaPadrao", false);

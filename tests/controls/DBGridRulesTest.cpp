@@ -88,6 +88,29 @@ TEST(DBGridRules, StretchingSharesTheFreeWidthInProportion)
         EXPECT_EQ(ExDBGridStretchDeltas(c.widths, c.free), c.deltas) << c.name;
 }
 
+TEST(DBGridRules, FittingNarrowsTheWidestColumnsFirstDownToTheirFloors)
+{
+    struct
+    {
+        const char *name;
+        QList<int> widths, floors;
+        int available;
+        QList<int> fitted;
+    } cases[] = {
+        {"already in view", {100, 200}, {50, 100}, 300, {100, 200}},
+        {"the widest gives first", {100, 300, 50}, {50, 150, 50}, 400, {100, 250, 50}},
+        {"then the widest two together", {100, 300, 50}, {50, 150, 50}, 300, {100, 150, 50}},
+        {"down to a common width, the leftmost a pixel narrower", {200, 300, 50}, {100, 150, 50}, 401, {175, 176, 50}},
+        {"a floor holds a column while the others go on", {200, 200, 60}, {190, 100, 60}, 420, {190, 170, 60}},
+        {"columns that keep their widths", {80, 300}, {80, 300}, 200, {80, 300}},
+        {"too narrow even at the floors: as they are", {100, 300, 50}, {50, 150, 50}, 249, {100, 300, 50}},
+        {"exactly the floors", {100, 300, 50}, {50, 150, 50}, 250, {50, 150, 50}},
+        {"no column", {}, {}, 100, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExDBGridFitWidths(c.widths, c.floors, c.available), c.fitted) << c.name;
+}
+
 TEST(DBGridRules, BooleanFieldLinesGiveTheTextsOfTheCheckBox)
 {
     const QStringList lines{"Ativo", "Pago=S,N", "Tipo= X ", "PagoX=1,0", "Nome =A,B"};

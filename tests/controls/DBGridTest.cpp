@@ -8,6 +8,7 @@
 #include "ExException.h"
 #include "ExGuard.h"
 #include "ExIniFile.h"
+#include "GridColumnsInView.h"
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -352,6 +354,59 @@ TEST_F(GridFixture, StretchingFillsTheViewInProportion)
     grid.resize(grid.width() + 90, grid.height());
     EXPECT_EQ(grid.GetFreeWidth(), 0);
     EXPECT_EQ(grid.ColumnWidth(0) - id + grid.ColumnWidth(3) - obs, 90);
+}
+
+// The columns at their default widths are wider than the grid: the notes give way
+// until every column is in view; the code, the check box and the date keep theirs.
+TEST_F(GridFixture, ColumnsWiderThanTheGridNarrowTheirTextUntilAllAreInView)
+{
+    const int obs = grid.Columns()[3].DefaultWidth;
+    const int required = grid.GetRequiredWidth();
+    grid.resize(required - 150, grid.height());  // too narrow for its columns
+    EXPECT_EQ(ColumnsOutOfView(grid), QStringList());
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid.columnWidth(c), grid.Columns()[c].DefaultWidth) << c;
+    EXPECT_LT(grid.columnWidth(3), obs);
+    EXPECT_EQ(grid.ColumnWidth(3), obs) << "the column's own width stays";
+    EXPECT_EQ(grid.GetRequiredWidth(), required) << "a window sizing itself to the grid asks for the whole";
+
+    // Rows that bring the vertical scroll bar take no column out of view.
+    for (int i = 0; i < 30; ++i) {
+        ds.Append();
+        ds.FieldByName("Id")->SetValue(10 + i);
+        ds.Post();
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.verticalScrollBar()->isVisible());
+    EXPECT_EQ(ColumnsOutOfView(grid), QStringList());
+
+    // Wider, the notes grow back to their own width and no further.
+    grid.resize(required + 100, grid.height());
+    EXPECT_EQ(grid.columnWidth(3), obs);
+
+    // A grid too narrow even for half the notes shows them whole, to scroll to.
+    grid.resize(200, grid.height());
+    EXPECT_EQ(grid.columnWidth(3), obs);
+}
+
+TEST_F(GridFixture, AColumnTheUserResizesKeepsTheLayoutShownAndNarrowedWidthsAreNotSaved)
+{
+    TestProgramDir dir;
+    TExIniFile ini(dir.File("layout.ini"));
+    grid.resize(grid.GetRequiredWidth() - 150, grid.height());
+    const int obs = grid.columnWidth(3);
+    ASSERT_LT(obs, grid.Columns()[3].DefaultWidth);
+    grid.SaveColumnWidths(ini, "Grade");
+    EXPECT_FALSE(ini.ValueExists("Grade", "Obs")) << "narrowed to fit, not chosen";
+
+    const QHeaderView *header = grid.horizontalHeader();
+    const int borda = header->sectionViewportPosition(0) + header->sectionSize(0);
+    QTest::mousePress(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(borda - 1, 5));
+    QTest::mouseMove(grid.horizontalHeader()->viewport(), QPoint(borda + 19, 5));
+    QTest::mouseRelease(grid.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(borda + 19, 5));
+    EXPECT_EQ(grid.ColumnWidth(0), grid.Columns()[0].DefaultWidth + 20);
+    EXPECT_EQ(grid.columnWidth(3), obs) << "the other columns stay as they were shown";
+    EXPECT_EQ(grid.ColumnWidth(3), obs);
 }
 
 // Codes, documents, dates and money are digits, wider than the font's average

@@ -1,7 +1,9 @@
+#include "ExDialogs.h"
 #include "ExPrintDialogForm.h"
 #include "ExPrintDialogRules.h"
 #include "ExPrinter.h"
 #include "ExPrintersDlgs.h"
+#include "MessageBoxRecorder.h"
 #include "PrivateCupsd.h"
 #include "SeamOverrides.h"
 
@@ -363,15 +365,34 @@ TEST(PrintDialogRulesTest, OkNeedsCopiesAValidRangeAndAPrinterOrThePreview)
     EXPECT_TRUE(PrintDialogState(empty).SelectionEnabled);
 }
 
-TEST(PrintDialogWithoutPrintersTest, OnlyThePreviewCanBeChosen)
+// A print service that is not there: no printer at all.
+class PrintDialogWithoutPrintersTest : public ::testing::Test
 {
-    // A print service that is not there: no printer at all.
-    const QTemporaryDir nowhere;
-    const QByteArray previous = qgetenv("CUPS_SERVER");
-    const bool hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
-    qputenv("CUPS_SERVER", (nowhere.path() + QStringLiteral("/cups.sock")).toLocal8Bit());
-    ExFreePrinter();
+protected:
+    void SetUp() override
+    {
+        m_hadServer = qEnvironmentVariableIsSet("CUPS_SERVER");
+        m_previous = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", (m_nowhere.path() + QStringLiteral("/cups.sock")).toLocal8Bit());
+        ExFreePrinter();
+    }
+    void TearDown() override
+    {
+        ExFreePrinter();
+        if (m_hadServer)
+            qputenv("CUPS_SERVER", m_previous);
+        else
+            qunsetenv("CUPS_SERVER");
+    }
 
+private:
+    const QTemporaryDir m_nowhere;
+    QByteArray m_previous;
+    bool m_hadServer = false;
+};
+
+TEST_F(PrintDialogWithoutPrintersTest, OnlyThePreviewCanBeChosen)
+{
     TExPrintDialog dialog;
     dialog.SetShowPreview(true);
     ModalAnswer answer([](QDialog &window) {
@@ -384,12 +405,30 @@ TEST(PrintDialogWithoutPrintersTest, OnlyThePreviewCanBeChosen)
         return int(QDialog::Rejected);
     });
     dialog.Execute();
+}
 
-    ExFreePrinter();
-    if (hadServer)
-        qputenv("CUPS_SERVER", previous);
-    else
-        qunsetenv("CUPS_SERVER");
+TEST_F(PrintDialogWithoutPrintersTest, PropertiesSaysThatNoPrinterIsInstalled)
+{
+    TExPrintDialog dialog;
+    dialog.SetShowPreview(true);
+    const MessageBoxRecorder boxes;
+    bool stillOpen = false;
+    ModalAnswer answer([&](QDialog &window) {
+        if (!dynamic_cast<TExPrintDialogForm *>(&window)) {
+            ADD_FAILURE() << "no printer to set up: " << window.windowTitle().toStdString();
+            return int(QDialog::Rejected);
+        }
+        auto &form = static_cast<TExPrintDialogForm &>(window);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.btnProperties(), Qt::LeftButton);
+        stillOpen = form.isVisible();
+        return int(QDialog::Rejected);
+    });
+    dialog.Execute();
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, MsgDlgText(QStringLiteral("Nenhuma impressora instalada.")));
+    EXPECT_TRUE(stillOpen) << "the preview can still be chosen";
 }
 
 } // namespace

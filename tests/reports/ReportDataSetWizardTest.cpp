@@ -100,9 +100,9 @@ TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFiel
                   (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cidade"),
                                QStringLiteral("Limite")}))
             << "the hidden key is never offered";
-        EXPECT_EQ(ItemTexts(form.lstSumFields()), (QStringList{QStringLiteral("Código"), QStringLiteral("Limite")}));
+        EXPECT_EQ(ItemTexts(form.lstSumFields()), (QStringList{QStringLiteral("Limite")})) << "no sum of codes";
         EXPECT_EQ(ItemChecks(form.lstPrintFields()), (QList<bool>{false, false, false, false}));
-        EXPECT_EQ(ItemChecks(form.lstSumFields()), (QList<bool>{false, false}));
+        EXPECT_EQ(ItemChecks(form.lstSumFields()), (QList<bool>{false}));
         EXPECT_TRUE(form.chkFullFieldName()->isChecked());
         EXPECT_EQ(form.edtTitle()->text(), QStringLiteral("Clientes"));
         EXPECT_EQ(form.spnSpacing()->value(), 1);
@@ -123,7 +123,7 @@ TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFiel
         EXPECT_EQ(ItemChecks(form.lstPrintFields()), (QList<bool>{false, false, false, false}));
         EXPECT_FALSE(form.btnPrint()->isEnabled());
         ClickButton(form.chkSumFields());
-        EXPECT_EQ(ItemChecks(form.lstSumFields()), (QList<bool>{true, true}));
+        EXPECT_EQ(ItemChecks(form.lstSumFields()), (QList<bool>{true}));
         EXPECT_FALSE(form.btnPrint()->isEnabled()) << "totals alone print nothing";
 
         // The layout, in pixels from the window's client area.
@@ -142,6 +142,37 @@ TEST_F(ReportWizardTest, TheWindowOffersTheVisibleFieldsAndImprimirWaitsForAFiel
     EXPECT_EQ(printDialogs, 0);
 }
 
+// Only quantities and money add up: a code, a flag or a key printed as a total
+// means nothing.
+TEST(ReportWizardSumsTest, OnlyFieldsWithDecimalsAreOfferedForSums)
+{
+    const TestProgramDir programDir;
+    const std::unique_ptr<TExClientDataSet> rows =
+        MakeListDataSet({{"Codigo", TExFieldType::ftInteger, 0, "Código"},
+                         {"Confirmado", TExFieldType::ftSmallint, 0, "Confirmado"},
+                         {"Chave", TExFieldType::ftLargeint, 0, "Chave"},
+                         {"Nome", TExFieldType::ftString, 40, "Nome"},
+                         {"Emissao", TExFieldType::ftDate, 0, "Emissão"},
+                         {"Qtd", TExFieldType::ftFloat, 0, "Quantidade"},
+                         {"Total", TExFieldType::ftBCD, 4, "Total"}},
+                        {{7, 1, 900000001, "ANA", QDate(2025, 3, 7), 2.5, Currency::FromInt(10)}});
+    TExReportDataSet wizard;
+    wizard.SetDataSet(rows.get());
+    QStringList offered;
+    ModalAnswer answer([&](QDialog &window) {
+        auto &form = dynamic_cast<TExReportDataSetForm &>(window);
+        return ActInWindow(
+            form,
+            [&](TExReportDataSetForm &f) {
+                offered = ItemTexts(f.lstSumFields());
+                ClickButton(f.chkSumFields());
+            },
+            &TExReportDataSetForm::btnClose);
+    });
+    wizard.Execute();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Quantidade"), QStringLiteral("Total")}));
+}
+
 TEST_F(ReportWizardTest, ImprimirPreviewsTheTickedColumnsWithTotalsAndKeepsTheWindowOpen)
 {
     MapConfig config;
@@ -153,7 +184,7 @@ TEST_F(ReportWizardTest, ImprimirPreviewsTheTickedColumnsWithTotalsAndKeepsTheWi
     Run([&](TExReportDataSetForm &form) {
         ClickItemCheck(form.lstPrintFields(), 1);
         ClickItemCheck(form.lstPrintFields(), 2);
-        ClickItemCheck(form.lstSumFields(), 1);
+        ClickItemCheck(form.lstSumFields(), 0);
         form.edtTitle()->setFocus();
         QTest::keyClick(form.edtTitle(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(form.edtTitle(), QStringLiteral("Clientes da rota"));

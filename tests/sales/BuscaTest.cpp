@@ -4,15 +4,19 @@
 #include "ExDBGrid.h"
 #include "ExDataSetDlg.h"
 #include "ExFilterPanel.h"
+#include "ExFindSelect.h"
 #include "ExSysUtil.h"
+#include "GridColumnsInView.h"
 #include "SeamOverrides.h"
 #include "VendasFixture.h"
 #include "uBusca.h"
 #include "uConfigGlobal.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -98,6 +102,84 @@ TEST_F(BuscaTest, TheProgramsSearchWindowOpensOnARepeatedCodeAndReturnsTheChosen
     EXPECT_EQ(c.Codigo, 103);
     EXPECT_EQ(c.Nome, QStringLiteral("DUPLO B"));
     EXPECT_TRUE(QFile::exists(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"))));
+}
+
+namespace {
+
+// Abrir opens a search in the program's own window; there an empty search (Enter in
+// the search text) lists the rows, Olhar looks at the window, and Cancel closes it.
+void OlharNaBusca(const std::function<void()> &abrir, const std::function<void(QDialog &, TExDBGrid &)> &olhar)
+{
+    const TAbrirBuscaFunc anterior = SetAbrirBusca(nullptr);
+    ModalAnswer answer([&](QDialog &form) {
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        olhar(form, *form.findChild<TExDBGrid *>());
+        return int(mrCancel);
+    });
+    abrir();
+    SetAbrirBusca(anterior);
+}
+
+} // namespace
+
+TEST_F(BuscaTest, ThePlaceSearchShowsEveryColumnWithItsTitle)
+{
+    QStringList fora{QStringLiteral("not shown")};
+    TLocalidade l;
+    OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarLocalidade(l)); },
+                 [&](QDialog &form, TExDBGrid &grade) {
+                     EXPECT_EQ(form.width(), 600) << "the columns fit the window";
+                     EXPECT_EQ(grade.DataSet()->RecordCount(), 2);
+                     fora = ColumnsOutOfView(grade);
+                     const int codigo = grade.Columns().IndexOf(QStringLiteral("Codigo"));
+                     EXPECT_EQ(grade.columnWidth(codigo), grade.Columns()[codigo].DefaultWidth) << "a code shows whole";
+                 });
+    EXPECT_EQ(fora, QStringList());
+}
+
+// The product search opens wide enough for its eight columns, within the work area,
+// also when a narrower width was remembered; on a narrow screen its columns of text
+// give way.
+TEST_F(BuscaTest, TheProductSearchOpensWithEveryColumnInView)
+{
+    const struct
+    {
+        const char *Caso;
+        QRect Area;
+        int Lembrada;  // the width remembered from an earlier search; 0: none
+    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080), 0},
+                 {"a width of 600 remembered", QRect(0, 0, 1920, 1080), 600},
+                 {"narrow screen", QRect(0, 0, 1024, 768), 0}};
+    for (const auto &c : casos) {
+        const QString arquivo = AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"));
+        QFile::remove(arquivo);
+        if (c.Lembrada) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[%1]\nWidth=%2\n")
+                        .arg(FindLayoutSection(OSUserName(), QString(), QStringLiteral("Produto")))
+                        .arg(c.Lembrada)
+                        .toUtf8());
+        }
+        const WorkAreaOverride area(c.Area);
+        int largura = 0, precisa = 0;
+        QStringList fora{QStringLiteral("not shown")};
+        TProduto p;
+        OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarProduto(p, 1)); },
+                     [&](QDialog &form, TExDBGrid &grade) {
+                         largura = form.width();
+                         precisa = grade.GetRequiredWidth() + 20;
+                         fora = ColumnsOutOfView(grade);
+                     });
+        if (precisa <= c.Area.width())
+            EXPECT_EQ(largura, precisa) << c.Caso;
+        else
+            EXPECT_GE(largura, c.Area.width() - 10) << c.Caso << ": as wide as the screen lets it";
+        EXPECT_EQ(fora, QStringList()) << c.Caso;
+    }
 }
 
 struct TPrecoCaso
@@ -215,3 +297,4 @@ TEST_F(BuscaTest, WithNoCurrentPriceTableOnlyCancelIsOffered)
     EXPECT_FALSE(Busca().EscolherTabelaPreco(tabela));
     EXPECT_EQ(botoes.size(), 1) << botoes.join(QLatin1Char(',')).toStdString();
 }
+

@@ -74,6 +74,23 @@ TEST_F(FormDesctoDlg, APercentageTypedShowsTheTotalAndOkReturnsIt)
     EXPECT_EQ(p, *Currency::TryParse(u"7.5"));
 }
 
+TEST_F(FormDesctoDlg, TheTotalWithTheDiscountOpensAtTheOrdersTotal)
+{
+    Currency p;
+    EXPECT_FALSE(Obter("1234.5", [](TFormDesctoDlg &d) {
+        EXPECT_EQ(d.radTipoDescto()->ItemIndex(), int(tdPorcentagem));
+        EXPECT_EQ(d.edtDescto()->AsCurrency(), Currency());
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "1.234,50") << "nothing typed yet: no discount";
+        Digitar(d.edtDescto(), QStringLiteral("10"));
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "1.111,05");
+        Digitar(d.edtDescto(), QStringLiteral("0"));
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "1.234,50");
+        Clicar(d, tdValor);
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "1.234,50");
+        QTest::mouseClick(d.btnCancel(), Qt::LeftButton);
+    }, p));
+}
+
 TEST_F(FormDesctoDlg, SwitchingToAValueKeepsTheNumberAndOkGivesItsPercentage)
 {
     ConfigGlobal().SetPercDesctoMax(Currency::FromInt(100));

@@ -9,6 +9,8 @@
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExEdit.h"
+#include "ExFilterComboBox.h"
+#include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
 #include "PedidoFixture.h"
@@ -272,6 +274,47 @@ TEST_F(FormPedidoEdit, TheEllipsisOfTheCodeOpensTheProductSearch)
 
 // The product chosen through the button of an open editor replaces the code the
 // editor showed (the grid refreshes an editor whose field changes).
+// The product's warning shows whichever way the product is chosen: as its code is
+// typed, and as it is picked in the program's own search window.
+TEST_F(FormPedidoEdit, AProductPickedInTheSearchWindowShowsItsWarning)
+{
+    SetAbrirBusca(nullptr);
+    QString titulo;
+    Dialogos = [&](QDialog &busca) {
+        busca.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&busca));
+        QApplication::setActiveWindow(&busca);
+        titulo = busca.windowTitle();
+        const TExFilterComboBox *texto = busca.findChild<TExFilterPanel *>()->TextBox();
+        EXPECT_TRUE(Foco() == texto || Foco() == texto->lineEdit()) << "ready for a search";
+        Digitar(QStringLiteral("P2"));
+        Tecla(Qt::Key_Return);  // search
+        EXPECT_EQ(Foco(), busca.findChild<TExDBGrid *>());
+        Tecla(Qt::Key_Return);  // OK on the row found
+        EXPECT_FALSE(busca.isVisible());
+        return busca.result();
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(titulo, "Localizar produto");
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText(QStringLiteral("Produto frágil"))});
+        EXPECT_EQ(Texto(f.dsPedidoItem(), "Produto_Codigo"), "P2");
+        EXPECT_EQ(Texto(f.dsPedidoItem(), "Produto_Descricao"), "VASO");
+
+        // The same product typed by its code warns in the same words (the order window
+        // active again, as the window manager leaves it once the search closed).
+        QApplication::setActiveWindow(&f);
+        Tecla(Qt::Key_Return);  // posts it, on to the next row's code
+        ASSERT_EQ(CampoAtual(f), "Produto_Codigo");
+        Digitar(QStringLiteral("P2"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Mensagens(m_boxes), QStringList(2, MsgDlgText(QStringLiteral("Produto frágil"))));
+    });
+}
+
 TEST_F(FormPedidoEdit, TheEllipsisOfAnOpenEditorReplacesTheCodeItShowed)
 {
     NovoPedido({{"P5", "1", "10.33", "0"}});

@@ -11,6 +11,7 @@
 #include "ExEdit.h"
 #include "ExMetaDataSet.h"
 #include "ExPageControl.h"
+#include "GridColumnsInView.h"
 #include "ExCurl.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
@@ -205,6 +206,33 @@ TEST_F(FormPessoaEdit, APageChangeWritesThePageAndARefusedWriteKeepsItWithWhatWa
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'EMPRESA' AND CPF_CNPJ = '11222333000181'").AsInteger(), 1);
     EXPECT_EQ(Scalar("SELECT LIST(Nome || ' ' || Telefone) FROM PessoaRef").AsString(),
               QStringLiteral("JOÃO (48) 9999-0000"));
+}
+
+TEST_F(FormPessoaEdit, EveryGridPageShowsAllItsColumnsWithTheirTitles)
+{
+    Incluir([&](TFormPessoaEdit &f) {
+        Digitar(QStringLiteral("EMPRESA"));
+        f.edtCPF_CNPJ()->setFocus();
+        Digitar(QStringLiteral("11222333000181"));
+        const struct
+        {
+            const char *Pagina;
+            TExDBGrid *Grade;
+        } paginas[] = {{"TabTelefone", f.grdPessoaTelefone()},
+                       {"TabInternet", f.grdPessoaInternet()},
+                       {"TabPessoaContato", f.grdPessoaContato()},
+                       {"TabRef", f.grdPessoaRef()}};
+        for (const auto &p : paginas) {
+            ClicarPagina(f, p.Pagina);
+            ASSERT_EQ(f.PageControl()->currentWidget(), f.Pagina(QString::fromLatin1(p.Pagina)));
+            EXPECT_EQ(ColumnsOutOfView(*p.Grade), QStringList()) << p.Pagina;
+        }
+        // The names and notes give way; a phone number still shows whole.
+        TExDBGrid *referencias = f.grdPessoaRef();
+        const int telefone = referencias->Columns().IndexOf(QStringLiteral("Telefone"));
+        ASSERT_GE(telefone, 0);
+        EXPECT_EQ(referencias->columnWidth(telefone), referencias->Columns()[telefone].DefaultWidth);
+    });
 }
 
 TEST_F(FormPessoaEdit, TheKindOfPersonShowsThePhysicalPersonPageAndNamesTheDate)

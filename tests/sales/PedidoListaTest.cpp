@@ -378,7 +378,7 @@ TEST_F(PedidoLista, TheReportWizardAndTheExportWorkOnTheListedOrdersAndWaitForRo
     ASSERT_TRUE(form->Item("mniExportar")->isEnabled());
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("pedidos.txt"));
-    QStringList oferecidos;
+    QStringList oferecidos, somaveis;
     ModalAnswer respostas([&](QDialog &janela) {
         if (qobject_cast<TExPrintDialogForm *>(&janela))
             return int(QDialog::Accepted);
@@ -391,7 +391,9 @@ TEST_F(PedidoLista, TheReportWizardAndTheExportWorkOnTheListedOrdersAndWaitForRo
                 *assistente,
                 [&](TExReportDataSetForm &f) {
                     oferecidos = ItemTexts(f.lstPrintFields());
+                    somaveis = ItemTexts(f.lstSumFields());
                     ClickButton(f.chkPrintFields());
+                    ClickButton(f.chkSumFields());
                     ClickButton(f.btnPrint());
                 },
                 &TExReportDataSetForm::btnClose);
@@ -414,7 +416,14 @@ TEST_F(PedidoLista, TheReportWizardAndTheExportWorkOnTheListedOrdersAndWaitForRo
     EXPECT_EQ(oferecidos, Titulos(form->grdPrincipal()));
     ASSERT_FALSE(pagina.isEmpty());
     EXPECT_TRUE(pagina[1].startsWith(QStringLiteral("1,0 Pedidos     ")));
-    EXPECT_EQ(pagina.last(), QStringLiteral("%1,0 4 Registro(s)").arg(5 + 4 + 1));
+    // Only the money adds up: no sum of the codes or of the confirmation flag.
+    EXPECT_EQ(somaveis, QStringList{QStringLiteral("Total")});
+    const int corpo = 5 + 4;  // the rows up to the last order
+    EXPECT_EQ(pagina.mid(corpo + 1), QStringList({QStringLiteral("%1,0 Totais").arg(corpo + 1),
+                                                  QStringLiteral("%1,0   Total: ").arg(corpo + 2) +
+                                                      QStringLiteral("60,00").rightJustified(18),
+                                                  QStringLiteral("%1,0 ").arg(corpo + 3) + QString(80, QLatin1Char('-')),
+                                                  QStringLiteral("%1,0 4 Registro(s)").arg(corpo + 4)}));
 
     form->Item("mniExportar")->trigger();
     const QList<QStringList> linhas = ReadWithPythonCsv(arquivo, QStringLiteral("\t"));

@@ -4,12 +4,15 @@
 #include "ExDBGrid.h"
 #include "ExDataSet.h"
 #include "ExEdit.h"
+#include "GridColumnsInView.h"
+#include "SeamOverrides.h"
 #include "uFormRepetirExportacao.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 
 namespace {
 
@@ -124,4 +127,34 @@ TEST_F(FormRepetirExportacao, TheIdColumnIsHiddenFromTheFirstOpen)
     ASSERT_EQ(depois.size(), primeira.size());
     for (int i = 0; i + 1 < depois.size(); ++i)  // all but the stretched last one, as set up
         EXPECT_EQ(depois[i], primeira[i]);
+}
+
+TEST_F(FormRepetirExportacao, TheViewOfABatchsOrdersShowsEveryColumnWithItsTitle)
+{
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (50, 500, 'pe50', "
+         "'VENDEDORA RITA DE CASSIA', 2, 1)");
+    Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (1, 100, 'pe1', "
+         "'COMERCIAL DE FERRAGENS E MATERIAIS LTDA', 1, 2)");
+    Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Vendedor_Id, Cliente_Id, Confirmado) "
+         "VALUES (9, 'o9', CURRENT_DATE, 50, 1, 1)");
+    Exec("INSERT INTO ExportacaoPedido (Exportacao_Id, Pedido_Id) VALUES (7, 9)");
+    TFormRepetirExportacao form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QString titulo;
+    QStringList fora{QStringLiteral("not shown")}, colunas;
+    const ModalAnswer vista([&](QDialog &dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        titulo = dialog.windowTitle();
+        const auto *grade = dialog.findChild<TExDBGrid *>(QStringLiteral("Grid"));
+        fora = ColumnsOutOfView(*grade);
+        for (const auto &[coluna, largura] : Colunas(*grade))
+            colunas << coluna;
+        return int(mrOk);
+    });
+    QTest::mouseClick(form.edtVisualizarPedidos(), Qt::LeftButton);
+    EXPECT_EQ(titulo, "Visualização de pedidos");
+    EXPECT_EQ(colunas, QStringList({"Código", "Data emissão", "Vendedor", "Cliente", "Total"}));
+    EXPECT_EQ(fora, QStringList());
 }

@@ -1,5 +1,6 @@
 #include "ExCallWait.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
@@ -60,8 +61,13 @@ TExCallWait::~TExCallWait()
 {
     if (!m_counted)
         return;
-    if (--g_depth == 0)
-        QueueHeld();
+    if (--g_depth > 0)
+        return;
+    QueueHeld();
+    // The keys and clicks held meanwhile wait in the window system's queue: the event
+    // loop is woken to hand them over now.
+    if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
 }
 
 void TExCallWait::AnswerEvents(QEventLoop::ProcessEventsFlags flags)

@@ -318,6 +318,13 @@ void Exibir(QDialog &janela)
     QApplication::setActiveWindow(&janela);
 }
 
+// The customer window opened for a new customer, as its command does.
+void IncluirCliente()
+{
+    ConfigGlobal().SetClienteCadastrar(true);
+    TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
+}
+
 void Teclar(Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget(), key);
@@ -331,10 +338,7 @@ TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWi
     ASSERT_EQ(RunProgram().ExitCode, 0);
     int stateAfter = -1;
     const Start start = RunProgramUntilSignal(
-        [] {
-            ConfigGlobal().SetClienteCadastrar(true);
-            TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
-        },
+        IncluirCliente,
         [&](QDialog &dialog) {
             auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
             if (!edit)
@@ -438,10 +442,7 @@ const bool g_salvarComSinal = RegisterTestChild(QStringLiteral("SalvarComSinal")
     bool gravou = false;
     QStringList erros;
     const Start start = RunProgramUntilSignal(
-        [] {
-            ConfigGlobal().SetClienteCadastrar(true);
-            TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
-        },
+        IncluirCliente,
         [&](QDialog &dialog) {
             auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
             if (!edit)

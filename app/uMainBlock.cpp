@@ -1,6 +1,7 @@
 #include "uMainBlock.h"
 
 #include "ExApplication.h"
+#include "ExCallWait.h"
 #include "ExGuard.h"
 #include "ExTerminationSignals.h"
 #include "ExVCLUtil.h"
@@ -82,7 +83,9 @@ int RunMainBlock()
         new TDM(QCoreApplication::instance());  // the module is DM from its first handler on
         // The database client takes both signals for itself (it would stop its engine
         // under the running program and leave it running): ours come after it.
-        terminationSignals.emplace([](int) { EndBySignal(); });
+        // Inside a wait for a server's answer the end is only noted: it runs from the
+        // event loop once the work that waits has ended.
+        terminationSignals.emplace([](int) { TExCallWait::WhenNoCallWaits(EndBySignal); });
         if (!ExecutarLogin() || ExApplicationTerminated()) {
             code = ExApplicationTerminated() ? 1 : 0;
             return;

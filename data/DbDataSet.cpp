@@ -117,7 +117,7 @@ void TDataSet::CreateFields()
 
 void TDataSet::SetActive(bool value)
 {
-    if (value == Active())
+    if (value == Active() || (!value && DeferredByWrite(awClose)))
         return;
     if (value) {
         DoBeforeOpen();
@@ -620,17 +620,65 @@ void TDataSet::UpdateRecord()
         DataEvent(deUpdateRecord);
 }
 
+template <typename Write> void TDataSet::RunWrite(Write &&write)
+{
+    if (m_writing) {
+        write();
+        return;
+    }
+    m_writing = true;
+    try {
+        write();
+    } catch (...) {
+        m_writing = false;
+        RunAfterWrite(true);
+        throw;
+    }
+    m_writing = false;
+    RunAfterWrite(false);
+}
+
+bool TDataSet::DeferredByWrite(TAfterWrite request)
+{
+    if (!m_writing)
+        return false;
+    m_afterWrite |= request;
+    return true;
+}
+
+void TDataSet::RunAfterWrite(bool failed)
+{
+    const int asked = std::exchange(m_afterWrite, 0);
+    if (!asked)
+        return;
+    try {
+        if (asked & awClose) {
+            Close();  // drops an edit the write left, as a cancel would
+        } else {
+            if (asked & awCancel)
+                Cancel();
+            if (asked & awRefresh)
+                Refresh();
+        }
+    } catch (...) {
+        if (!failed)
+            throw;  // after a failed write, the write's error is the one told
+    }
+}
+
 void TDataSet::Post()
 {
     UpdateRecord();
     if (!IsEditing(m_state))
         return;
-    DataEvent(deCheckBrowseMode);
-    DoBeforePost();
-    InternalPost();
-    m_editBuffer.clear();
-    SetState(dsBrowse);
-    Resync();
+    RunWrite([this] {
+        DataEvent(deCheckBrowseMode);
+        DoBeforePost();
+        InternalPost();
+        m_editBuffer.clear();
+        SetState(dsBrowse);
+        Resync();
+    });
     DoAfterPost();
 }
 
@@ -672,7 +720,7 @@ void TDataSet::PlaceInView(TExRecord *record, int preferred)
 
 void TDataSet::Cancel()
 {
-    if (!IsEditing(m_state))
+    if (!IsEditing(m_state) || DeferredByWrite(awCancel))
         return;
     DataEvent(deCheckBrowseMode);
     DoBeforeCancel();
@@ -693,13 +741,15 @@ void TDataSet::Delete()
     if (m_view.empty())
         throw Exception(QStringLiteral("Não é possível executar esta operação em um conjunto de dados vazio."));
     CheckCanModify();
-    DataEvent(deCheckBrowseMode);
-    DoBeforeDelete();
-    DoBeforeScroll();
-    InternalDelete();
-    m_editBuffer.clear();
-    SetState(dsBrowse);
-    Resync();
+    RunWrite([this] {
+        DataEvent(deCheckBrowseMode);
+        DoBeforeDelete();
+        DoBeforeScroll();
+        InternalDelete();
+        m_editBuffer.clear();
+        SetState(dsBrowse);
+        Resync();
+    });
     DoAfterDelete();
     DoAfterScroll();
 }
@@ -730,6 +780,8 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::Refresh()
 {
+    if (DeferredByWrite(awRefresh))
+        return;
     CheckBrowseMode();
     DoBeforeRefresh();
     InternalRefresh();

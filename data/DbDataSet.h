@@ -95,6 +95,11 @@ public:
     // Has data-aware controls put what they hold into the record.
     void UpdateRecord();
     void Refresh();
+    // True while a post or a delete writes its row, a call to the server possibly
+    // waiting: a Cancel, Close or Refresh asked meanwhile (by a handler of an event
+    // answered during the wait) is carried out once the write has ended, so that the
+    // write never goes on in a state it did not begin in.
+    bool Writing() const { return m_writing; }
 
     // Sorting: ";"-separated field names, ascending, NULL first.
     QString IndexFieldNames() const { return m_indexFieldNames; }
@@ -183,6 +188,12 @@ protected:
     void Refilter();
 
 private:
+    enum TAfterWrite { awCancel = 1, awClose = 2, awRefresh = 4 };
+    // Runs the write; then what was asked during it. Failed: that error passes on.
+    template <typename Write> void RunWrite(Write &&write);
+    // Notes a request made during a write; true when it waits for the write's end.
+    bool DeferredByWrite(TAfterWrite request);
+    void RunAfterWrite(bool failed);
     TExValue GetFieldValue(const TField &field);
     const TExValue *RowValues(int row);
     TExRecord *NewRecord();
@@ -229,4 +240,6 @@ private:
     TDataSetState m_disableState = dsInactive;
     QList<TDataSource *> m_sources;
     bool m_hasCalcFields = false;
+    bool m_writing = false;
+    int m_afterWrite = 0;  // TAfterWrite flags asked during the write
 };

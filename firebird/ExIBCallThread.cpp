@@ -2,13 +2,13 @@
 
 #include "ExDatabaseError.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
+#include "ExCallWait.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -37,14 +37,6 @@ bool SpinUntil(Ready &&ready, std::chrono::microseconds spin)
         std::this_thread::yield();
     } while (Clock::now() < until);
     return ready();
-}
-
-// Paints and answers the window system; clicks and keys wait.
-void AnswerWindows()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread() && !QCoreApplication::closingDown())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -167,6 +159,9 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
     SpinUntil(ready, kSpin);
     std::unique_lock lock(s.Mutex);
     s.Ended.wait_until(lock, std::min(deadline, Clock::now() + kQuiet), ready);
+    // Paints and answers the window system; clicks, keys and the end by a signal wait
+    // for the call's end, as what they do could undo the work that waits.
+    std::optional<TExCallWait> answering;
     while (!ready()) {
         if (end == TEnd::Answered && Clock::now() >= deadline) {
             if (discard) {
@@ -184,7 +179,9 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
             continue;
         }
         lock.unlock();
-        AnswerWindows();
+        if (!answering)
+            answering.emplace();
+        answering->AnswerEvents();
         lock.lock();
         const Clock::time_point next = Clock::now() + kSlice;
         const Clock::time_point until = end == TEnd::Answered ? std::min(next, deadline) : next;

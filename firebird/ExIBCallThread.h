@@ -9,8 +9,9 @@
 // Firebird 3 client waits for a server's answer as long as its socket stays open and
 // has no time limit of its own for a request, so a network that goes silent would
 // hold the caller for good. While a call waits here, the calling thread keeps
-// answering its windows (painting, the window system; clicks and keys wait for the
-// call's end, so no other work can start on the connection meanwhile), and a call
+// answering its windows (painting, the window system; clicks, keys and the end by a
+// signal wait for the call's end, so no other work can start on the connection
+// meanwhile and nothing undoes the work that waits), and a call
 // that gets no answer within its bound is ended.
 class TExIBCallThread
 {

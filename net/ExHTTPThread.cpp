@@ -1,13 +1,12 @@
 #include "ExHTTPThread.h"
 
 #include "ExApplication.h"
+#include "ExCallWait.h"
 #include "ExDialogs.h"
 #include "ExHTTPErro.h"
 #include "ExThread.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QRegularExpression>
 
 TExHTTPThread::TExHTTPThread() = default;
@@ -46,9 +45,13 @@ bool TExHTTPThread::GetText(const QString &url, QString &text)
     QObject::connect(m_worker.get(), &QThread::finished, &guard, [&ended] { ended = true; });
     m_worker->start();
     // Sleeps until an event comes: the worker's end, or whatever else this thread must
-    // answer meanwhile; an application told to end stops waiting.
-    while (!ended && !ExApplicationTerminated())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // answer meanwhile (the user's keys and clicks wait for the end); an application
+    // told to end, or a signal's end waiting for this wait, stops waiting.
+    {
+        TExCallWait wait;
+        while (!ended && !ExApplicationTerminated() && !TExCallWait::ActionHeld())
+            wait.AnswerEvents(QEventLoop::WaitForMoreEvents);
+    }
     if (!ended)
         return m_success;  // terminating: the worker keeps its client and stream until it ends
     m_worker->wait();

@@ -15,6 +15,10 @@
 #include "PrivateFirebird.h"
 #include "SchemaDatabase.h"
 #include "SeamOverrides.h"
+#include "TcpRelay.h"
+#include "TestChild.h"
+#include "WindowInput.h"
+#include "WindowSystemKeys.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
@@ -31,6 +35,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <thread>
 #include <unistd.h>
 #include <QLineEdit>
 #include <QPushButton>
@@ -313,6 +318,13 @@ void Exibir(QDialog &janela)
     QApplication::setActiveWindow(&janela);
 }
 
+// The customer window opened for a new customer, as its command does.
+void IncluirCliente()
+{
+    ConfigGlobal().SetClienteCadastrar(true);
+    TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
+}
+
 void Teclar(Qt::Key key)
 {
     QTest::keyClick(QApplication::focusWidget(), key);
@@ -326,10 +338,7 @@ TEST(StartupFlow, ASigtermCancelsTheEditInProgressAsksNothingAndEndsTheProgramWi
     ASSERT_EQ(RunProgram().ExitCode, 0);
     int stateAfter = -1;
     const Start start = RunProgramUntilSignal(
-        [] {
-            ConfigGlobal().SetClienteCadastrar(true);
-            TFormPessoaEdit::IncluirPessoa(static_cast<TExCustomDataSet *>(nullptr));
-        },
+        IncluirCliente,
         [&](QDialog &dialog) {
             auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
             if (!edit)
@@ -408,6 +417,130 @@ TEST(StartupFlow, ASigtermDropsANewOrderWithoutItemsAndKeepsOneWithAnItem)
         EXPECT_EQ(Scalar(*db, "SELECT LIST(QtdItem) FROM Pedido").AsString(), "1")
             << "the order with its item, and no other";
         db->Close();
+    }
+}
+
+namespace {
+
+constexpr char kClienteNoServidor[] = "CLIENTE NO SERVIDOR";
+
+// The program on a server's database reached through a relay that holds the server's
+// answers while a new customer is saved: an Esc and a SIGTERM arrive while the save
+// waits, and the answers come later. Exits with the program's status; 7 when the Esc
+// reached a window while the row was being written, 8 when the save did not end as a
+// save ends (its AfterPost, no message).
+const bool g_salvarComSinal = RegisterTestChild(QStringLiteral("SalvarComSinal"), [](const QStringList &args) {
+    SetAppDirOverride(args.value(0));
+    TcpRelay relay(args.value(1).toInt());
+    QFile instalacao(QDir(args.value(0)).filePath(QStringLiteral("Config/Instalacao.ini")));
+    if (relay.Port() == 0 || !instalacao.open(QIODevice::WriteOnly))
+        return 2;
+    instalacao.write(args.value(2).arg(relay.Port()).toUtf8());
+    instalacao.close();
+    RecarregarInstalacao();
+    bool teclaDuranteGravacao = false;
+    bool gravou = false;
+    QStringList erros;
+    const Start start = RunProgramUntilSignal(
+        IncluirCliente,
+        [&](QDialog &dialog) {
+            auto *edit = qobject_cast<TFormPessoaEdit *>(&dialog);
+            if (!edit)
+                return int(mrCancel);
+            Exibir(*edit);
+            auto *nome = edit->findChild<QWidget *>(QStringLiteral("edtNome"));
+            if (!nome)
+                return int(mrCancel);
+            nome->setFocus();
+            QTest::keyClicks(nome, QString::fromUtf8(kClienteNoServidor));
+            TDataSet *pessoa = edit->dsPrincipal();
+            pessoa->FieldByName(QStringLiteral("TipoPessoa"))->SetText(QStringLiteral("Física"));
+            pessoa->FieldByName(QStringLiteral("CPF_CNPJ"))->SetText(QStringLiteral("529.982.247-25"));
+            // Keys are seen where the application gets them, before any window.
+            struct Teclas : QObject
+            {
+                TDataSet *Pessoa;
+                bool &Durante;
+                Teclas(TDataSet *pessoa, bool &durante) : Pessoa(pessoa), Durante(durante) {}
+                bool eventFilter(QObject *, QEvent *event) override
+                {
+                    if (event->type() == QEvent::KeyPress && Pessoa->Writing())
+                        Durante = true;
+                    return false;
+                }
+            } teclas(pessoa, teclaDuranteGravacao);
+            qApp->installEventFilter(&teclas);
+            pessoa->AfterPost = [&](TDataSet *) { gravou = true; };
+            QWindow *janela = edit->windowHandle();
+            relay.HoldAnswers(true);
+            std::thread fora([&relay, janela] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                PressKeyFromWindowSystem(janela, Qt::Key_Escape);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ::kill(::getpid(), SIGTERM);
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                relay.HoldAnswers(false);
+            });
+            {
+                MessageBoxRecorder caixas;
+                ClickButton(edit->btnOk());  // the save, waiting for the held answers
+                fora.join();
+                for (const TExMessageBoxRequest &box : caixas.Requests())
+                    erros << box.Text;
+            }
+            // The window's own loop, where what waited arrives.
+            const int result = edit->isVisible() ? edit->exec() : edit->result();
+            qApp->removeEventFilter(&teclas);
+            return result;
+        });
+    for (const QString &erro : erros)
+        std::printf("na gravação: %s\n", qPrintable(erro));
+    std::printf("gravou=%d tecla=%d saida=%d\n", int(gravou), int(teclaDuranteGravacao), start.ExitCode);
+    std::fflush(stdout);
+    if (teclaDuranteGravacao)
+        return 7;
+    if (!gravou || !erros.isEmpty())
+        return 8;  // the save did not end as a save ends
+    return start.ExitCode;
+});
+
+} // namespace
+
+// A SIGTERM and an Esc that arrive while a new customer's save waits for the server
+// neither undo the save nor crash the program: the end comes once the save is over,
+// with status 0, and the database holds the whole row or nothing.
+TEST(StartupFlow, ASigtermAndAnEscWhileASaveWaitsForTheServerEndTheProgramAfterTheSave)
+{
+    PrivateFirebird server;
+    ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+    const QString banco = server.DataFile("Dados.fdb");
+    CriarBancoVazio(server.ConnectionString(banco), server.UserName(), server.Password());
+    ExInstallDBUpdateConfirmDlg();
+    TestProgramDir dir;
+    QFile::copy(ShippedUpdateFile(), dir.File("Zelpar.dbu"));
+    WriteInstalacao(dir, server.Instalacao(banco, 0, 10));
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+
+    // The port is the relay's, known in the child.
+    QString instalacao = QString::fromUtf8(server.Instalacao(banco, 1, 10));
+    instalacao.replace(QStringLiteral("BancoDadosPorta=1\n"), QStringLiteral("BancoDadosPorta=%1\n"));
+    const TestChildEnd end =
+        RunTestChild(QStringLiteral("SalvarComSinal"), {dir.Path(), QString::number(server.Port()), instalacao}, 90000);
+    RecarregarInstalacao();
+
+    EXPECT_TRUE(end.Finished) << end.Output.toStdString();
+    EXPECT_FALSE(end.Crashed) << end.Output.toStdString();
+    EXPECT_EQ(end.Code, 0) << end.Output.toStdString();
+    auto db = server.NewConnection(banco);
+    db->Open();
+    const qint64 linhas =
+        Scalar(*db, QStringLiteral("SELECT COUNT(*) FROM Pessoa WHERE Nome = '%1'").arg(kClienteNoServidor)).AsLargeInt();
+    EXPECT_LE(linhas, 1);
+    if (linhas == 1) {
+        EXPECT_FALSE(Scalar(*db, QStringLiteral("SELECT UUID FROM Pessoa WHERE Nome = '%1'").arg(kClienteNoServidor))
+                         .AsString()
+                         .isEmpty())
+            << "the whole row";
     }
 }
 

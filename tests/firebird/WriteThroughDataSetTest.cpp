@@ -268,3 +268,73 @@ TEST_F(WriteThroughTest, ParamsOfTheSelectAreBoundAndMissingDatabaseIsNamed)
     orphan.SetSelectSQL("select 1 from rdb$database");
     EXPECT_EQ(ErrorOf([&] { orphan.Open(); }), "Propriedade não configurada: dsOrfao.Database");
 }
+
+// A handler of an event answered while the server writes a row (a timer, a window
+// being closed) asks for a cancel, a close or a refresh of the data set that writes:
+// it is carried out once the write has ended, so what the data set holds and what the
+// database holds stay the same row, and the write never goes on in another state.
+TEST_F(WriteThroughTest, ACancelCloseOrRefreshAskedWhileARowIsWrittenWaitsForTheWriteToEnd)
+{
+    enum Pedido { Cancelar, Fechar, Atualizar };
+    const struct
+    {
+        const char *Nome;
+        Pedido Acao;
+        bool Novo;  // an insert into an empty data set, else an edit
+    } casos[] = {
+        {"cancel during an insert", Cancelar, true},
+        {"cancel during an edit", Cancelar, false},
+        {"close during an insert", Fechar, true},
+        {"close during an edit", Fechar, false},
+        {"refresh during an insert", Atualizar, true},
+        {"refresh during an edit", Atualizar, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        Exec(*db, "delete from cliente where id >= 4");
+        Exec(*db, "update cliente set nome = 'C1' where id = 1");
+        auto ds = Clientes();
+        if (caso.Novo)
+            ds->SetSelectSQL("select id, nome, limite from cliente where id >= 4 order by id");
+        ds->Open();
+        QStringList events;
+        ds->AfterCancel = [&](TDataSet *) { events << "AfterCancel"; };
+        ds->AfterClose = [&](TDataSet *) { events << "AfterClose"; };
+        ds->AfterRefresh = [&](TDataSet *) { events << "AfterRefresh"; };
+        ds->AfterPost = [&](TDataSet *) { events << "AfterPost"; };
+        bool writing = false;
+        ds->BeforeUpdate = [&](TDataSet *d, TUpdateKind) {
+            writing = d->Writing();
+            if (caso.Acao == Cancelar)
+                d->Cancel();
+            else if (caso.Acao == Fechar)
+                d->Close();
+            else
+                d->Refresh();
+            events << "Written";
+        };
+        if (caso.Novo) {
+            ds->Append();
+            ds->FieldByName("ID")->SetValue(4);
+        } else {
+            ds->Edit();
+        }
+        ds->FieldByName("NOME")->SetValue("GRAVADO");
+        ds->Post();
+
+        EXPECT_TRUE(writing);
+        EXPECT_EQ(NomeNoBanco(caso.Novo ? 4 : 1), "GRAVADO");
+        const char *depois = caso.Acao == Cancelar ? "AfterCancel" : caso.Acao == Fechar ? "AfterClose" : "AfterRefresh";
+        if (caso.Acao == Cancelar)  // nothing left to cancel once the row is written
+            EXPECT_EQ(events, QStringList({"Written", "AfterPost"}));
+        else
+            EXPECT_EQ(events, QStringList({"Written", depois, "AfterPost"}));
+        EXPECT_FALSE(ds->Writing());
+        if (caso.Acao == Fechar) {
+            EXPECT_FALSE(ds->Active());
+            continue;
+        }
+        EXPECT_EQ(ds->State(), dsBrowse);
+        EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "GRAVADO") << "the data set holds the row the database holds";
+    }
+}

@@ -2,12 +2,17 @@
 #include "ExApplication.h"
 #include "ExHTTPThread.h"
 #include "NetTestSupport.h"
+#include "WindowSystemKeys.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QThread>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <thread>
 
 namespace {
 
@@ -85,3 +90,44 @@ TEST_F(HTTPThreadTest, TerminatingStopsTheWaitAndDestroyingAbortsTheRequestPromp
 }
 
 } // namespace
+
+// A key the user presses while a download waits reaches the window only once the
+// download has returned: nothing the user does runs in the middle of the code that
+// waits for it.
+TEST_F(HTTPThreadTest, AKeyPressedWhileTheDownloadWaitsReachesTheWindowAfterIt)
+{
+    TestHttpServer tls(TestHttpServer::Tls, [](const TestHttpRequest &) {
+        QThread::msleep(600);  // the server's own thread
+        return TestHttpResponse::Ok("Versao=2.0");
+    });
+    struct Janela : QWidget
+    {
+        QStringList Teclas;
+        bool *Esperando = nullptr;
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            Teclas << (*Esperando ? QStringLiteral("durante") : QStringLiteral("depois")) + QString::number(event->key());
+        }
+    } janela;
+    bool esperando = false;
+    janela.Esperando = &esperando;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    janela.setFocus();
+    QTest::qWait(20);
+    std::thread usuario([&janela] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        PressKeyFromWindowSystem(janela.windowHandle(), Qt::Key_Escape);
+    });
+    TExHTTPThread http;
+    QString text;
+    esperando = true;
+    const bool ok = http.GetText(tls.Url(QStringLiteral("/info")), text);
+    esperando = false;
+    usuario.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(text, "Versao=2.0");
+    QTest::qWait(50);
+    EXPECT_EQ(janela.Teclas, QStringList{QStringLiteral("depois") + QString::number(Qt::Key_Escape)});
+}

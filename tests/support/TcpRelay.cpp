@@ -57,6 +57,7 @@ struct TcpRelay::TState
 
     mutable std::mutex Mutex;
     bool Silent = false;
+    bool Holding = false;
     bool ResetPending = false;
     bool Stop = false;
     int Target = 0;
@@ -126,6 +127,15 @@ void TcpRelay::Pass()
     Wake();
 }
 
+void TcpRelay::HoldAnswers(bool hold)
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Holding = hold;
+    }
+    Wake();
+}
+
 void TcpRelay::ResetConnections()
 {
     {
@@ -163,6 +173,7 @@ void TcpRelay::Run()
     char buffer[64 * 1024];
     for (;;) {
         bool silent = false;
+        bool holding = false;
         int target = 0;
         {
             const std::lock_guard lock(s.Mutex);
@@ -177,6 +188,7 @@ void TcpRelay::Run()
                 s.ResetPending = false;
             }
             silent = s.Silent;
+            holding = s.Holding;
             target = s.Target;
         }
         for (TState::TLink &link : links)
@@ -187,7 +199,7 @@ void TcpRelay::Run()
             const bool readClient = link.Silent || link.ToServer.size() < kHeldBytes;
             const bool readServer = link.Silent || link.ToClient.size() < kHeldBytes;
             fds.push_back({link.Client, static_cast<short>((readClient ? POLLIN : 0) |
-                                                           (!link.Silent && !link.ToClient.isEmpty() ? POLLOUT : 0)),
+                                                           (!link.Silent && !holding && !link.ToClient.isEmpty() ? POLLOUT : 0)),
                            0});
             fds.push_back({link.Server, static_cast<short>((readServer ? POLLIN : 0) |
                                                            (!link.Silent && !link.ToServer.isEmpty() ? POLLOUT : 0)),
@@ -203,6 +215,7 @@ void TcpRelay::Run()
         {
             const std::lock_guard lock(s.Mutex);
             silent = silent || s.Silent;
+            holding = s.Holding;  // answers read before a hold began are kept too
         }
         for (TState::TLink &link : links)
             link.Silent = link.Silent || silent;
@@ -270,7 +283,7 @@ void TcpRelay::Run()
                 if (link.ToClient.size() > before)
                     link.ServerSpokeLast = true;
             }
-            if (clientOpen && serverOpen && !link.Silent && (c.revents & POLLOUT))
+            if (clientOpen && serverOpen && !link.Silent && !holding && (c.revents & POLLOUT))
                 clientOpen = flush(link.Client, link.ToClient);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
                 serverOpen = flush(link.Server, link.ToServer);

@@ -33,6 +33,10 @@ public:
     // Passes bytes again (on the connections made from now on; those of the silent
     // time stay silent, as their bytes are lost).
     void Pass();
+    // Keeps the server's answers from now on, on every connection, as a slow network
+    // does (what the client sends still reaches the server); false passes what was
+    // kept, in order, and what comes after.
+    void HoldAnswers(bool hold);
     // Resets every open connection at both ends; new ones are relayed.
     void ResetConnections();
     // The server behind the relay from the next connection on.

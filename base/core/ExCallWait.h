@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QEventLoop>
+#include <functional>
+
+// A wait of the GUI thread for work done elsewhere (a server's answer, a download).
+// While one lives, the events the GUI thread answers are only those that are not the
+// user's: painting, the window system, timers, other threads' answers. Keys and clicks
+// stay queued and reach the windows from the event loop after the wait, so nothing the
+// user does runs in the middle of the work that waits. What must not run inside a wait
+// either (the end of the program by a signal) is handed to WhenNoCallWaits.
+class TExCallWait
+{
+public:
+    TExCallWait();
+    ~TExCallWait();
+    TExCallWait(const TExCallWait &) = delete;
+    TExCallWait &operator=(const TExCallWait &) = delete;
+
+    // Answers the events that came, as above; with WaitForMoreEvents, sleeps until one
+    // comes. Does nothing off the GUI thread or while the application closes down.
+    void AnswerEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
+
+    // True while a wait lives on the GUI thread.
+    static bool Waiting();
+    // Runs Action at once when no wait lives; otherwise keeps it, and once the
+    // outermost wait has ended runs it from the event loop (again kept if a new wait
+    // lives by then). Actions run in the order given.
+    static void WhenNoCallWaits(std::function<void()> action);
+    // True while an action waits for the end of the waits: a wait that may stop short
+    // (a download the program can leave behind) stops for it.
+    static bool ActionHeld();
+
+private:
+    bool m_counted = true;  // made on the GUI thread
+};

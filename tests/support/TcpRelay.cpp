@@ -93,7 +93,8 @@ TcpRelay::~TcpRelay()
     if (m_thread.joinable())
         m_thread.join();
     for (const TState::TLink &link : m_state->Links) {
-        close(link.Client);
+        if (link.Client >= 0)
+            close(link.Client);
         if (link.Server >= 0)
             close(link.Server);
     }
@@ -257,7 +258,7 @@ void TcpRelay::Run()
             TState::TLink &link = links[i];
             const pollfd &c = fds[2 + 2 * i];
             const pollfd &v = fds[3 + 2 * i];
-            bool clientOpen = true, serverOpen = link.Server >= 0 || link.Silent;
+            bool clientOpen = link.Client >= 0 || link.Silent, serverOpen = link.Server >= 0 || link.Silent;
             if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const qsizetype before = link.ToServer.size();
                 clientOpen = pump(link.Client, link.ToServer, link.Silent);
@@ -274,13 +275,19 @@ void TcpRelay::Run()
                 clientOpen = flush(link.Client, link.ToClient);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
                 serverOpen = flush(link.Server, link.ToServer);
-            if (link.Silent && clientOpen) {
-                // Nothing crosses a silent network, not even the other end's going.
+            if (link.Silent) {
+                // Nothing crosses a silent network, not even either end's going: the
+                // other end's socket stays open until it goes on its own.
                 if (!serverOpen && link.Server >= 0) {
                     close(link.Server);
                     link.Server = -1;
                 }
-                kept.push_back(std::move(link));
+                if (!clientOpen && link.Client >= 0) {
+                    close(link.Client);
+                    link.Client = -1;
+                }
+                if (link.Client >= 0 || link.Server >= 0)
+                    kept.push_back(std::move(link));
             } else if (clientOpen && serverOpen) {
                 kept.push_back(std::move(link));
             } else {

@@ -28,7 +28,8 @@ public:
     int Port() const { return m_port; }
 
     // Passes nothing from now on, in either direction, and leaves every connection
-    // open; connections made meanwhile are accepted and stay silent too.
+    // open (an end that closes its side is not told to the other); connections made
+    // meanwhile are accepted and stay silent too.
     void GoSilent();
     // Passes bytes again (on the connections made from now on; those of the silent
     // time stay silent, as their bytes are lost).

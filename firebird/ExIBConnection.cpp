@@ -1,5 +1,6 @@
 #include "ExIBConnection.h"
 
+#include "ExApplication.h"
 #include "ExDatabaseError.h"
 #include "ExFirebirdApi.h"
 #include "ExIBStatement.h"
@@ -115,6 +116,10 @@ void TExIBConnection::Open()
     m_attachment.Reset(attach->Result);
     m_lost = false;
     m_noAnswer = false;
+    if (m_requestTimeout.count() > 0) {
+        EndFormerAttachment();
+        ReadAttachmentId();
+    }
     if (AfterConnect)
         AfterConnect(this);
 }
@@ -138,6 +143,7 @@ void TExIBConnection::Close()
     }
     m_lost = false;
     m_noAnswer = false;
+    m_attachmentId = 0;
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -157,6 +163,8 @@ void TExIBConnection::ForceClose()
     m_transaction.Forget();
     ExFb::Status status;
     FinishOrRelease(m_attachment, [&status](Firebird::IAttachment *a) { a->detach(&status); });
+    if (m_attachmentId)
+        m_formerAttachmentId = std::exchange(m_attachmentId, 0);
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -165,6 +173,60 @@ void TExIBConnection::ConnectionLost()
 {
     m_lost = true;
     ForceClose();
+}
+
+void TExIBConnection::ReadAttachmentId()
+{
+    const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+    unsigned char answer[32] = {};
+    ExFb::Status status;
+    try {
+        Run(QStringLiteral("Open"), [&] {
+            m_attachment->getInfo(&status, sizeof(items), items, sizeof(answer), answer);
+        });
+    } catch (const std::exception &) {
+        return;  // unknown: a later loss leaves the attachment to the server
+    }
+    if (answer[0] != isc_info_attachment_id)
+        return;
+    const int length = answer[1] | (answer[2] << 8);
+    qint64 id = 0;
+    for (int i = 0; i < length && i < 8; ++i)
+        id |= qint64(answer[3 + i]) << (8 * i);
+    m_attachmentId = id;
+}
+
+void TExIBConnection::EndFormerAttachment()
+{
+    const qint64 former = std::exchange(m_formerAttachmentId, 0);
+    if (!former)
+        return;
+    // A user may end its own attachments: the server rolls back what the former one
+    // left open and lets go of its rows before the user's next work needs them.
+    ExFb::Status status;
+    try {
+        Run(QStringLiteral("Open"), [&] {
+            TExFbRef<Firebird::ITransaction> transaction(m_attachment->startTransaction(&status, 0, nullptr));
+            TExFbRef<Firebird::IStatement> statement(m_attachment->prepare(
+                &status, transaction.Get(), 0, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", 3, 0));
+            TExFbRef<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
+            QByteArray buffer(static_cast<qsizetype>(input->getMessageLength(&status)), '\0');
+            const qint64 value = former;
+            memcpy(buffer.data() + input->getOffset(&status, 0), &value, sizeof(value));
+            statement->execute(&status, transaction.Get(), input.Get(), buffer.data(), nullptr, nullptr);
+            statement.Finish([&status](Firebird::IStatement *s) { s->free(&status); });
+            transaction.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
+        });
+        LogEvent(detExecute, QStringLiteral("Conexão anterior %1 encerrada no servidor.").arg(former));
+    } catch (const Firebird::FbException &e) {
+        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
+                                 .arg(former)
+                                 .arg(ExFb::StatusText(e.getStatus())));
+    } catch (const std::exception &e) {
+        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
+                                 .arg(former)
+                                 .arg(ExExceptionMessage(e)));
+    }
 }
 
 void TExIBConnection::FreePrepared(TExIBPrepared &prepared) noexcept

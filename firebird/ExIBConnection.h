@@ -112,6 +112,9 @@ public:
     }
 
     Firebird::IAttachment *Attachment() const { return m_attachment.Get(); }
+    // The server's id of the attachment (CURRENT_CONNECTION), known while connected to
+    // a server; 0 otherwise.
+    qint64 AttachmentId() const { return m_attachmentId; }
     TExIBTransaction &Transaction() { return m_transaction; }
 
     // Bytes per character of the connection's character set ("UTF8" 4, "ISO8859_1" 1).
@@ -145,6 +148,8 @@ private:
     void ReleaseStatements();
     void RunBounded(const QString &operation, const std::function<void()> &call);
     [[noreturn]] void RaiseNoAnswer(const QString &operation);
+    void ReadAttachmentId();
+    void EndFormerAttachment();
 
     QString m_hostName, m_databaseName, m_userName, m_password, m_role, m_charSet;
     QMap<QString, QString> m_params;
@@ -156,6 +161,11 @@ private:
     TExIBCallThread m_calls;
     bool m_lost = false;
     bool m_noAnswer = false;
+    // An attachment dropped without the server being told may still hold its
+    // transaction's rows there until the server notices the client is gone: the next
+    // Open ends it.
+    qint64 m_attachmentId = 0;
+    qint64 m_formerAttachmentId = 0;
     TExIBStatementCache m_statementCache;
 };
 

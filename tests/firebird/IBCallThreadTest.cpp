@@ -45,6 +45,36 @@ private:
     bool m_solto = false;
 };
 
+// Lets a call go after Delay unless it goes first, so that a wait with no end of its
+// own fails the test instead of holding it.
+class Resgate
+{
+public:
+    Resgate(Bloqueio &bloqueio, std::chrono::milliseconds delay)
+        : m_thread([this, &bloqueio, delay] {
+              std::unique_lock lock(m_mutex);
+              if (!m_fim.wait_for(lock, delay, [this] { return m_parar; }))
+                  bloqueio.Soltar();
+          })
+    {
+    }
+    ~Resgate()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_parar = true;
+        }
+        m_fim.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_fim;
+    bool m_parar = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 TEST(IBCallThread, ACallRunsOnItsThreadAndWhatItThrowsReachesTheCaller)
@@ -201,4 +231,53 @@ TEST(IBCallThread, APostedCallPastItsBoundIsEndedByTheWaitForIt)
     EXPECT_GE(relogio.elapsed(), 450);
     EXPECT_LT(relogio.elapsed(), 1500);
     EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+}
+
+TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndKeepsWhatItOwns)
+{
+    // A run call and a posted call that ignore the abort: both are given up.
+    const struct
+    {
+        const char *Nome;
+        std::function<TExIBCallThread::TEnd(TExIBCallThread &, const std::function<void()> &)> Espera;
+    } casos[] = {
+        {"run", [](TExIBCallThread &calls, const std::function<void()> &call) { return calls.Run(call, 500ms); }},
+        {"posted",
+         [](TExIBCallThread &calls, const std::function<void()> &call) {
+             calls.Post(call, 500ms);
+             return calls.WaitPosted(500ms);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TExIBCallThread calls;
+        auto bloqueio = std::make_shared<Bloqueio>();
+        auto proprio = std::make_shared<int>(7);  // what the call owns
+        auto terminou = std::make_shared<std::atomic<bool>>(false);
+        int abortos = 0;
+        calls.Abort = [&] { ++abortos; };  // the call goes on regardless
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const Resgate resgate(*bloqueio, 8s);
+            EXPECT_EQ(c.Espera(calls,
+                               [bloqueio, proprio, terminou] {
+                                   bloqueio->Esperar();
+                                   *terminou = *proprio == 7;
+                               }),
+                      TExIBCallThread::TEnd::Abandoned);
+        }
+        EXPECT_EQ(abortos, 1);
+        EXPECT_GE(relogio.elapsed(), 500);
+        EXPECT_LT(relogio.elapsed(), 500 + 5000) << "a short second bound after the abort";
+        EXPECT_FALSE(calls.Busy());
+
+        // Another thread serves the next call; the call left behind ends on its own later.
+        EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+        proprio.reset();
+        bloqueio->Soltar();
+        for (int i = 0; i < 200 && !*terminou; ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(*terminou);
+    }
 }

@@ -33,11 +33,17 @@ TExIBConnection::TExIBConnection(QObject *owner) : QObject(owner), m_transaction
     m_calls.Abort = [this] {
         // The client then shuts the attachment's socket down; the waiting call ends at
         // once with a network error.
-        if (!m_attachment)
-            return;
+        TExFbRef<Firebird::IAttachment> target;
+        {
+            const std::lock_guard lock(m_abortMutex);
+            if (!m_abortTarget)
+                return;
+            m_abortTarget->addRef();
+            target.Reset(m_abortTarget.Get());
+        }
         ExFb::Status status;
         try {
-            m_attachment->cancelOperation(&status, fb_cancel_abort);
+            target->cancelOperation(&status, fb_cancel_abort);
         } catch (const Firebird::FbException &) {
         }
     };
@@ -114,8 +120,14 @@ void TExIBConnection::Open()
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
     }
     m_attachment.Reset(attach->Result);
+    {
+        const std::lock_guard lock(m_abortMutex);
+        attach->Result->addRef();
+        m_abortTarget.Reset(attach->Result);
+    }
     m_lost = false;
     m_noAnswer = false;
+    m_givenUp = false;
     if (m_requestTimeout.count() > 0) {
         EndFormerAttachment();
         ReadAttachmentId();
@@ -130,14 +142,26 @@ void TExIBConnection::Close()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(this);
+    if (m_givenUp) {
+        // Its calls would wait behind the one left there.
+        ForceClose();
+        m_lost = false;
+        m_noAnswer = false;
+        return;
+    }
     DiscardPosted();  // what was left to run belongs to this attachment
     ReleaseStatements();
     if (m_transaction.Active())
         m_transaction.Rollback();
-    ExFb::Status status;
     try {
-        Run(QStringLiteral("Close"),
-            [&] { m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); }); });
+        // The call owns what it uses: the attachment is the connection's until it ends.
+        Firebird::IAttachment *attachment = m_attachment.Get();
+        Run(QStringLiteral("Close"), [attachment] {
+            ExFb::Status status;
+            attachment->detach(&status);
+        });
+        m_attachment.Take();  // detach freed it
+        ReleaseAbortTarget();
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
     }
@@ -163,6 +187,8 @@ void TExIBConnection::ForceClose()
     m_transaction.Forget();
     ExFb::Status status;
     FinishOrRelease(m_attachment, [&status](Firebird::IAttachment *a) { a->detach(&status); });
+    ReleaseAbortTarget();
+    m_givenUp = false;  // what the call left behind uses stays held; the next attachment is new
     if (m_attachmentId)
         m_formerAttachmentId = std::exchange(m_attachmentId, 0);
     if (AfterDisconnect)
@@ -243,11 +269,28 @@ void TExIBConnection::CheckNotLost(const QString &operation) const
                                isc_lost_db_connection, -902, QString(), {isc_lost_db_connection});
 }
 
+void TExIBConnection::ReleaseAbortTarget()
+{
+    const std::lock_guard lock(m_abortMutex);
+    if (m_givenUp)
+        m_abortTarget.Take();
+    else
+        m_abortTarget.Reset();
+}
+
+void TExIBConnection::CheckLeftBehind(TExIBCallThread::TEnd end)
+{
+    if (end == TExIBCallThread::TEnd::Abandoned)
+        m_givenUp = true;
+}
+
 void TExIBConnection::RunBounded(const QString &operation, const std::function<void()> &call)
 {
     try {
-        if (m_calls.Run(call, m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+        const TExIBCallThread::TEnd end = m_calls.Run(call, m_requestTimeout);
+        if (end == TExIBCallThread::TEnd::Answered)
             return;
+        CheckLeftBehind(end);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
@@ -262,8 +305,11 @@ void TExIBConnection::Post(const QString &operation, const std::function<void()>
         Run(operation, call);
         return;
     }
-    if (m_calls.Post(call, m_requestTimeout) != TExIBCallThread::TEnd::Answered)
-        RaiseNoAnswer(operation);
+    const TExIBCallThread::TEnd end = m_calls.Post(call, m_requestTimeout);
+    if (end == TExIBCallThread::TEnd::Answered)
+        return;
+    CheckLeftBehind(end);
+    RaiseNoAnswer(operation);
 }
 
 void TExIBConnection::WaitPosted(const QString &operation)
@@ -271,8 +317,10 @@ void TExIBConnection::WaitPosted(const QString &operation)
     if (!CanPost())
         return;
     try {
-        if (m_calls.WaitPosted(m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+        const TExIBCallThread::TEnd end = m_calls.WaitPosted(m_requestTimeout);
+        if (end == TExIBCallThread::TEnd::Answered)
             return;
+        CheckLeftBehind(end);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
@@ -290,7 +338,9 @@ void TExIBConnection::DiscardPosted() noexcept
     if (!CanPost())
         return;
     try {
-        if (m_calls.WaitPosted(m_requestTimeout, true) != TExIBCallThread::TEnd::Answered) {
+        const TExIBCallThread::TEnd end = m_calls.WaitPosted(m_requestTimeout, true);
+        if (end != TExIBCallThread::TEnd::Answered) {
+            CheckLeftBehind(end);
             m_lost = true;
             m_noAnswer = true;
         }

@@ -102,6 +102,9 @@ void TExIBTransaction::RollbackRetaining() { End(false, true); }
 
 void TExIBTransaction::Forget()
 {
-    m_handle.Reset();
+    if (m_connection.GivenUp())
+        m_handle.Take();  // a call left behind may still use it
+    else
+        m_handle.Reset();
     m_commitRefused = false;
 }

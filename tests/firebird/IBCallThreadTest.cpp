@@ -5,6 +5,7 @@
 // failure waits for the caller to ask for it.
 #include "ExDatabaseError.h"
 #include "ExIBCallThread.h"
+#include "Rescue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,36 +44,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_fim;
     bool m_solto = false;
-};
-
-// Lets a call go after Delay unless it goes first, so that a wait with no end of its
-// own fails the test instead of holding it.
-class Resgate
-{
-public:
-    Resgate(Bloqueio &bloqueio, std::chrono::milliseconds delay)
-        : m_thread([this, &bloqueio, delay] {
-              std::unique_lock lock(m_mutex);
-              if (!m_fim.wait_for(lock, delay, [this] { return m_parar; }))
-                  bloqueio.Soltar();
-          })
-    {
-    }
-    ~Resgate()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_parar = true;
-        }
-        m_fim.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_fim;
-    bool m_parar = false;
-    std::thread m_thread;
 };
 
 } // namespace
@@ -259,7 +230,7 @@ TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndK
         QElapsedTimer relogio;
         relogio.start();
         {
-            const Resgate resgate(*bloqueio, 8s);
+            const Rescue resgate([bloqueio] { bloqueio->Soltar(); }, 8s);
             EXPECT_EQ(c.Espera(calls,
                                [bloqueio, proprio, terminou] {
                                    bloqueio->Esperar();

@@ -303,20 +303,6 @@ void TcpRelay::Run()
 }
 
 RelayRescue::RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay)
-    : m_thread([this, &relay, delay] {
-          std::unique_lock lock(m_mutex);
-          if (!m_end.wait_for(lock, delay, [this] { return m_stop; }))
-              relay.ResetConnections();
-      })
+    : Rescue([&relay] { relay.ResetConnections(); }, delay)
 {
-}
-
-RelayRescue::~RelayRescue()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_end.notify_all();
-    m_thread.join();
 }

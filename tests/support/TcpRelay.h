@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rescue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -64,17 +66,8 @@ private:
 // Ends a wait that nothing else would end: unless it goes first, after Delay the relay
 // resets its connections, so that a program without a bound of its own gets its error
 // and the test goes on to report what it saw.
-class RelayRescue
+class RelayRescue : public Rescue
 {
 public:
     RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay);
-    ~RelayRescue();
-    RelayRescue(const RelayRescue &) = delete;
-    RelayRescue &operator=(const RelayRescue &) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_end;
-    bool m_stop = false;
-    std::thread m_thread;
 };

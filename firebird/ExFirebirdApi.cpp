@@ -3,6 +3,7 @@
 #include "ExDatabaseError.h"
 
 #include <QFile>
+#include <atomic>
 #include <ctime>
 #include <ibase.h>
 
@@ -35,10 +36,20 @@ Firebird::IUtil *Util()
     return Master()->getUtilInterface();
 }
 
+namespace {
+std::atomic<Firebird::IProvider *> g_testProvider{nullptr};
+}
+
 Firebird::IProvider *Provider()
 {
     static Firebird::IProvider *provider = Master()->getDispatcher();
-    return provider;
+    Firebird::IProvider *test = g_testProvider.load();
+    return test ? test : provider;
+}
+
+void SetProvider(Firebird::IProvider *provider)
+{
+    g_testProvider = provider;
 }
 
 QString StatusText(Firebird::IStatus *status)

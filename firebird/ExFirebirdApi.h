@@ -13,6 +13,8 @@ namespace ExFb {
 Firebird::IMaster *Master();
 Firebird::IUtil *Util();
 Firebird::IProvider *Provider();
+// Tests: the provider that Provider gives instead of the client's (null: the client's).
+void SetProvider(Firebird::IProvider *provider);
 
 // A status that throws Firebird::FbException from every failing call.
 class Status : public Firebird::ThrowStatusWrapper

@@ -19,6 +19,9 @@ using std::chrono::milliseconds;
 constexpr milliseconds kQuiet{100};
 // How often the windows are answered while a call waits.
 constexpr milliseconds kSlice{20};
+// After the abort, how long a call may take to end; a call the abort does not end is
+// left behind (see Wait).
+constexpr milliseconds kAfterAbort{3000};
 // Calls come and end in quick runs (a row fetched from the client's buffer takes a
 // microsecond): each side looks for the other's next step this long before it
 // sleeps, as waking a sleeping thread costs far more than such a call.
@@ -154,7 +157,7 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
                                             const std::function<void()> &discard)
 {
     TShared &s = *m_shared;
-    const Clock::time_point deadline = Clock::now() + bound;
+    Clock::time_point deadline = Clock::now() + bound;
     TEnd end = TEnd::Answered;
     SpinUntil(ready, kSpin);
     std::unique_lock lock(s.Mutex);
@@ -163,11 +166,16 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
     // for the call's end, as what they do could undo the work that waits.
     std::optional<TExCallWait> answering;
     while (!ready()) {
-        if (end == TEnd::Answered && Clock::now() >= deadline) {
-            if (discard) {
+        if (Clock::now() >= deadline) {
+            if (end == TEnd::Aborted || discard) {
+                // Left to end on its own, with what it owns; the calls not yet begun
+                // belong to the work given up.
                 s.Abandoned = true;
+                s.Discard = discard;
+                s.Queue.clear();
+                s.Pending = false;
                 lock.unlock();
-                m_thread.detach();  // it ends on its own after the call
+                m_thread.detach();
                 m_shared.reset();
                 return TEnd::Abandoned;
             }
@@ -176,6 +184,7 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
             if (Abort)
                 Abort();
             lock.lock();
+            deadline = Clock::now() + kAfterAbort;
             continue;
         }
         lock.unlock();
@@ -183,9 +192,7 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
             answering.emplace();
         answering->AnswerEvents();
         lock.lock();
-        const Clock::time_point next = Clock::now() + kSlice;
-        const Clock::time_point until = end == TEnd::Answered ? std::min(next, deadline) : next;
-        s.Ended.wait_until(lock, until, ready);
+        s.Ended.wait_until(lock, std::min(Clock::now() + kSlice, deadline), ready);
     }
     return end;
 }
@@ -261,6 +268,8 @@ TExIBCallThread::TEnd TExIBCallThread::WaitPosted(milliseconds bound, bool disca
 
     TShared *s = m_shared.get();
     const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, nullptr);
+    if (end == TEnd::Abandoned)
+        return end;  // s is the left call's own now
     std::unique_lock lock(s->Mutex);
     const std::exception_ptr error = std::exchange(s->PostedError, nullptr);
     lock.unlock();

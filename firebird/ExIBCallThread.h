@@ -28,10 +28,12 @@ public:
 
     // Runs Call on the thread and waits for its end, rethrowing what it threw. Past
     // the bound, Abort ends it: Run gives Aborted when the call then fails (the error
-    // it ends with is dropped). A call that owns everything it touches can be given
-    // Discard instead: past the bound it is left to end on its own (its thread then
-    // runs Discard) and Run gives Abandoned at once. Raises when called again while a
-    // call waits.
+    // it ends with is dropped). A call the abort does not end within a short second
+    // bound is left to end on its own and Run gives Abandoned: the caller must then
+    // let go of nothing the call may still use. A call that owns everything it
+    // touches can be given Discard instead: past the bound it is left to end on its
+    // own (its thread then runs Discard) and Run gives Abandoned at once. Raises when
+    // called again while a call waits.
     TEnd Run(const std::function<void()> &call, std::chrono::milliseconds bound,
              const std::function<void()> &discard = nullptr);
 

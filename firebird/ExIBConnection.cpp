@@ -1,5 +1,6 @@
 #include "ExIBConnection.h"
 
+#include "ExApplication.h"
 #include "ExDatabaseError.h"
 #include "ExFirebirdApi.h"
 #include "ExIBStatement.h"
@@ -32,11 +33,17 @@ TExIBConnection::TExIBConnection(QObject *owner) : QObject(owner), m_transaction
     m_calls.Abort = [this] {
         // The client then shuts the attachment's socket down; the waiting call ends at
         // once with a network error.
-        if (!m_attachment)
-            return;
+        TExFbRef<Firebird::IAttachment> target;
+        {
+            const std::lock_guard lock(m_abortMutex);
+            if (!m_abortTarget)
+                return;
+            m_abortTarget->addRef();
+            target.Reset(m_abortTarget.Get());
+        }
         ExFb::Status status;
         try {
-            m_attachment->cancelOperation(&status, fb_cancel_abort);
+            target->cancelOperation(&status, fb_cancel_abort);
         } catch (const Firebird::FbException &) {
         }
     };
@@ -113,8 +120,18 @@ void TExIBConnection::Open()
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
     }
     m_attachment.Reset(attach->Result);
+    {
+        const std::lock_guard lock(m_abortMutex);
+        attach->Result->addRef();
+        m_abortTarget.Reset(attach->Result);
+    }
     m_lost = false;
     m_noAnswer = false;
+    m_givenUp = false;
+    if (m_requestTimeout.count() > 0) {
+        EndFormerAttachment();
+        ReadAttachmentId();
+    }
     if (AfterConnect)
         AfterConnect(this);
 }
@@ -125,19 +142,32 @@ void TExIBConnection::Close()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(this);
+    if (m_givenUp) {
+        // Its calls would wait behind the one left there.
+        ForceClose();
+        m_lost = false;
+        m_noAnswer = false;
+        return;
+    }
     DiscardPosted();  // what was left to run belongs to this attachment
     ReleaseStatements();
     if (m_transaction.Active())
         m_transaction.Rollback();
-    ExFb::Status status;
     try {
-        Run(QStringLiteral("Close"),
-            [&] { m_attachment.Finish([&status](Firebird::IAttachment *a) { a->detach(&status); }); });
+        // The call owns what it uses: the attachment is the connection's until it ends.
+        Firebird::IAttachment *attachment = m_attachment.Get();
+        Run(QStringLiteral("Close"), [attachment] {
+            ExFb::Status status;
+            attachment->detach(&status);
+        });
+        m_attachment.Take();  // detach freed it
+        ReleaseAbortTarget();
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
     }
     m_lost = false;
     m_noAnswer = false;
+    m_attachmentId = 0;
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -157,6 +187,10 @@ void TExIBConnection::ForceClose()
     m_transaction.Forget();
     ExFb::Status status;
     FinishOrRelease(m_attachment, [&status](Firebird::IAttachment *a) { a->detach(&status); });
+    ReleaseAbortTarget();
+    m_givenUp = false;  // what the call left behind uses stays held; the next attachment is new
+    if (m_attachmentId)
+        m_formerAttachmentId = std::exchange(m_attachmentId, 0);
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -165,6 +199,60 @@ void TExIBConnection::ConnectionLost()
 {
     m_lost = true;
     ForceClose();
+}
+
+void TExIBConnection::ReadAttachmentId()
+{
+    const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+    unsigned char answer[32] = {};
+    ExFb::Status status;
+    try {
+        Run(QStringLiteral("Open"), [&] {
+            m_attachment->getInfo(&status, sizeof(items), items, sizeof(answer), answer);
+        });
+    } catch (const std::exception &) {
+        return;  // unknown: a later loss leaves the attachment to the server
+    }
+    if (answer[0] != isc_info_attachment_id)
+        return;
+    const int length = answer[1] | (answer[2] << 8);
+    qint64 id = 0;
+    for (int i = 0; i < length && i < 8; ++i)
+        id |= qint64(answer[3 + i]) << (8 * i);
+    m_attachmentId = id;
+}
+
+void TExIBConnection::EndFormerAttachment()
+{
+    const qint64 former = std::exchange(m_formerAttachmentId, 0);
+    if (!former)
+        return;
+    // A user may end its own attachments: the server rolls back what the former one
+    // left open and lets go of its rows before the user's next work needs them.
+    ExFb::Status status;
+    try {
+        Run(QStringLiteral("Open"), [&] {
+            TExFbRef<Firebird::ITransaction> transaction(m_attachment->startTransaction(&status, 0, nullptr));
+            TExFbRef<Firebird::IStatement> statement(m_attachment->prepare(
+                &status, transaction.Get(), 0, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", 3, 0));
+            TExFbRef<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
+            QByteArray buffer(static_cast<qsizetype>(input->getMessageLength(&status)), '\0');
+            const qint64 value = former;
+            memcpy(buffer.data() + input->getOffset(&status, 0), &value, sizeof(value));
+            statement->execute(&status, transaction.Get(), input.Get(), buffer.data(), nullptr, nullptr);
+            statement.Finish([&status](Firebird::IStatement *s) { s->free(&status); });
+            transaction.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
+        });
+        LogEvent(detExecute, QStringLiteral("Conexão anterior %1 encerrada no servidor.").arg(former));
+    } catch (const Firebird::FbException &e) {
+        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
+                                 .arg(former)
+                                 .arg(ExFb::StatusText(e.getStatus())));
+    } catch (const std::exception &e) {
+        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
+                                 .arg(former)
+                                 .arg(ExExceptionMessage(e)));
+    }
 }
 
 void TExIBConnection::FreePrepared(TExIBPrepared &prepared) noexcept
@@ -181,11 +269,28 @@ void TExIBConnection::CheckNotLost(const QString &operation) const
                                isc_lost_db_connection, -902, QString(), {isc_lost_db_connection});
 }
 
+void TExIBConnection::ReleaseAbortTarget()
+{
+    const std::lock_guard lock(m_abortMutex);
+    if (m_givenUp)
+        m_abortTarget.Take();
+    else
+        m_abortTarget.Reset();
+}
+
+void TExIBConnection::CheckLeftBehind(TExIBCallThread::TEnd end)
+{
+    if (end == TExIBCallThread::TEnd::Abandoned)
+        m_givenUp = true;
+}
+
 void TExIBConnection::RunBounded(const QString &operation, const std::function<void()> &call)
 {
     try {
-        if (m_calls.Run(call, m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+        const TExIBCallThread::TEnd end = m_calls.Run(call, m_requestTimeout);
+        if (end == TExIBCallThread::TEnd::Answered)
             return;
+        CheckLeftBehind(end);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
@@ -200,8 +305,11 @@ void TExIBConnection::Post(const QString &operation, const std::function<void()>
         Run(operation, call);
         return;
     }
-    if (m_calls.Post(call, m_requestTimeout) != TExIBCallThread::TEnd::Answered)
-        RaiseNoAnswer(operation);
+    const TExIBCallThread::TEnd end = m_calls.Post(call, m_requestTimeout);
+    if (end == TExIBCallThread::TEnd::Answered)
+        return;
+    CheckLeftBehind(end);
+    RaiseNoAnswer(operation);
 }
 
 void TExIBConnection::WaitPosted(const QString &operation)
@@ -209,8 +317,10 @@ void TExIBConnection::WaitPosted(const QString &operation)
     if (!CanPost())
         return;
     try {
-        if (m_calls.WaitPosted(m_requestTimeout) == TExIBCallThread::TEnd::Answered)
+        const TExIBCallThread::TEnd end = m_calls.WaitPosted(m_requestTimeout);
+        if (end == TExIBCallThread::TEnd::Answered)
             return;
+        CheckLeftBehind(end);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
@@ -228,7 +338,9 @@ void TExIBConnection::DiscardPosted() noexcept
     if (!CanPost())
         return;
     try {
-        if (m_calls.WaitPosted(m_requestTimeout, true) != TExIBCallThread::TEnd::Answered) {
+        const TExIBCallThread::TEnd end = m_calls.WaitPosted(m_requestTimeout, true);
+        if (end != TExIBCallThread::TEnd::Answered) {
+            CheckLeftBehind(end);
             m_lost = true;
             m_noAnswer = true;
         }

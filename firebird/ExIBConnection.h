@@ -10,6 +10,7 @@
 #include <QSet>
 #include <chrono>
 #include <memory>
+#include <mutex>
 
 class TExIBStatement;
 
@@ -71,6 +72,9 @@ public:
     bool Lost() const { return m_lost; }
     // True when the loss was a call with no answer within the bound.
     bool NoAnswer() const { return m_noAnswer; }
+    // True when a call the abort did not end was left behind on this attachment: what
+    // it may use is let go without a call and never freed.
+    bool GivenUp() const { return m_givenUp; }
     // Raises the network error of a lost connection for Operation, when it is lost.
     void CheckNotLost(const QString &operation) const;
 
@@ -104,6 +108,10 @@ public:
     {
         if (!ref)
             return;
+        if (m_givenUp) {
+            ref.Take();  // a call left behind may still use it: never freed under it
+            return;
+        }
         try {
             Run(QStringLiteral("Close"), [&] { ref.Finish(end); });
         } catch (...) {
@@ -112,6 +120,9 @@ public:
     }
 
     Firebird::IAttachment *Attachment() const { return m_attachment.Get(); }
+    // The server's id of the attachment (CURRENT_CONNECTION), known while connected to
+    // a server; 0 otherwise.
+    qint64 AttachmentId() const { return m_attachmentId; }
     TExIBTransaction &Transaction() { return m_transaction; }
 
     // Bytes per character of the connection's character set ("UTF8" 4, "ISO8859_1" 1).
@@ -145,6 +156,10 @@ private:
     void ReleaseStatements();
     void RunBounded(const QString &operation, const std::function<void()> &call);
     [[noreturn]] void RaiseNoAnswer(const QString &operation);
+    void ReadAttachmentId();
+    void CheckLeftBehind(TExIBCallThread::TEnd end);
+    void ReleaseAbortTarget();
+    void EndFormerAttachment();
 
     QString m_hostName, m_databaseName, m_userName, m_password, m_role, m_charSet;
     QMap<QString, QString> m_params;
@@ -156,6 +171,16 @@ private:
     TExIBCallThread m_calls;
     bool m_lost = false;
     bool m_noAnswer = false;
+    bool m_givenUp = false;
+    // The attachment the bound's abort ends, with a reference of its own: the abort
+    // runs on the waiting thread while the call thread may be detaching the attachment.
+    std::mutex m_abortMutex;
+    TExFbRef<Firebird::IAttachment> m_abortTarget;
+    // An attachment dropped without the server being told may still hold its
+    // transaction's rows there until the server notices the client is gone: the next
+    // Open ends it.
+    qint64 m_attachmentId = 0;
+    qint64 m_formerAttachmentId = 0;
     TExIBStatementCache m_statementCache;
 };
 

@@ -35,6 +35,7 @@ void TExIBTransaction::StartTransaction()
 {
     if (m_handle)
         throw EDatabaseError(QStringLiteral("A transação já está ativa."));
+    m_commitRefused = false;
     Firebird::IAttachment *attachment = m_connection.Attachment();
     if (!attachment) {
         m_connection.CheckNotLost(QStringLiteral("StartTransaction"));
@@ -58,10 +59,20 @@ void TExIBTransaction::End(bool commit, bool retaining)
     if (!m_handle)
         return;
     const QString operation = commit ? QStringLiteral("Commit") : QStringLiteral("Rollback");
+    if (commit && m_commitRefused)
+        throw EDatabaseError(
+            QStringLiteral("Uma gravação desta transação falhou: a transação precisa ser desfeita antes de ser confirmada."));
     // A posted statement that failed is never committed as if it had not.
-    if (commit)
-        m_connection.WaitPosted(operation);
-    else
+    if (commit) {
+        try {
+            m_connection.WaitPosted(operation);
+        } catch (...) {
+            // Whoever retries the commit would store the group without the writes
+            // skipped after the failed one.
+            m_commitRefused = true;
+            throw;
+        }
+    } else
         m_connection.DiscardPosted();
     if (!retaining && BeforeEnd)
         BeforeEnd();
@@ -80,6 +91,8 @@ void TExIBTransaction::End(bool commit, bool retaining)
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), operation, e.getStatus());
     }
+    if (!commit)
+        m_commitRefused = false;
 }
 
 void TExIBTransaction::Commit() { End(true, false); }
@@ -89,5 +102,9 @@ void TExIBTransaction::RollbackRetaining() { End(false, true); }
 
 void TExIBTransaction::Forget()
 {
-    m_handle.Reset();
+    if (m_connection.GivenUp())
+        m_handle.Take();  // a call left behind may still use it
+    else
+        m_handle.Reset();
+    m_commitRefused = false;
 }

@@ -32,6 +32,7 @@ public:
     // Drops the handle without talking to the engine (the attachment is gone).
     void Forget();
 
+
     // Called before a hard commit or rollback ends the transaction, so that open
     // cursors can be closed first.
     std::function<void()> BeforeEnd;
@@ -42,4 +43,7 @@ private:
     TExIBConnection &m_connection;
     QStringList m_params;
     TExFbRef<Firebird::ITransaction> m_handle;
+    // A commit raised the failure of a write sent ahead, whose later writes were
+    // skipped: until rolled back, the transaction refuses to commit.
+    bool m_commitRefused = false;
 };

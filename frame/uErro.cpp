@@ -34,6 +34,8 @@ const TTraducao kTraducoes[] = {
     {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
     {isc_update_conflict, nullptr, sRegistroEmUso},
     {isc_deadlock, nullptr, sRegistroEmUso},
+    // A lock conflict that names the transaction holding the row.
+    {isc_concurrent_transaction, nullptr, sRegistroEmUso},
     {0, "unavailable database",
      "O serviço de banco de dados não está disponível.\rVerifique se o Firebird está instalado e ativo."},
     {0, "Your user name and password are not defined. Ask your database administrator to set up a Firebird login",
@@ -124,7 +126,8 @@ bool TErro::FalhaDeRede(const std::exception &e)
 bool TErro::RegistroEmUso(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
-    return engine && (engine->HasGDSErrorCode(isc_update_conflict) || engine->HasGDSErrorCode(isc_deadlock));
+    return engine && (engine->HasGDSErrorCode(isc_update_conflict) || engine->HasGDSErrorCode(isc_deadlock) ||
+                      engine->HasGDSErrorCode(isc_concurrent_transaction));
 }
 
 void TErro::Handler(QObject * /*sender*/, std::exception &e)

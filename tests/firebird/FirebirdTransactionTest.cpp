@@ -89,6 +89,47 @@ TEST_P(FirebirdTransaction, CommitRetainKeepsTheEngineTransactionAndOpenCursors)
     EXPECT_EQ(CountRows(*other), 4);
 }
 
+TEST_P(FirebirdTransaction, AWriteSentAheadThatFailedKeepsEveryCommitRefusedUntilTheTransactionIsRolledBack)
+{
+    using namespace std::chrono_literals;
+    Exec(*db, "insert into w values (1)");
+    TExIBConnection &connection = db->Connection();
+    connection.SetRequestTimeout(10s);  // calls on the connection's thread, where writes can be sent ahead
+    TExIBTransaction &transaction = connection.Transaction();
+    const QString refused = QStringLiteral(
+        "Uma gravação desta transação falhou: a transação precisa ser desfeita antes de ser confirmada.");
+
+    db->BeginTrans();
+    auto insert = db->CreateStatement("insert into w values (:id)");
+    for (const qint64 id : {100, 1, 101}) {  // the second fails; the third is skipped
+        insert->SetParamByName("id", id);
+        insert->ExecutePosted();
+    }
+    EXPECT_THROW(transaction.Commit(), EIBDatabaseError) << "the failure sent ahead, once";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const auto &commit : {std::function<void()>([&] { transaction.Commit(); }),
+                                   std::function<void()>([&] { transaction.CommitRetaining(); })}) {
+            try {
+                commit();
+                ADD_FAILURE() << "committed, attempt " << attempt;
+            } catch (const EDatabaseError &e) {
+                EXPECT_EQ(e.Message(), refused) << attempt;
+            }
+            EXPECT_TRUE(transaction.Active());
+        }
+    }
+    transaction.Rollback();
+    db->RollbackTrans();
+    EXPECT_EQ(CountRows(*db), 1) << "nothing of the failed group was kept";
+
+    // The next transaction commits as ever.
+    db->BeginTrans();
+    Exec(*db, "insert into w values (2)");
+    db->CommitTrans();
+    EXPECT_EQ(CountRows(*db), 2);
+    connection.SetRequestTimeout(0ms);
+}
+
 INSTANTIATE_TEST_SUITE_P(RetainingAndHard, FirebirdTransaction, ::testing::Bool(),
                          [](const auto &testInfo) { return testInfo.param ? "Retaining" : "Hard"; });
 

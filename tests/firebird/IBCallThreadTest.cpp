@@ -5,6 +5,7 @@
 // failure waits for the caller to ask for it.
 #include "ExDatabaseError.h"
 #include "ExIBCallThread.h"
+#include "Rescue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -201,4 +202,53 @@ TEST(IBCallThread, APostedCallPastItsBoundIsEndedByTheWaitForIt)
     EXPECT_GE(relogio.elapsed(), 450);
     EXPECT_LT(relogio.elapsed(), 1500);
     EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+}
+
+TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndKeepsWhatItOwns)
+{
+    // A run call and a posted call that ignore the abort: both are given up.
+    const struct
+    {
+        const char *Nome;
+        std::function<TExIBCallThread::TEnd(TExIBCallThread &, const std::function<void()> &)> Espera;
+    } casos[] = {
+        {"run", [](TExIBCallThread &calls, const std::function<void()> &call) { return calls.Run(call, 500ms); }},
+        {"posted",
+         [](TExIBCallThread &calls, const std::function<void()> &call) {
+             calls.Post(call, 500ms);
+             return calls.WaitPosted(500ms);
+         }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TExIBCallThread calls;
+        auto bloqueio = std::make_shared<Bloqueio>();
+        auto proprio = std::make_shared<int>(7);  // what the call owns
+        auto terminou = std::make_shared<std::atomic<bool>>(false);
+        int abortos = 0;
+        calls.Abort = [&] { ++abortos; };  // the call goes on regardless
+        QElapsedTimer relogio;
+        relogio.start();
+        {
+            const Rescue resgate([bloqueio] { bloqueio->Soltar(); }, 8s);
+            EXPECT_EQ(c.Espera(calls,
+                               [bloqueio, proprio, terminou] {
+                                   bloqueio->Esperar();
+                                   *terminou = *proprio == 7;
+                               }),
+                      TExIBCallThread::TEnd::Abandoned);
+        }
+        EXPECT_EQ(abortos, 1);
+        EXPECT_GE(relogio.elapsed(), 500);
+        EXPECT_LT(relogio.elapsed(), 500 + 5000) << "a short second bound after the abort";
+        EXPECT_FALSE(calls.Busy());
+
+        // Another thread serves the next call; the call left behind ends on its own later.
+        EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+        proprio.reset();
+        bloqueio->Soltar();
+        for (int i = 0; i < 200 && !*terminou; ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(*terminou);
+    }
 }

@@ -8,6 +8,7 @@
 #include "TcpRelay.h"
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <ibase.h>
 
@@ -267,4 +268,45 @@ TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)
     EXPECT_EQ(lidas, (QList<qint64>{15, 17, 20, 24, 30, 40, 60, 120}));
     EXPECT_EQ(erro.GDSErrorCode, isc_arith_except) << erro.Message.toStdString();
     EXPECT_TRUE(db->Connected());
+}
+
+TEST_F(ServidorFirebird, AfterASilenceTheReconnectionEndsItsFormerAttachmentSoTheNextSaveOfTheSameRowGoesAtOnce)
+{
+    using namespace std::chrono_literals;
+    constexpr auto kBound = 3s;
+    auto outro = Computador();
+    Exec(*outro, "CREATE TABLE Pedido (Id INTEGER NOT NULL PRIMARY KEY, Confirmado INTEGER)");
+    Exec(*outro, "INSERT INTO Pedido VALUES (1, 0)");
+    TcpRelay rede(server.Port());
+    auto db = server.NewConnection(path);
+    db->SetServerPort(rede.Port());
+    db->SetRequestTimeout(kBound);
+    db->Open();
+    const qint64 anterior = Scalar(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").AsLargeInt();
+
+    // The change reaches the server and holds the row; then the network goes silent.
+    {
+        const RelayRescue resgate(rede, 20s);
+        const DbError perdida = DbErrorOf([&] {
+            TExTransGuard unit(*db);
+            Exec(*db, "UPDATE Pedido SET Confirmado = 1 WHERE Id = 1");
+            rede.GoSilent();
+            unit.Commit();
+        });
+        EXPECT_TRUE(perdida.Message.contains("não respondeu")) << perdida.Message.toStdString();
+    }
+    EXPECT_EQ(db->TransCount(), 0);
+    EXPECT_TRUE(db->Connection().Lost());
+    rede.Pass();
+
+    // The next save of the same row: the former attachment no longer holds it.
+    QElapsedTimer relogio;
+    relogio.start();
+    Exec(*db, "UPDATE Pedido SET Confirmado = 2 WHERE Id = 1");
+    EXPECT_LT(relogio.elapsed(), 1500) << "well within the bound";
+    EXPECT_EQ(Scalar(*outro, "SELECT Confirmado FROM Pedido WHERE Id = 1").AsInteger(), 2);
+    EXPECT_EQ(Scalar(*outro, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?",
+                     {TExValue(anterior)})
+                  .AsInteger(),
+              0);
 }

@@ -88,6 +88,7 @@ TEST(TErro, AConflictWithAnotherConnectionIsKnownByItsEngineCodesOnly)
         {"deadlock and update conflict", {deadlock, updateConflict, concurrent}, emUso},
         {"update conflict alone", {updateConflict}, emUso},
         {"deadlock alone", {deadlock}, emUso},
+        {"lock conflict naming the transaction that holds the row", {lockConflict, concurrent}, emUso},
         {"another lock error", {lockConflict}, "TExIBConnection : Execute : \ndeadlock\n-update conflicts with "
                                                "concurrent update\n-concurrent transaction number is 41."},
     };

@@ -94,7 +94,8 @@ TcpRelay::~TcpRelay()
     if (m_thread.joinable())
         m_thread.join();
     for (const TState::TLink &link : m_state->Links) {
-        close(link.Client);
+        if (link.Client >= 0)
+            close(link.Client);
         if (link.Server >= 0)
             close(link.Server);
     }
@@ -270,7 +271,7 @@ void TcpRelay::Run()
             TState::TLink &link = links[i];
             const pollfd &c = fds[2 + 2 * i];
             const pollfd &v = fds[3 + 2 * i];
-            bool clientOpen = true, serverOpen = link.Server >= 0 || link.Silent;
+            bool clientOpen = link.Client >= 0 || link.Silent, serverOpen = link.Server >= 0 || link.Silent;
             if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const qsizetype before = link.ToServer.size();
                 clientOpen = pump(link.Client, link.ToServer, link.Silent);
@@ -287,13 +288,19 @@ void TcpRelay::Run()
                 clientOpen = flush(link.Client, link.ToClient);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
                 serverOpen = flush(link.Server, link.ToServer);
-            if (link.Silent && clientOpen) {
-                // Nothing crosses a silent network, not even the other end's going.
+            if (link.Silent) {
+                // Nothing crosses a silent network, not even either end's going: the
+                // other end's socket stays open until it goes on its own.
                 if (!serverOpen && link.Server >= 0) {
                     close(link.Server);
                     link.Server = -1;
                 }
-                kept.push_back(std::move(link));
+                if (!clientOpen && link.Client >= 0) {
+                    close(link.Client);
+                    link.Client = -1;
+                }
+                if (link.Client >= 0 || link.Server >= 0)
+                    kept.push_back(std::move(link));
             } else if (clientOpen && serverOpen) {
                 kept.push_back(std::move(link));
             } else {
@@ -309,20 +316,6 @@ void TcpRelay::Run()
 }
 
 RelayRescue::RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay)
-    : m_thread([this, &relay, delay] {
-          std::unique_lock lock(m_mutex);
-          if (!m_end.wait_for(lock, delay, [this] { return m_stop; }))
-              relay.ResetConnections();
-      })
+    : Rescue([&relay] { relay.ResetConnections(); }, delay)
 {
-}
-
-RelayRescue::~RelayRescue()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_end.notify_all();
-    m_thread.join();
 }

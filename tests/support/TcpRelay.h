@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rescue.h"
+
 #include <QByteArray>
 #include <QString>
 #include <atomic>
@@ -28,7 +30,8 @@ public:
     int Port() const { return m_port; }
 
     // Passes nothing from now on, in either direction, and leaves every connection
-    // open; connections made meanwhile are accepted and stay silent too.
+    // open (an end that closes its side is not told to the other); connections made
+    // meanwhile are accepted and stay silent too.
     void GoSilent();
     // Passes bytes again (on the connections made from now on; those of the silent
     // time stay silent, as their bytes are lost).
@@ -67,17 +70,8 @@ private:
 // Ends a wait that nothing else would end: unless it goes first, after Delay the relay
 // resets its connections, so that a program without a bound of its own gets its error
 // and the test goes on to report what it saw.
-class RelayRescue
+class RelayRescue : public Rescue
 {
 public:
     RelayRescue(TcpRelay &relay, std::chrono::milliseconds delay);
-    ~RelayRescue();
-    RelayRescue(const RelayRescue &) = delete;
-    RelayRescue &operator=(const RelayRescue &) = delete;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_end;
-    bool m_stop = false;
-    std::thread m_thread;
 };

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <exception>
+#include <utility>
 
 // The grid's own view of the data set: editing state, field changes, the writing
 // of the open editor before a post and the focus requests of fields.
@@ -593,6 +594,19 @@ void TExDBGrid::WriteEditor()
         m_delegate->WriteText(editor, m_editorIndex);
 }
 
+void TExDBGrid::EditorWritten()
+{
+    if (m_afterWrite.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, calls = std::exchange(m_afterWrite, {})] {
+            for (const auto &call : calls)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
 bool TExDBGrid::LeaveEditor()
 {
     QWidget *editor = Editor();
@@ -674,16 +688,36 @@ bool TExDBGrid::EditorKeyPress(QWidget *editor, QKeyEvent *event)
 // the grid may have written and closed that editor itself (the Enter posted the row
 // or a refusal moved the cursor to its field). An editor that is no longer the
 // view's is neither written nor closed again.
+//
+// A box that the field's handler shows while the text is written (a product's
+// warning) runs an event loop of its own, where that queued commit and close
+// arrive in the middle of the write: they wait until the write has ended, as they
+// would without the box, so the text is not written twice.
 void TExDBGrid::commitData(QWidget *editor)
 {
-    if (editor == Editor())
-        QTableView::commitData(editor);
+    if (editor != Editor())
+        return;
+    if (m_delegate->Writing()) {
+        m_afterWrite << [this, e = QPointer<QWidget>(editor)] {
+            if (e)
+                commitData(e);
+        };
+        return;
+    }
+    QTableView::commitData(editor);
 }
 
 void TExDBGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     if (editor != Editor())
         return;
+    if (m_delegate->Writing()) {
+        m_afterWrite << [this, e = QPointer<QWidget>(editor), hint] {
+            if (e)
+                closeEditor(e, hint);
+        };
+        return;
+    }
     // A text the field refused stays in the editor, to be corrected.
     if (hint != QAbstractItemDelegate::RevertModelCache && m_delegate->CommitFailed()) {
         editor->setFocus();
@@ -809,8 +843,17 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
             if (std::uncaught_exceptions() > pending)
                 consumed = true;
         });
-        const int column = CurrentColumn();
-        if (key >= 48 && key <= 90 && !(mods & (Qt::AltModifier | Qt::ControlModifier))) {
+        int column = CurrentColumn();
+        const bool typed = key >= 48 && key <= 90 && !(mods & (Qt::AltModifier | Qt::ControlModifier));
+        // An empty grid has no cell yet: a typed key starts the first row (the data
+        // set's edit appends one on an empty set, as the platform grid's editor check
+        // does) and goes to its cell, so that no character is lost.
+        if (typed && column < 0 && !m_readOnly && m_options.Has(dgEditing) && DataSet() && DataSet()->Active()
+            && DataSet()->IsEmpty() && DataSet()->CanModify()) {
+            m_link->Edit();
+            column = CurrentColumn();
+        }
+        if (typed) {
             const bool editable = !m_readOnly && m_options.Has(dgEditing) && column >= 0 && !IsBooleanColumn(column)
                 && !m_columns[column].ReadOnly && m_columns[column].Field && !m_columns[column].Field->ReadOnly()
                 && DataSet() && DataSet()->CanModify();

@@ -128,6 +128,8 @@ public:
     // Writes the open editor's text to its field; raises when the field refuses
     // it (the editor stays open with the text).
     void WriteEditor();
+    // Called by the delegate when the write of an editor's text has ended.
+    void EditorWritten();
 
     TExDBGridCommandEvent OnCommand;
     TExDBGridColumnEvent OnColumnResized;
@@ -198,6 +200,8 @@ private:
 
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_editorIndex;
+    // The commits and closes of the editor asked while its text was written.
+    QList<std::function<void()>> m_afterWrite;
 
     bool m_syncing = false;
     bool m_stretching = false;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -156,7 +157,41 @@ void TExDBGridDelegate::WriteText(QWidget *editor, const QModelIndex &index) con
         return;
     if (ds->State() != dsEdit && ds->State() != dsInsert && !m_grid->StartEditing())
         return;
-    field->SetText(text);
+    ++m_writing;
+    const auto ended = qScopeGuard([this] {
+        if (--m_writing == 0)
+            m_grid->EditorWritten();
+    });
+    try {
+        field->SetText(text);
+    } catch (...) {
+        m_refusedEditor = editor;
+        m_refusedText = text;
+        ++m_refusals;
+        throw;
+    }
+}
+
+// Qt commits and closes the editor on Enter through a queued call, so that the editor
+// has the key first; the key then reaches the grid, which may write the text itself
+// (Enter posts the row). When that write was refused and told, the queued commit
+// (run by the event loop of the error's box, or later) does not write the same text
+// again: the refusal is told once, and the editor stays open to correct it.
+void TExDBGridDelegate::QueueEnterCommit(QWidget *editor) const
+{
+    auto *self = const_cast<TExDBGridDelegate *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self, e = QPointer<QWidget>(editor), refusals = m_refusals] {
+            if (!e)
+                return;
+            if (self->m_refusals != refusals && e == self->m_refusedEditor && EditorText(e) == self->m_refusedText)
+                self->m_commitFailed = true;
+            else
+                emit self->commitData(e);
+            emit self->closeEditor(e, QAbstractItemDelegate::SubmitModelCache);
+        },
+        Qt::QueuedConnection);
 }
 
 void TExDBGridDelegate::updateEditorGeometry(
@@ -238,6 +273,13 @@ bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
         return true;
     if (event->type() == QEvent::FocusOut && editor)
         return FocusLeft(editor, static_cast<QFocusEvent *>(event));
+    if (event->type() == QEvent::KeyPress && editor) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QueueEnterCommit(editor);
+            return false;
+        }
+    }
     if (editor != widget) {
         // Enter, Esc and Tab of the inner line close the whole editor.
         if (event->type() == QEvent::KeyPress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QFocusEvent;
@@ -31,6 +32,8 @@ public:
     static void SetEditorText(QWidget *editor, const QString &text);
     // Whether the last commit was refused (the editor then stays open).
     bool CommitFailed() const { return m_commitFailed; }
+    // Whether an editor's text is being written to its field right now.
+    bool Writing() const { return m_writing > 0; }
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -40,7 +43,14 @@ private:
     // in its place.
     bool KeyPressChanged(QObject *object, QEvent *event);
     bool FocusLeft(QWidget *editor, QFocusEvent *event);
+    void QueueEnterCommit(QWidget *editor) const;
 
     TExDBGrid *m_grid;
     mutable bool m_commitFailed = false;
+    mutable int m_writing = 0;
+    // The editor whose text the field refused last, that text, and how many
+    // refusals there were.
+    mutable QPointer<QWidget> m_refusedEditor;
+    mutable QString m_refusedText;
+    mutable int m_refusals = 0;
 };

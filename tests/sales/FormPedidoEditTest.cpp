@@ -184,6 +184,26 @@ TEST_F(FormPedidoEdit, TheWindowOpensOnTheCustomerCodeAndATypedCodeFillsTheCusto
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), 0);
 }
 
+TEST_F(FormPedidoEdit, ACodeTypedIntoTheEmptyGridStartsTheFirstRowWithEveryCharacter)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Digitar(QStringLiteral("P4"));
+        TExMetaDataSet *i = f.dsPedidoItem();
+        ASSERT_EQ(i->State(), dsInsert) << "the first key appends the row";
+        EXPECT_EQ(CampoAtual(f), "Produto_Codigo");
+        auto *editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "P4");
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(i->RecordCount(), 1);
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(Scalar("SELECT LIST(P.Codigo) FROM PedidoItem I JOIN Produto P ON P.Id = I.Produto_Id").AsString(), "P4");
+}
+
 TEST_F(FormPedidoEdit, AnItemIsTypedTabbedThroughAndEnterAppendsTheNextRow)
 {
     Incluir([&](TFormPedidoEdit &f) {
@@ -713,6 +733,39 @@ private:
 // A value the post refuses is reported once for the one Enter, whether the cell's
 // editor or the grid had the key, and every editor is committed and closed by the
 // view it belongs to.
+// A box is up while the code is written (a product's warning, a code not found): the
+// box's own event loop runs what Enter queued for the editor, which must not write the
+// code a second time.
+TEST_F(FormPedidoEdit, AProductsWarningOrAnUnknownCodeIsToldOnceWhenEnterWritesTheCode)
+{
+    m_boxes.RunPostedEventsWhileShown(true);
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Return);
+        Digitar(QStringLiteral("P2"));
+        Tecla(Qt::Key_Return);  // posts the row and appends the next one
+        const QString fragil = MsgDlgText("Produto frágil");
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{fragil});
+        TExMetaDataSet *i = f.dsPedidoItem();
+        EXPECT_EQ(i->RecordCount(), 1);
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_EQ(CampoAtual(f), "Produto_Codigo");
+
+        Digitar(QStringLiteral("999"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Mensagens(m_boxes), QStringList({fragil, MsgDlgText("Produto não encontrado: 999.")}));
+        auto *editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr) << "the code stays to be corrected";
+        EXPECT_EQ(editor->text(), "999");
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(Scalar("SELECT LIST(P.Codigo || ':' || I.Qtd) FROM PedidoItem I JOIN Produto P ON P.Id = I.Produto_Id")
+                  .AsString(),
+              "P2:1.0000");
+}
+
 TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)
 {
     const EditorAlheio alheio;

@@ -43,6 +43,15 @@ QPoint RealScreenPPI()
     return {RoundHalfEven(screen->logicalDotsPerInchX()), RoundHalfEven(screen->logicalDotsPerInchY())};
 }
 
+// The picture of the last preview closed, for the next one's first page: the pages
+// of a session's reports share a size, and a picture made anew is a fresh mapping
+// to fault in and clear.
+QImage &KeptPicture()
+{
+    static QImage picture;
+    return picture;
+}
+
 // An image that Qt measures at PPI pixels per inch, as the screen is.
 void SetImagePPI(QImage &image, QPoint ppi)
 {
@@ -78,6 +87,7 @@ TExReportPreview::TExReportPreview(TExReport &report)
 
 TExReportPreview::~TExReportPreview()
 {
+    KeptPicture() = m_form->imgPage()->TakeImage();
     if (TExConfig *config = m_report.Config()) {
         try {
             config->WriteInteger(kZoomKey, m_zoomCode);
@@ -294,6 +304,8 @@ void TExReportPreview::RenderPage()
     // The page before's picture is drawn over when it has the size (the pages of a
     // report do), so that turning a page does not make and fill a picture anew.
     QImage picture = m_form->imgPage()->TakeImage();
+    if (picture.isNull())
+        picture = std::exchange(KeptPicture(), QImage());
     if (picture.size() != size || picture.format() != QImage::Format_RGB32)
         picture = QImage(size, QImage::Format_RGB32);
     SetImagePPI(picture, m_ppi);

@@ -14,6 +14,8 @@ namespace BenchTable {
 // says at a glance what holds:
 //   target <what>: <figure> (limit <limit>) met
 //   target <what>: <figure> (limit <limit>) missed
+// A benchmark whose own check of its result failed meets none of them, whatever its
+// figures: the times of a wrong result say nothing.
 class Targets
 {
 public:
@@ -24,12 +26,20 @@ public:
             m_targets.push_back({what, figure, limit});
     }
 
-    // One line a target, in the order they were added; true when all are met.
+    // The benchmark's check of its result failed (what, e.g. "rows differ at 20000
+    // rows"): every target is printed missed.
+    void ResultDiffers(const QString &what) { m_differs.push_back(what); }
+    bool Differs() const { return !m_differs.empty(); }
+
+    // One line a target, in the order they were added, after a note for each check
+    // that failed; true when all are met.
     bool Print() const
     {
-        bool all = true;
+        for (const QString &what : m_differs)
+            std::printf("note: the result is wrong (%s): every target is missed\n", what.toUtf8().constData());
+        bool all = m_differs.empty();
         for (const Target &t : m_targets) {
-            const bool met = t.Figure <= t.Limit;
+            const bool met = m_differs.empty() && t.Figure <= t.Limit;
             all = all && met;
             std::printf("target %s: %.2f (limit %.2f) %s\n", t.What.toUtf8().constData(), t.Figure, t.Limit,
                         met ? "met" : "missed");
@@ -46,6 +56,7 @@ private:
         double Limit;
     };
     std::vector<Target> m_targets;
+    std::vector<QString> m_differs;
 };
 
 } // namespace BenchTable

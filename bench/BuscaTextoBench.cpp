@@ -95,6 +95,7 @@ struct Comparacao
 {
     double Busca = 0, Exata = 0, Razao = 0;  // medians
     int Linhas = 0;
+    bool Difere = false;  // the search and the exact search found different rows
 };
 
 // The search and the exact comparison opened in turn, after one opening of each.
@@ -109,9 +110,10 @@ Comparacao Comparar(const char *nome, const QString &sql, const QString &exata, 
         exatas.push_back(Abrir(exata, linhasExata));
         razao.push_back(busca.back() / exatas.back());
     }
-    if (linhas != linhasExata)
+    const bool difere = linhas != linhasExata;
+    if (difere)
         std::printf("%s: rows differ: %d and %d\n", nome, linhas, linhasExata);
-    return {Median(busca), Median(exatas), Median(razao), linhas};
+    return {Median(busca), Median(exatas), Median(razao), linhas, difere};
 }
 
 struct Pesquisa
@@ -187,6 +189,7 @@ int main(int argc, char *argv[])
     std::printf("%-28s %8s %10s %9s %9s %7s %11s %7s\n", "", "rows in", "rows found", "search", "exact", "ratio",
                 "exact+index", "ratio");
     int produtosFeitos = 0, clientesFeitos = 0;
+    BenchTable::Targets alvos;
     for (size_t n = 0; n < tamanhos; ++n) {
         const int p = static_cast<int>(produtos[n]), c = static_cast<int>(clientes[n]);
         SemearProdutos(produtosFeitos, p);
@@ -225,6 +228,12 @@ int main(int argc, char *argv[])
             pe.Razoes.push_back(limites[i].Razao);
             pe.Indexadas.push_back(indexadas[i].Exata);
         }
+        for (size_t i = 0; i < pesquisas.size(); ++i) {
+            if (limites[i].Difere || indexadas[i].Difere)
+                alvos.ResultDiffers(QStringLiteral("rows differ: %1 at %2 rows")
+                                        .arg(QString::fromLatin1(pesquisas[i].Nome))
+                                        .arg(pesquisas[i].Tamanhos.back()));
+        }
         std::fflush(stdout);
     }
 
@@ -234,7 +243,6 @@ int main(int argc, char *argv[])
         BenchTable::PrintGrowth("  the exact search", p.Tamanhos, p.Limites);
         BenchTable::PrintGrowth("  the exact search with an index", p.Tamanhos, p.Indexadas);
     }
-    BenchTable::Targets alvos;
     for (const Pesquisa &p : pesquisas) {
         if (!p.Alvo)
             continue;
@@ -245,12 +253,12 @@ int main(int argc, char *argv[])
                       .arg(p.Tamanhos[em]),
                   *pior, 1.5);
         alvos.Add(QStringLiteral("%1, k over the sizes").arg(QString::fromLatin1(p.Nome)),
-                  BenchTable::FittedGrowth(p.Tamanhos, p.Medianas), 1.1);
+                  BenchTable::TargetGrowth(p.Tamanhos, p.Medianas), 1.1);
     }
-    alvos.Print();
+    const bool met = alvos.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
-    return 0;
+    return met ? 0 : 1;
 }

@@ -344,8 +344,9 @@ int main(int argc, char *argv[])
         std::printf("\n");
         BenchTable::PrintGrowth("bare OO-API fetch", work, bare);
         BenchTable::PrintGrowth("TExDataSet open", work, open);
-        targets.Print();
-        status = ok ? 0 : 1;
+        if (!ok)
+            targets.ResultDiffers(QStringLiteral("a check above failed"));
+        status = targets.Print() ? 0 : 1;
     }
     ExFb::Shutdown();
     return status;

@@ -396,6 +396,7 @@ struct Figuras
     double Linhas = 0;  // rows exported
     double Limite = 0, PorLinha = 0, Exportacao = 0;
     double Razao = 0;  // the median of the runs' export / limit
+    bool Difere = false;  // the limit's document is not the export's
 };
 
 Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
@@ -446,8 +447,10 @@ Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
             oldRatios.push_back(tp / to);
         }
         // The registration is empty here, so the limit leaves it out as the program does.
-        if (DocumentoSemHora(limite) != DocumentoSemHora(programa))
+        if (DocumentoSemHora(limite) != DocumentoSemHora(programa)) {
             std::printf("the limit's document differs from the export's!\n");
+            figuras.Difere = true;
+        }
         figuras.Limite = Median(tempos);
         figuras.PorLinha = Median(antigos);
         figuras.Exportacao = Median(exportacoes);
@@ -505,11 +508,14 @@ int main(int argc, char *argv[])
     BenchTable::PrintGrowth("export", linhas, exportacao);
 
     BenchTable::Targets targets;
-    for (size_t i = 0; i < todas.size(); ++i)
+    for (size_t i = 0; i < todas.size(); ++i) {
         targets.Add(QStringLiteral("export / limit at %1 customers and %2 orders").arg(pessoas[i]).arg(pedidos[i]),
                     todas[i].Razao, 1.5);
+        if (todas[i].Difere)
+            targets.ResultDiffers(
+                QStringLiteral("the document differs at %1 customers and %2 orders").arg(pessoas[i]).arg(pedidos[i]));
+    }
     targets.Add(QStringLiteral("k of the export over the rows exported"),
                 BenchTable::TargetGrowth(linhas, exportacao), 1.1);
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

@@ -112,6 +112,7 @@ struct Figures
     double FirstPaint[2] = {};
     double Paging[2] = {};
     double Copy[2] = {};
+    bool CopyDiffers = false;  // the grid's copy is not the texts joined by hand
 };
 
 Figures Measure(const QString &path, int runs)
@@ -156,6 +157,7 @@ Figures Measure(const QString &path, int runs)
 
     std::vector<double> ourFirst, limitFirst, ourPage, limitPage, ourCopy, handCopy;
     int pages = 0;
+    bool copyDiffers = false;
     for (int run = 0; run < runs; ++run) {
         ourFirst.push_back(FirstPaint([&] {
             auto grid = std::make_unique<TExDBGrid>();
@@ -190,8 +192,10 @@ Figures Measure(const QString &path, int runs)
             }
         }
         handCopy.push_back(Ms(t));
-        if (copied != joined)
+        if (copied != joined) {
             std::printf("copy texts differ!\n");
+            copyDiffers = true;
+        }
     }
 
     using BenchTable::Median;
@@ -202,6 +206,7 @@ Figures Measure(const QString &path, int runs)
     std::printf("%-34s %10.3f ms %10.3f ms\n", "  a page", Median(ourPage) / pages, Median(limitPage) / pages);
     Row("copy all vs joining by hand", Median(ourCopy), Median(handCopy));
     Figures figures;
+    figures.CopyDiffers = copyDiffers;
     figures.FirstPaint[0] = Median(ourFirst);
     figures.FirstPaint[1] = Median(limitFirst);
     figures.Paging[0] = Median(ourPage);
@@ -258,7 +263,8 @@ int main(int argc, char *argv[])
                     1.5);
         targets.Add(QStringLiteral("grid paging / limit at %1 rows").arg(rows), f.Paging[0] / f.Paging[1], 1.5);
         targets.Add(QStringLiteral("grid copy all / joining by hand at %1 rows").arg(rows), f.Copy[0] / f.Copy[1], 2.0);
+        if (f.CopyDiffers)
+            targets.ResultDiffers(QStringLiteral("copy texts differ at %1 rows").arg(rows));
     }
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

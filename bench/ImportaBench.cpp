@@ -360,6 +360,5 @@ int main(int argc, char *argv[])
                 1.1);
     targets.Add(QStringLiteral("k of the second import over the statements"),
                 BenchTable::TargetGrowth(comandos, segunda), 1.1);
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

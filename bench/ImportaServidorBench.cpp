@@ -123,6 +123,8 @@ int main(int argc, char *argv[])
             QString resumoEmbarcado, resumoServidor;
             embarcado.push_back(Importar(arquivo, nullptr, resumoEmbarcado));
             servidor.push_back(Importar(arquivo, &server, resumoServidor));
+            if (resumoEmbarcado != resumoServidor)
+                targets.ResultDiffers(QStringLiteral("the rows differ at %1 products, run %2").arg(t.Produtos).arg(run + 1));
             std::printf("  run %d: embedded %.0f ms, server %.0f ms, ratio %.2f%s\n", run + 1, embarcado.back(),
                         servidor.back(), servidor.back() / embarcado.back(),
                         resumoEmbarcado == resumoServidor ? "" : " (the rows differ!)");
@@ -135,6 +137,5 @@ int main(int argc, char *argv[])
     }
     growth.Print("Over the rows of the files (medians)");
     targets.Add(QStringLiteral("k of the import through the server over the rows"), growth.K("server"), 1.1);
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

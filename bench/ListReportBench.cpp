@@ -341,6 +341,5 @@ int main(int argc, char *argv[])
                     2.0);
     }
     growth.Print("Over the rows (medians)");
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

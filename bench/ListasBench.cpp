@@ -159,6 +159,7 @@ struct Medida
 {
     double Lista = 0, Limite = 0;
     int Linhas = 0;
+    bool Difere = false;  // the list's check of what it did failed
 };
 
 // Opens the window, chooses "Todos" and paints its grid; the statement it ran and the
@@ -179,8 +180,10 @@ template <typename Form> Medida AbrirTodos()
     delete form;
     int linhas = 0;
     m.Limite = Limite(sql, tamanho, linhas);
-    if (linhas != m.Linhas)
+    if (linhas != m.Linhas) {
         std::printf("rows differ: %d and %d\n", m.Linhas, linhas);
+        m.Difere = true;
+    }
     return m;
 }
 
@@ -200,8 +203,10 @@ Medida PesquisarComecaCom(const QString &texto)
     const QString sql = form->dsPrincipal()->Metadata().BuildSelect();
     const QSize tamanho = form->grdPrincipal()->size();
     m.Linhas = form->dsPrincipal()->RecordCount();
-    if (painel->Match() != fmMatchStart || !sql.contains(QStringLiteral("LIKE '") + texto + QStringLiteral("%'")))
+    if (painel->Match() != fmMatchStart || !sql.contains(QStringLiteral("LIKE '") + texto + QStringLiteral("%'"))) {
         std::printf("not a starts-with search: %s\n", qPrintable(sql));
+        m.Difere = true;
+    }
     delete form;
     int linhas = 0;
     m.Limite = Limite(sql, tamanho, linhas);
@@ -214,7 +219,9 @@ void Linha(const char *oque, int tamanho, const char *unidade, const std::vector
            BenchTable::Growth &growth, BenchTable::Targets &targets)
 {
     std::vector<double> lista, limite, razao;
+    bool difere = false;
     for (const Medida &m : medidas) {
+        difere = difere || m.Difere;
         lista.push_back(m.Lista);
         limite.push_back(m.Limite);
         razao.push_back(m.Lista / m.Limite);
@@ -225,6 +232,8 @@ void Linha(const char *oque, int tamanho, const char *unidade, const std::vector
     growth.Add(medidas.back().Linhas, {{oque, Median(lista)}, {"  its limit", Median(limite)}});
     targets.Add(QStringLiteral("%1 / limit at %2 %3").arg(QString::fromUtf8(oque)).arg(tamanho).arg(QLatin1String(unidade)),
                 Median(razao), 1.5);
+    if (difere)
+        targets.ResultDiffers(QStringLiteral("%1 at %2 %3").arg(QString::fromUtf8(oque)).arg(tamanho).arg(QLatin1String(unidade)));
 }
 
 } // namespace
@@ -283,10 +292,10 @@ int main(int argc, char *argv[])
     listaProdutos.Print("Over the rows each list holds (medians)");
     pesquisas.Print();
     listaPedidos.Print();
-    targets.Print();
+    const bool met = targets.Print();
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
-    return 0;
+    return met ? 0 : 1;
 }

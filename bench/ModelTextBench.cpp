@@ -140,8 +140,9 @@ int main(int argc, char *argv[])
         BenchTable::PrintGrowth("TExDataSetModel", work, ours);
         if (theirs.front() > 0)
             BenchTable::PrintGrowth("QSqlQueryModel", work, theirs);
-        targets.Print();
-        status = ok ? 0 : 1;
+        if (!ok)
+            targets.ResultDiffers(QStringLiteral("a check above failed"));
+        status = targets.Print() ? 0 : 1;
     }
     ExFb::Shutdown();
     return status;

@@ -1,15 +1,15 @@
 // Prints orders of 125, 500 and 2,000 items (unless --items says otherwise) to PDF
 // through the order print-out (the order and item queries, the bands, the report's
-// pages, the print dialog confirmed, the PDF device and the file) and compares, in
-// the same run, with the limit: a bare loop that reads the same order with the same
-// two statements, prepared once for the run, and writes the same text items at the
-// same points in the same fonts with libharu (as bench_report_pdf has it); both
-// files are read back with pdftotext and must hold the same text. Then the preview:
-// the time from opening it on the order's report to its first page shown, against
-// painting that page alone on an image through the preview's canvas device. The
-// growth k of each over the items, and the target lines: the print-out within 1.5
-// times its limit and the preview within 1.5 times the page alone at each size, k at
-// most 1.1.
+// pages, the print dialog made and confirmed as the user confirms it, the PDF device
+// and the file) and compares, in the same run, with the limit: a bare loop that reads
+// the same order with the same two statements, prepared once for the run, and writes
+// the same text items at the same points in the same fonts with libharu (as
+// bench_report_pdf has it); both files are read back with pdftotext and must hold the
+// same text. Then the preview: the time from opening it on the order's report to its
+// first page shown, against painting that page alone on an image through the
+// preview's canvas device. The growth k of each over the items, and the target
+// lines: the print-out within 1.5 times its limit and the preview within 1.5 times
+// the page alone at each size, k at most 1.1.
 //
 //   bench_order_pdf [--items 125,500,2000] [--runs 7]
 //   bench_order_pdf --sample <file.pdf>   (a two-page order, to look at)
@@ -20,6 +20,7 @@
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExPainterCanvas.h"
+#include "ExPrintDialogForm.h"
 #include "ExReport.h"
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
@@ -37,6 +38,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,8 +101,8 @@ void Pedido(TExDatabaseLaz &db, int id, int items)
     db.CommitTrans();
 }
 
-// The print-out's road: queries, bands, pages, print dialog (confirmed), PDF device,
-// file. Reading the order into the bands takes Reading of it.
+// The print-out's road: queries, bands, pages, print dialog (made and confirmed), PDF
+// device, file. Reading the order into the bands takes Reading of it.
 void Imprimir(int id, const QString &file, double *reading = nullptr)
 {
     QElapsedTimer timer;
@@ -199,7 +201,15 @@ int main(int argc, char *argv[])
     options.Process(app);
     const std::vector<qint64> sizes = options.IsSet("sample") ? std::vector<qint64>{} : options.Sizes("items");
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
-    ExSetModalSeam([](QDialog &) { return int(QDialog::Accepted); });  // the print dialog, confirmed
+    // The print dialog as the program shows it before a print-out or an e-mail: its
+    // form made as showing it makes it, and OK pressed.
+    ExSetModalSeam([](QDialog &dialog) {
+        auto *form = qobject_cast<TExPrintDialogForm *>(&dialog);
+        if (!form)
+            return int(QDialog::Accepted);
+        form->btnOk()->click();
+        return form->result();
+    });
     // The letterhead's date and time stay the same between the runs compared.
     ExSetClockSeam([] { return QDateTime(QDate(2025, 3, 7), QTime(14, 30, 15)); });
 
@@ -212,6 +222,7 @@ int main(int argc, char *argv[])
     const qint64 largest = sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
     Semear(db, static_cast<int>(std::max<qint64>(2000, largest)));
 
+    bool met = true;
     if (options.IsSet("sample")) {
         Pedido(db, 1, 60);
         Imprimir(1, options.Value("sample"));
@@ -287,11 +298,11 @@ int main(int argc, char *argv[])
                     kLimiteK);
         targets.Add(QStringLiteral("k of the preview's first page over the items"),
                     BenchTable::TargetGrowth(work, previews), kLimiteK);
-        targets.Print();
+        met = targets.Print();
     }
     LiberarConfigLocal();
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
-    return 0;
+    return met ? 0 : 1;
 }

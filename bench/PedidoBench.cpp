@@ -291,9 +291,8 @@ int main(int argc, char *argv[])
         delete DM;
         DM = nullptr;
     }
-    if (!perfil) {
-        growth.Print("Over the items (medians of the order's time)");
-        targets.Print();
-    }
-    return 0;
+    if (perfil)
+        return 0;
+    growth.Print("Over the items (medians of the order's time)");
+    return targets.Print() ? 0 : 1;
 }

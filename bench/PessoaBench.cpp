@@ -356,6 +356,5 @@ int main(int argc, char *argv[])
                     razaoPorTamanho[t], kLimiteRazao);
     targets.Add(QStringLiteral("k of the customer window over the customers in the database"),
                 BenchTable::TargetGrowth(clientesPorTamanho, janelaPorTamanho), kLimiteK);
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

@@ -191,6 +191,5 @@ int main(int argc, char *argv[])
         targets.Add(QStringLiteral("report / limit at %1 pages").arg(pages), BenchTable::Median(ratios), 1.5);
     }
     growth.Print("Over the pages (medians)");
-    targets.Print();
-    return 0;
+    return targets.Print() ? 0 : 1;
 }

@@ -137,6 +137,5 @@ int main(int argc, char *argv[])
     alvos.Add(QStringLiteral("read with the bound against the limit, largest size"), leituraMaior, kLimiteLeitura);
     alvos.Add(QStringLiteral("statements with the bound against the limit, largest size"), comandosMaior,
               kLimiteComandos);
-    alvos.Print();
-    return 0;
+    return alvos.Print() ? 0 : 1;
 }

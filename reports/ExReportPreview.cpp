@@ -43,6 +43,15 @@ QPoint RealScreenPPI()
     return {RoundHalfEven(screen->logicalDotsPerInchX()), RoundHalfEven(screen->logicalDotsPerInchY())};
 }
 
+// The picture of the last preview closed, for the next one's first page: the pages
+// of a session's reports share a size, and a picture made anew is a fresh mapping
+// to fault in and clear.
+QImage &KeptPicture()
+{
+    static QImage picture;
+    return picture;
+}
+
 // An image that Qt measures at PPI pixels per inch, as the screen is.
 void SetImagePPI(QImage &image, QPoint ppi)
 {
@@ -78,6 +87,7 @@ TExReportPreview::TExReportPreview(TExReport &report)
 
 TExReportPreview::~TExReportPreview()
 {
+    KeptPicture() = m_form->imgPage()->TakeImage();
     if (TExConfig *config = m_report.Config()) {
         try {
             config->WriteInteger(kZoomKey, m_zoomCode);
@@ -288,13 +298,25 @@ void TExReportPreview::RenderPage()
     const int top = PreviewBorderPixels(m_rawMargins.Top, dpiY);
     const int bottom = PreviewBorderPixels(m_rawMargins.Bottom, dpiY);
     const QSize page = PageSize();
+    const QSize size(page.width() + left + right, page.height() + top + bottom);
 
     // One picture: the white border, the dotted frame, and the page drawn in place.
-    QImage picture(page.width() + left + right, page.height() + top + bottom, QImage::Format_RGB32);
+    // The page before's picture is drawn over when it has the size (the pages of a
+    // report do), so that turning a page does not make and fill a picture anew.
+    QImage picture = m_form->imgPage()->TakeImage();
+    if (picture.isNull())
+        picture = std::exchange(KeptPicture(), QImage());
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
     SetImagePPI(picture, m_ppi);
-    picture.fill(Qt::white);
-    {
+    try {
         QPainter canvas(&picture);
+        // The border; the page clears its own area (TExPainterCanvas::BeginDoc).
+        const QRect pageArea(QPoint(left, top), page);
+        for (const QRect &strip : {QRect(0, 0, size.width(), top), QRect(0, pageArea.bottom() + 1, size.width(), bottom),
+                                   QRect(0, top, left, page.height()),
+                                   QRect(pageArea.right() + 1, top, right, page.height())})
+            canvas.fillRect(strip, Qt::white);
         canvas.setPen(QPen(kFrameColor, 1, Qt::DotLine));
         const QPoint from(RoundHalfEven(0.9 * left), RoundHalfEven(0.9 * top));
         const QPoint to(picture.width() - RoundHalfEven(0.9 * right), picture.height() - RoundHalfEven(0.9 * bottom));
@@ -306,6 +328,10 @@ void TExReportPreview::RenderPage()
         painter.SetPreviewStripes(m_report.PreviewStripes());
         // A report without pages is refused with the report's own message.
         m_report.PaintPages(painter, m_report.Pages().Count() > 0 ? QList<int>{m_pageIndex} : QList<int>{});
+    } catch (...) {
+        // The window keeps a picture of its size, whatever was drawn of the page.
+        m_form->SetPicture(picture);
+        throw;
     }
     m_form->SetPicture(picture);
     ShowStatus();

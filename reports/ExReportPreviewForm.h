@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <utility>
 
 class QAction;
 class QComboBox;
@@ -18,6 +19,9 @@ public:
     using QWidget::QWidget;
     const QImage &Image() const { return m_image; }
     void SetImage(const QImage &image);
+    // Hands the image over, leaving none: drawn into while no one else holds it, it
+    // is not copied.
+    QImage TakeImage() { return std::exchange(m_image, QImage()); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

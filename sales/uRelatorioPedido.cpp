@@ -51,6 +51,16 @@ QString Quantity(qint64 value, qsizetype width)
     return StrPadLeft(FormatNumberText(FmtInteger, Currency::FromInt(value), 8, true), width);
 }
 
+// Appends Text cut or padded with blanks to Width characters, as StrPadRight gives
+// it, without making the padded text apart: an order prints a line an item.
+void AppendPadded(QString &line, const QString &text, qsizetype width)
+{
+    line += StrLeftUTF8(text, width);
+    const qsizetype blanks = width - StrLengthUTF8(text);
+    if (blanks > 0)
+        line.resize(line.size() + blanks, QLatin1Char(' '));
+}
+
 void AddCentred(TExReportBand &band, const QString &text, quint8 pitch, TFontStyles style)
 {
     band.AddText(0, kCentre, text, pitch, style, taCenter);
@@ -159,14 +169,19 @@ TItemColumns::TItemColumns(TExQuery &items)
 
 QString TItemColumns::Line() const
 {
-    QString line = StrPadRight(StrSingleLine(m_code.AsString()), 10);
+    // Each column goes straight into the line: no joined copy of the line so far.
+    QString line;
     line.reserve(160);
-    line += QLatin1Char(' ') + StrPadRight(StrSingleLine(m_description.AsString()), 50);
-    line += QLatin1Char(' ') + StrPadRight(StrSingleLine(m_unit.AsString()), 8);
-    line += QLatin1Char(' ') + Quantity(m_quantity.AsLargeInt(), 11);
-    line += QLatin1Char(' ') + Amount(m_price.AsCurrency());
-    line += QLatin1Char(' ') + FormatPercentText(m_discount.AsCurrency(), 14, true);
-    line += QLatin1Char(' ') + Amount(m_total.AsCurrency());
+    AppendPadded(line, StrSingleLine(m_code.AsString()), 10);
+    line += QLatin1Char(' ');
+    AppendPadded(line, StrSingleLine(m_description.AsString()), 50);
+    line += QLatin1Char(' ');
+    AppendPadded(line, StrSingleLine(m_unit.AsString()), 8);
+    for (const QString &amount : {Quantity(m_quantity.AsLargeInt(), 11), Amount(m_price.AsCurrency()),
+                                  FormatPercentText(m_discount.AsCurrency(), 14, true), Amount(m_total.AsCurrency())}) {
+        line += QLatin1Char(' ');
+        line += amount;
+    }
     return line;
 }
 

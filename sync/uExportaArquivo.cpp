@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -16,11 +19,52 @@ namespace {
 
 const QString kTextoErroGravar = QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2");
 const QString kModelo = QStringLiteral("Zelpar-XXXXXX.tmp");
+// Each time another export's clean-up removes the new file before it is locked, it is
+// made again; so many times in a row is no race any more.
+constexpr int kTentativas = 20;
 
 TAoRenomearExportacao &AoRenomear()
 {
     static TAoRenomearExportacao funcao;
     return funcao;
+}
+
+TAoCriarExportacao &AoCriar()
+{
+    static TAoCriarExportacao funcao;
+    return funcao;
+}
+
+// Whether Caminho still names the file open on Fd (the same device and inode).
+bool MesmoArquivo(int fd, const QString &caminho)
+{
+    struct stat aberto {};
+    struct stat nomeado {};
+    if (::fstat(fd, &aberto) != 0)
+        RaiseErrorFmt(kTextoErroGravar, caminho, SysErrorText(errno));
+    if (::lstat(QFile::encodeName(caminho).constData(), &nomeado) != 0) {
+        if (errno == ENOENT)
+            return false;
+        RaiseErrorFmt(kTextoErroGravar, caminho, SysErrorText(errno));
+    }
+    return aberto.st_dev == nomeado.st_dev && aberto.st_ino == nomeado.st_ino;
+}
+
+// Puts the folder's entries on disk, so that a file renamed in it keeps its new name
+// after a power cut. Some file systems refuse to open or flush a folder for this
+// (EACCES, EINVAL): there is nothing more to be done on them.
+void SincronizarPasta(const QString &nome)
+{
+    const QString pasta = QFileInfo(nome).absolutePath();
+    const int fd = ::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int erro = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            erro = errno;
+        ::close(fd);
+    }
+    if (erro != 0 && erro != EACCES && erro != EINVAL)
+        RaiseErrorFmt(kTextoErroGravar, nome, SysErrorText(erro));
 }
 
 // Removes the temporary files of the pattern that no export holds any more: one that
@@ -34,7 +78,10 @@ void RemoverAbandonados(const QString &pasta)
         if (!padrao.match(info.fileName()).hasMatch())
             continue;
         QFile arquivo(info.filePath());
-        if (arquivo.open(QIODevice::ReadOnly) && ::flock(arquivo.handle(), LOCK_EX | LOCK_NB) == 0)
+        // Only the file locked here, if it still stands under that name: the name may
+        // have gone to a new file meanwhile.
+        if (arquivo.open(QIODevice::ReadOnly) && ::flock(arquivo.handle(), LOCK_EX | LOCK_NB) == 0 &&
+            MesmoArquivo(arquivo.handle(), info.filePath()))
             QFile::remove(info.filePath());
     }
 }
@@ -46,24 +93,46 @@ TAoRenomearExportacao SetAoRenomearExportacao(TAoRenomearExportacao funcao)
     return std::exchange(AoRenomear(), std::move(funcao));
 }
 
-TExportaArquivo::TExportaArquivo(const QString &pasta) : m_arquivo(pasta + kModelo)
+TAoCriarExportacao SetAoCriarExportacao(TAoCriarExportacao funcao)
+{
+    return std::exchange(AoCriar(), std::move(funcao));
+}
+
+TExportaArquivo::TExportaArquivo(const QString &pasta)
 {
     RemoverAbandonados(pasta);
-    m_arquivo.setAutoRemove(false);
-    if (!m_arquivo.open())
-        RaiseErrorFmt(kTextoErroGravar, m_arquivo.fileTemplate(), m_arquivo.errorString());
-    if (::flock(m_arquivo.handle(), LOCK_EX | LOCK_NB) != 0) {
+    for (int tentativa = 0; tentativa < kTentativas; ++tentativa)
+        if (Criar(pasta))
+            return;
+    RaiseErrorFmt(kTextoErroGravar, pasta + kModelo,
+                  QStringLiteral("outra exportação na mesma pasta removeu o arquivo temporário."));
+}
+
+bool TExportaArquivo::Criar(const QString &pasta)
+{
+    m_arquivo = std::make_unique<QTemporaryFile>(pasta + kModelo);
+    m_arquivo->setAutoRemove(false);
+    if (!m_arquivo->open())
+        RaiseErrorFmt(kTextoErroGravar, m_arquivo->fileTemplate(), m_arquivo->errorString());
+    if (AoCriar())
+        AoCriar()(m_arquivo->fileName());
+    if (::flock(m_arquivo->handle(), LOCK_EX | LOCK_NB) != 0) {
         const int erro = errno;
-        QFile::remove(m_arquivo.fileName());
-        RaiseErrorFmt(kTextoErroGravar, m_arquivo.fileName(), SysErrorText(erro));
+        // Another export's clean-up holds it, and removes it.
+        if (erro == EWOULDBLOCK)
+            return false;
+        QFile::remove(m_arquivo->fileName());
+        RaiseErrorFmt(kTextoErroGravar, m_arquivo->fileName(), SysErrorText(erro));
     }
+    // Locked, no clean-up takes it any more; but one may have removed it before.
+    return MesmoArquivo(m_arquivo->handle(), m_arquivo->fileName());
 }
 
 TExportaArquivo::~TExportaArquivo()
 {
     // Removed while still locked: no other export takes it for abandoned meanwhile.
     if (!m_renomeado)
-        QFile::remove(m_arquivo.fileName());
+        QFile::remove(m_arquivo->fileName());
 }
 
 void TExportaArquivo::Renomear(const QString &nome)
@@ -71,10 +140,10 @@ void TExportaArquivo::Renomear(const QString &nome)
     if (AoRenomear())
         AoRenomear()(nome, false);
     // On disk before it takes its name: a file under its final name is always whole.
-    if (!m_arquivo.flush() || ::fsync(m_arquivo.handle()) != 0)
+    if (!m_arquivo->flush() || ::fsync(m_arquivo->handle()) != 0)
         RaiseErrorFmt(kTextoErroGravar, nome, SysErrorText(errno));
     // One step that replaces a file of that name; nothing else is ever replaced.
-    if (std::rename(QFile::encodeName(m_arquivo.fileName()).constData(), QFile::encodeName(nome).constData()) != 0) {
+    if (std::rename(QFile::encodeName(m_arquivo->fileName()).constData(), QFile::encodeName(nome).constData()) != 0) {
         const int erro = errno;
         RaiseErrorFmt(kTextoErroGravar, nome,
                       erro == EISDIR || erro == ENOTEMPTY || erro == EEXIST
@@ -82,7 +151,10 @@ void TExportaArquivo::Renomear(const QString &nome)
                           : SysErrorText(erro));
     }
     m_renomeado = true;
-    m_arquivo.close();
+    m_arquivo->close();
+    // The new name on disk before the batch is committed: a committed batch never
+    // lacks its file after a power cut.
+    SincronizarPasta(nome);
     if (AoRenomear())
         AoRenomear()(nome, true);
 }

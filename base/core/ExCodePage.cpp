@@ -228,12 +228,23 @@ QByteArray StrToCodePage(const QString &s, int codePage)
 {
     if (codePage == CP_UTF8)
         return s.toUtf8();
-    QByteArray out;
-    out.reserve(s.size());
-    for (const char32_t c : s.toUcs4()) {
+    // One byte a character, written in place: every text of a printed page comes here.
+    QByteArray out(s.size(), Qt::Uninitialized);
+    char *bytes = out.data();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s.at(i).unicode();
+        if (QChar::isSurrogate(c)) {
+            // A pair is one character; a lone half is none (as QString::toUcs4 has it).
+            if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), s.at(++i).unicode());
+            else
+                c = QChar::ReplacementCharacter;
+        }
         unsigned char b;
-        out.append(static_cast<char>(EncodeOne(c, codePage, b) ? b : BestFit(c, codePage)));
+        bytes[n++] = static_cast<char>(EncodeOne(c, codePage, b) ? b : BestFit(c, codePage));
     }
+    out.truncate(n);
     return out;
 }
 

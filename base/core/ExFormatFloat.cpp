@@ -3,6 +3,7 @@
 #include "ExRegional.h"
 
 #include <QHash>
+#include <array>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
@@ -155,7 +156,7 @@ struct TMask
     bool HasZero = false;
 };
 
-const TMask &ParsedMask(const QString &mask)
+const TMask &ParsedMaskByText(const QString &mask)
 {
     // Bounded: masks may come from display formats set in code, never from outside,
     // but a long run must not grow without end.
@@ -173,6 +174,30 @@ const TMask &ParsedMask(const QString &mask)
     m.HasNegative = sections.size() > 1 && !sections[1].isEmpty();
     m.HasZero = sections.size() > 2 && !sections[2].isEmpty();
     return *parsed.insert(mask, m);
+}
+
+// The last few masks, found by where their characters are (the masks' constants, the
+// same string each time) before their text is hashed: a report formats each line's
+// amounts with a few masks. Each keeps its text, so those characters stay its own.
+const TMask &ParsedMask(const QString &mask)
+{
+    struct TRecent
+    {
+        QString Text;
+        TMask Mask;
+    };
+    constexpr std::size_t kRecent = 4;
+    thread_local std::array<TRecent, kRecent> recent;
+    thread_local std::size_t next = 0;
+    for (const TRecent &r : recent) {
+        if (r.Text.constData() == mask.constData() && r.Text.size() == mask.size() && !r.Text.isNull())
+            return r.Mask;
+    }
+    TRecent &slot = recent[next];
+    next = (next + 1) % kRecent;
+    slot.Mask = ParsedMaskByText(mask);
+    slot.Text = mask;
+    return slot.Mask;
 }
 
 QString FormatDecimal(const QString &mask, TDecimal d)

@@ -203,6 +203,44 @@ TEST_F(ReportPreviewTest, PagesChangeByButtonsListKeysAndOnlyToPagesThatExist)
     });
 }
 
+// Turning a page draws it into the picture of the page before, without making and
+// filling a new one; nothing of the page before is left in it: it is the picture
+// the same page gets when it is drawn into a new one (at another zoom and back).
+// The next preview draws its first page into the picture of the one closed.
+TEST_F(ReportPreviewTest, EachPageIsDrawnIntoThePictureOfThePageBeforeAndShowsOnlyItself)
+{
+    AddNumberedPages(report, 2);
+    TExReportItemText &onlyOnTheFirst = report.Pages().Items(0).Items().Add();
+    onlyOnTheFirst.X = 150;
+    onlyOnTheFirst.Y = 250;
+    onlyOnTheFirst.Font.Size = 20;
+    onlyOnTheFirst.Text = QStringLiteral("SÓ NA PRIMEIRA");
+    QImage firstPage;
+    const uchar *lastBits = nullptr;
+    Preview([&](TExReportPreview &preview, TExReportPreviewForm &form) {
+        firstPage = form.imgPage()->Image().copy();
+        const uchar *firstBits = form.imgPage()->Image().constBits();
+        QTest::keyClick(&form, Qt::Key_Right, Qt::ControlModifier);
+        ASSERT_EQ(preview.PageIndex(), 1);
+        const QImage turned = form.imgPage()->Image();
+        EXPECT_EQ(turned.constBits(), firstBits) << "drawn into the first page's picture";
+
+        QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+        const QImage anew = form.imgPage()->Image();
+        ASSERT_NE(anew.constBits(), turned.constBits());
+        ASSERT_EQ(anew.size(), QSize(794 + 38, 1123 + 38));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(19, 19), QPoint(19 + 793, 19 + 1122), QPoint(831, 1160)})
+            EXPECT_EQ(anew.pixelColor(corner), QColor(Qt::white)) << corner.x() << "," << corner.y();
+        EXPECT_TRUE(turned == anew) << "only the second page shows";
+        lastBits = anew.constBits();
+    });
+    Preview([&](TExReportPreview &, TExReportPreviewForm &form) {
+        EXPECT_EQ(form.imgPage()->Image().constBits(), lastBits) << "drawn into the last preview's picture";
+        EXPECT_TRUE(form.imgPage()->Image() == firstPage) << "only the first page shows";
+    });
+}
+
 TEST_F(ReportPreviewTest, AOnePageReportStaysOnItsPageWhateverTheUserDoes)
 {
     AddNumberedPages(report, 1);

@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,49 @@ protected:
 };
 
 using AoRenomear = SeamOverride<TAoRenomearExportacao, SetAoRenomearExportacao>;
+using AoCriar = SeamOverride<TAoCriarExportacao, SetAoCriarExportacao>;
+
+// What the process puts on disk of its folders while Gravando: one event a flush,
+// "<folder>: <its files>", in the order they come. Tests add their own events.
+struct PastasSincronizadas
+{
+    static PastasSincronizadas &Unica()
+    {
+        static PastasSincronizadas unica;
+        return unica;
+    }
+    void Anotar(const QString &evento)
+    {
+        const QMutexLocker trava(&Mutex);
+        Eventos << evento;
+    }
+
+    QMutex Mutex;
+    bool Gravando = false;
+    QStringList Eventos;
+};
+
+// Records the folders put on disk while a test asks for it.
+class GravarPastasSincronizadas
+{
+public:
+    GravarPastasSincronizadas()
+    {
+        const QMutexLocker trava(&PastasSincronizadas::Unica().Mutex);
+        PastasSincronizadas::Unica().Eventos.clear();
+        PastasSincronizadas::Unica().Gravando = true;
+    }
+    ~GravarPastasSincronizadas()
+    {
+        const QMutexLocker trava(&PastasSincronizadas::Unica().Mutex);
+        PastasSincronizadas::Unica().Gravando = false;
+    }
+    QStringList Eventos() const
+    {
+        const QMutexLocker trava(&PastasSincronizadas::Unica().Mutex);
+        return PastasSincronizadas::Unica().Eventos;
+    }
+};
 
 // A local export in a process of its own, which dies where its last argument says:
 // just "antes" (before) or "depois" (after) the file takes its final name.
@@ -157,6 +202,22 @@ QString Valor(const TExXMLNode &node, const char *nome)
 }
 
 } // namespace
+
+// Every fsync of the process comes here; the folders' are recorded when a test asks,
+// and all go on to the system.
+int fsync(int fd)
+{
+    struct stat info {};
+    PastasSincronizadas &pastas = PastasSincronizadas::Unica();
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        const QMutexLocker trava(&pastas.Mutex);
+        if (pastas.Gravando) {
+            const QString pasta = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+            pastas.Eventos << pasta + QStringLiteral(": ") + QDir(pasta).entryList(QDir::Files).join(QLatin1Char(','));
+        }
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 TEST_F(ExportaTest, NothingPendingWarnsAndRecordsNoBatch)
 {
@@ -426,4 +487,105 @@ TEST_F(ExportaTest, AgreeingToOpenTheFolderOpensItThroughTheShell)
     TExporta().ExportarLocal();
     ASSERT_EQ(pedidos.size(), 1);
     EXPECT_EQ(QDir(pedidos.first().FileName), QDir(m_pasta.path()));
+}
+
+namespace {
+
+class ExportaArquivoTest : public ::testing::Test
+{
+protected:
+    QString Pasta() const { return m_pasta.path() + QLatin1Char('/'); }
+    QStringList Arquivos() const { return QDir(m_pasta.path()).entryList(QDir::Files | QDir::Hidden); }
+    static QByteArray Conteudo(const QString &arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    QTemporaryDir m_pasta;
+};
+
+} // namespace
+
+// Another export's clean-up may come between the creation of the temporary file and
+// its lock: it removes the file, or holds it locked on its way to removing it. The
+// export makes its file again and goes on as if nothing had happened.
+TEST_F(ExportaArquivoTest, AnotherExportsCleanUpBetweenCreationAndLockDoesNotFailTheExport)
+{
+    std::unique_ptr<QFile> preso;
+    const struct
+    {
+        const char *Caso;
+        std::function<void(const QString &pasta, const QString &arquivo)> Limpeza;
+    } casos[] = {
+        {"removes it", [](const QString &pasta, const QString &) { TExportaArquivo outra(pasta); }},
+        {"holds it locked", [&preso](const QString &, const QString &arquivo) {
+             preso = std::make_unique<QFile>(arquivo);
+             ASSERT_TRUE(preso->open(QIODevice::ReadOnly));
+             ASSERT_EQ(::flock(preso->handle(), LOCK_EX | LOCK_NB), 0);
+         }},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        QTemporaryDir pasta;
+        const QString dir = pasta.path() + QLatin1Char('/');
+        QStringList criados;
+        const AoCriar limpeza([&](const QString &arquivo) {
+            criados << arquivo;
+            if (criados.size() == 1)
+                caso.Limpeza(dir, arquivo);
+        });
+        const QString nome = dir + QStringLiteral("Zelpar - ANA - 2024.03.05 - 10.00.00.dat");
+        QString erro = QStringLiteral("<not created>");
+        {
+            TExportaArquivo arquivo(dir);
+            arquivo.Arquivo().write("lote inteiro");
+            erro = ErrorOf([&] { arquivo.Renomear(nome); });
+        }
+        EXPECT_EQ(erro, QString());
+        EXPECT_GE(criados.size(), 2) << "the file was made again";
+        EXPECT_EQ(Conteudo(nome), QByteArray("lote inteiro"));
+        if (preso) {
+            EXPECT_TRUE(QFile::remove(criados.first())) << "the held file is the clean-up's to remove";
+            preso.reset();
+        }
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(nome).fileName()});
+    }
+}
+
+// A clean-up that took the file every time is no race any more: the export says why
+// it cannot write, and leaves nothing behind.
+TEST_F(ExportaArquivoTest, AFileRemovedEveryTimeBeforeItsLockFailsTheExportWithTheReason)
+{
+    int criados = 0;
+    const AoCriar remover([&](const QString &arquivo) {
+        ++criados;
+        QFile::remove(arquivo);
+    });
+    EXPECT_EQ(ErrorOf([this] { TExportaArquivo arquivo(Pasta()); }),
+              QStringLiteral("Não foi possível gravar o arquivo \"%1Zelpar-XXXXXX.tmp\":\routra exportação na mesma "
+                             "pasta removeu o arquivo temporário.")
+                  .arg(Pasta()));
+    EXPECT_EQ(criados, 20);
+    EXPECT_TRUE(Arquivos().isEmpty());
+}
+
+// After the rename, the folder itself goes to disk with the file's new name in it, and
+// only then does the export go on (to commit its batch): a committed batch never lacks
+// its file after a power cut.
+TEST_F(ExportaArquivoTest, TheFolderIsPutOnDiskWithTheNewNameBeforeTheExportGoesOn)
+{
+    const QString pasta = QFileInfo(m_pasta.path()).canonicalFilePath();
+    const QString nome = QStringLiteral("Zelpar - ANA - 2024.03.05 - 10.00.00.dat");
+    const GravarPastasSincronizadas gravar;
+    const AoRenomear momentos([](const QString &, bool renomeado) {
+        PastasSincronizadas::Unica().Anotar(renomeado ? QStringLiteral("renomeado") : QStringLiteral("antes"));
+    });
+    {
+        TExportaArquivo arquivo(Pasta());
+        arquivo.Arquivo().write("lote");
+        arquivo.Renomear(Pasta() + nome);
+    }
+    EXPECT_EQ(gravar.Eventos(), QStringList({QStringLiteral("antes"), pasta + QStringLiteral(": ") + nome,
+                                             QStringLiteral("renomeado")}));
 }

@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"Iso8859_1HasNoEuro", QStringLiteral("ã€"), CP_ISO_8859_1, "\xE3?"},
         EncodeCase{"Iso8859_2Polish", QStringLiteral("Łódź ã"), CP_ISO_8859_2, "\xA3\xF3" "d\xBC a"},
         EncodeCase{"Windows1250Czech", QStringLiteral("Žluťoučký"), CP_1250, "\x8Elu\x9Dou\xE8k\xFD"},
-        EncodeCase{"Windows1251Cyrillic", QStringLiteral("Привет й"), CP_1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xE9"}),
+        EncodeCase{"Windows1251Cyrillic", QStringLiteral("Привет й"), CP_1251, "\xCF\xF0\xE8\xE2\xE5\xF2 \xE9"},
+        EncodeCase{"ASurrogatePairIsOneCharacter", QStringLiteral("a😀b"), CP_1252, "a?b"},
+        EncodeCase{"ALoneSurrogateIsOneQuestionMark", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") +
+                                                          QChar(0xDC00),
+                   CP_1252, "a?b?"}),
     [](const auto &testInfo) { return std::string(testInfo.param.Name); });
 
 } // namespace

@@ -126,6 +126,15 @@ QString ProgramVersion()
     return VersionToStr(version, true);
 }
 
+// An empty database on the tests' private server, its update to be confirmed.
+QString BancoVazioNoServidor(PrivateFirebird &server)
+{
+    const QString banco = server.DataFile("Dados.fdb");
+    CriarBancoVazio(server.ConnectionString(banco), server.UserName(), server.Password());
+    ExInstallDBUpdateConfirmDlg();
+    return banco;
+}
+
 } // namespace
 
 TEST(StartupFlow, ANewInstallationIsUpdatedBackedUpAndReachesTheMainWindow)
@@ -179,9 +188,7 @@ TEST(StartupFlow, TwoComputersOnOneServersDatabaseBothReachTheMainWindowAndOffer
 {
     PrivateFirebird server;
     ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
-    const QString banco = server.DataFile("Dados.fdb");
-    CriarBancoVazio(server.ConnectionString(banco), server.UserName(), server.Password());
-    ExInstallDBUpdateConfirmDlg();
+    const QString banco = BancoVazioNoServidor(server);
     QProcess primeiro;  // the first computer, still attached through the server while the second starts
     for (int computador = 1; computador <= 2; ++computador) {
         TestProgramDir dir;
@@ -513,9 +520,7 @@ TEST(StartupFlow, ASigtermAndAnEscWhileASaveWaitsForTheServerEndTheProgramAfterT
 {
     PrivateFirebird server;
     ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
-    const QString banco = server.DataFile("Dados.fdb");
-    CriarBancoVazio(server.ConnectionString(banco), server.UserName(), server.Password());
-    ExInstallDBUpdateConfirmDlg();
+    const QString banco = BancoVazioNoServidor(server);
     TestProgramDir dir;
     QFile::copy(ShippedUpdateFile(), dir.File("Zelpar.dbu"));
     WriteInstalacao(dir, server.Instalacao(banco, 0, 10));

@@ -845,10 +845,11 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
         });
         int column = CurrentColumn();
         const bool typed = key >= 48 && key <= 90 && !(mods & (Qt::AltModifier | Qt::ControlModifier));
-        // An empty grid has no cell yet: a typed key starts the first row (the data
-        // set's edit appends one on an empty set, as the platform grid's editor check
-        // does) and goes to its cell, so that no character is lost.
-        if (typed && column < 0 && !m_readOnly && m_options.Has(dgEditing) && DataSet() && DataSet()->Active()
+        const bool button = !m_buttonShortCut.isEmpty() && QKeySequence(event->keyCombination()) == m_buttonShortCut;
+        // An empty grid has no cell yet: a typed key or the button's key starts the
+        // first row (the data set's edit appends one on an empty set, as the platform
+        // grid's editor check does) and goes to its cell, so that no key is lost.
+        if ((typed || button) && column < 0 && !m_readOnly && m_options.Has(dgEditing) && DataSet() && DataSet()->Active()
             && DataSet()->IsEmpty() && DataSet()->CanModify()) {
             m_link->Edit();
             column = CurrentColumn();
@@ -892,8 +893,7 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
         if (column >= 0) {
-            if (!m_buttonShortCut.isEmpty() && QKeySequence(event->keyCombination()) == m_buttonShortCut
-                && m_columns[column].ButtonStyle == cbsEllipsis) {
+            if (button && m_columns[column].ButtonStyle == cbsEllipsis) {
                 EditButtonClick();
                 consumed = true;
                 return;

@@ -204,6 +204,30 @@ TEST_F(FormPedidoEdit, ACodeTypedIntoTheEmptyGridStartsTheFirstRowWithEveryChara
     EXPECT_EQ(Scalar("SELECT LIST(P.Codigo) FROM PedidoItem I JOIN Produto P ON P.Id = I.Produto_Id").AsString(), "P4");
 }
 
+TEST_F(FormPedidoEdit, TheSearchKeyInTheEmptyGridStartsTheFirstRowAndOpensTheProductSearch)
+{
+    SetAbrirBusca(nullptr);
+    QString titulo;
+    Dialogos = [&](QDialog &busca) {
+        busca.show();
+        titulo = busca.windowTitle();
+        return int(mrCancel);
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        IrParaGrade(f);
+        Tecla(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(titulo, "Localizar produto");
+        EXPECT_EQ(Mensagens(m_boxes), QStringList());
+        EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert);
+        EXPECT_EQ(CampoAtual(f), "Produto_Codigo");
+        QApplication::setActiveWindow(&f);  // as the window manager leaves it once the search closed
+        f.grdPedidoItem()->setFocus();
+        Tecla(Qt::Key_Escape);
+        Tecla(Qt::Key_Escape);
+    });
+}
+
 TEST_F(FormPedidoEdit, AnItemIsTypedTabbedThroughAndEnterAppendsTheNextRow)
 {
     Incluir([&](TFormPedidoEdit &f) {

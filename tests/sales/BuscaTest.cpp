@@ -142,18 +142,25 @@ TEST_F(BuscaTest, ThePlaceSearchShowsEveryColumnWithItsTitle)
 
 // The product search opens wide enough for its eight columns, within the work area,
 // also when a narrower width was remembered; on a narrow screen its columns of text
-// give way.
+// give way. Codes and money show whole: a bar code of 13 digits, a price.
 TEST_F(BuscaTest, TheProductSearchOpensWithEveryColumnInView)
 {
+    Exec("UPDATE Produto SET CodigoBarras = '7891234567895', Referencia = 'REF-2025-000123', Unidade = 'UN' "
+         "WHERE Id = 1");
+    const QStringList inteiras{"Código", "Código barras", "Referência", "Unidade", "Preço custo", "Preço venda"};
     const struct
     {
         const char *Caso;
         QRect Area;
         int Lembrada;  // the width remembered from an earlier search; 0: none
-    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080), 0},
-                 {"a width of 600 remembered", QRect(0, 0, 1920, 1080), 600},
-                 {"narrow screen", QRect(0, 0, 1024, 768), 0}};
+        bool Custo;
+    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080), 0, true},
+                 {"a width of 600 remembered", QRect(0, 0, 1920, 1080), 600, true},
+                 {"narrow screen", QRect(0, 0, 1024, 768), 0, true},
+                 {"800 x 600 with the cost", QRect(0, 0, 800, 600), 0, true},
+                 {"800 x 600 without the cost", QRect(0, 0, 800, 600), 0, false}};
     for (const auto &c : casos) {
+        ConfigGlobal().SetProdutoExibirCusto(c.Custo);
         const QString arquivo = AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"));
         QFile::remove(arquivo);
         if (c.Lembrada) {
@@ -166,20 +173,47 @@ TEST_F(BuscaTest, TheProductSearchOpensWithEveryColumnInView)
         }
         const WorkAreaOverride area(c.Area);
         int largura = 0, precisa = 0;
-        QStringList fora{QStringLiteral("not shown")};
+        QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")};
         TProduto p;
         OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarProduto(p, 1)); },
                      [&](QDialog &form, TExDBGrid &grade) {
                          largura = form.width();
                          precisa = grade.GetRequiredWidth() + 20;
                          fora = ColumnsOutOfView(grade);
+                         cortados = CellsCut(grade, inteiras);
                      });
         if (precisa <= c.Area.width())
             EXPECT_EQ(largura, precisa) << c.Caso;
         else
             EXPECT_GE(largura, c.Area.width() - 10) << c.Caso << ": as wide as the screen lets it";
-        EXPECT_EQ(fora, QStringList()) << c.Caso;
+        EXPECT_EQ(cortados, QStringList()) << c.Caso;
+        if (c.Area.width() > 800) {
+            EXPECT_EQ(fora, QStringList()) << c.Caso;
+            continue;
+        }
+        // On the smallest screen the descriptions may be narrower than their titles.
+        EXPECT_EQ(fora.filter(QStringLiteral("out of view")), QStringList()) << c.Caso;
+        for (const QString &titulo : inteiras)
+            EXPECT_FALSE(fora.contains(titulo + QStringLiteral(": title cut"))) << c.Caso;
     }
+}
+
+// On an 800-pixel screen the customer search shows every column; the document and
+// the street number show whole while the names and the address give way.
+TEST_F(BuscaTest, TheCustomerSearchShowsEveryColumnOnAnEightHundredPixelScreen)
+{
+    Exec("UPDATE Pessoa SET CPF_CNPJ = '11.222.333/0001-81', NumImovel = '123456' WHERE Id = 1");
+    const WorkAreaOverride area(QRect(0, 0, 800, 600));
+    QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")};
+    TPessoa c;
+    OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarCliente(c)); },
+                 [&](QDialog &, TExDBGrid &grade) {
+                     fora = ColumnsOutOfView(grade);
+                     cortados = CellsCut(grade, {QStringLiteral("Código"), QStringLiteral("CPF/CNPJ"),
+                                                 QStringLiteral("Número")});
+                 });
+    EXPECT_EQ(fora.filter(QStringLiteral("out of view")), QStringList());
+    EXPECT_EQ(cortados, QStringList());
 }
 
 struct TPrecoCaso

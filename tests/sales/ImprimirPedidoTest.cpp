@@ -16,6 +16,7 @@
 #include "ListaFixture.h"
 #include "PedidoFixture.h"
 #include "PrivateCupsd.h"
+#include "Teclado.h"
 #include "TestSmtpServer.h"
 #include "uConfigLocal.h"
 #include "uFormEnviarEmailDlg.h"
@@ -37,20 +38,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Keys to whatever has the focus, as the keyboard sends them.
-void Escrever(const QString &texto)
-{
-    for (const QChar c : texto)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    QApplication::processEvents();
-}
-
-void Pressionar(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, mods);
-    QApplication::processEvents();
-}
 
 QString TextoDoPdf(const QString &arquivo)
 {
@@ -199,11 +186,7 @@ TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTo
     };
     qint64 id = 0;
     Incluir([&](TFormPedidoEdit &f) {
-        Escrever(QStringLiteral("100"));
-        for (int i = 0; i < 10 && QApplication::focusWidget() != f.grdPedidoItem(); ++i)
-            Pressionar(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), f.grdPedidoItem());
-        Pressionar(Qt::Key_Return);
+        ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
         Escrever(QStringLiteral("P1"));
         Pressionar(Qt::Key_Tab);
         Escrever(QStringLiteral("2"));

@@ -1,6 +1,7 @@
 #include "DbDataSet.h"
 #include "DbField.h"
 #include "ExDBClient.h"
+#include "ExApplication.h"
 #include "ExDBGrid.h"
 #include "ExDataSetDlg.h"
 #include "ExFilterPanel.h"
@@ -316,6 +317,40 @@ TEST_F(BuscaTest, ThePriceTableListStartsOnTheGivenTable)
     EXPECT_EQ(tabela.Id, 2);
     EXPECT_EQ(tabela.Nome, QStringLiteral("PRAZO"));
     EXPECT_DOUBLE_EQ(tabela.Coeficiente, 1.1);
+}
+
+// The chooser is laid out at the size it shows at: its grid and its buttons lie
+// inside the window, whatever width the title asks for, and the names fill the grid.
+TEST_F(BuscaTest, ThePriceTableChooserShowsItsGridAndButtonsWhole)
+{
+    const QString programa = ExApplicationTitle();
+    ExSetApplicationTitle(QStringLiteral("Corvalind Zelpar"));  // a title wider than the window
+    QStringList fora{QStringLiteral("not shown")};
+    QSize tamanho;
+    int livre = -1;
+    ModalAnswer resposta([&](QDialog &dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        tamanho = dialog.size();
+        const auto *grade = dialog.findChild<TExDBGrid *>(QStringLiteral("Grid"));
+        int colunas = 0;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            colunas += grade->isColumnHidden(c) ? 0 : grade->columnWidth(c);
+        livre = grade->viewport()->width() - colunas;
+        fora.clear();
+        for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !dialog.rect().contains(w->geometry()))
+                fora << w->objectName();
+        return int(mrCancel);
+    });
+    TTabelaPreco tabela;
+    tabela.Id = 1;
+    EXPECT_FALSE(Busca().EscolherTabelaPreco(tabela));
+    ExSetApplicationTitle(programa);
+    EXPECT_EQ(fora, QStringList()) << tamanho.width() << " x " << tamanho.height();
+    EXPECT_EQ(livre, 0) << "the grid's width left beside its column";
 }
 
 TEST_F(BuscaTest, WithNoCurrentPriceTableOnlyCancelIsOffered)

@@ -630,12 +630,16 @@ template <typename Write> void TDataSet::RunWrite(Write &&write)
     try {
         write();
     } catch (...) {
+        // The data set stays as the failed write left it, in edit with what the user
+        // typed, to be written again: a close or a refresh asked meanwhile would have
+        // had to post it first, and failed as it did; a cancel would drop what the
+        // user is told to try again.
         m_writing = false;
-        RunAfterWrite(true);
+        m_afterWrite = 0;
         throw;
     }
     m_writing = false;
-    RunAfterWrite(false);
+    RunAfterWrite();
 }
 
 bool TDataSet::DeferredByWrite(TAfterWrite request)
@@ -646,24 +650,17 @@ bool TDataSet::DeferredByWrite(TAfterWrite request)
     return true;
 }
 
-void TDataSet::RunAfterWrite(bool failed)
+void TDataSet::RunAfterWrite()
 {
     const int asked = std::exchange(m_afterWrite, 0);
-    if (!asked)
+    if (asked & awClose) {
+        Close();
         return;
-    try {
-        if (asked & awClose) {
-            Close();  // drops an edit the write left, as a cancel would
-        } else {
-            if (asked & awCancel)
-                Cancel();
-            if (asked & awRefresh)
-                Refresh();
-        }
-    } catch (...) {
-        if (!failed)
-            throw;  // after a failed write, the write's error is the one told
     }
+    if (asked & awCancel)
+        Cancel();
+    if (asked & awRefresh)
+        Refresh();
 }
 
 void TDataSet::Post()

@@ -1,11 +1,15 @@
+#include "ExCallWait.h"
 #include "ExHTTPDownloadDlg.h"
 #include "LocaleScope.h"
 #include "MessageBoxRecorder.h"
 #include "NetTestSupport.h"
 #include "SeamOverrides.h"
+#include "WindowSystemKeys.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +25,16 @@ struct Shown
     QRect bar;
     QSize client;
 };
+
+// A body that comes a byte every 2 ms.
+TestHttpHandler SlowBody(qsizetype size)
+{
+    return [size](const TestHttpRequest &) {
+        TestHttpResponse r = TestHttpResponse::Ok(QByteArray(size, 'x'));
+        r.TrickleMs = 2;
+        return r;
+    };
+}
 
 class DownloadDlgTest : public TrustTestCA
 {
@@ -97,6 +111,45 @@ TEST_F(DownloadDlgTest, ConfirmedCancelClosesWithoutTheErrorQuestion)
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Deseja cancelar este download?"));
     EXPECT_EQ(tls.Requests().size(), 1);
+}
+
+// The installer comes slowly (six seconds at least): Esc pressed on the window
+// mid-transfer, as the window system delivers it, asks at once, and the confirmed
+// cancel stops the transfer.
+TEST_F(DownloadDlgTest, EscFromTheKeyboardMidTransferAsksAndStopsIt)
+{
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(3000));
+    MessageBoxRecorder boxes(mrYes);
+    TExHTTPDownloadDlg dlg;
+    dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
+    whileRunning = [](TExHTTPDownloadDlg &d) { PressKeyFromWindowSystem(d.Form()->windowHandle(), Qt::Key_Escape); };
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Run(dlg));
+    EXPECT_LT(clock.elapsed(), 4000) << "the transfer went on to its end";
+    EXPECT_TRUE(dlg.Cancelled());
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Deseja cancelar este download?"));
+}
+
+// A timer's work that must not run inside a wait, held during the transfer, waits for
+// its end without stopping it; only the end of the program stops it.
+TEST_F(DownloadDlgTest, WorkHeldForTheEndOfTheTransferRunsAfterItWithoutStoppingIt)
+{
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(600));
+    TExHTTPDownloadDlg dlg;
+    dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
+    bool held = false;
+    int ranInsideAWait = -1;
+    whileRunning = [&](TExHTTPDownloadDlg &) {
+        held = TExCallWait::Waiting();
+        TExCallWait::WhenNoCallWaits([&] { ranInsideAWait = TExCallWait::Waiting(); }, TExCallWait::hdLater);
+    };
+    EXPECT_TRUE(Run(dlg));
+    EXPECT_EQ(dlg.Stream().data().size(), 600);
+    ASSERT_TRUE(held) << "the work came during the transfer";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ranInsideAWait, 0);
 }
 
 TEST_F(DownloadDlgTest, AFailedTransferOffersRetryThenSaysItWasInterrupted)

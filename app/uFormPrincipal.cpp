@@ -298,8 +298,11 @@ void TFormPrincipal::VerificarNovosArquivos()
 // server, a download) checks once it has ended.
 void TFormPrincipal::TimerNovosArquivosTimer()
 {
-    if (ExIsBusy())
+    if (ExIsBusy()) {  // the next tick checks
+        if (!m_timerNovosArquivos->isActive())
+            m_timerNovosArquivos->start();
         return;
+    }
     if (TExCallWait::Waiting()) {
         m_timerNovosArquivos->stop();  // one check for the ticks of a long wait; it starts the timer again
         TExCallWait::WhenNoCallWaits(

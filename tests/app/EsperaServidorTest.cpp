@@ -1,7 +1,8 @@
 // The program's timers on a database of a Firebird server of the test's own, reached
 // through a relay that holds the server's answers while a row is written: the update
 // check and the received-files check, which call the maker's site and the cloud
-// service and may offer the update, wait for the end of the write.
+// service and may offer the update, wait for the end of the write, and for a wait
+// window to go.
 #include "DataModuleFixture.h"
 #include "ExCallWait.h"
 #include "ExCurl.h"
@@ -9,6 +10,7 @@
 #include "ExInternet.h"
 #include "ExQuery.h"
 #include "ExShell.h"
+#include "ExWaitDlg.h"
 #include "PrivateFirebird.h"
 #include "SeamOverrides.h"
 #include "TcpRelay.h"
@@ -162,4 +164,28 @@ TEST_F(EsperaServidor, TheUpdateCheckAndTheReceivedFilesCheckWaitForAWriteThatWa
     ASSERT_EQ(abertos.size(), 1);
     EXPECT_EQ(abertos[0].FileName, QStringLiteral("https://example.invalid/novidades"));
     EXPECT_EQ(principal.lblStatusExtra()->text(), QStringLiteral(" Existe um ou mais arquivos pendentes de importação."));
+}
+
+// While a wait window shows (an import asks the server row after row), the
+// received-files check waits too: the first tick after the window has gone checks.
+TEST_F(EsperaServidor, TheReceivedFilesCheckWaitsWhileAWaitWindowShows)
+{
+    TFormPrincipal principal;  // checks once, as it opens
+    ASSERT_EQ(Contar(QStringLiteral("nuvem")), 1);
+    principal.TimerNovosArquivos()->start(10);
+    {
+        TExWaitDlg importacao;
+        importacao.ShowMsg(QStringLiteral("Importando os dados..."));
+        QElapsedTimer passado;
+        passado.start();
+        while (passado.elapsed() < 300)
+            importacao.ProcessMessages();  // what the import does between its rows
+        EXPECT_EQ(Contar(QStringLiteral("nuvem")), 1) << "the cloud was asked in the middle of the import";
+    }
+    QElapsedTimer esperado;
+    esperado.start();
+    while (Contar(QStringLiteral("nuvem")) < 2 && esperado.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    principal.TimerNovosArquivos()->stop();
+    EXPECT_EQ(Contar(QStringLiteral("nuvem")), 2);
 }

@@ -54,6 +54,18 @@ protected:
         });
         return dlg.Execute();
     }
+
+    // WhileRunning, once the transfer runs (its progress shows): what the user or a
+    // timer does in the middle of it.
+    void MidTransfer(const std::function<void(TExHTTPDownloadDlg &)> &action)
+    {
+        whileRunning = [this, action](TExHTTPDownloadDlg &dlg) {
+            if (dlg.ProgressLabel() && dlg.ProgressLabel()->text().isEmpty())
+                QTimer::singleShot(20, dlg.Form(), [this, &dlg] { whileRunning(dlg); });
+            else
+                action(dlg);
+        };
+    }
 };
 
 TEST_F(DownloadDlgTest, ProgressTextsUseTheBrazilianFormatUnderAnyLocale)
@@ -122,7 +134,7 @@ TEST_F(DownloadDlgTest, EscFromTheKeyboardMidTransferAsksAndStopsIt)
     MessageBoxRecorder boxes(mrYes);
     TExHTTPDownloadDlg dlg;
     dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
-    whileRunning = [](TExHTTPDownloadDlg &d) { PressKeyFromWindowSystem(d.Form()->windowHandle(), Qt::Key_Escape); };
+    MidTransfer([](TExHTTPDownloadDlg &d) { PressKeyFromWindowSystem(d.Form()->windowHandle(), Qt::Key_Escape); });
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(Run(dlg));
@@ -141,10 +153,10 @@ TEST_F(DownloadDlgTest, WorkHeldForTheEndOfTheTransferRunsAfterItWithoutStopping
     dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
     bool held = false;
     int ranInsideAWait = -1;
-    whileRunning = [&](TExHTTPDownloadDlg &) {
+    MidTransfer([&](TExHTTPDownloadDlg &) {
         held = TExCallWait::Waiting();
         TExCallWait::WhenNoCallWaits([&] { ranInsideAWait = TExCallWait::Waiting(); }, TExCallWait::hdLater);
-    };
+    });
     EXPECT_TRUE(Run(dlg));
     EXPECT_EQ(dlg.Stream().data().size(), 600);
     ASSERT_TRUE(held) << "the work came during the transfer";

@@ -150,16 +150,19 @@ void TExHTTPDownloadDlg::Step()
     }
     if (QApplication::activeModalWidget() == m_form)
         QCoreApplication::processEvents();
-    else
+    else if (m_wait)
         m_wait->AnswerEvents();
 }
 
+// Whether the program ends: its end waits for the transfer's, or ran already (while a
+// question was up, outside the wait). Noted, so that the window closes without a word.
 bool TExHTTPDownloadDlg::Ending()
 {
     m_ending = m_ending || TExCallWait::ActionHeld() || ExApplicationTerminated();
     return m_ending;
 }
 
+// One attempt, a wait of its own: its questions come outside it.
 void TExHTTPDownloadDlg::Transfer()
 {
     TExCallWait wait;

@@ -630,16 +630,12 @@ template <typename Write> void TDataSet::RunWrite(Write &&write)
     try {
         write();
     } catch (...) {
-        // The data set stays as the failed write left it, in edit with what the user
-        // typed, to be written again: a close or a refresh asked meanwhile would have
-        // had to post it first, and failed as it did; a cancel would drop what the
-        // user is told to try again.
         m_writing = false;
-        m_afterWrite = 0;
+        RunAfterWrite(true);
         throw;
     }
     m_writing = false;
-    RunAfterWrite();
+    RunAfterWrite(false);
 }
 
 bool TDataSet::DeferredByWrite(TAfterWrite request)
@@ -650,17 +646,31 @@ bool TDataSet::DeferredByWrite(TAfterWrite request)
     return true;
 }
 
-void TDataSet::RunAfterWrite()
+void TDataSet::RunAfterWrite(bool failed)
 {
-    const int asked = std::exchange(m_afterWrite, 0);
-    if (asked & awClose) {
-        Close();
+    int asked = std::exchange(m_afterWrite, 0);
+    // A post that failed leaves its row in edit with what the user typed, to be
+    // written again: a close or a refresh asked meanwhile would have had to post it
+    // first, and failed as it did; a cancel would drop what the user is told to try
+    // again. After a delete that failed, its row is shown as it was, and what was
+    // asked is carried out (a refresh shows what the database holds).
+    if (failed && IsEditing(m_state))
+        asked = 0;
+    if (!asked)
         return;
+    try {
+        if (asked & awClose) {
+            Close();
+        } else {
+            if (asked & awCancel)
+                Cancel();
+            if (asked & awRefresh)
+                Refresh();
+        }
+    } catch (...) {
+        if (!failed)
+            throw;  // after a failed write, the write's error is the one told
     }
-    if (asked & awCancel)
-        Cancel();
-    if (asked & awRefresh)
-        Refresh();
 }
 
 void TDataSet::Post()

@@ -98,7 +98,7 @@ public:
     // True while a post or a delete writes its row, a call to the server possibly
     // waiting: a Cancel, Close or Refresh asked meanwhile (by a handler of an event
     // answered during the wait) is carried out once the write has ended, so that the
-    // write never goes on in a state it did not begin in; after a write that failed it
+    // write never goes on in a state it did not begin in; after a post that failed it
     // is dropped, and the row stays in edit with what the user typed.
     bool Writing() const { return m_writing; }
 
@@ -190,12 +190,11 @@ protected:
 
 private:
     enum TAfterWrite { awCancel = 1, awClose = 2, awRefresh = 4 };
-    // Runs the write; then what was asked during it. A failed write passes its error
-    // on and drops what was asked.
+    // Runs the write; then what was asked during it. Failed: that error passes on.
     template <typename Write> void RunWrite(Write &&write);
     // Notes a request made during a write; true when it waits for the write's end.
     bool DeferredByWrite(TAfterWrite request);
-    void RunAfterWrite();
+    void RunAfterWrite(bool failed);
     TExValue GetFieldValue(const TField &field);
     const TExValue *RowValues(int row);
     TExRecord *NewRecord();

@@ -356,11 +356,11 @@ TEST_F(WriteThroughTest, ACancelCloseOrRefreshAskedWhileARowIsWrittenWaitsForThe
     }
 }
 
-// A write that fails (another connection holds the row: the update conflict the user
+// A post that fails (another connection holds the row: the update conflict the user
 // is told to try again) while a cancel, a close or a refresh was asked during it: the
 // data set stays in edit with what the user typed, as a close or a refresh that had to
 // post first would have failed with the same error, and the next post writes it.
-TEST_F(WriteThroughTest, AFailedWriteKeepsTheEditWithTheUsersValuesWhateverWasAskedDuringIt)
+TEST_F(WriteThroughTest, AFailedPostKeepsTheEditWithTheUsersValuesWhateverWasAskedDuringIt)
 {
     auto outro = NewTestConnection(DatabasePath());
     outro->Open();

@@ -71,6 +71,9 @@ void TFormProduto::ConfigurarDados()
         .SetDisplayFormat(config.FormatoPrecoVenda());
     AdicionarCampo("Aviso", QStringLiteral("Produto.Aviso"), T::ftString, 800, QStringLiteral("Aviso"), 50,
                    ffReadOnly);
+    // On a screen too narrow for every column the texts give way, the codes do not.
+    grdPrincipal()->SetKeepWidthFields({QStringLiteral("Codigo"), QStringLiteral("CodigoBarras"),
+                                        QStringLiteral("Referencia"), QStringLiteral("Unidade")});
     dsPrincipal()->Open();
 }
 

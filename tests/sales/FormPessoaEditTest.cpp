@@ -15,6 +15,7 @@
 #include "ExCurl.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
+#include "ExValidChars.h"
 #include "PessoaFixture.h"
 #include "PrepareRecorder.h"
 #include "SeamOverrides.h"
@@ -26,7 +27,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -614,6 +617,81 @@ TEST_F(FormPessoaEdit, AnUntouchedRowThatEnterAppendedIsLeftOutByThePageChangeOk
                       .AsInteger(),
                   linhas)
             << tabela;
+}
+
+// A character its field does not allow is refused as it is typed or pasted, in the
+// window's edits and in the cells of its grids, so that what the window shows is
+// what is stored: the number of the address takes digits only, a registration
+// digits, ASCII letters and its punctuation, a Brazilian document digits and its
+// punctuation, a phone digits, blanks, parentheses and hyphens.
+TEST_F(FormPessoaEdit, ACharacterItsFieldDoesNotAllowIsRefusedAsItIsTypedOrPasted)
+{
+    NovaPessoa(20, "CARACTERES", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Controle;
+            QString Digitado, Mostrado;
+        } casos[] = {
+            {"edtNumImovel", QStringLiteral("12A 3,"), QStringLiteral("123")},
+            {"edtIE", QStringLiteral("12.ab-3/Ç_4"), QStringLiteral("12.AB-3/4")},
+            {"edtCPF_CNPJ", QStringLiteral("529.982.247-25x"), QStringLiteral("529.982.247-25")},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Controle);
+            auto *edit = Controle<TExDBEdit>(f, c.Controle);
+            edit->setFocus();
+            edit->selectAll();
+            Digitar(c.Digitado);
+            EXPECT_EQ(edit->text(), c.Mostrado);
+        }
+        // A paste keeps what the field allows of the text, where the caret is.
+        auto *numero = Controle<TExDBEdit>(f, "edtNumImovel");
+        numero->setFocus();
+        numero->setCursorPosition(1);
+        QApplication::clipboard()->setText(QStringLiteral("nº 45-B"));
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "14523");
+        EXPECT_EQ(numero->cursorPosition(), 3) << "after what was pasted";
+        Tecla(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "123") << "and a paste is undone as a whole";
+        Tecla(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "14523");
+        // The edit's own menu pastes the same way.
+        QApplication::clipboard()->setText(QStringLiteral("6 (fundos)"));
+        numero->end(false);
+        QContextMenuEvent menuEvento(QContextMenuEvent::Mouse, numero->rect().center(),
+                                     numero->mapToGlobal(numero->rect().center()));
+        QApplication::sendEvent(numero, &menuEvento);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *colar = ExPasteAction(menu);
+        ASSERT_NE(colar, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
+        QApplication::processEvents();
+        EXPECT_EQ(numero->text(), "145236");
+        QApplication::setActiveWindow(&f);  // back from the menu, as the window system does
+
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *telefones = f.grdPessoaTelefone();
+        DigitarLinha(telefones, {QString(), QStringLiteral("(48) 3333-A4444x"), QStringLiteral("loja")});
+        EXPECT_EQ(Celula(telefones, 0, "Numero"), "(48) 3333-4444");
+        // A number pasted into its cell.
+        QApplication::clipboard()->setText(QStringLiteral("fone: (48) 9999-0000."));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(telefones), "Numero");
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Celula(telefones, 1, "Numero"), "(48) 9999-0000");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT NumImovel || '|' || IE || '|' || CPF_CNPJ FROM Pessoa WHERE Id = 20").AsString(),
+              "145236|12.AB-3/4|52998224725");
+    EXPECT_EQ(Linhas("PessoaTelefone", "Numero", 20),
+              QStringList({"Numero=(48) 3333-4444", "Numero=(48) 9999-0000"}));
 }
 
 // Insert alone starts a new row in each grid, as Ctrl+Insert does: from the grid and

@@ -424,8 +424,7 @@ void TFormPedidoEdit::DescartarPedidoNovo()
 
 void TFormPedidoEdit::RecarregarLista()
 {
-    if (m_lista && m_lista->Active())
-        m_lista->RefreshAll();
+    MostrarNaLista(m_lista, PedidoId());
 }
 
 void TFormPedidoEdit::OferecerEnvioNuvem()

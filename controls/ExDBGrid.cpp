@@ -5,6 +5,7 @@
 #include "DbDataSource.h"
 #include "DbField.h"
 #include "ExClock.h"
+#include "ExContextMenuKey.h"
 #include "ExDBGridCopy.h"
 #include "ExDBGridDelegate.h"
 #include "ExDBGridModel.h"
@@ -101,6 +102,7 @@ TExDBGrid::TExDBGrid(QWidget *parent)
         addAction(action);
         m_actions.append(action);
     }
+    ExContextMenuOnShiftF10(this);
     m_options.Exclude(dgConfirmDelete); // the grid never asks before deleting
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_colors = ExDBGridLowColorColors(m_colors, screen->depth());

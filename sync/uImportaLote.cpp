@@ -17,7 +17,8 @@
 namespace {
 
 // Rows of one group: a savepoint and a few requests each. Whole blocks of the
-// batches (32 executions) make it: only a table's last group may end in a shorter one.
+// batches (their lengths divide 480) make it: only a table's last group may end in a
+// shorter one.
 constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");
@@ -64,7 +65,8 @@ TExIBBatch &TImportaGravacao::Lote(const QString &sql)
     if (!lote) {
         lote = std::make_shared<TExIBBatch>(m_database, sql);
         // A group's tables are sent one after another, each after the rows it refers
-        // to: its writes can go without waiting.
+        // to and each lookup after the rows it looks for: its blocks go without waiting,
+        // and the values they find or return come back at the batch's Execute.
         lote->SetSendAhead(true);
     }
     return *lote;

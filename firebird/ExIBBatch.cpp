@@ -31,12 +31,13 @@ constexpr int kUpdateRows = 120;
 // blocks, and the longest keeps an INSERT or a SELECT of one table (a context each)
 // within the engine's 255.
 constexpr int kBlockRows[] = {240, 160, 120, 80, 60, 48, 40, 32};
-// A block's compile takes the engine some 0.03 ms for each parameter, and each block
-// through a server costs a round trip of some 0.3 ms that the server spends waiting:
-// blocks of at most this many parameters pay back their compile within an import of a
-// few thousand rows, and a statement of many parameters keeps short blocks.
-constexpr int kBlockParams = 960;
-
+// The engine compiles a block in some 0.03 ms for each parameter of each execution it
+// holds (and about two parameters' worth for the execution itself), once a length; a
+// block through a server costs a round trip of some 0.35 ms that the server spends
+// waiting. For N executions in blocks of B, N / B round trips and the compile of B
+// cost least where B x B x (parameters + 2) comes to about 12 x N.
+constexpr qint64 kRoundTripPerCompiledParam = 12;
+constexpr int kCompiledParamsPerExecution = 2;
 QString Param(int row, int position)
 {
     return QStringLiteral("P%1_%2").arg(row).arg(position);
@@ -88,11 +89,11 @@ void TExIBBatch::Describe()
     for (int i = 0; i < m_statement->ParamCount(); ++i)
         m_paramNames << m_statement->ParamName(i);
     if (m_groupRows == 0) {
-        const qsizetype params = std::max<qsizetype>(1, m_paramTypes.size());
+        const qint64 perExecution = m_paramTypes.size() + kCompiledParamsPerExecution;
         m_groupRows = kBlockRows[std::size(kBlockRows) - 1];
-        for (const int rows : kBlockRows) {
-            if (rows <= m_maxRows && rows * params <= kBlockParams) {
-                m_groupRows = rows;
+        for (const qint64 rows : kBlockRows) {
+            if (rows <= m_maxRows && rows * rows * perExecution <= kRoundTripPerCompiledParam * m_expected) {
+                m_groupRows = static_cast<int>(rows);
                 break;
             }
         }

@@ -38,11 +38,8 @@ class TExIBBatch
 {
 public:
     // GroupRows: the most executions in one block; fewer are sent when the engine
-    // refuses a block that large (its limit on the tables a request names). A block
-    // takes the engine about as long to compile as it has parameters, while each
-    // block through a server is a round trip: without GroupRows (0), a block holds from
-    // 32 to 240 executions (80 of an UPDATE OR INSERT), as many as keep it within 960
-    // parameters, a length that divides 480.
+    // refuses a block that large (its limit on the tables a request names). Without
+    // it (0), a block holds 32, or more when the caller expects many (SetExpected).
     TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 0);
     ~TExIBBatch();
     TExIBBatch(const TExIBBatch &) = delete;
@@ -59,6 +56,13 @@ public:
     void SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value);
     // Whole groups go as soon as they are queued, without waiting (see above).
     void SetSendAhead(bool value) { m_sendAhead = value; }
+    // The executions the caller expects to queue in all, before the first: a block
+    // takes the engine about as long to compile as it has parameters, once a length,
+    // while each block through a server is a round trip. Without GroupRows, a block
+    // then holds from 32 to 240 executions (80 of an UPDATE OR INSERT, 120 of another
+    // UPDATE or a DELETE), more the more are expected and the fewer parameters each
+    // has, a length that divides 480.
+    void SetExpected(qsizetype executions) { m_expected = executions; }
     // Queues one execution with its values by position (missing ones are NULL).
     void Add(QVector<TExValue> values);
     // Sends every queued execution without waiting, where the batch sends ahead.
@@ -92,6 +96,7 @@ private:
     QString m_sql;
     int m_groupRows;  // 0 until the statement's parameters are known
     int m_maxRows;  // the longest block the batch chooses itself
+    qsizetype m_expected = 0;
     std::unique_ptr<TExIBStatement> m_statement;  // the statement itself, for its description
     bool m_described = false;
     bool m_scalar = false;  // a SELECT: its value is assigned

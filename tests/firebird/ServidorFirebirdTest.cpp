@@ -270,7 +270,7 @@ TEST_F(ServidorFirebird, GroupsSentAheadRaiseTheirFailureAtExecuteOrAtTheCommitA
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item WHERE Id = 200").AsInteger(), 1);
 }
 
-TEST_F(ServidorFirebird, ABatchLeftToItsStatementPutsInABlockAsManyExecutionsAsItsParametersAllow)
+TEST_F(ServidorFirebird, ABatchThatExpectsManyExecutionsPutsMoreInABlockTheFewerParametersEachHas)
 {
     auto setup = Computador();
     Exec(*setup, "CREATE TABLE Item (Id INTEGER NOT NULL PRIMARY KEY, A INTEGER, B INTEGER, C INTEGER, "
@@ -278,6 +278,7 @@ TEST_F(ServidorFirebird, ABatchLeftToItsStatementPutsInABlockAsManyExecutionsAsI
     TcpRelay rede(server.Port());
     auto db = PelaRede(rede);
     db->Open();
+    const QString lookup = QStringLiteral("SELECT D FROM Item WHERE Id = :Id");
     QStringList muitos;  // thirty parameters
     for (int i = 1; i <= 30; ++i)
         muitos << QStringLiteral(":P%1").arg(i);
@@ -285,25 +286,28 @@ TEST_F(ServidorFirebird, ABatchLeftToItsStatementPutsInABlockAsManyExecutionsAsI
     {
         const char *Nome;
         QString SQL;
+        qsizetype Esperadas;
         int Pedidos;  // for 480 executions, once the blocks are prepared
         bool Valores;  // one value back for each execution
     } casos[] = {
-        {"one parameter", QStringLiteral("SELECT D FROM Item WHERE Id = :Id"), 2, true},
-        {"four parameters", QStringLiteral("INSERT INTO Item (Id, A, B, C) VALUES (:Id, :A, :B, :C)"), 2, false},
-        {"six parameters",
-         QStringLiteral("INSERT INTO Item (Id, A, B, C, D, E) VALUES (:Id, :A, :B, :C, :D, :E)"), 3, false},
-        {"an UPDATE", QStringLiteral("UPDATE Item SET A = :A, B = :B, C = :C, D = :D, E = :E WHERE Id = :Id"), 4,
-         false},
-        {"an UPDATE OR INSERT", QStringLiteral("UPDATE OR INSERT INTO Item (Id, D) VALUES (:Id, :D) MATCHING (Id)"), 6,
-         false},
-        {"thirty parameters", QStringLiteral("SELECT COUNT(*) FROM Item WHERE Id IN (%1)").arg(muitos.join(", ")), 15,
-         true},
+        {"none expected: blocks of 32", lookup, 0, 15, true},
+        {"a few hundred expected", lookup, 480, 12, true},
+        {"many expected", lookup, 48000, 2, true},
+        {"many of four parameters", QStringLiteral("INSERT INTO Item (Id, A, B, C) VALUES (:Id, :A, :B, :C)"), 48000,
+         2, false},
+        {"many of thirty parameters",
+         QStringLiteral("SELECT COUNT(*) FROM Item WHERE Id IN (%1)").arg(muitos.join(", ")), 48000, 4, true},
+        {"many UPDATEs, two contexts each",
+         QStringLiteral("UPDATE Item SET A = :A, B = :B, C = :C, D = :D, E = :E WHERE Id = :Id"), 48000, 4, false},
+        {"many UPDATE OR INSERTs, three contexts each",
+         QStringLiteral("UPDATE OR INSERT INTO Item (Id, D) VALUES (:Id, :D) MATCHING (Id)"), 48000, 6, false},
     };
     TExTransGuard unit(*db);
     int rodada = 0;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Nome);
         TExIBBatch batch(*db, c.SQL);
+        batch.SetExpected(c.Esperadas);
         int pedidos = -1;
         for (int vez = 0; vez < 2; ++vez, ++rodada) {
             for (int i = 0; i < 480; ++i) {

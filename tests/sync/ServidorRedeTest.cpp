@@ -163,7 +163,7 @@ TEST_F(ServidorRede, AnImportSendsItsRowsToTheServerManyToARequest)
               linhas(960, 1920));
     const int mais = linhas(960, 1920) - linhas(480, 960);
     std::printf("%d requests for %d rows, %d for %d rows\n", doMenor, linhas(480, 960), doMaior, linhas(960, 1920));
-    EXPECT_LT((doMaior - doMenor) * 40, mais) << doMenor << " and " << doMaior << " requests";
+    EXPECT_LT((doMaior - doMenor) * 30, mais) << doMenor << " and " << doMaior << " requests";
 }
 
 TEST_F(Servidor, AnImportThatMeetsRowsAnotherComputerHoldsOrASecondImportIsRefusedNamingTheImport)

@@ -3,7 +3,7 @@
 // once through a Firebird server on this machine that the benchmark starts itself,
 // and prints the server/embedded ratio at two sizes of file by default, and the
 // growth k of both over the rows of the file. Both databases must end with the same
-// rows. Its targets, printed last: the server within 1.5 times the embedded engine at
+// rows. Its targets, printed last: the server within 1.3 times the embedded engine at
 // each size and its k at most 1.1.
 //
 //   bench_import_server [--products 5000,20000] [--people 1250,5000] [--runs 3]
@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
             ratios.push_back(servidor.back() / embarcado.back());
         }
         std::printf("  median server / embedded: %.2f\n", BenchTable::Median(ratios));
-        targets.Add(QStringLiteral("server / embedded at %1 products").arg(t.Produtos), BenchTable::Median(ratios), 1.5);
+        targets.Add(QStringLiteral("server / embedded at %1 products").arg(t.Produtos), BenchTable::Median(ratios), 1.3);
         growth.Add(t.Linhas(), {{"embedded", BenchTable::Median(embarcado)}, {"server", BenchTable::Median(servidor)}});
     }
     growth.Print("Over the rows of the files (medians)");

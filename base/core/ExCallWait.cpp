@@ -11,6 +11,7 @@ namespace {
 int g_depth = 0;  // waits living on the GUI thread
 std::vector<std::function<void()>> g_held;
 bool g_runQueued = false;
+bool g_inputHeldByApplication = false;
 
 bool OnGuiThread()
 {
@@ -74,7 +75,9 @@ void TExCallWait::AnswerEvents(QEventLoop::ProcessEventsFlags flags)
 {
     if (!m_counted || QCoreApplication::closingDown())
         return;
-    QCoreApplication::processEvents(flags | QEventLoop::ExcludeUserInputEvents);
+    if (!g_inputHeldByApplication)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
 }
 
 bool TExCallWait::Waiting()
@@ -94,4 +97,9 @@ void TExCallWait::WhenNoCallWaits(std::function<void()> action)
 bool TExCallWait::ActionHeld()
 {
     return !g_held.empty();
+}
+
+void TExCallWait::SetInputHeldByApplication(bool held)
+{
+    g_inputHeldByApplication = held;
 }

@@ -6,8 +6,9 @@
 // A wait of the GUI thread for work done elsewhere (a server's answer, a download).
 // While one lives, the events the GUI thread answers are only those that are not the
 // user's: painting, the window system, timers, other threads' answers. Keys and clicks
-// stay queued and reach the windows from the event loop after the wait, so nothing the
-// user does runs in the middle of the work that waits. What must not run inside a wait
+// stay queued (or held by the application for their window) and reach the windows from
+// the event loop after the wait, so nothing the user does runs in the middle of the work
+// that waits. What must not run inside a wait
 // either (the end of the program by a signal) is handed to WhenNoCallWaits.
 class TExCallWait
 {
@@ -30,6 +31,11 @@ public:
     // True while an action waits for the end of the waits: a wait that may stop short
     // (a download the program can leave behind) stops for it.
     static bool ActionHeld();
+    // Set by the GUI's application object, which itself holds the user's keys and
+    // clicks for the window they were given in (ExTypeAhead): waits then take them from
+    // the window system as they come, in order with the focus changes between them,
+    // instead of leaving them queued for whichever window has the focus afterwards.
+    static void SetInputHeldByApplication(bool held);
 
 private:
     bool m_counted = true;  // made on the GUI thread

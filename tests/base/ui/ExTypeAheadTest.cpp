@@ -1,0 +1,121 @@
+// Keys typed while the program waits for a call, and ahead of a box, reach only the
+// window they were typed in: keys come as the window system hands them over, to the
+// window that has the focus when they are taken from its queue, as X11 gives them.
+#include "ExCallWait.h"
+#include "ExDialogs.h"
+#include "ExTypeAhead.h"
+#include "MessageBoxRecorder.h"
+#include "WindowSystemKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window that keeps the keys it gets, and whether the program's work was going on.
+class Janela : public QWidget
+{
+public:
+    explicit Janela(const char *nome, const bool &trabalhando) : m_trabalhando(trabalhando)
+    {
+        setWindowTitle(QString::fromLatin1(nome));
+        setFocusPolicy(Qt::StrongFocus);
+        resize(200, 100);
+    }
+    QStringList Teclas;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        Teclas << (m_trabalhando ? QStringLiteral("durante ") : QString()) + QKeySequence(event->key()).toString();
+    }
+
+private:
+    const bool &m_trabalhando;
+};
+
+void Ativar(QWidget &janela)
+{
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+}
+
+// A call that waits, while the user types Key (when given) in the window that has the
+// focus.
+void Espera(Qt::Key key = Qt::Key_unknown)
+{
+    TExCallWait espera;
+    if (key != Qt::Key_unknown)
+        PressKeyFromWindowSystem(nullptr, key);
+    for (int i = 0; i < 5; ++i) {
+        espera.AnswerEvents();
+        QTest::qSleep(10);
+    }
+}
+
+class ExTypeAheadTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        QTest::qWait(50);
+        EXPECT_EQ(ExTypeAhead::HeldCount(), 0) << "nothing stays held";
+    }
+
+    bool trabalhando = false;
+    Janela embaixo{"Embaixo", trabalhando};
+    Janela digitada{"Digitada", trabalhando};
+};
+
+} // namespace
+
+// The work that waited may close the window the key was typed in; the window manager
+// then gives the focus to the window under it, which must not get that key, not even
+// when the work waits for another call meanwhile (where the focus change is answered).
+TEST_F(ExTypeAheadTest, AKeyHeldInAWaitGoesOnlyToTheWindowItWasTypedIn)
+{
+    for (const bool fecha : {false, true}) {
+        SCOPED_TRACE(fecha ? "the work closes the window" : "the window stays");
+        embaixo.Teclas.clear();
+        digitada.Teclas.clear();
+        Ativar(embaixo);
+        Ativar(digitada);
+        trabalhando = true;
+        Espera(Qt::Key_Return);
+        if (fecha) {
+            digitada.close();
+            QWindowSystemInterface::handleWindowActivated(embaixo.windowHandle());
+        }
+        Espera();
+        trabalhando = false;
+        QTest::qWait(200);
+        EXPECT_EQ(digitada.Teclas, fecha ? QStringList() : QStringList{QStringLiteral("Return")});
+        EXPECT_EQ(embaixo.Teclas, QStringList());
+    }
+}
+
+// After the wait the work asks a question: the box takes only the key pressed once it
+// showed, and the key typed during the wait reaches its window after the box, once the
+// work is over.
+TEST_F(ExTypeAheadTest, ABoxTakesNoKeyTypedBeforeItShowed)
+{
+    Ativar(embaixo);
+    Ativar(digitada);
+    MessageBoxRecorder caixas;
+    caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+    trabalhando = true;
+    Espera(Qt::Key_Return);
+    const bool sim = Confirm(QStringLiteral("Confirmar este pedido?"));
+    trabalhando = false;
+    QTest::qWait(200);
+    EXPECT_FALSE(sim) << "answered by the Esc pressed on it";
+    EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}});
+    EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("Return")});
+    EXPECT_EQ(embaixo.Teclas, QStringList());
+}

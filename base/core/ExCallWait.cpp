@@ -11,7 +11,7 @@ namespace {
 int g_depth = 0;  // waits living on the GUI thread
 std::vector<std::function<void()>> g_held;
 bool g_runQueued = false;
-bool g_inputHeldByApplication = false;
+std::function<void()> g_inputHolder;  // set: the application holds the user's input
 
 bool OnGuiThread()
 {
@@ -65,6 +65,8 @@ TExCallWait::~TExCallWait()
     if (--g_depth > 0)
         return;
     QueueHeld();
+    if (g_inputHolder)
+        g_inputHolder();
     // The keys and clicks held meanwhile wait in the window system's queue: the event
     // loop is woken to hand them over now.
     if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
@@ -75,7 +77,7 @@ void TExCallWait::AnswerEvents(QEventLoop::ProcessEventsFlags flags)
 {
     if (!m_counted || QCoreApplication::closingDown())
         return;
-    if (!g_inputHeldByApplication)
+    if (!g_inputHolder)
         flags |= QEventLoop::ExcludeUserInputEvents;
     QCoreApplication::processEvents(flags);
 }
@@ -99,7 +101,7 @@ bool TExCallWait::ActionHeld()
     return !g_held.empty();
 }
 
-void TExCallWait::SetInputHeldByApplication(bool held)
+void TExCallWait::SetInputHolder(std::function<void()> waitsEnded)
 {
-    g_inputHeldByApplication = held;
+    g_inputHolder = std::move(waitsEnded);
 }

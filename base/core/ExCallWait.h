@@ -35,7 +35,9 @@ public:
     // clicks for the window they were given in (ExTypeAhead): waits then take them from
     // the window system as they come, in order with the focus changes between them,
     // instead of leaving them queued for whichever window has the focus afterwards.
-    static void SetInputHeldByApplication(bool held);
+    // WaitsEnded is called as the outermost wait ends (it only asks for what it holds to
+    // go on from the event loop). An empty function leaves the input queued again.
+    static void SetInputHolder(std::function<void()> waitsEnded);
 
 private:
     bool m_counted = true;  // made on the GUI thread

@@ -6,12 +6,12 @@
 
 TExApplication::TExApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
-    TExCallWait::SetInputHeldByApplication(true);
+    TExCallWait::SetInputHolder(ExTypeAhead::WaitsEnded);
 }
 
 TExApplication::~TExApplication()
 {
-    TExCallWait::SetInputHeldByApplication(false);
+    TExCallWait::SetInputHolder(nullptr);
 }
 
 bool TExApplication::notify(QObject *receiver, QEvent *event)

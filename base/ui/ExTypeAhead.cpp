@@ -172,10 +172,8 @@ void Pump()
     s.PumpQueued = false;
     if (s.Held.empty() || !s.Boxes.isEmpty())
         return;  // the last box to end asks again
-    if (TExCallWait::Waiting()) {
-        QueuePumpLater(50);  // once the wait has ended
-        return;
-    }
+    if (TExCallWait::Waiting())
+        return;  // the outermost wait asks again as it ends
     // Input still in the queue was given after the held one: it waits its turn.
     if (Interface::windowSystemEventsQueued() > 0) {
         QueuePumpLater(10);
@@ -294,6 +292,12 @@ void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 int ExTypeAhead::HeldCount()
 {
     return static_cast<int>(State().Held.size());
+}
+
+void ExTypeAhead::WaitsEnded()
+{
+    if (!State().Held.empty())
+        QueuePump();
 }
 
 TExTypeAheadBox::TExTypeAheadBox()

@@ -31,6 +31,9 @@ bool Hold(QObject *receiver, QEvent *event);
 void HoldKey(QWidget *control, const QKeyEvent &key);
 // How many keys and clicks wait for their window.
 int HeldCount();
+// Told by the outermost call wait as it ends: what was held meanwhile goes on from the
+// event loop.
+void WaitsEnded();
 
 } // namespace ExTypeAhead
 

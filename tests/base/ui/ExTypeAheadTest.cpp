@@ -59,14 +59,20 @@ void Espera(Qt::Key key = Qt::Key_unknown)
     }
 }
 
+// Lets what the keys set off happen: nothing is held any more, nothing waits in the
+// window system's queue.
+void AteAsTeclasChegarem()
+{
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return ExTypeAhead::HeldCount() == 0 && QWindowSystemInterface::windowSystemEventsQueued() == 0; },
+        10000));
+    QTest::qWait(50);
+}
+
 class ExTypeAheadTest : public ::testing::Test
 {
 protected:
-    void TearDown() override
-    {
-        QTest::qWait(50);
-        EXPECT_EQ(ExTypeAhead::HeldCount(), 0) << "nothing stays held";
-    }
+    void TearDown() override { EXPECT_EQ(ExTypeAhead::HeldCount(), 0) << "nothing stays held"; }
 
     bool trabalhando = false;
     Janela embaixo{"Embaixo", trabalhando};
@@ -94,7 +100,7 @@ TEST_F(ExTypeAheadTest, AKeyHeldInAWaitGoesOnlyToTheWindowItWasTypedIn)
         }
         Espera();
         trabalhando = false;
-        QTest::qWait(200);
+        AteAsTeclasChegarem();
         EXPECT_EQ(digitada.Teclas, fecha ? QStringList() : QStringList{QStringLiteral("Return")});
         EXPECT_EQ(embaixo.Teclas, QStringList());
     }
@@ -113,7 +119,7 @@ TEST_F(ExTypeAheadTest, ABoxTakesNoKeyTypedBeforeItShowed)
     Espera(Qt::Key_Return);
     const bool sim = Confirm(QStringLiteral("Confirmar este pedido?"));
     trabalhando = false;
-    QTest::qWait(200);
+    AteAsTeclasChegarem();
     EXPECT_FALSE(sim) << "answered by the Esc pressed on it";
     EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}});
     EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("Return")});

@@ -38,7 +38,6 @@ struct TState
 {
     std::deque<THeld> Held;
     QList<TExTypeAheadBox *> Boxes;  // living, innermost last
-    QList<QPointer<QWidget>> ShownBoxes;
     QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
     QElapsedTimer Clock;
     qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
@@ -81,10 +80,11 @@ bool Contains(const QList<QPointer<QWindow>> &windows, const QWindow *window)
     return false;
 }
 
-bool IsShownBox(const QWindow *window)
+// The window, or one that belongs to it.
+bool IsWindowOf(const QWindow *window, const QWindow *owner)
 {
-    for (const QPointer<QWidget> &box : State().ShownBoxes)
-        if (box && box->windowHandle() == window)
+    for (const QWindow *w = window; w; w = w->transientParent())
+        if (w == owner)
             return true;
     return false;
 }
@@ -101,11 +101,8 @@ bool HasHeld(const QWindow *window)
 bool BlockedByModal(QWindow *window)
 {
     QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal || modal == window)
+    if (!modal || IsWindowOf(window, modal))
         return false;
-    for (QWindow *p = window->transientParent(); p; p = p->transientParent())
-        if (p == modal)
-            return false;  // one of the modal window's own
     if (modal->modality() == Qt::WindowModal) {
         for (QWindow *p = modal->transientParent(); p; p = p->transientParent())
             if (p == window)
@@ -251,7 +248,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
     // The pointer moving over a window does nothing the user meant: it goes on.
     if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
         return false;
-    const bool nothingRuns = TExCallWait::Waiting() || (!s.Boxes.isEmpty() && !IsShownBox(window));
+    const bool nothingRuns = TExCallWait::Waiting() || (!s.Boxes.isEmpty() && !s.Boxes.last()->TakesInput(window));
     // Asked to close meanwhile, a window stays open for now (the one who asked is told
     // so) and is asked again afterwards; at any other time a close goes on at once.
     if (type == QEvent::Close) {
@@ -300,7 +297,7 @@ void ExTypeAhead::WaitsEnded()
         QueuePump();
 }
 
-TExTypeAheadBox::TExTypeAheadBox()
+TExTypeAheadBox::TExTypeAheadBox() : m_modal(QGuiApplication::modalWindow())
 {
     State().Boxes.append(this);
 }
@@ -309,9 +306,6 @@ TExTypeAheadBox::~TExTypeAheadBox()
 {
     TState &s = State();
     s.Boxes.removeOne(this);
-    for (const QPointer<QWidget> &box : m_boxes)
-        s.ShownBoxes.removeOne(box);
-    s.ShownBoxes.removeAll(nullptr);
     if (s.Boxes.isEmpty() && !s.Held.empty())
         QueuePump();
 }
@@ -334,10 +328,17 @@ void TExTypeAheadBox::WaitForTypingPause()
 void TExTypeAheadBox::Shown(QWidget *box)
 {
     TState &s = State();
-    if (s.Boxes.isEmpty())
-        return;
-    s.Boxes.last()->m_boxes.append(box);
-    s.ShownBoxes.append(box);
+    if (!s.Boxes.isEmpty())
+        s.Boxes.last()->m_boxes.append(box);
+}
+
+bool TExTypeAheadBox::TakesInput(const QWindow *window) const
+{
+    for (const QPointer<QWidget> &box : m_boxes)
+        if (box && box->windowHandle() == window)
+            return true;
+    QWindow *modal = QGuiApplication::modalWindow();
+    return modal && modal != m_modal && IsWindowOf(window, modal);
 }
 
 TExTypeAheadBusy::TExTypeAheadBusy(QWidget *control)

@@ -53,9 +53,13 @@ public:
     void WaitForTypingPause();
     // The box's own window, shown now, takes what is given to it.
     static void Shown(QWidget *box);
+    // Whether input given to Window goes on while this box comes up or shows: given to
+    // the box itself, or to a modal window opened since (which must be answered first).
+    bool TakesInput(const QWindow *window) const;
 
 private:
     QList<QPointer<QWidget>> m_boxes;
+    QPointer<QWindow> m_modal;  // the modal window when it began
 };
 
 // While one lives, the control writes what was typed in it (a grid cell's text going to

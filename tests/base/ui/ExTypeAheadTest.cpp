@@ -125,3 +125,26 @@ TEST_F(ExTypeAheadTest, ABoxTakesNoKeyTypedBeforeItShowed)
     EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("Return")});
     EXPECT_EQ(embaixo.Teclas, QStringList());
 }
+
+// A modal window that opens while a box comes up (a question of its own) is answered
+// first: it takes its keys, while a key typed before it waits for its window until the
+// box has gone.
+TEST_F(ExTypeAheadTest, AModalWindowOpenedWhileABoxComesUpTakesItsKeys)
+{
+    Ativar(digitada);
+    Janela pergunta("Pergunta", trabalhando);
+    {
+        const TExTypeAheadBox caixa;
+        PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
+        QTest::qWait(50);
+        pergunta.setWindowModality(Qt::ApplicationModal);
+        Ativar(pergunta);
+        PressKeyFromWindowSystem(pergunta.windowHandle(), Qt::Key_A);
+        QTest::qWait(50);
+        EXPECT_EQ(pergunta.Teclas, QStringList{QStringLiteral("A")});
+        EXPECT_EQ(digitada.Teclas, QStringList());
+        pergunta.close();
+    }
+    AteAsTeclasChegarem();
+    EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("B")});
+}

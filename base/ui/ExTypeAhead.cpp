@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <deque>
 #include <functional>
+#include <private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
@@ -39,6 +40,7 @@ struct TState
     std::deque<THeld> Held;
     QList<TExTypeAheadBox *> Boxes;  // living, innermost last
     QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
+    QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
     QElapsedTimer Clock;
     qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
     ulong LastStamp = 0;               // the window system's time of that key
@@ -95,6 +97,23 @@ bool HasHeld(const QWindow *window)
         if (h.Window == window)
             return true;
     return false;
+}
+
+// A window that answers while a call waits, or one that belongs to it.
+bool Answering(const QWindow *window)
+{
+    for (const QPointer<QWidget> &w : State().Answering)
+        if (w && IsWindowOf(window, w->windowHandle()))
+            return true;
+    return false;
+}
+
+// Whether the program itself closes the window now (QWindow::close, which a dialog's
+// end goes through), rather than the window system asking on the user's behalf. Qt
+// tells it only in the window's private part.
+bool ClosedByProgram(QWindow *window)
+{
+    return QWindowPrivate::get(window)->inClose;
 }
 
 // Whether a modal window shown since keeps the window from taking input.
@@ -248,11 +267,13 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
     // The pointer moving over a window does nothing the user meant: it goes on.
     if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
         return false;
-    const bool nothingRuns = TExCallWait::Waiting() || (!s.Boxes.isEmpty() && !s.Boxes.last()->TakesInput(window));
-    // Asked to close meanwhile, a window stays open for now (the one who asked is told
-    // so) and is asked again afterwards; at any other time a close goes on at once.
+    const bool nothingRuns = !s.Boxes.isEmpty() ? !s.Boxes.last()->TakesInput(window)
+                                                : TExCallWait::Waiting() && !Answering(window);
+    // The user's close of a window (its title bar's button) asked meanwhile waits like a
+    // key: the window stays open for now and is asked again afterwards. A window the
+    // program closes (a dialog that ends) goes at once.
     if (type == QEvent::Close) {
-        if (!nothingRuns)
+        if (!nothingRuns || ClosedByProgram(window))
             return false;
         event->ignore();
         Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); });
@@ -354,4 +375,16 @@ TExTypeAheadBusy::~TExTypeAheadBusy()
     s.Busy.removeAll(nullptr);
     if (!s.Held.empty())
         QueuePump();
+}
+
+TExTypeAheadAnswering::TExTypeAheadAnswering(QWidget *window) : m_window(window)
+{
+    State().Answering.append(m_window);
+}
+
+TExTypeAheadAnswering::~TExTypeAheadAnswering()
+{
+    TState &s = State();
+    s.Answering.removeOne(m_window);
+    s.Answering.removeAll(nullptr);
 }

@@ -75,3 +75,17 @@ public:
 private:
     QPointer<QWindow> m_window;
 };
+
+// While one lives, the window's own keys and clicks go on even while a call waits: a
+// modal window whose Cancel stops the work that waits (a download's window).
+class TExTypeAheadAnswering
+{
+public:
+    explicit TExTypeAheadAnswering(QWidget *window);
+    ~TExTypeAheadAnswering();
+    TExTypeAheadAnswering(const TExTypeAheadAnswering &) = delete;
+    TExTypeAheadAnswering &operator=(const TExTypeAheadAnswering &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -147,4 +149,50 @@ TEST_F(ExTypeAheadTest, AModalWindowOpenedWhileABoxComesUpTakesItsKeys)
     }
     AteAsTeclasChegarem();
     EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("B")});
+}
+
+// A box asked while a call waits (whether to stop the work that waits) is answered by
+// the key pressed on it once it showed.
+TEST_F(ExTypeAheadTest, ABoxAskedWhileACallWaitsTakesTheKeyPressedOnIt)
+{
+    Ativar(digitada);
+    MessageBoxRecorder caixas;
+    caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+    // Were the box never answered, it goes after a while, so the test can tell.
+    QTimer socorro;
+    socorro.setSingleShot(true);
+    QObject::connect(&socorro, &QTimer::timeout, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *caixa = qobject_cast<QMessageBox *>(w); caixa && caixa->isVisible())
+                caixa->done(QMessageBox::Yes);
+    });
+    socorro.start(10000);
+    bool sim = true;
+    {
+        TExCallWait espera;
+        sim = Confirm(QStringLiteral("Deseja cancelar este download?"));
+    }
+    EXPECT_FALSE(sim) << "answered by the Esc pressed on it";
+    EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}});
+    AteAsTeclasChegarem();
+    EXPECT_EQ(digitada.Teclas, QStringList());
+}
+
+// While a call waits, a window the user closes from its title bar closes once the wait
+// has ended; one the program closes (a dialog that ends) closes at once.
+TEST_F(ExTypeAheadTest, AWindowTheUserClosesDuringAWaitClosesAfterItOneTheProgramClosesAtOnce)
+{
+    Ativar(embaixo);
+    Ativar(digitada);
+    {
+        TExCallWait espera;
+        QWindowSystemInterface::handleCloseEvent(digitada.windowHandle());
+        for (int i = 0; i < 5; ++i)
+            espera.AnswerEvents();
+        EXPECT_TRUE(digitada.isVisible()) << "the user's close waits";
+        EXPECT_TRUE(embaixo.close());
+        EXPECT_FALSE(embaixo.isVisible()) << "the program's close goes at once";
+    }
+    AteAsTeclasChegarem();
+    EXPECT_FALSE(digitada.isVisible());
 }

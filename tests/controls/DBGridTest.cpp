@@ -299,6 +299,7 @@ TEST_F(GridFixture, KeysTypedWhileACellIsWrittenActOnlyAfterTheWrite)
     EXPECT_EQ(ds.State(), dsInsert);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(TExDBGridDelegate::EditorText(Editor()), "7") << "typed into the appended row";
+    ds.Cancel();  // the row and its editor go
 }
 
 TEST_F(GridFixture, RecordCountShowsTheCountAndKeepsTheCurrentRecord)

@@ -116,7 +116,8 @@ TExDBGrid::~TExDBGrid()
     // model go as it would any deleted model (no new model and selection to make).
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
     disconnect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
-    delete m_model;
+    // An editor still open goes with the view after this: its rules find no model.
+    delete std::exchange(m_model, nullptr);
 }
 
 TDataSource *TExDBGrid::DataSource() const

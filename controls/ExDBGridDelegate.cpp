@@ -125,7 +125,7 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         line->setMaxLength(col.Field->Size());
     // The characters the field does not allow are refused as they are typed or pasted.
     ExKeepToValidChars(line, [grid = m_grid, column] {
-        const TField *field = grid->Model()->ColumnField(column);
+        const TField *field = grid->Model() ? grid->Model()->ColumnField(column) : nullptr;
         return field ? field->ValidChars() : QString();
     });
     if (line != editor)

@@ -302,6 +302,29 @@ TEST_F(GridFixture, KeysTypedWhileACellIsWrittenActOnlyAfterTheWrite)
     ds.Cancel();  // the row and its editor go
 }
 
+// A grid that is a window of its own, closed with a cell's editor open and text typed in
+// it (the editor's key rules still reach for the grid's columns as it goes).
+TEST_F(GridFixture, AGridDestroyedWithACellEditorOpenGoesWithoutTouchingItsModel)
+{
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor()->focusProxy() ? Editor()->focusProxy() : Editor(), "x");
+    auto other = std::make_unique<TExDBGrid>();
+    other->resize(500, 300);
+    other->SetDataSource(&source);
+    other->show();
+    QApplication::setActiveWindow(other.get());
+    other->setFocus();
+    other->setCurrentIndex(other->Model()->index(1, other->Columns().IndexOf(QStringLiteral("Obs"))));
+    QTest::keyClick(other.get(), Qt::Key_F2);
+    QWidget *editor = other->indexWidget(other->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->focusProxy() ? editor->focusProxy() : editor, "y");
+    other.reset();  // visible, its editor open and focused
+    EXPECT_EQ(grid.Model()->rowCount(), 3);
+}
+
 TEST_F(GridFixture, RecordCountShowsTheCountAndKeepsTheCurrentRecord)
 {
     ds.SetRecNo(2);

@@ -37,11 +37,14 @@ public:
     bool HasGDSErrorCode(qint64 code) const { return m_gdsCodes.contains(code); }
 
     // The engine's network and connection-lost codes (from "Unable to complete network
-    // request" to "Error writing data to the connection", and "connection lost to
-    // database"), after which the connection is closed with force and opened again.
+    // request" to "Error writing data to the connection", "connection lost to database",
+    // and "connection rejected by remote interface", what a network that turns new
+    // connections away gives), after which the connection is closed with force and
+    // opened again.
     bool IsNetworkError() const
     {
-        return (m_gdsCode > 335544720 && m_gdsCode <= 335544727) || m_gdsCode == 335544741;
+        return (m_gdsCode > 335544720 && m_gdsCode <= 335544727) || m_gdsCode == 335544741 ||
+               m_gdsCode == 335544421;
     }
 
 private:

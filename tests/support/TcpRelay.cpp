@@ -58,6 +58,7 @@ struct TcpRelay::TState
     mutable std::mutex Mutex;
     bool Silent = false;
     bool Holding = false;
+    bool Refusing = false;
     bool ResetPending = false;
     bool Stop = false;
     int Target = 0;
@@ -135,6 +136,12 @@ void TcpRelay::HoldAnswers(bool hold)
         m_state->Holding = hold;
     }
     Wake();
+}
+
+void TcpRelay::Refuse(bool refuse)
+{
+    const std::lock_guard lock(m_state->Mutex);
+    m_state->Refusing = refuse;
 }
 
 void TcpRelay::ResetConnections()
@@ -225,6 +232,15 @@ void TcpRelay::Run()
         if (fds[1].revents & POLLIN) {
             for (int client; (client = accept(m_listen, nullptr, nullptr)) >= 0;) {
                 ++m_accepted;
+                bool refusing = false;
+                {
+                    const std::lock_guard lock(s.Mutex);
+                    refusing = s.Refusing;
+                }
+                if (refusing) {
+                    close(client);
+                    continue;
+                }
                 TState::TLink link;
                 link.Client = client;
                 link.Silent = silent;

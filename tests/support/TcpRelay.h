@@ -42,6 +42,9 @@ public:
     void HoldAnswers(bool hold);
     // Resets every open connection at both ends; new ones are relayed.
     void ResetConnections();
+    // While set, every new connection is accepted and closed at once, never reaching
+    // the server, as a network that turns connections away; those already open go on.
+    void Refuse(bool refuse);
     // The server behind the relay from the next connection on.
     void SetTarget(int targetPort);
 

@@ -176,3 +176,23 @@ TEST_F(Servidor, AnImportThatMeetsRowsAnotherComputerHoldsOrASecondImportIsRefus
     EXPECT_EQ(b.TransCount(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 400);
 }
+
+// A network that turns every new connection away (the server's computer refuses them,
+// or a firewall does): the action that meets the lost connection and every one after it
+// are told as the network failure they are, never with the engine's English or advice
+// about the database's path, and the first action once connections pass reconnects.
+TEST_F(ServidorRede, WhileTheNetworkRefusesNewConnectionsEveryActionIsToldAsANetworkFailure)
+{
+    Importar(Arquivo(10, 10));
+    Pedido(1);
+    rede.Refuse(true);
+    rede.ResetConnections();
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(Mostrado([] { DM->PedidoConfirmado(1); }), kSemServidor);
+        EXPECT_EQ(db->TransCount(), 0);
+    }
+    rede.Refuse(false);
+    EXPECT_EQ(Mostrado([] { DM->ConfirmarPedido(1); }), "");
+    EXPECT_TRUE(DM->PedidoConfirmado(1));
+}

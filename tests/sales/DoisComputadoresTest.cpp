@@ -1,0 +1,125 @@
+// The customer and order windows of this computer on a database of a Firebird server of
+// the test's own, while another computer (a second attachment to the same server) works
+// on the same rows: a save never silently undoes what the other computer saved.
+#include "DbField.h"
+#include "ExDBEdit.h"
+#include "ExDatabaseLaz.h"
+#include "ExMetaDataSet.h"
+#include "PedidoFixture.h"
+#include "PessoaFixture.h"
+#include "PrivateFirebird.h"
+#include "uFormPedidoEdit.h"
+#include "uFormPessoaEdit.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const QString kRegistroAlterado = QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão.");
+
+// A window fixture whose database is on the server; Outro is the other computer.
+template <class Janelas>
+class NoServidor : public Janelas
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+        Janelas::SetUp();
+    }
+    void CreateDatabaseFile(const QString &) override
+    {
+        CreateSchemaDatabase(Banco());
+        WriteInstalacao(this->m_dir, server.Instalacao(Banco()));
+    }
+    QString Banco() const { return server.DataFile(QStringLiteral("Dados.fdb")); }
+    // Another computer's connection to the same database.
+    std::unique_ptr<TExDatabaseLaz> Outro()
+    {
+        auto outro = server.NewConnection(Banco());
+        outro->Open();
+        return outro;
+    }
+
+    // Keys to whatever has the focus, as the keyboard sends them.
+    static void Tecla(int key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        QApplication::processEvents();
+    }
+    static void Digitar(const QString &texto)
+    {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QApplication::processEvents();
+    }
+    template <typename T> static T *Controle(QWidget &janela, const char *nome)
+    {
+        T *controle = janela.findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_NE(controle, nullptr) << nome;
+        return controle;
+    }
+
+    PrivateFirebird server;
+};
+
+using PessoaNoServidor = NoServidor<PessoaTest>;
+using PedidoNoServidor = NoServidor<PedidoTest>;
+
+} // namespace
+
+// A and B open the same customer; A changes "Nome usual" and saves; B changes only
+// "Inscrição municipal" and saves: B is told that the row changed, its window stays
+// with what it typed, and A's change stays. Read again, B's change goes through.
+TEST_F(PessoaNoServidor, ASaveOfACustomerAnotherComputerChangedMeanwhileIsRefusedAndKeepsWhatWasTyped)
+{
+    NovaPessoa(20, QStringLiteral("CLIENTE LOCAL"), 2, QStringLiteral("52998224725"));
+    Exec("UPDATE Pessoa SET NomeUsual = 'ANTIGO' WHERE Id = 20");
+    const auto outro = Outro();
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        Exec(*outro, "UPDATE Pessoa SET NomeUsual = 'NOVO' WHERE Id = 20");  // A saves
+        Controle<TExDBEdit>(f, "edtIM")->setFocus();
+        Digitar(QStringLiteral("778899"));
+        Tecla(Qt::Key_Return);  // OK
+        ASSERT_EQ(m_boxes.Requests().size(), 1);
+        EXPECT_EQ(m_boxes.Requests().first().Text, kRegistroAlterado);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.dsPrincipal()->State(), dsEdit);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtIM")->text(), "778899");
+    });
+    EXPECT_EQ(Scalar("SELECT NomeUsual || '|' || COALESCE(IM, '') FROM Pessoa WHERE Id = 20").AsString(), "NOVO|");
+
+    // Opened again, the window shows A's change, and B's own goes through.
+    const qsizetype mostradas = m_boxes.Requests().size();
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNomeUsual")->text(), "NOVO");
+        Controle<TExDBEdit>(f, "edtIM")->setFocus();
+        Digitar(QStringLiteral("778899"));
+        Tecla(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT NomeUsual || '|' || IM FROM Pessoa WHERE Id = 20").AsString(), "NOVO|778899");
+}
+
+// The same with an order: A writes a note on it, B changes its customer.
+TEST_F(PedidoNoServidor, ASaveOfAnOrderHeaderAnotherComputerChangedMeanwhileIsRefusedAndKeepsWhatWasTyped)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    Alterar([&](TFormPedidoEdit &f) {
+        Exec(*outro, "UPDATE Pedido SET Obs = 'ENTREGAR SEXTA' WHERE Id = ?", {id});  // A saves
+        Controle<QWidget>(f, "edtCliente_Codigo")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Digitar(QStringLiteral("101"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Texto(f.dsPrincipal(), "Cliente_Nome"), "BETO");
+        Tecla(Qt::Key_Return);  // OK
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_EQ(m_boxes.Requests().last().Text, kRegistroAlterado);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Texto(f.dsPrincipal(), "Cliente_Codigo"), "101");
+    });
+    EXPECT_EQ(Scalar("SELECT Obs || '|' || Cliente_Id FROM Pedido WHERE Id = ?", {id}).AsString(),
+              "ENTREGAR SEXTA|1");
+}

@@ -47,8 +47,14 @@ public:
                m_gdsCode == 335544421;
     }
 
+    // A network failure of a commit that had been sent: the server may have stored
+    // the work or not, and only reading it again tells.
+    bool CommitOutcomeUnknown() const { return m_commitOutcomeUnknown; }
+    void SetCommitOutcomeUnknown(bool value) { m_commitOutcomeUnknown = value; }
+
 private:
     qint64 m_gdsCode;
     int m_sqlCode;
     QList<qint64> m_gdsCodes;
+    bool m_commitOutcomeUnknown = false;
 };

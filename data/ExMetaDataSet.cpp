@@ -2,9 +2,12 @@
 
 #include "DbDataSource.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include "DbField.h"
+#include "ExDatabaseError.h"
 #include "ExFormatDateTime.h"
+#include "ExQuery.h"
 #include "ExRegional.h"
 #include "ExSeams.h"
 #include "ExSessionInfo.h"
@@ -235,4 +238,54 @@ void TExMetaDataSet::InternalPost()
         SetModifySQL(m_metadata->BuildUpdate());
     }
     TExCustomDataSet::InternalPost();
+}
+
+void TExMetaDataSet::Post()
+{
+    if (m_gravacaoIncerta && (State() == dsEdit || State() == dsInsert) && LerGravacaoIncerta())
+        return;
+    try {
+        TExCustomDataSet::Post();
+    } catch (const EIBDatabaseError &e) {
+        if (!e.CommitOutcomeUnknown())
+            throw;
+        m_gravacaoIncerta = true;
+        try {
+            LerGravacaoIncerta();
+        } catch (const std::exception &) {
+            // Still no connection: the next post reads the row first.
+        }
+        throw;
+    }
+    m_gravacaoIncerta = false;
+}
+
+bool TExMetaDataSet::LerGravacaoIncerta()
+{
+    const bool inserindo = State() == dsInsert;
+    SetRefreshSQL(m_metadata->BuildRefreshSelect());
+    TExQuery &query = OpenRefreshStatement();
+    const auto fechar = qScopeGuard([&query] { query.Close(); });
+    if (query.Eof())
+        return false;
+    // Stored as posted: every column the post writes holds the value posted.
+    for (int i = 0; i < m_metadata->FieldCount(); ++i) {
+        const TExMetaField &meta = m_metadata->Field(i);
+        if (!(meta.Flags() & (inserindo ? ffInsert : ffModify)))
+            continue;
+        TField *field = FindField(meta.FieldName());
+        const TExQueryField *stored = query.FindField(meta.FieldName());
+        if (field && stored && field->Coerce(stored->Value()) != field->Value())
+            return false;
+    }
+    m_gravacaoIncerta = false;
+    TakeStoredRow(query);
+    DoAfterPost();
+    return true;
+}
+
+void TExMetaDataSet::DoAfterCancel()
+{
+    m_gravacaoIncerta = false;
+    TExCustomDataSet::DoAfterCancel();
 }

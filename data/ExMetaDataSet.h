@@ -19,6 +19,12 @@ public:
     void OpenEmpty();
 
     void SetActive(bool value) override;
+    // A post whose commit met a network failure (the row may be stored or not) reads
+    // the row again by its key: stored as it was posted, it ends its edit or insert as
+    // a stored row; otherwise it stays as typed. The error passes on either way, and
+    // until the row is known the next post reads it first, so a retry never writes
+    // it twice.
+    void Post() override;
 
     // "{DateTime}", "{Date}", "{Time}" and "{Session.<name>}" replaced (any case).
     static QString ExpandDefault(const QString &text);
@@ -28,11 +34,14 @@ protected:
     void DoAfterOpen() override;
     void DoBeforePost() override;
     void DoOnNewRecord() override;
+    void DoAfterCancel() override;
     void InternalRefresh() override;
     void InternalDelete() override;
     void InternalPost() override;
 
 private:
+    // True when the row in doubt was found stored as posted and now stands as stored.
+    bool LerGravacaoIncerta();
     QString MasterCondition() const;
     bool MasterHasRows() const;
     void AddCalculatedFields();
@@ -41,4 +50,5 @@ private:
 
     TExMetadata *m_metadata;
     bool m_structureOnly = false;
+    bool m_gravacaoIncerta = false;
 };

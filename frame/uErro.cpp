@@ -32,8 +32,8 @@ const char *const sSemServidor = "Não foi possível alcançar o servidor do ban
 // The network failed while a commit was on its way: the server may have stored the
 // work or not. What was being saved is read again from the database.
 const char *const sGravacaoIncerta =
-    "A conexão com o servidor do banco de dados foi perdida antes da resposta à gravação: ela pode ter sido feita ou "
-    "não. Os dados são lidos novamente do banco de dados; confira-os antes de repetir o que faltar.";
+    "A conexão com o servidor do banco de dados foi perdida antes da resposta à gravação: ela pode ter sido feita "
+    "ou não. Os dados são lidos novamente do banco de dados; confira-os antes de repetir o que faltar.";
 
 // A row whose key (or unique value) another row already holds: saved before, by this
 // computer or another one.
@@ -157,6 +157,12 @@ bool TErro::GravacaoIncerta(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
     return engine && engine->CommitOutcomeUnknown();
+}
+
+bool TErro::ChaveDuplicada(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && (engine->HasGDSErrorCode(isc_unique_key_violation) || engine->HasGDSErrorCode(isc_no_dup));
 }
 
 bool TErro::RegistroEmUso(const std::exception &e)

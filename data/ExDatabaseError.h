@@ -47,6 +47,10 @@ public:
                m_gdsCode == 335544421;
     }
 
+    // A key or unique value another row already holds ("violation of PRIMARY or
+    // UNIQUE KEY constraint", "attempt to store duplicate value").
+    bool IsDuplicateKey() const { return HasGDSErrorCode(335544665) || HasGDSErrorCode(335544349); }
+
     // A network failure of a commit that had been sent: the server may have stored
     // the work or not, and only reading it again tells.
     bool CommitOutcomeUnknown() const { return m_commitOutcomeUnknown; }

@@ -242,43 +242,62 @@ void TExMetaDataSet::InternalPost()
 
 void TExMetaDataSet::Post()
 {
-    if (m_gravacaoIncerta && (State() == dsEdit || State() == dsInsert) && LerGravacaoIncerta())
+    if (m_rowInDoubt && (State() == dsEdit || State() == dsInsert) && ReadRowInDoubt())
         return;
+    // A value taken by another connection is taken again at most so many times.
+    constexpr int kAttempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            PostOnce();
+            return;
+        } catch (const EIBDatabaseError &e) {
+            // Inside a caller's transaction the failure has spoilt the whole of it.
+            const bool again = attempt < kAttempts && e.IsDuplicateKey() && OnValueTaken &&
+                               CheckDatabase().TransCount() == 0 && (State() == dsEdit || State() == dsInsert) &&
+                               OnValueTaken(this, e);
+            if (!again)
+                throw;
+        }
+    }
+}
+
+void TExMetaDataSet::PostOnce()
+{
     try {
         TExCustomDataSet::Post();
     } catch (const EIBDatabaseError &e) {
         if (!e.CommitOutcomeUnknown())
             throw;
-        m_gravacaoIncerta = true;
+        m_rowInDoubt = true;
         try {
-            LerGravacaoIncerta();
+            ReadRowInDoubt();
         } catch (const std::exception &) {
             // Still no connection: the next post reads the row first.
         }
         throw;
     }
-    m_gravacaoIncerta = false;
+    m_rowInDoubt = false;
 }
 
-bool TExMetaDataSet::LerGravacaoIncerta()
+bool TExMetaDataSet::ReadRowInDoubt()
 {
-    const bool inserindo = State() == dsInsert;
+    const bool inserting = State() == dsInsert;
     SetRefreshSQL(m_metadata->BuildRefreshSelect());
     TExQuery &query = OpenRefreshStatement();
-    const auto fechar = qScopeGuard([&query] { query.Close(); });
+    const auto close = qScopeGuard([&query] { query.Close(); });
     if (query.Eof())
         return false;
     // Stored as posted: every column the post writes holds the value posted.
     for (int i = 0; i < m_metadata->FieldCount(); ++i) {
         const TExMetaField &meta = m_metadata->Field(i);
-        if (!(meta.Flags() & (inserindo ? ffInsert : ffModify)))
+        if (!(meta.Flags() & (inserting ? ffInsert : ffModify)))
             continue;
         TField *field = FindField(meta.FieldName());
         const TExQueryField *stored = query.FindField(meta.FieldName());
         if (field && stored && field->Coerce(stored->Value()) != field->Value())
             return false;
     }
-    m_gravacaoIncerta = false;
+    m_rowInDoubt = false;
     TakeStoredRow(query);
     DoAfterPost();
     return true;
@@ -286,6 +305,6 @@ bool TExMetaDataSet::LerGravacaoIncerta()
 
 void TExMetaDataSet::DoAfterCancel()
 {
-    m_gravacaoIncerta = false;
+    m_rowInDoubt = false;
     TExCustomDataSet::DoAfterCancel();
 }

@@ -162,7 +162,7 @@ bool TErro::GravacaoIncerta(const std::exception &e)
 bool TErro::ChaveDuplicada(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
-    return engine && (engine->HasGDSErrorCode(isc_unique_key_violation) || engine->HasGDSErrorCode(isc_no_dup));
+    return engine && engine->IsDuplicateKey();
 }
 
 bool TErro::RegistroEmUso(const std::exception &e)

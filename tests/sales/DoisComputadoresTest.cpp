@@ -123,3 +123,51 @@ TEST_F(PedidoNoServidor, ASaveOfAnOrderHeaderAnotherComputerChangedMeanwhileIsRe
     EXPECT_EQ(Scalar("SELECT Obs || '|' || Cliente_Id FROM Pedido WHERE Id = ?", {id}).AsString(),
               "ENTREGAR SEXTA|1");
 }
+
+// Two computers register a customer at the same moment: each takes the largest code
+// plus one, but a code is never shared. The window that finds its code taken (by a
+// customer the other computer committed, or is still writing) takes the next free one
+// and saves, with nothing to tell.
+TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareACode)
+{
+    const auto outro = Outro();
+    const struct
+    {
+        const char *Caso;
+        bool Confirmado;
+        const char *Documento;
+    } casos[] = {{"committed", true, "529.982.247-25"}, {"still being written", false, "111.444.777-35"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const qsizetype mostradas = m_boxes.Requests().size();
+        qint64 tomado = 0, id = 0;
+        Incluir([&](TFormPessoaEdit &f) {
+            TExMetaDataSet *p = f.dsPrincipal();
+            p->FieldByName("Nome")->SetText(QStringLiteral("CLIENTE NOVO"));
+            p->FieldByName("TipoPessoa")->SetText(QStringLiteral("Física"));
+            p->FieldByName("CPF_CNPJ")->SetText(QString::fromLatin1(caso.Documento));
+            bool feito = false;
+            p->BeforeUpdate = [&](TDataSet *, TUpdateKind kind) {
+                if (kind != ukInsert || std::exchange(feito, true))
+                    return;
+                // The other computer saves its new customer with the very code this one took.
+                tomado = p->FieldByName("Codigo")->AsLargeInt();
+                if (!caso.Confirmado)
+                    outro->BeginTrans();
+                Exec(*outro, "INSERT INTO Pessoa (Id, UUID, Codigo, Nome, Cliente, Importado) VALUES "
+                             "(NEXT VALUE FOR SQ_Pessoa_Id, ?, ?, 'DO OUTRO', 1, 2)",
+                     {QStringLiteral("outro-%1").arg(tomado), tomado});
+            };
+            Controle<QWidget>(f, "edtNome")->setFocus();
+            Tecla(Qt::Key_Return);  // OK
+            EXPECT_FALSE(f.isVisible()) << m_boxes.Requests().last().Text.toStdString();
+            id = p->FieldByName("Id")->AsLargeInt();
+        });
+        if (!caso.Confirmado)
+            outro->CommitTrans();
+        EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+        ASSERT_GT(tomado, 0);
+        EXPECT_EQ(Scalar("SELECT Codigo FROM Pessoa WHERE Id = ?", {id}).AsLargeInt(), tomado + 1);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Codigo = ?", {tomado}).AsInteger(), 1);
+    }
+}

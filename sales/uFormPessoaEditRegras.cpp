@@ -13,6 +13,7 @@
 #include "ExQuery.h"
 #include "uCampoValidacao.h"
 #include "uCodigos.h"
+#include "uConfigGlobal.h"
 #include "uDM.h"
 #include "uPessoaRegras.h"
 #include "uPessoaSQL.h"
@@ -104,6 +105,9 @@ void TFormPessoaEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
+    // Another computer may have turned registration off since the window opened.
+    if (ds->State() == dsInsert && !ConfigGlobalAtual().ClienteCadastrar())
+        RaiseError(QStringLiteral("Operação não permitida."));
     TCampoField documento(CampoDe(ds, QStringLiteral("CPF_CNPJ")));
     if (CampoDe(ds, QStringLiteral("TipoPessoa"))->AsInteger() == tpFisica)
         ValidarCampoCPF(documento);

@@ -2,12 +2,14 @@
 // the test's own, while another computer (a second attachment to the same server) works
 // on the same rows: a save never silently undoes what the other computer saved.
 #include "DbField.h"
+#include "ErrorOf.h"
 #include "ExDBEdit.h"
 #include "ExDatabaseLaz.h"
 #include "ExMetaDataSet.h"
 #include "PedidoFixture.h"
 #include "PessoaFixture.h"
 #include "PrivateFirebird.h"
+#include "uConfigGlobal.h"
 #include "uFormPedidoEdit.h"
 #include "uFormPessoaEdit.h"
 
@@ -170,4 +172,65 @@ TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareAC
         EXPECT_EQ(Scalar("SELECT Codigo FROM Pessoa WHERE Id = ?", {id}).AsLargeInt(), tomado + 1);
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Codigo = ?", {tomado}).AsInteger(), 1);
     }
+}
+
+namespace {
+
+// Another computer's program writes a setting of the database (as its import does).
+void GravarConfiguracao(TExDatabaseLaz &outro, const QString &nome, const QString &valor)
+{
+    Exec(outro, "UPDATE OR INSERT INTO Config (Nome, Valor, MD5) VALUES (?, ?, ?) MATCHING (Nome)",
+         {nome, valor, TConfigGlobal::HashValor(valor)});
+}
+
+} // namespace
+
+// Another computer imports settings that turn customer registration off: this one
+// refuses a new customer at once, when the window opens and when a window opened
+// before saves one, without a restart.
+TEST_F(PessoaNoServidor, CustomerRegistrationTurnedOffOnAnotherComputerIsRefusedHereAtOnce)
+{
+    ASSERT_TRUE(ConfigGlobal().ClienteCadastrar());
+    const auto outro = Outro();
+    Incluir([&](TFormPessoaEdit &f) {
+        TExMetaDataSet *p = f.dsPrincipal();
+        p->FieldByName("Nome")->SetText(QStringLiteral("CLIENTE NOVO"));
+        p->FieldByName("TipoPessoa")->SetText(QStringLiteral("Física"));
+        p->FieldByName("CPF_CNPJ")->SetText(QStringLiteral("529.982.247-25"));
+        GravarConfiguracao(*outro, QStringLiteral("ClienteCadastrar"), QStringLiteral("0"));
+        Controle<QWidget>(f, "edtNome")->setFocus();
+        Tecla(Qt::Key_Return);  // OK
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CLIENTE NOVO'").AsInteger(), 0);
+    EXPECT_EQ(ErrorOf([&] { TFormPessoaEdit::IncluirPessoa(lista.get()); }), "Operação não permitida.");
+
+    // Turned on again there, it is allowed here again.
+    GravarConfiguracao(*outro, QStringLiteral("ClienteCadastrar"), QStringLiteral("-1"));
+    bool aberta = false;
+    Incluir([&](TFormPessoaEdit &) { aberta = true; });
+    EXPECT_TRUE(aberta);
+}
+
+// Another computer imports settings that cap the discount at 5 %: an item with 10 %
+// is refused here at its post, without a restart; 5 % goes through.
+TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    Alterar([&](TFormPedidoEdit &f) {
+        GravarConfiguracao(*outro, QStringLiteral("PercDesctoMax"), QStringLiteral("5"));
+        TExMetaDataSet *i = f.dsPedidoItem();
+        i->Append();
+        Campo(i, "Produto_Codigo")->SetText(QStringLiteral("P4"));
+        Campo(i, "PercDescto")->SetText(QStringLiteral("10"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), "Valor inválido no campo 'Desconto'.");
+        EXPECT_EQ(i->State(), dsInsert);
+        Campo(i, "PercDescto")->SetText(QStringLiteral("5"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), QString());
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) || '|' || MAX(PercDescto) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsString(),
+              "2|5.0000");
 }

@@ -1,6 +1,7 @@
 #include "uAtualizacao.h"
 
 #include "ExApplication.h"
+#include "ExCallWait.h"
 #include "ExClock.h"
 #include "ExDialogs.h"
 #include "ExException.h"
@@ -150,7 +151,12 @@ void TAtualizacao::Instalar()
     TExHTTPDownloadDlg janela;
     janela.SetURL(Download);
     janela.SetHttpsFirst(false);
-    if (!janela.Execute()) {
+    const bool baixado = janela.Execute();
+    // The end of the program (a signal) that came during the download is carried out
+    // now: nothing more is told, and no installer starts.
+    if (ExApplicationTerminated() || TExCallWait::ActionHeld())
+        return;
+    if (!baixado) {
         ShowInfo(QStringLiteral("Download cancelado."));
         return;
     }

@@ -1,7 +1,9 @@
 #include "uFormPrincipal.h"
 
 #include "ExApplication.h"
+#include "ExBusy.h"
 #include "ExButtons.h"
+#include "ExCallWait.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExGuard.h"
@@ -34,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,7 +55,7 @@ TFormPrincipal::TFormPrincipal(QWidget *parent)
     setObjectName(QStringLiteral("FormPrincipal"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_timerNovosArquivos->setObjectName(QStringLiteral("TimerNovosArquivos"));
-    connect(m_timerNovosArquivos, &QTimer::timeout, this, [this] { ExGuard(this, [this] { VerificarNovosArquivos(); }); });
+    connect(m_timerNovosArquivos, &QTimer::timeout, this, [this] { TimerNovosArquivosTimer(); });
     CriarMenu();
     CriarPrincipal();
     FormCreate();
@@ -288,6 +291,29 @@ void TFormPrincipal::VerificarNovosArquivos()
     m_timerNovosArquivos->setInterval(IntervaloVerificacaoMs(ConfigLocal()->IntervaloVerificacao()));
     if (!m_timerNovosArquivos->isActive())
         m_timerNovosArquivos->start();
+}
+
+// The check asks the cloud service, a wait of its own: not while a wait window shows
+// (an import), and a tick that comes while a call waits (a save waiting for the
+// server, a download) checks once it has ended.
+void TFormPrincipal::TimerNovosArquivosTimer()
+{
+    if (ExIsBusy()) {  // the next tick checks
+        if (!m_timerNovosArquivos->isActive())
+            m_timerNovosArquivos->start();
+        return;
+    }
+    if (TExCallWait::Waiting()) {
+        m_timerNovosArquivos->stop();  // one check for the ticks of a long wait; it starts the timer again
+        TExCallWait::WhenNoCallWaits(
+            [principal = QPointer<TFormPrincipal>(this)] {
+                if (principal && !ExApplicationTerminated())
+                    principal->TimerNovosArquivosTimer();
+            },
+            TExCallWait::hdLater);
+        return;
+    }
+    ExGuard(this, [this] { VerificarNovosArquivos(); });
 }
 
 void TFormPrincipal::LigarTimerNovosArquivos(bool ligado)

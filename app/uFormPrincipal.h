@@ -50,6 +50,7 @@ private:
     void CriarStatus(QWidget *parent);
     void Geometria();
     QAction *NovoItem(QMenu *menu, const char *nome, const QString &caption, const std::function<void()> &acao);
+    void TimerNovosArquivosTimer();
     void ListViewExecutar(QListWidgetItem *item);
     void pnlStatusExtraClick();
     bool FormCloseQuery();

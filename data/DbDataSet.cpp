@@ -648,12 +648,19 @@ bool TDataSet::DeferredByWrite(TAfterWrite request)
 
 void TDataSet::RunAfterWrite(bool failed)
 {
-    const int asked = std::exchange(m_afterWrite, 0);
+    int asked = std::exchange(m_afterWrite, 0);
+    // A post that failed leaves its row in edit with what the user typed, to be
+    // written again: a close or a refresh asked meanwhile would have had to post it
+    // first, and failed as it did; a cancel would drop what the user is told to try
+    // again. After a delete that failed, its row is shown as it was, and what was
+    // asked is carried out (a refresh shows what the database holds).
+    if (failed && IsEditing(m_state))
+        asked = 0;
     if (!asked)
         return;
     try {
         if (asked & awClose) {
-            Close();  // drops an edit the write left, as a cancel would
+            Close();
         } else {
             if (asked & awCancel)
                 Cancel();

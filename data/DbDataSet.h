@@ -98,7 +98,8 @@ public:
     // True while a post or a delete writes its row, a call to the server possibly
     // waiting: a Cancel, Close or Refresh asked meanwhile (by a handler of an event
     // answered during the wait) is carried out once the write has ended, so that the
-    // write never goes on in a state it did not begin in.
+    // write never goes on in a state it did not begin in; after a post that failed it
+    // is dropped, and the row stays in edit with what the user typed.
     bool Writing() const { return m_writing; }
 
     // Sorting: ";"-separated field names, ascending, NULL first.

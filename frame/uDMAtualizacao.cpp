@@ -5,6 +5,7 @@
 #include "ExApplication.h"
 #include "ExBackupFirebird.h"
 #include "ExBusy.h"
+#include "ExCallWait.h"
 #include "ExClock.h"
 #include "ExDBUpdateKey.h"
 #include "ExDatabaseLaz.h"
@@ -20,6 +21,7 @@
 #include "uGanchos.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -90,8 +92,21 @@ void TDM::BackupAutomatico()
 void TDM::TimerAtualizacaoTimer(QObject * /*sender*/)
 {
     m_timerAtualizacao->stop();
+    if (ExApplicationTerminated())
+        return;
     if (ExIsBusy()) {  // an import or an update shows its wait window: not now
         m_timerAtualizacao->start();
+        return;
+    }
+    if (TExCallWait::Waiting()) {
+        // A call waits for the server (a save) or for a download: the check, which may
+        // download, offer the update and end the program, comes once it has ended.
+        TExCallWait::WhenNoCallWaits(
+            [dm = QPointer<TDM>(this)] {
+                if (dm)
+                    dm->TimerAtualizacaoTimer(dm->m_timerAtualizacao);
+            },
+            TExCallWait::hdLater);
         return;
     }
     try {

@@ -1,6 +1,7 @@
 #include "ExHTTPDownloadDlg.h"
 
 #include "ExApplication.h"
+#include "ExCallWait.h"
 #include "ExDialogs.h"
 #include "ExFormatFloat.h"
 #include "ExGuard.h"
@@ -9,6 +10,7 @@
 #include "ExSeams.h"
 #include "ExVCLUtil.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -43,11 +46,6 @@ protected:
         reject();
     }
 };
-
-void ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
 
 } // namespace
 
@@ -110,7 +108,7 @@ void TExHTTPDownloadDlg::ConnectEvents(TExHTTP &http)
 {
     http.OnStatus = [this](TExHTTP *, const QString &text) {
         m_status->setText(text);
-        ProcessMessages();
+        Step();
     };
     http.OnProgressMax = [this](TExHTTP *sender, int direction, qint64 total) {
         if (m_sendBufferSize > 0)
@@ -124,7 +122,7 @@ void TExHTTPDownloadDlg::ConnectEvents(TExHTTP &http)
         m_bar->setValue(0);
         m_bar->setVisible(total > 0);
     };
-    http.OnIdle = [](TExHTTP *) { ProcessMessages(); };
+    http.OnIdle = [this](TExHTTP *) { Step(); };
     http.OnProgress = [this](TExHTTP *, int direction, qint64 position) {
         if (direction != hdReceive)
             return;
@@ -133,8 +131,44 @@ void TExHTTPDownloadDlg::ConnectEvents(TExHTTP &http)
         if (m_total > 0)
             m_bar->setValue(int(qMin(position, m_total) * 1000 / m_total));
         m_progress->setText(ProgressText(position, m_total));
-        ProcessMessages();
+        Step();
     };
+}
+
+// A step of the transfer, inside its wait. The window's own Cancel (a click, Esc)
+// answers: the window is modal, so the user reaches no other window meanwhile. Timers
+// whose work must not run inside a wait wait for its end; an end of the program that
+// came meanwhile stops the transfer, which the program leaves behind.
+void TExHTTPDownloadDlg::Step()
+{
+    if (TExCallWait::ActionHeld()) {
+        if (!m_ending) {
+            m_ending = true;
+            m_http->Abort();
+        }
+        return;
+    }
+    if (QApplication::activeModalWidget() == m_form)
+        QCoreApplication::processEvents();
+    else if (m_wait)
+        m_wait->AnswerEvents();
+}
+
+// Whether the program ends: its end waits for the transfer's, or ran already (while a
+// question was up, outside the wait). Noted, so that the window closes without a word.
+bool TExHTTPDownloadDlg::Ending()
+{
+    m_ending = m_ending || TExCallWait::ActionHeld() || ExApplicationTerminated();
+    return m_ending;
+}
+
+// One attempt, a wait of its own: its questions come outside it.
+void TExHTTPDownloadDlg::Transfer()
+{
+    TExCallWait wait;
+    m_wait = &wait;
+    const auto left = qScopeGuard([this] { m_wait = nullptr; });
+    m_http->Get(m_url, *m_stream);
 }
 
 void TExHTTPDownloadDlg::Download()
@@ -146,22 +180,25 @@ void TExHTTPDownloadDlg::Download()
         m_total = 0;
         m_position = 0;
         try {
-            m_http->Get(m_url, *m_stream);
+            Transfer();
+            if (Ending())
+                break;
             HTTPCheckSuccess(m_http->ResultCode());  // an error page is no download
             m_finished = true;
             break;
         } catch (const Exception &e) {
-            if (m_cancelled)
+            if (m_cancelled || Ending())
                 break;
             const bool retry = ErrorRetryFmt(
                 QStringLiteral("Erro ao fazer o download do arquivo:\r%1\r\r%2\r\r"
                                "Verifique a conexão com a Internet e tente novamente."),
                 m_url, e.Message().trimmed());
-            if (!retry)
+            if (!retry || Ending())
                 break;
         }
     }
-    if (m_cancelled) {
+    // Cancelled, or the program ends: the window closes without a word.
+    if (m_cancelled || m_ending) {
         m_form->done(QDialog::Rejected);
         return;
     }
@@ -188,6 +225,7 @@ bool TExHTTPDownloadDlg::Execute()
 {
     m_cancelled = false;
     m_finished = false;
+    m_ending = false;
     TDownloadForm form;
     TExHTTP http;
     http.Proxy().Host = m_proxyServer;

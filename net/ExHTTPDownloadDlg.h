@@ -9,6 +9,7 @@ class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TExCallWait;
 class TExHTTP;
 
 // A modal window that downloads URL into Stream with an animation, the connection's
@@ -48,7 +49,9 @@ public:
     QBuffer &Stream() { return *m_stream; }
     bool Cancelled() const { return m_cancelled; }
 
-    // Shows the window and downloads; true only when the download completed.
+    // Shows the window and downloads; true only when the download completed. The end
+    // of the program by a signal that comes meanwhile stops the download and is
+    // carried out once this has returned (false).
     bool Execute();
 
     // The window's parts while Execute runs (tests look at them).
@@ -66,6 +69,9 @@ private:
     void BuildForm(QDialog &form);
     void ConnectEvents(TExHTTP &http);
     void Download();
+    void Transfer();
+    void Step();
+    bool Ending();
     void CancelClick();
 
     QString m_url;
@@ -92,4 +98,6 @@ private:
     qint64 m_total = 0;
     qint64 m_position = 0;
     bool m_finished = false;
+    bool m_ending = false;  // the program ends: the transfer stopped for it
+    TExCallWait *m_wait = nullptr;  // the running transfer's
 };

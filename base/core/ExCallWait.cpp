@@ -4,12 +4,18 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 int g_depth = 0;  // waits living on the GUI thread
-std::vector<std::function<void()>> g_held;
+struct THeldAction
+{
+    std::function<void()> Action;
+    TExCallWait::THeld Held;
+};
+std::vector<THeldAction> g_held;  // the ends first
 bool g_runQueued = false;
 
 bool OnGuiThread()
@@ -34,7 +40,7 @@ void RunHeld()
     // A wait begun since (in a handler that ran first) ends before these run.
     if (g_depth > 0)
         return;
-    std::vector<std::function<void()>> actions;
+    std::vector<THeldAction> actions;
     actions.swap(g_held);
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (g_depth > 0) {
@@ -43,7 +49,7 @@ void RunHeld()
             QueueHeld();
             return;
         }
-        actions[i]();
+        actions[i].Action();
     }
 }
 
@@ -82,16 +88,21 @@ bool TExCallWait::Waiting()
     return g_depth > 0;
 }
 
-void TExCallWait::WhenNoCallWaits(std::function<void()> action)
+void TExCallWait::WhenNoCallWaits(std::function<void()> action, THeld held)
 {
     if (g_depth == 0) {
         action();
         return;
     }
-    g_held.push_back(std::move(action));
+    // An end goes before the work that waits its turn, which has no point once the
+    // program ends.
+    auto at = g_held.end();
+    if (held == hdEnd)
+        at = std::find_if(g_held.begin(), g_held.end(), [](const THeldAction &a) { return a.Held != hdEnd; });
+    g_held.insert(at, {std::move(action), held});
 }
 
 bool TExCallWait::ActionHeld()
 {
-    return !g_held.empty();
+    return std::any_of(g_held.begin(), g_held.end(), [](const THeldAction &a) { return a.Held == hdEnd; });
 }

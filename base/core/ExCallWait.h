@@ -8,7 +8,8 @@
 // user's: painting, the window system, timers, other threads' answers. Keys and clicks
 // stay queued and reach the windows from the event loop after the wait, so nothing the
 // user does runs in the middle of the work that waits. What must not run inside a wait
-// either (the end of the program by a signal) is handed to WhenNoCallWaits.
+// either (the end of the program by a signal; a timer's work that opens a window,
+// starts a wait of its own or ends the program) is handed to WhenNoCallWaits.
 class TExCallWait
 {
 public:
@@ -21,13 +22,20 @@ public:
     // comes. Does nothing off the GUI thread or while the application closes down.
     void AnswerEvents(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
+    // What an action kept for the end of the waits is.
+    enum THeld {
+        hdEnd,    // the end of the program: a wait that may stop short stops for it
+        hdLater,  // work that only must not run inside a wait (a timer's check, which
+                  // may open a window or start a wait of its own): it waits its turn
+    };
+
     // True while a wait lives on the GUI thread.
     static bool Waiting();
     // Runs Action at once when no wait lives; otherwise keeps it, and once the
     // outermost wait has ended runs it from the event loop (again kept if a new wait
-    // lives by then). Actions run in the order given.
-    static void WhenNoCallWaits(std::function<void()> action);
-    // True while an action waits for the end of the waits: a wait that may stop short
+    // lives by then). Ends run first, then the others, each in the order given.
+    static void WhenNoCallWaits(std::function<void()> action, THeld held = hdEnd);
+    // True while an end waits for the end of the waits: a wait that may stop short
     // (a download the program can leave behind) stops for it.
     static bool ActionHeld();
 

@@ -1,6 +1,7 @@
 #include "ExWaitDlg.h"
 
 #include "ExBusy.h"
+#include "ExCallWait.h"
 #include "ExDialogs.h"
 #include "ExVCLUtil.h"
 
@@ -138,9 +139,18 @@ TExWaitDlgsHidden::~TExWaitDlgsHidden()
 {
     if (--g_messagesShowing > 0)
         return;
+    // Shown again from the event loop, and never inside a wait for a call (a server's
+    // answer), since showing the window answers every event, the user's too.
     for (TExWaitDlg *wait : LiveWaits()) {
         if (wait->m_suspended)
-            QTimer::singleShot(0, wait, [wait] { wait->Resume(); });
+            QTimer::singleShot(0, wait, [wait] {
+                TExCallWait::WhenNoCallWaits(
+                    [back = QPointer<TExWaitDlg>(wait)] {
+                        if (back)
+                            back->Resume();
+                    },
+                    TExCallWait::hdLater);
+            });
     }
 }
 

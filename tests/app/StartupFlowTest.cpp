@@ -3,6 +3,7 @@
 #include "BancoVazio.h"
 #include "DbField.h"
 #include "ExApplication.h"
+#include "ExCurl.h"
 #include "ExDBGrid.h"
 #include "ExDBUpdateConfirmDlg.h"
 #include "ExDBUpdateItems.h"
@@ -10,6 +11,7 @@
 #include "ExGuard.h"
 #include "ExInstalacao.h"
 #include "ExPassEdit.h"
+#include "ExShell.h"
 #include "ExVersion.h"
 #include "MessageBoxRecorder.h"
 #include "PrivateFirebird.h"
@@ -17,8 +19,10 @@
 #include "SeamOverrides.h"
 #include "TcpRelay.h"
 #include "TestChild.h"
+#include "TestHttpServer.h"
 #include "WindowInput.h"
 #include "WindowSystemKeys.h"
+#include "uAtualizacao.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
@@ -28,12 +32,14 @@
 #include "uFormSenhaDlg.h"
 #include "uMainBlock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
@@ -290,8 +296,10 @@ namespace {
 
 // Runs the program on an installation that has started once: the main window's loop
 // opens a window through Abrir and ends where nothing else ends it; Janela answers the
-// modal windows (it raises the signal and runs the window's own loop).
-Start RunProgramUntilSignal(const std::function<void()> &abrir, const std::function<int(QDialog &)> &janela)
+// modal windows (it raises the signal and runs the window's own loop); message boxes
+// are answered BoxAnswer.
+Start RunProgramUntilSignal(const std::function<void()> &abrir, const std::function<int(QDialog &)> &janela,
+                            int boxAnswer = mrOk)
 {
     struct sigaction own{}, previous{};
     own.sa_handler = [](int) { g_sigtermUnhandled = 1; };
@@ -308,7 +316,7 @@ Start RunProgramUntilSignal(const std::function<void()> &abrir, const std::funct
         limit.start(20000);
         return QApplication::exec();
     };
-    const Start start = RunProgram(mrYes, mrOk, drive);
+    const Start start = RunProgram(mrYes, boxAnswer, drive);
     sigaction(SIGTERM, &previous, nullptr);
     EXPECT_EQ(g_sigtermUnhandled, 0) << "the program handles the signal";
     for (const TExMessageBoxRequest &box : start.Boxes)
@@ -596,3 +604,55 @@ TEST(StartupFlow, TheProgramEndsWithStatusZeroOnSigtermAndOnSigint)
     EXPECT_TRUE(db->Connected());
 }
 
+// A SIGTERM that comes while the update's installer downloads ends the program once
+// the download has returned (it stops short for the end): no installer is started, and
+// nothing more is asked or told.
+TEST(StartupFlow, ASigtermDuringTheUpdatesDownloadEndsTheProgramAfterItAndStartsNoInstaller)
+{
+    NewInstallation install;
+    ASSERT_EQ(RunProgram().ExitCode, 0);
+    // The installer comes slowly: a byte every 2 ms, twelve seconds at least; the
+    // signal is sent as its download begins.
+    const QByteArray instalador(6000, 'I');
+    std::atomic<qint64> sinal{0};
+    QElapsedTimer relogio;
+    relogio.start();
+    TestHttpServer site(TestHttpServer::Tls, [&](const TestHttpRequest &r) {
+        if (r.Target == "/zelpar.upd")
+            return TestHttpResponse::Ok("Versao=99.0\nDownload=" + r.Header("Host").prepend("https://") +
+                                        "/instalar.exe\nSHA256=" +
+                                        QCryptographicHash::hash(instalador, QCryptographicHash::Sha256).toHex() + "\n");
+        sinal = relogio.elapsed();
+        ::kill(::getpid(), SIGTERM);
+        TestHttpResponse lento = TestHttpResponse::Ok(instalador);
+        lento.TrickleMs = 2;
+        return lento;
+    });
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    WriteInstalacao(install.dir, "[Instalacao]\nEnderecoAtualizacao=" + site.Url("/zelpar.upd").toUtf8() + "\n");
+    QList<TExShellRequest> iniciados;
+    SeamOverride<TExShellFunc, ExSetShellSeam> shell([&](const TExShellRequest &r) {
+        iniciados.append(r);
+        return QString();
+    });
+    const Start start = RunProgramUntilSignal([] { VerificarAtualizacao(false); },
+                                              [](QDialog &download) { return download.exec(); }, mrYes);
+    const qint64 fim = relogio.elapsed();
+    QFile::remove(install.dir.File("Config/Instalacao.ini"));
+    RecarregarInstalacao();
+    ExSetTrustedCAFile(QString());
+    for (const TExShellRequest &r : iniciados)  // a started installer's folder outlives the program
+        if (r.FileName.endsWith(QLatin1String("instalar_zelpar.exe")))
+            QDir(QFileInfo(r.FileName).absolutePath()).removeRecursively();
+
+    EXPECT_EQ(start.ExitCode, 0);
+    EXPECT_TRUE(iniciados.isEmpty()) << iniciados.first().FileName.toStdString();
+    QStringList textos;
+    for (const TExMessageBoxRequest &box : start.Boxes)
+        textos << box.Text;
+    ASSERT_FALSE(textos.isEmpty());
+    EXPECT_TRUE(textos.last().startsWith("Existe uma nova versão deste programa.")) << textos.join(" | ").toStdString();
+    EXPECT_EQ(site.Targets(), QStringList({"GET /zelpar.upd", "GET /instalar.exe"}));
+    ASSERT_GT(sinal.load(), 0);
+    EXPECT_LT(fim - sinal, 8000) << "the download went on to its end";
+}

@@ -269,48 +269,63 @@ TEST_F(WriteThroughTest, ParamsOfTheSelectAreBoundAndMissingDatabaseIsNamed)
     EXPECT_EQ(ErrorOf([&] { orphan.Open(); }), "Propriedade não configurada: dsOrfao.Database");
 }
 
+namespace {
+
+// What a handler of an event answered while a row is written asks of the data set
+// that writes, during an insert or an edit.
+enum class Pedido { Cancelar, Fechar, Atualizar };
+struct PedidoDuranteGravacao
+{
+    const char *Nome;
+    Pedido Acao;
+    bool Novo;  // an insert, else an edit
+};
+constexpr PedidoDuranteGravacao kPedidosDuranteGravacao[] = {
+    {"cancel during an insert", Pedido::Cancelar, true},   {"cancel during an edit", Pedido::Cancelar, false},
+    {"close during an insert", Pedido::Fechar, true},      {"close during an edit", Pedido::Fechar, false},
+    {"refresh during an insert", Pedido::Atualizar, true}, {"refresh during an edit", Pedido::Atualizar, false},
+};
+
+void Pedir(TDataSet &ds, Pedido acao)
+{
+    switch (acao) {
+    case Pedido::Cancelar: ds.Cancel(); break;
+    case Pedido::Fechar: ds.Close(); break;
+    case Pedido::Atualizar: ds.Refresh(); break;
+    }
+}
+
+// The after-events of what may be asked, and of the post, in the order they come.
+void RegistrarEventos(TDataSet &ds, QStringList &events)
+{
+    ds.AfterCancel = [&events](TDataSet *) { events << "AfterCancel"; };
+    ds.AfterClose = [&events](TDataSet *) { events << "AfterClose"; };
+    ds.AfterRefresh = [&events](TDataSet *) { events << "AfterRefresh"; };
+    ds.AfterPost = [&events](TDataSet *) { events << "AfterPost"; };
+}
+
+} // namespace
+
 // A handler of an event answered while the server writes a row (a timer, a window
 // being closed) asks for a cancel, a close or a refresh of the data set that writes:
 // it is carried out once the write has ended, so what the data set holds and what the
 // database holds stay the same row, and the write never goes on in another state.
 TEST_F(WriteThroughTest, ACancelCloseOrRefreshAskedWhileARowIsWrittenWaitsForTheWriteToEnd)
 {
-    enum Pedido { Cancelar, Fechar, Atualizar };
-    const struct
-    {
-        const char *Nome;
-        Pedido Acao;
-        bool Novo;  // an insert into an empty data set, else an edit
-    } casos[] = {
-        {"cancel during an insert", Cancelar, true},
-        {"cancel during an edit", Cancelar, false},
-        {"close during an insert", Fechar, true},
-        {"close during an edit", Fechar, false},
-        {"refresh during an insert", Atualizar, true},
-        {"refresh during an edit", Atualizar, false},
-    };
-    for (const auto &caso : casos) {
+    for (const auto &caso : kPedidosDuranteGravacao) {
         SCOPED_TRACE(caso.Nome);
         Exec(*db, "delete from cliente where id >= 4");
         Exec(*db, "update cliente set nome = 'C1' where id = 1");
         auto ds = Clientes();
-        if (caso.Novo)
+        if (caso.Novo)  // into an empty data set
             ds->SetSelectSQL("select id, nome, limite from cliente where id >= 4 order by id");
         ds->Open();
         QStringList events;
-        ds->AfterCancel = [&](TDataSet *) { events << "AfterCancel"; };
-        ds->AfterClose = [&](TDataSet *) { events << "AfterClose"; };
-        ds->AfterRefresh = [&](TDataSet *) { events << "AfterRefresh"; };
-        ds->AfterPost = [&](TDataSet *) { events << "AfterPost"; };
+        RegistrarEventos(*ds, events);
         bool writing = false;
         ds->BeforeUpdate = [&](TDataSet *d, TUpdateKind) {
             writing = d->Writing();
-            if (caso.Acao == Cancelar)
-                d->Cancel();
-            else if (caso.Acao == Fechar)
-                d->Close();
-            else
-                d->Refresh();
+            Pedir(*d, caso.Acao);
             events << "Written";
         };
         if (caso.Novo) {
@@ -324,17 +339,73 @@ TEST_F(WriteThroughTest, ACancelCloseOrRefreshAskedWhileARowIsWrittenWaitsForThe
 
         EXPECT_TRUE(writing);
         EXPECT_EQ(NomeNoBanco(caso.Novo ? 4 : 1), "GRAVADO");
-        const char *depois = caso.Acao == Cancelar ? "AfterCancel" : caso.Acao == Fechar ? "AfterClose" : "AfterRefresh";
-        if (caso.Acao == Cancelar)  // nothing left to cancel once the row is written
+        const char *depois = caso.Acao == Pedido::Cancelar ? "AfterCancel"
+                             : caso.Acao == Pedido::Fechar ? "AfterClose"
+                                                           : "AfterRefresh";
+        if (caso.Acao == Pedido::Cancelar)  // nothing left to cancel once the row is written
             EXPECT_EQ(events, QStringList({"Written", "AfterPost"}));
         else
             EXPECT_EQ(events, QStringList({"Written", depois, "AfterPost"}));
         EXPECT_FALSE(ds->Writing());
-        if (caso.Acao == Fechar) {
+        if (caso.Acao == Pedido::Fechar) {
             EXPECT_FALSE(ds->Active());
             continue;
         }
         EXPECT_EQ(ds->State(), dsBrowse);
         EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "GRAVADO") << "the data set holds the row the database holds";
+    }
+}
+
+// A post that fails (another connection holds the row: the update conflict the user
+// is told to try again) while a cancel, a close or a refresh was asked during it: the
+// data set stays in edit with what the user typed, as a close or a refresh that had to
+// post first would have failed with the same error, and the next post writes it.
+TEST_F(WriteThroughTest, AFailedPostKeepsTheEditWithTheUsersValuesWhateverWasAskedDuringIt)
+{
+    auto outro = NewTestConnection(DatabasePath());
+    outro->Open();
+    for (const auto &caso : kPedidosDuranteGravacao) {
+        SCOPED_TRACE(caso.Nome);
+        Exec(*db, "delete from cliente where id >= 4");
+        Exec(*db, "update cliente set nome = 'C1' where id = 1");
+        auto ds = Clientes();
+        ds->Open();
+        // The other computer's change, not yet committed, holds the row.
+        outro->BeginTrans();
+        Exec(*outro, caso.Novo ? "insert into cliente (id, nome) values (4, 'DO OUTRO')"
+                               : "update cliente set nome = 'DO OUTRO' where id = 1");
+        QStringList events;
+        RegistrarEventos(*ds, events);
+        bool pediu = false;
+        ds->BeforeUpdate = [&](TDataSet *d, TUpdateKind) {
+            if (!std::exchange(pediu, true))
+                Pedir(*d, caso.Acao);
+        };
+        if (caso.Novo) {
+            ds->Append();
+            ds->FieldByName("ID")->SetValue(4);
+        } else {
+            ds->Locate("ID", {1});
+            ds->Edit();
+        }
+        ds->FieldByName("NOME")->SetValue("DIGITADO");
+        EXPECT_FALSE(DbErrorOf([&] { ds->Post(); }).Message.isEmpty()) << "the conflict is told";
+
+        EXPECT_TRUE(events.isEmpty()) << events.join(", ").toStdString();
+        if (!ds->Active()) {
+            ADD_FAILURE() << "the data set was closed";
+            outro->RollbackTrans();
+            continue;
+        }
+        EXPECT_EQ(ds->State(), caso.Novo ? dsInsert : dsEdit);
+        EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "DIGITADO") << "nothing typed is lost";
+        EXPECT_FALSE(ds->Writing());
+
+        // The other computer gives up its change: trying again writes what was typed.
+        outro->RollbackTrans();
+        ds->Post();
+        EXPECT_EQ(ds->State(), dsBrowse);
+        EXPECT_EQ(NomeNoBanco(caso.Novo ? 4 : 1), "DIGITADO");
+        EXPECT_EQ(ds->FieldByName("NOME")->AsString(), "DIGITADO");
     }
 }

@@ -1,11 +1,15 @@
+#include "ExCallWait.h"
 #include "ExHTTPDownloadDlg.h"
 #include "LocaleScope.h"
 #include "MessageBoxRecorder.h"
 #include "NetTestSupport.h"
 #include "SeamOverrides.h"
+#include "WindowSystemKeys.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +25,16 @@ struct Shown
     QRect bar;
     QSize client;
 };
+
+// A body that comes a byte every 2 ms.
+TestHttpHandler SlowBody(qsizetype size)
+{
+    return [size](const TestHttpRequest &) {
+        TestHttpResponse r = TestHttpResponse::Ok(QByteArray(size, 'x'));
+        r.TrickleMs = 2;
+        return r;
+    };
+}
 
 class DownloadDlgTest : public TrustTestCA
 {
@@ -39,6 +53,18 @@ protected:
             return result;
         });
         return dlg.Execute();
+    }
+
+    // WhileRunning, once the transfer runs (its progress shows): what the user or a
+    // timer does in the middle of it.
+    void MidTransfer(const std::function<void(TExHTTPDownloadDlg &)> &action)
+    {
+        whileRunning = [this, action](TExHTTPDownloadDlg &dlg) {
+            if (dlg.ProgressLabel() && dlg.ProgressLabel()->text().isEmpty())
+                QTimer::singleShot(20, dlg.Form(), [this, &dlg] { whileRunning(dlg); });
+            else
+                action(dlg);
+        };
     }
 };
 
@@ -97,6 +123,45 @@ TEST_F(DownloadDlgTest, ConfirmedCancelClosesWithoutTheErrorQuestion)
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Deseja cancelar este download?"));
     EXPECT_EQ(tls.Requests().size(), 1);
+}
+
+// The installer comes slowly (six seconds at least): Esc pressed on the window
+// mid-transfer, as the window system delivers it, asks at once, and the confirmed
+// cancel stops the transfer.
+TEST_F(DownloadDlgTest, EscFromTheKeyboardMidTransferAsksAndStopsIt)
+{
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(3000));
+    MessageBoxRecorder boxes(mrYes);
+    TExHTTPDownloadDlg dlg;
+    dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
+    MidTransfer([](TExHTTPDownloadDlg &d) { PressKeyFromWindowSystem(d.Form()->windowHandle(), Qt::Key_Escape); });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(Run(dlg));
+    EXPECT_LT(clock.elapsed(), 4000) << "the transfer went on to its end";
+    EXPECT_TRUE(dlg.Cancelled());
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Deseja cancelar este download?"));
+}
+
+// A timer's work that must not run inside a wait, held during the transfer, waits for
+// its end without stopping it; only the end of the program stops it.
+TEST_F(DownloadDlgTest, WorkHeldForTheEndOfTheTransferRunsAfterItWithoutStoppingIt)
+{
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(600));
+    TExHTTPDownloadDlg dlg;
+    dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
+    bool held = false;
+    int ranInsideAWait = -1;
+    MidTransfer([&](TExHTTPDownloadDlg &) {
+        held = TExCallWait::Waiting();
+        TExCallWait::WhenNoCallWaits([&] { ranInsideAWait = TExCallWait::Waiting(); }, TExCallWait::hdLater);
+    });
+    EXPECT_TRUE(Run(dlg));
+    EXPECT_EQ(dlg.Stream().data().size(), 600);
+    ASSERT_TRUE(held) << "the work came during the transfer";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ranInsideAWait, 0);
 }
 
 TEST_F(DownloadDlgTest, AFailedTransferOffersRetryThenSaysItWasInterrupted)

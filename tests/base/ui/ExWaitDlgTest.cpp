@@ -1,4 +1,5 @@
 #include "ExBusy.h"
+#include "ExCallWait.h"
 #include "ExWaitDlg.h"
 #include "ExDialogs.h"
 #include "MessageBoxRecorder.h"
@@ -131,4 +132,25 @@ TEST(ExWaitDlg, AMessageHidesTheWaitWindowWhichComesBackOnlyWhileItsWorkGoesOn)
     QCoreApplication::processEvents();
     EXPECT_FALSE(wait.Showing());
     EXPECT_TRUE(main.isEnabled());
+}
+
+// A wait window hidden while a message shows comes back from the event loop; when the
+// work goes on with a call that waits (for the server), only once that call has ended:
+// showing the window answers every event, the user's too.
+TEST(ExWaitDlg, AWaitWindowHiddenForAMessageComesBackOnlyOnceACallThatWaitsHasEnded)
+{
+    MessageBoxRecorder boxes;
+    TExWaitDlg wait;
+    wait.ShowMsg("Importando os dados...");
+    ShowInfo("Aviso da importação.");
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_FALSE(wait.Showing()) << "hidden while the message shows";
+    {
+        TExCallWait call;
+        call.AnswerEvents();
+        EXPECT_FALSE(wait.Showing()) << "back inside the call that waits";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(wait.Showing());
+    wait.Hide();
 }

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <optional>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -230,17 +231,23 @@ void TExporta::ExportarLocal()
     const QString pasta = SelecionarPasta();
     if (pasta.isEmpty())
         return;
-    TExportaArquivo arquivo(pasta);
+    // Made in the export's turn: an export that finds nothing left leaves no file.
+    std::optional<TExportaArquivo> arquivo;
     QString nome;
     // The batch is committed only once its file stands whole under its name: a
     // failure (or a kill) before that leaves its data pending.
-    const auto renomear = [&] { nome = arquivo.Renomear(NomeArquivo(pasta)); };
+    const auto renomear = [&] { nome = arquivo->Renomear(NomeArquivo(pasta)); };
     const bool exportado = NovoLote(
         [&] {
-            GravarArquivo(arquivo.Arquivo());
+            arquivo.emplace(pasta);
+            GravarArquivo(arquivo->Arquivo());
             renomear();
         },
-        [&] { arquivo.Recolher(); }, renomear);
+        [&] {
+            if (arquivo)
+                arquivo->Recolher();
+        },
+        renomear);
     if (exportado)
         PerguntarAbrirPasta(nome);
 }

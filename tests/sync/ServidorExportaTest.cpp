@@ -52,8 +52,9 @@ void Dizer(const QString &linha)
 
 // A program on its own program folder (first argument), which exports into the folder
 // of the second argument once its standard input says "vai": "pronto" when its data
-// module is open, "caixa: <text>" for each message box, "erro: <text>" for an error,
-// "fim" at the end.
+// module is open, "caixa: <text>" for each message box followed by "pasta: <the
+// folder's files>" as they stand while it shows, "erro: <text>" for an error, "fim" at
+// the end.
 const bool g_exportaNoServidor = RegisterTestChild(QStringLiteral("ExportaNoServidor"), [](const QStringList &args) {
     SetAppDirOverride(args.value(0));
     DM = new TDM(nullptr);
@@ -64,8 +65,9 @@ const bool g_exportaNoServidor = RegisterTestChild(QStringLiteral("ExportaNoServ
         dialog.findChild<QLineEdit *>()->setText(pasta);
         return int(mrOk);
     });
-    ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
+    ExSetMessageBoxSeam([pasta](TExMessageBoxRequest &request) {
         Dizer(QStringLiteral("caixa: ") + EmUmaLinha(request.Text));
+        Dizer(QStringLiteral("pasta: ") + QDir(pasta).entryList(QDir::Files | QDir::Hidden).join(QStringLiteral(", ")));
         return int(mrNo);
     });
     Dizer(QStringLiteral("pronto"));
@@ -202,6 +204,13 @@ TEST_F(ServidorExporta, TwoComputersExportingAtOnceSendEachOrderInExactlyOneBatc
             EXPECT_TRUE(e.Processo->waitForFinished(30000));
             EXPECT_EQ(e.Processo->exitCode(), 0) << e.Linhas.join('\n').toStdString();
             caixas << e.Caixas();
+        }
+        // In a folder of its own, the export that found nothing left wrote nothing there.
+        for (const Exportador &e : exportadores) {
+            const qsizetype aviso = e.Linhas.indexOf(QStringLiteral("caixa: ") + kNadaParaExportar);
+            if (!caso.MesmaPasta && aviso >= 0) {
+                EXPECT_EQ(e.Linhas.value(aviso + 1), QStringLiteral("pasta:")) << e.Linhas.join('\n').toStdString();
+            }
         }
         caixas.sort();
         EXPECT_EQ(caixas,

@@ -26,9 +26,9 @@ public:
     // Puts the file on disk and gives it the name Nome or, while another file holds
     // that name, the first free of "Nome (2)", "Nome (3)"... (the number before the
     // extension), in one step that never replaces a file: only one that Substituivel
-    // accepts is replaced (the repeat's own earlier file). Then puts the folder on
-    // disk with that name. Returns the name the file took; a folder in the way or
-    // every name taken raises.
+    // accepts is replaced (the repeat's own earlier file); a folder in the way counts
+    // as a name taken. Then puts the folder on disk with that name. Returns the name
+    // the file took; a rename that fails, or every name taken, raises.
     QString Renomear(const QString &nome, const std::function<bool(const QString &existente)> &substituivel = {});
     // Takes the name back: the file returns to its temporary name (and goes with this
     // object, unless it is given a name again), so a batch that is not committed

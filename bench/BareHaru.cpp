@@ -3,12 +3,14 @@
 #include "ExReport.h"
 #include "ExString.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QProcess>
 #include <hpdf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace BareHaru {
 
@@ -44,8 +46,25 @@ void Write(const std::vector<std::vector<Item>> &pages, float width, float heigh
         }
         HPDF_Page_EndText(page);
     }
-    HPDF_SaveToFile(pdf, QFile::encodeName(file).constData());
+    // Saved as the program saves a PDF file, so that a saved file outlives a power cut:
+    // into memory, then a temporary file flushed to disk and renamed over the file.
+    HPDF_SaveToStream(pdf);
+    QByteArray bytes(qsizetype(HPDF_GetStreamSize(pdf)), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        HPDF_UINT32 read = HPDF_UINT32(bytes.size() - done);
+        const HPDF_STATUS status = HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE *>(bytes.data() + done), &read);
+        done += read;
+        if (status != HPDF_OK || read == 0)
+            break;
+    }
     HPDF_Free(pdf);
+    QSaveFile saved(file);
+    if (done != bytes.size() || !saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() ||
+        !saved.commit()) {
+        std::fprintf(stderr, "the limit could not write %s\n", qPrintable(file));
+        std::exit(1);
+    }
 }
 
 std::vector<std::vector<Item>> ItemsOf(const TExReport &report)

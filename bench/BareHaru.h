@@ -22,7 +22,8 @@ struct Item
 // Courier, Courier-Bold, Courier-Oblique and Courier-BoldOblique.
 extern const char *const Fonts[4];
 
-// One page of the given size in points per list of items, saved to File.
+// One page of the given size in points per list of items, saved to File as the
+// program saves its PDF files (a temporary file flushed to disk, then renamed).
 void Write(const std::vector<std::vector<Item>> &pages, float width, float height, const QString &file);
 
 // The character texts of a report's pages at the points where the PDF device puts

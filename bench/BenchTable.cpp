@@ -43,6 +43,18 @@ void ForgetStatements()
     Statements().clear();
 }
 
+QString Row(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &values)
+{
+    auto statement = db.CreateStatement(sql);
+    for (int i = 0; i < values.size(); ++i)
+        statement->SetParam(i, values[i]);
+    statement->Open();
+    QStringList texts;
+    for (int i = 0; !statement->Eof() && i < statement->FieldCount(); ++i)
+        texts << statement->Field(i).AsString();
+    return texts.join(QLatin1Char('/'));
+}
+
 const char *const kSelect =
     "select id, codigo, nome, preco, quantidade, cadastro, alterado, ativo, obs, fator, hora, referencia"
     " from produto order by id";

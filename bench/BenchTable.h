@@ -32,6 +32,9 @@ void Connect(TExDatabaseLaz &db, const QString &path);
 // one database: ForgetStatements before the next one.
 void Execute(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &values = {});
 void ForgetStatements();
+// The first row of a query as its texts joined by "/": what a benchmark compares of
+// the work its program and its limit did.
+QString Row(TExDatabaseLaz &db, const QString &sql, const QList<TExValue> &values = {});
 
 // The middle of the figures (the mean of the two middle ones for an even count).
 double Median(std::vector<double> values);

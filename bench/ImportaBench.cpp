@@ -240,6 +240,7 @@ struct Figuras
     double Comandos = 0;
     double Limite = 0, Primeira = 0, Segunda = 0;  // ms
     double Razao = 0, SegundaPrimeira = 0, TerceiraSegunda = 0, QuartaTerceira = 0;
+    bool Difere = false;  // a first import wrote other rows than the limit
 };
 
 Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QString &guardar)
@@ -255,6 +256,7 @@ Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QS
         // The limit, on a fresh database of its own.
         CreateSchemaDatabase(dir.File(QStringLiteral("Limite.fdb")));
         double limite = 0;
+        QString resumoLimite;
         {
             TExDatabaseLaz db;
             db.SetDatabaseName(dir.File(QStringLiteral("Limite.fdb")));
@@ -268,6 +270,7 @@ Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QS
             loop.Montar(doc.Root().Nodes());
             figuras.Comandos = static_cast<double>(loop.Comandos());
             limite = Ms(loop.Executar());
+            resumoLimite = Resumo(db);
             db.Close();
         }
 
@@ -276,6 +279,11 @@ Figuras Medir(TestProgramDir &dir, int produtos, int pessoas, int runs, const QS
         const long antes = ResidentKb();
         const double t1 = Ms(Importar(arquivo));
         const long depois = PeakKb();
+        if (Resumo(*DM->Database()) != resumoLimite) {
+            std::printf("run %d: the import wrote %s, the limit %s\n", run + 1, qPrintable(Resumo(*DM->Database())),
+                        qPrintable(resumoLimite));
+            figuras.Difere = true;
+        }
         const bool retida = DM->Database()->Connection().Transaction().Active();
         const double t2 = Ms(Importar(arquivo));
         const double t3 = Ms(Importar(arquivo));
@@ -352,6 +360,9 @@ int main(int argc, char *argv[])
 
     BenchTable::Targets targets;
     for (size_t i = 0; i < todas.size(); ++i) {
+        if (todas[i].Difere)
+            targets.ResultDiffers(
+                QStringLiteral("the import and the limit wrote other rows at %1 products").arg(produtos[i]));
         targets.Add(QStringLiteral("first import / limit at %1 products").arg(produtos[i]), todas[i].Razao, 1.5);
         targets.Add(QStringLiteral("second import / first at %1 products").arg(produtos[i]), todas[i].SegundaPrimeira,
                     1.2);

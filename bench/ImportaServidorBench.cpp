@@ -47,18 +47,6 @@ struct Tamanho
     }
 };
 
-// A few counts and sums that two equal imports share.
-QString Resumo(TExDatabaseLaz &db)
-{
-    auto query = db.CreateStatement(QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM Produto) || '/' || (SELECT SUM(PrecoVenda) FROM Produto) || '/' || "
-        "(SELECT COUNT(*) FROM TabelaPrecoProd) || '/' || (SELECT COUNT(*) FROM Promocao) || '/' || "
-        "(SELECT COUNT(*) FROM Pessoa) || '/' || (SELECT COUNT(*) FROM PessoaTelefone) || '/' || "
-        "(SELECT MAX(Id) FROM Produto) FROM RDB$DATABASE"));
-    query->Open();
-    return query->Field(0).AsString();
-}
-
 // One import through the program into a fresh copy of the schema database, in the
 // program folder or on the server that the program folder's installation settings
 // name.

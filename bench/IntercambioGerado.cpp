@@ -1,5 +1,6 @@
 #include "IntercambioGerado.h"
 
+#include "BenchTable.h"
 #include "ExIntercambio.h"
 #include "ExXMLDoc.h"
 
@@ -120,6 +121,15 @@ void Gerar(const QString &fileName, int quantosProdutos, int quantasPessoas)
         Add(promocao, "DataFinal", QStringLiteral("31/12/2026"));
     }
     GravarArquivoIntercambio(doc, fileName);
+}
+
+QString Resumo(TExDatabaseLaz &db)
+{
+    return BenchTable::Row(
+        db, QStringLiteral("SELECT (SELECT COUNT(*) FROM Produto), (SELECT SUM(PrecoVenda) FROM Produto), "
+                           "(SELECT COUNT(*) FROM TabelaPrecoProd), (SELECT COUNT(*) FROM Promocao), "
+                           "(SELECT COUNT(*) FROM Pessoa), (SELECT COUNT(*) FROM PessoaTelefone), "
+                           "(SELECT MAX(Id) FROM Produto) FROM RDB$DATABASE"));
 }
 
 } // namespace IntercambioGerado

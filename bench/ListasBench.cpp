@@ -162,6 +162,18 @@ struct Medida
     bool Difere = false;  // the list's check of what it did failed
 };
 
+// The limit of a list that showed m.Linhas rows by the statement Sql in a grid of
+// that size: a limit that read other rows measured other work.
+void MedirLimite(Medida &m, const QString &sql, const QSize &tamanho)
+{
+    int linhas = 0;
+    m.Limite = Limite(sql, tamanho, linhas);
+    if (linhas != m.Linhas) {
+        std::printf("rows differ: the list %d and its limit %d\n", m.Linhas, linhas);
+        m.Difere = true;
+    }
+}
+
 // Opens the window, chooses "Todos" and paints its grid; the statement it ran and the
 // grid's size go to the limit.
 template <typename Form> Medida AbrirTodos()
@@ -178,12 +190,7 @@ template <typename Form> Medida AbrirTodos()
     const QSize tamanho = form->grdPrincipal()->size();
     m.Linhas = form->dsPrincipal()->RecordCount();
     delete form;
-    int linhas = 0;
-    m.Limite = Limite(sql, tamanho, linhas);
-    if (linhas != m.Linhas) {
-        std::printf("rows differ: %d and %d\n", m.Linhas, linhas);
-        m.Difere = true;
-    }
+    MedirLimite(m, sql, tamanho);
     return m;
 }
 
@@ -208,8 +215,7 @@ Medida PesquisarComecaCom(const QString &texto)
         m.Difere = true;
     }
     delete form;
-    int linhas = 0;
-    m.Limite = Limite(sql, tamanho, linhas);
+    MedirLimite(m, sql, tamanho);
     return m;
 }
 

@@ -24,6 +24,8 @@
 #include "ExReport.h"
 #include "ExReportPart.h"
 #include "ExReportPreview.h"
+#include "ExReportPreviewForm.h"
+#include "ExReportPreviewRules.h"
 #include "ExSeams.h"
 #include "ExValueBlock.h"
 #include "SchemaDatabase.h"
@@ -154,8 +156,8 @@ void Paginas(int id, TExReport &report)
 }
 
 // The first page painted alone on an image of the screen's resolution, as the
-// preview paints it at 100 %.
-double PintarSozinha(TExReport &report)
+// preview paints it at 100 %; the image goes to Page.
+double PintarSozinha(TExReport &report, QImage *pagina = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -168,18 +170,57 @@ double PintarSozinha(TExReport &report)
         TExPainterCanvas painter(&canvas);
         report.PaintPages(painter, {0});
     }
-    return Ms(timer.nsecsElapsed());
+    const double ms = Ms(timer.nsecsElapsed());
+    if (pagina)
+        *pagina = std::move(page);
+    return ms;
 }
 
-// From opening the preview to its first page on the screen.
-double Previa(TExReport &report)
+// Counts the times a widget is painted.
+class Pinturas : public QObject
+{
+public:
+    int Vezes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Vezes;
+        return false;
+    }
+};
+
+// The page the preview holds, cut out of its picture (the border around it), at 100 %.
+QImage PaginaDaPrevia(const TExReport &report, const QImage &picture, QSize size)
+{
+    const QPoint ppi = PreviewScreenPPI();
+    const double zoom = PreviewZoomFactor(pvZoomDefault);
+    const int left = PreviewBorderPixels(report.RawMargins().Left, PreviewDPI(ppi.x(), zoom));
+    const int top = PreviewBorderPixels(report.RawMargins().Top, PreviewDPI(ppi.y(), zoom));
+    return picture.copy(QRect(QPoint(left, top), size));
+}
+
+// From opening the preview to its first page on the screen. Drawn: the window's page
+// was painted on the screen by then, and holds the page painted alone.
+double Previa(TExReport &report, const QImage &sozinha, bool &drawn)
 {
     QElapsedTimer timer;
     double shown = 0;
+    drawn = false;
     const TExModalFunc anterior = ExSetModalSeam([&](QDialog &dialog) {
+        auto *form = qobject_cast<TExReportPreviewForm *>(&dialog);
+        Pinturas pinturas;
+        if (form)
+            form->imgPage()->installEventFilter(&pinturas);
         dialog.show();
         QApplication::processEvents();
         shown = Ms(timer.nsecsElapsed());
+        if (form) {
+            form->imgPage()->removeEventFilter(&pinturas);
+            drawn = pinturas.Vezes > 0 &&
+                    PaginaDaPrevia(report, form->imgPage()->Image(), sozinha.size()) == sozinha;
+        }
         return int(QDialog::Rejected);
     });
     timer.start();
@@ -234,6 +275,7 @@ int main(int argc, char *argv[])
         std::printf("%6s %6s %6s %9s %9s %7s %10s %9s %11s %7s\n", "items", "pages", "texts", "limit ms", "order ms",
                     "ratio", "reading ms", "page ms", "preview ms", "ratio");
         std::set<int> pedidos;
+        std::set<int> previewsNotDrawn;  // sizes whose preview did not show the page
         for (const qint64 size : sizes) {
             // The order's number is its items: a size given twice prints the same order.
             const int items = static_cast<int>(size);
@@ -264,9 +306,13 @@ int main(int argc, char *argv[])
                 order.push_back(Ms(timer.nsecsElapsed()));
                 reading.push_back(read);
                 ratios.push_back(order.back() / limit.back());
-                alone.push_back(PintarSozinha(report));
-                preview.push_back(Previa(report));
+                QImage pagina;
+                alone.push_back(PintarSozinha(report, &pagina));
+                bool desenhada = false;
+                preview.push_back(Previa(report, pagina, desenhada));
                 previewRatios.push_back(preview.back() / alone.back());
+                if (!desenhada)
+                    previewsNotDrawn.insert(items);
             }
             std::size_t texts = 0;
             for (const auto &page : bare)
@@ -288,6 +334,8 @@ int main(int argc, char *argv[])
         }
         growth.Print("Over the items (medians)");
         BenchTable::Targets targets;
+        for (const int items : previewsNotDrawn)
+            targets.ResultDiffers(QStringLiteral("the preview did not show the first page at %1 items").arg(items));
         for (size_t i = 0; i < work.size(); ++i)
             targets.Add(QStringLiteral("print-out against its limit at %1 items").arg(work[i]), printRatios[i],
                         kLimiteRazao);

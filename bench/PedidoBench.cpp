@@ -259,14 +259,23 @@ int main(int argc, char *argv[])
         std::vector<double> janela, bare, razoes, pedidosJanela, pedidosLimite;
         for (int run = 0; run < runs; ++run) {
             const std::vector<TItem> itens = Itens(t.Itens, t.Produtos, run * 31);
-            const std::vector<double> l =
-                perfil ? std::vector<double>{1} : limite.Digitar(itens, NovoPedidoLimite(db, ++pedidoLimite));
+            const qint64 doLimite = perfil ? 0 : NovoPedidoLimite(db, ++pedidoLimite);
+            const std::vector<double> l = perfil ? std::vector<double>{1} : limite.Digitar(itens, doLimite);
             qint64 pedido = 0;
             const std::vector<double> w = PelaJanela(itens, pedido);
             if (w.size() != itens.size()) {
                 std::fprintf(stderr, "the window posted %zu of %zu items\n", w.size(), itens.size());
                 return 1;
             }
+            // Both orders hold the same items.
+            const QString itensDe = QStringLiteral(
+                "SELECT COUNT(*), SUM(Produto_Id), SUM(Qtd), SUM(PrecoVenda), SUM(PercDescto) FROM PedidoItem "
+                "WHERE Pedido_Id = ?");
+            if (!perfil && BenchTable::Row(db, itensDe, {pedido}) != BenchTable::Row(db, itensDe, {doLimite}))
+                targets.ResultDiffers(QStringLiteral("the orders' items differ at %1 products and %2 items, run %3")
+                                          .arg(t.Produtos)
+                                          .arg(t.Itens)
+                                          .arg(run + 1));
             double sl = 0, sw = 0;
             for (double x : l)
                 sl += x;

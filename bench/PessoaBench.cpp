@@ -117,6 +117,30 @@ std::vector<TMudanca> Mudancas(int vez)
             {"Obs", QStringLiteral("REF %1").arg(vez)}};
 }
 
+// How many of the changes of turn Vez customer Id holds: all seven once the window or
+// the limit has made them.
+int Mudadas(TExDatabaseLaz &db, qint64 id, int vez)
+{
+    const std::vector<TMudanca> mudancas = Mudancas(vez);
+    const char *const onde[] = {"Pessoa WHERE Id", "PessoaFisica WHERE Pessoa_Id", "PessoaCliente WHERE Pessoa_Id",
+                                "PessoaTelefone WHERE Pessoa_Id", "PessoaInternet WHERE Pessoa_Id",
+                                "PessoaContato WHERE Pessoa_Id", "PessoaRef WHERE Pessoa_Id"};
+    QStringList partes;
+    QList<TExValue> valores;
+    for (size_t i = 0; i < mudancas.size(); ++i) {
+        partes << QStringLiteral("(SELECT COUNT(*) FROM %1 = ? AND %2 = ?)")
+                      .arg(QLatin1String(onde[i]), QLatin1String(mudancas[i].Campo));
+        valores << TExValue(id);
+        if (QLatin1String(mudancas[i].Campo) == QLatin1String("ValorRenda"))
+            valores << TExValue(*Currency::TryParse(mudancas[i].Texto, QLatin1Char(',')));
+        else
+            valores << TExValue(mudancas[i].Texto);
+    }
+    return BenchTable::Row(db, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(partes.join(QStringLiteral(" + "))),
+                           valores)
+        .toInt();
+}
+
 // The window: the customer opened with AlterarPessoa, one field changed and posted in
 // each data set (the fifth row of the grids).
 double PelaJanela(TExMetaDataSet &lista, qint64 id, int vez)
@@ -289,6 +313,7 @@ int main(int argc, char *argv[])
         return int(mrOk);
     });
     BenchTable::Growth growth;
+    BenchTable::Targets targets;
     std::vector<double> clientesPorTamanho, janelaPorTamanho, razaoPorTamanho;
     for (size_t t = 0; t < tamanhos.size(); ++t) {
         const int clientes = static_cast<int>(tamanhos[t]);
@@ -325,6 +350,12 @@ int main(int argc, char *argv[])
                 const qint64 b = 1 + (a + clientes / 2 - 1) % clientes;
                 const double w = PelaJanela(*lista, a, vez);
                 const double l = perfil ? 1 : limite.Alterar(b, vez);
+                if (!perfil && (Mudadas(db, a, vez) != 7 || Mudadas(db, b, vez) != 7))
+                    targets.ResultDiffers(QStringLiteral("customer %1 (window) or %2 (limit) misses a change at %3 "
+                                                         "customers")
+                                              .arg(a)
+                                              .arg(b)
+                                              .arg(clientes));
                 janela.push_back(w);
                 bare.push_back(l);
                 sw += w;
@@ -350,7 +381,6 @@ int main(int argc, char *argv[])
     if (perfil)
         return 0;
     growth.Print("Over the customers in the database (medians of one customer)");
-    BenchTable::Targets targets;
     for (size_t t = 0; t < tamanhos.size(); ++t)
         targets.Add(QStringLiteral("customer window against the limit at %1 customers").arg(clientesPorTamanho[t]),
                     razaoPorTamanho[t], kLimiteRazao);

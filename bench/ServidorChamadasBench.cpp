@@ -49,23 +49,22 @@ void Criar(const PrivateFirebird &server, const QString &banco, qint64 linhas)
     encher->Execute();
 }
 
-// Every row read, each column decoded as the data sets decode them.
-double Ler(TExDatabaseLaz &db)
+// Every row read, its key and name decoded as the data sets decode them; what was
+// read adds up to Soma, which both ways of reading must share.
+double Ler(TExDatabaseLaz &db, qint64 &soma)
 {
     QElapsedTimer timer;
     timer.start();
     auto leitura = db.CreateStatement(QStringLiteral("SELECT Id, Nome, Valor, Emitida FROM Nota"));
-    qint64 soma = 0;
+    soma = 0;
     for (leitura->Open(); !leitura->Eof(); leitura->Next())
         soma += leitura->Field(0).AsLargeInt() + leitura->Field(1).AsString().size();
-    const double ms = BenchTable::Ms(timer.nsecsElapsed());
-    if (soma == 0)
-        std::abort();
-    return ms;
+    return BenchTable::Ms(timer.nsecsElapsed());
 }
 
-// One-row updates in one unit of work, each a request of its own.
-double Comandos(TExDatabaseLaz &db, qint64 quantos)
+// One-row updates in one unit of work, each a request of its own, rolled back; Feitos
+// tells whether each changed its row (asked before the rollback, not timed).
+double Comandos(TExDatabaseLaz &db, qint64 quantos, bool &feitos)
 {
     QElapsedTimer timer;
     timer.start();
@@ -75,8 +74,12 @@ double Comandos(TExDatabaseLaz &db, qint64 quantos)
         comando->SetParamByName(QStringLiteral("Id"), i);
         comando->Execute();
     }
+    const qint64 trabalho = timer.nsecsElapsed();
+    feitos = BenchTable::Row(db, QStringLiteral("SELECT COUNT(*) FROM Nota WHERE Id < ? AND Valor = Id * 0.25 + 1"),
+                             {quantos}) == QString::number(quantos);
+    timer.restart();
     db.RollbackTrans();
-    return BenchTable::Ms(timer.nsecsElapsed());
+    return BenchTable::Ms(trabalho + timer.nsecsElapsed());
 }
 
 } // namespace
@@ -99,6 +102,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     BenchTable::Growth crescimentoLeitura, crescimentoComandos;
+    BenchTable::Targets alvos;
     double leituraMaior = 0, comandosMaior = 0;
     for (size_t i = 0; i < tamanhos; ++i) {
         const QString banco = server.DataFile(QStringLiteral("Notas%1.fdb").arg(i));
@@ -110,10 +114,19 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             auto livre = Conexao(server, banco, false);
             auto limitada = Conexao(server, banco, true);
-            leituraLivre.push_back(Ler(*livre));
-            leituraLimitada.push_back(Ler(*limitada));
-            comandosLivres.push_back(Comandos(*livre, comandos[i]));
-            comandosLimitados.push_back(Comandos(*limitada, comandos[i]));
+            qint64 lidoLivre = 0, lidoLimitado = 0;
+            bool feitosLivres = false, feitosLimitados = false;
+            leituraLivre.push_back(Ler(*livre, lidoLivre));
+            leituraLimitada.push_back(Ler(*limitada, lidoLimitado));
+            comandosLivres.push_back(Comandos(*livre, comandos[i], feitosLivres));
+            comandosLimitados.push_back(Comandos(*limitada, comandos[i], feitosLimitados));
+            if (lidoLivre != lidoLimitado || lidoLivre == 0)
+                alvos.ResultDiffers(
+                    QStringLiteral("the rows read differ at %1 rows, run %2").arg(linhas[i]).arg(run + 1));
+            if (!feitosLivres || !feitosLimitados)
+                alvos.ResultDiffers(QStringLiteral("a statement changed no row at %1 statements, run %2")
+                                        .arg(comandos[i])
+                                        .arg(run + 1));
             razaoLeitura.push_back(leituraLimitada.back() / leituraLivre.back());
             razaoComandos.push_back(comandosLimitados.back() / comandosLivres.back());
             std::printf("  run %d: read %.0f / %.0f ms (%.2f), statements %.0f / %.0f ms (%.2f)\n", run + 1,
@@ -133,7 +146,6 @@ int main(int argc, char *argv[])
     }
     crescimentoLeitura.Print("Over the rows read (medians)");
     crescimentoComandos.Print("Over the statements run (medians)");
-    BenchTable::Targets alvos;
     alvos.Add(QStringLiteral("read with the bound against the limit, largest size"), leituraMaior, kLimiteLeitura);
     alvos.Add(QStringLiteral("statements with the bound against the limit, largest size"), comandosMaior,
               kLimiteComandos);

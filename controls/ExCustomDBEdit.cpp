@@ -4,8 +4,10 @@
 #include "DbField.h"
 #include "ExClock.h"
 #include "ExDataType.h"
+#include "ExValidChars.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -26,6 +28,13 @@ TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent), TExColore
         }
         m_link.Modified();
     });
+    setValidator(ExNewValidCharsValidator(this, [this] { return ValidChars(); }));
+}
+
+QString TExCustomDBEdit::ValidChars() const
+{
+    const TField *f = m_link.Field();
+    return f ? f->ValidChars() : QString();
 }
 
 void TExCustomDBEdit::ShowField()
@@ -73,9 +82,19 @@ void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
         }
         return;
     }
+    // A character the field does not allow is refused before it starts an edit.
+    if (!isReadOnly() && ExRefuseTypedKey(e, ValidChars(), m_charCase)) {
+        e->accept();
+        return;
+    }
     if (ModifyingKey(e) && !isReadOnly()) {
         if (!m_link.Edit()) {
             QApplication::beep();
+            e->accept();
+            return;
+        }
+        if (e->matches(QKeySequence::Paste) && !ValidChars().isEmpty()) {
+            Paste();
             e->accept();
             return;
         }
@@ -113,6 +132,25 @@ void TExCustomDBEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     if (m_link.UpdateRecordOnFocusOut(e->reason()) && !m_link.IsModified())
         ShowField();
+}
+
+void TExCustomDBEdit::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (isReadOnly() || ValidChars().isEmpty()) {
+        QLineEdit::contextMenuEvent(e);
+        return;
+    }
+    ExPopupContextMenu(this, e->globalPos(), [this] { Paste(); });
+}
+
+// The field's allowed characters of the clipboard's text, in the edit's case.
+void TExCustomDBEdit::Paste()
+{
+    if (!m_link.Edit()) {
+        QApplication::beep();
+        return;
+    }
+    ExPasteAllowed(this, ValidChars(), m_charCase);
 }
 
 void TExCustomDBEdit::changeEvent(QEvent *e)

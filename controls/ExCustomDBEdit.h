@@ -11,7 +11,8 @@ class TDataSource;
 // A single-line edit bound to a field: shows the field on every record change,
 // enters Edit on the first key that modifies (when the data set can modify),
 // writes its text back when editing ends, restores the field on Esc, takes its
-// MaxLength from a text field and fills dates and times on Space.
+// MaxLength from a text field, refuses the characters its field does not allow as
+// they are typed or pasted, and fills dates and times on Space.
 class TExCustomDBEdit : public QLineEdit, public TExColored
 {
     Q_OBJECT
@@ -35,8 +36,12 @@ protected:
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
+    // The field's allowed characters; empty allows every one.
+    QString ValidChars() const;
+    void Paste();
     void ShowField();
     void ActiveChanged();
     bool ModifyingKey(const QKeyEvent *e) const;

@@ -5,6 +5,7 @@
 #include "DbDataSource.h"
 #include "DbField.h"
 #include "ExClock.h"
+#include "ExContextMenuKey.h"
 #include "ExDBGridCopy.h"
 #include "ExDBGridDelegate.h"
 #include "ExDBGridModel.h"
@@ -101,6 +102,7 @@ TExDBGrid::TExDBGrid(QWidget *parent)
         addAction(action);
         m_actions.append(action);
     }
+    ExContextMenuOnShiftF10(this);
     m_options.Exclude(dgConfirmDelete); // the grid never asks before deleting
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         m_colors = ExDBGridLowColorColors(m_colors, screen->depth());
@@ -171,7 +173,7 @@ QList<int> TExDBGrid::ShownWidths() const
     // A grid that stretches its columns fits them itself.
     if (m_exOptions.Has(dgAutoColWidths))
         return widths;
-    QList<int> visible, own, floors;
+    QList<int> visible, own, floors, lastFloors;
     for (int i = 0; i < m_columns.Count(); ++i) {
         const TExDBGridColumn &c = m_columns[i];
         if (!c.Visible || isColumnHidden(i))
@@ -180,18 +182,21 @@ QList<int> TExDBGrid::ShownWidths() const
         // stretched) shows as it is.
         if (c.Width != c.DefaultWidth)
             return widths;
-        // Values of text give way; numbers, dates and check boxes show whole.
-        const bool text = c.Field && c.Field->IsText() && !IsBooleanColumn(i);
+        // Values of text give way, to half their width and their title first, further
+        // when they must; codes, numbers, dates and check boxes show whole.
+        const bool text = c.Field && c.Field->IsText() && !IsBooleanColumn(i) &&
+                          !m_keepWidthFields.contains(c.FieldName, Qt::CaseInsensitive);
         visible << i;
         own << c.Width;
         floors << (text ? ExDBGridNarrowestWidth(c.Width, c.Title, fontMetrics()) : c.Width);
+        lastFloors << (text ? ExDBGridLeastWidth(c.Width, fontMetrics()) : c.Width);
     }
     // The client width as it is once rows fill the grid and its scroll bar shows, so
     // that no column goes under the bar as rows come.
     int available = viewport()->width();
     if (!verticalScrollBar()->isVisibleTo(this))
         available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QList<int> fitted = ExDBGridFitWidths(own, floors, available);
+    const QList<int> fitted = ExDBGridFitWidths(own, floors, lastFloors, available);
     for (qsizetype k = 0; k < visible.size(); ++k)
         widths[visible[k]] = fitted[k];
     return widths;
@@ -244,6 +249,12 @@ void TExDBGrid::SetBooleanFields(const QStringList &lines)
     m_booleanFields = lines;
     UpdateBooleanColumns();
     viewport()->update();
+}
+
+void TExDBGrid::SetKeepWidthFields(const QStringList &names)
+{
+    m_keepWidthFields = names;
+    ApplyWidths();
 }
 
 void TExDBGrid::UpdateBooleanColumns()

@@ -64,6 +64,11 @@ public:
     void SetAutoColWidths(const QStringList &names);
     QStringList BooleanFields() const { return m_booleanFields; }
     void SetBooleanFields(const QStringList &lines);
+    // The fields of text whose columns keep their width when the grid narrows its
+    // columns to bring every one into view: codes and documents, which cut read as
+    // others. Numbers, dates and check boxes always keep theirs.
+    QStringList KeepWidthFields() const { return m_keepWidthFields; }
+    void SetKeepWidthFields(const QStringList &names);
     QKeySequence ButtonShortCut() const { return m_buttonShortCut; }
     void SetButtonShortCut(const QKeySequence &key) { m_buttonShortCut = key; }
     const TExDBGridColors &Colors() const { return m_colors; }
@@ -183,6 +188,7 @@ private:
     TExDBGridColumns m_columns;
     QStringList m_autoColWidths;
     QStringList m_booleanFields;
+    QStringList m_keepWidthFields;
     QKeySequence m_buttonShortCut = QKeySequence(Qt::ALT | Qt::Key_Down);
     TExDBGridColors m_colors;
     TExDBGridCommands m_commands = TExDBGridCommands::All(kExDBGridCommandCount);

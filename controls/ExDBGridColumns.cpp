@@ -19,6 +19,17 @@ int WidestCharacter(const QFontMetrics &metrics)
 }
 
 constexpr int kPadding = 8;
+// What a column of text keeps at the least: the start of a value and the mark that
+// tells the rest is cut.
+constexpr int kLeastCharacters = 3;
+
+long long Sum(const QList<int> &widths)
+{
+    long long sum = 0;
+    for (int w : widths)
+        sum += w;
+    return sum;
+}
 
 } // namespace
 
@@ -30,6 +41,26 @@ int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetri
 int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics)
 {
     return qMin(width, qMax((width + 1) / 2, metrics.horizontalAdvance(title) + kPadding));
+}
+
+int ExDBGridLeastWidth(int width, const QFontMetrics &metrics)
+{
+    return qMin(width, kLeastCharacters * WidestCharacter(metrics) + kPadding);
+}
+
+QList<int> ExDBGridFitWidths(
+    const QList<int> &widths, const QList<int> &floors, const QList<int> &lastFloors, int available)
+{
+    QList<int> atFloors, last;
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        atFloors << qMin(floors.value(i), widths[i]);
+        last << qMin(lastFloors.value(i), atFloors[i]);
+    }
+    if (Sum(atFloors) <= available)
+        return ExDBGridFitWidths(widths, floors, available);
+    if (Sum(last) > available)
+        return widths;
+    return ExDBGridFitWidths(atFloors, last, available);
 }
 
 QList<int> ExDBGridFitWidths(const QList<int> &widths, const QList<int> &floors, int available)

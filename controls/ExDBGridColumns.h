@@ -51,11 +51,19 @@ int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetri
 // The narrowest a column of text of Width pixels becomes when the grid brings every
 // column into view: half its width, and never less than its title needs.
 int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics);
+// The least a column of text of Width pixels becomes when even its narrowest width
+// leaves columns out of view: a few characters, so that the start of each value shows.
+int ExDBGridLeastWidth(int width, const QFontMetrics &metrics);
 // The widths at which columns that together are wider than Available all come into
 // view: the widest give up width first, down to a common width, each no lower than its
 // floor (a floor equal to the width keeps a column as it is). Widths that already
 // fit, or that cannot be made to, come back as they are.
 QList<int> ExDBGridFitWidths(const QList<int> &widths, const QList<int> &floors, int available);
+// The same in two steps: when the columns do not come into view at Floors, they go on
+// from there down to LastFloors, again the widest first. Widths that cannot be made
+// to fit even at the last floors come back as they are.
+QList<int> ExDBGridFitWidths(
+    const QList<int> &widths, const QList<int> &floors, const QList<int> &lastFloors, int available);
 
 // The width change of each stretch column (in column order) that makes the
 // columns fill Free pixels in proportion to their widths; the last one takes

@@ -6,6 +6,7 @@
 #include "ExDBGridModel.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExValidChars.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -121,6 +122,11 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     const TExFieldType type = col.Field->DataType();
     if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() > 0)
         line->setMaxLength(col.Field->Size());
+    // The characters the field does not allow are refused as they are typed or pasted.
+    ExKeepToValidChars(line, [grid = m_grid, column] {
+        const TField *field = grid->Model()->ColumnField(column);
+        return field ? field->ValidChars() : QString();
+    });
     if (line != editor)
         line->installEventFilter(const_cast<TExDBGridDelegate *>(this));
     m_grid->EditorCreated(editor, index);

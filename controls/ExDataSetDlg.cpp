@@ -1,6 +1,7 @@
 #include "ExDataSetDlg.h"
 
 #include "DbDataSet.h"
+#include "ExApplication.h"
 #include "ExCheckedDialog.h"
 #include "ExDB.h"
 #include "ExDialogRules.h"
@@ -69,8 +70,15 @@ int TExDataSetDlg::Execute()
     m_grid->SetDataSource(source);
     if (m_width < 1)
         m_form->resize(qMin(m_grid->GetRequiredWidth() + 2 * kMargin, work.width() * 9 / 10), m_form->height());
+    // As wide as its title from the start, so that it is laid out once, at the size it
+    // shows at, and nothing is widened or moved while the desktop draws it.
+    const int titleWidth = qMin(ExTitleBarWidth(ExFullWindowTitle(m_form->windowTitle())), work.width());
+    if (m_form->width() < titleWidth)
+        m_form->resize(titleWidth, m_form->height());
     m_grid->resize(m_form->width() - 2 * kMargin, m_grid->height());
-    m_gridHadFreeWidth = m_grid->GetFreeWidth() > 0;
+    // Its client area is measured once it is laid out on the screen; its width with
+    // a scroll bar tells the same now.
+    m_gridHadFreeWidth = m_grid->GetRequiredWidth() < m_grid->width();
 
     const bool empty = !m_dataSet || !m_dataSet->Active() || m_dataSet->IsEmpty();
     const TMsgDlgBtn defaultKind = ExDataSetDlgDefault(m_buttons, m_defaultButton);
@@ -146,6 +154,6 @@ void TExDataSetDlg::Layout()
     const int gridHeight
         = m_buttonList.isEmpty() ? clientHeight - kMargin - gridTop : clientHeight - buttonHeight - 30 - gridTop;
     m_grid->resize(clientWidth - 2 * kMargin, gridHeight);
-    if (m_gridHadFreeWidth)
+    if (m_gridHadFreeWidth && m_grid->isVisible())
         m_grid->StretchColumns();
 }

@@ -121,12 +121,12 @@ namespace {
 
 bool IsEditing(const TDataSet *ds) { return ds->State() == dsEdit || ds->State() == dsInsert; }
 
-// Inserting counts at once; an edit counts when the record is modified once the
-// controls have put their contents into it, else it is cancelled silently.
+// A record counts when it is modified once the controls have put their contents into
+// it, else it is cancelled silently.
 bool HasUnsavedChanges(TDataSet *ds)
 {
     if (ds->State() == dsInsert)
-        return true;
+        return !CancelUntouchedInsert(ds);
     if (ds->State() != dsEdit)
         return false;
     try {
@@ -154,10 +154,26 @@ void CancelDataSet(TDataSet *dataSet)
         dataSet->Cancel();
 }
 
+bool CancelUntouchedInsert(TDataSet *dataSet)
+{
+    if (!dataSet || dataSet->State() != dsInsert)
+        return false;
+    try {
+        dataSet->UpdateRecord();
+    } catch (...) {
+        return false;  // a text was typed, which the post will refuse again for the user to see
+    }
+    if (dataSet->Modified())
+        return false;
+    dataSet->Cancel();
+    return true;
+}
+
 void PostDataSets(const QList<TDataSet *> &dataSets)
 {
     for (TDataSet *ds : dataSets)
-        PostDataSet(ds);
+        if (!CancelUntouchedInsert(ds))
+            PostDataSet(ds);
 }
 
 void CancelDataSets(const QList<TDataSet *> &dataSets)

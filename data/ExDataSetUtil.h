@@ -44,6 +44,12 @@ void UpperCaseAllStringFields(TDataSet *dataSet);
 // Post / cancel when editing or inserting; otherwise nothing.
 void PostDataSet(TDataSet *dataSet);
 void CancelDataSet(TDataSet *dataSet);
+// A new record nobody typed into (nothing modified once the controls have put their
+// contents into it, as a grid's Enter appends one for the next row) is cancelled:
+// there is nothing of it to keep, and its blank required fields must not stop the
+// user. True when it was.
+bool CancelUntouchedInsert(TDataSet *dataSet);
+// Each data set posted, or its untouched new record cancelled.
 void PostDataSets(const QList<TDataSet *> &dataSets);
 void CancelDataSets(const QList<TDataSet *> &dataSets);
 // The data sets owned directly by owner, in creation order.
@@ -52,5 +58,6 @@ void PostAllDataSets(QObject *owner);
 
 // When one of the data sets holds unsaved changes, asks "Deseja salvar as alterações?"
 // (Yes/No/Cancel): Yes posts them all, No cancels them all, Cancel aborts silently.
+// An untouched new record is no change: it is cancelled without a question.
 void ConfirmSaveDataSets(const QList<TDataSet *> &dataSets);
 void ConfirmSaveAllDataSets(QObject *owner);

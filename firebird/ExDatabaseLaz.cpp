@@ -11,6 +11,8 @@ TExDatabaseLaz::TExDatabaseLaz(QObject *owner)
     m_connector->OnLog = [this](TDBEventType type, const QString &message) {
         Log(DBEventName(type) + QStringLiteral(" - ") + message);
     };
+    // Whatever LogActive says: what failed on a server is what the log is read for.
+    m_connector->OnServerLog = [this](const QString &text) { Log(text, true); };
     m_connector->BeforeConnect = [this](QObject *sender) { if (BeforeConnect) BeforeConnect(sender); };
     m_connector->AfterConnect = [this](QObject *sender) { if (AfterConnect) AfterConnect(sender); };
     m_connector->BeforeDisconnect = [this](QObject *sender) { if (BeforeDisconnect) BeforeDisconnect(sender); };
@@ -203,11 +205,15 @@ void TExDatabaseLaz::RunStatement(const std::function<bool()> &prepare, const st
 
 void TExDatabaseLaz::CheckConnected()
 {
+    const bool connected = m_connector->Connected() && !m_connector->Lost();
     if (m_connector->Lost() && m_connector->Connected()) {
         Log(QStringLiteral("ForceClose"));
         m_connector->ConnectionLost();
     }
     TExDatabase::CheckConnected();
+    // A former attachment the last reconnection could not end is tried again now.
+    if (connected)
+        m_connector->EndFormerAttachments();
 }
 
 void TExDatabaseLaz::HandleDatabaseError(const std::exception &e)

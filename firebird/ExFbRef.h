@@ -8,7 +8,9 @@
 // cursor, blob, metadata): released when the holder goes, however the block ends.
 // The calls that free the interface themselves when they succeed (close, free,
 // commit, rollback, detach) go through Finish, so the holder lets go only then;
-// when such a call fails the holder still releases the interface.
+// when such a call fails the holder still releases the interface. A call on another
+// thread finishes a reference of its own (Share), never its owner's: the owner's
+// holder may by then hold other work's interface.
 template <typename T>
 class TExFbRef
 {
@@ -37,6 +39,13 @@ public:
     }
     // Gives up ownership without releasing.
     T *Take() { return std::exchange(m_interface, nullptr); }
+    // A reference of its own to the same interface.
+    TExFbRef Share() const
+    {
+        if (m_interface)
+            m_interface->addRef();
+        return TExFbRef(m_interface);
+    }
 
     // call(interface) frees the interface when it returns; a throw leaves it held.
     template <typename Call>

@@ -63,14 +63,20 @@ QString StatusText(Firebird::IStatus *status)
     return text.trimmed();
 }
 
+QList<qint64> StatusCodes(Firebird::IStatus *status)
+{
+    QList<qint64> codes;
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end; p += 2) {
+        if (*p == isc_arg_gds)
+            codes << static_cast<qint64>(p[1]);
+    }
+    return codes;
+}
+
 void RaiseStatus(const QString &source, const QString &operation, Firebird::IStatus *status, const QString &sql)
 {
     const intptr_t *errors = status->getErrors();
-    QList<qint64> gdsCodes;
-    for (const intptr_t *p = errors; *p != isc_arg_end; p += 2) {
-        if (*p == isc_arg_gds)
-            gdsCodes << static_cast<qint64>(p[1]);
-    }
+    const QList<qint64> gdsCodes = StatusCodes(status);
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS *>(errors)));
     throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\n%3").arg(source, operation, StatusText(status)),
                            gdsCodes.value(0), sqlCode, sql, gdsCodes);

@@ -26,8 +26,19 @@ public:
     Status &operator=(const Status &) = delete;
 };
 
+// The calls that end an engine object, for TExIBConnection::FinishOrRelease.
+inline void Close(Firebird::IResultSet *cursor, Firebird::ThrowStatusWrapper *status) { cursor->close(status); }
+inline void Free(Firebird::IStatement *statement, Firebird::ThrowStatusWrapper *status) { statement->free(status); }
+inline void Detach(Firebird::IAttachment *attachment, Firebird::ThrowStatusWrapper *status)
+{
+    attachment->detach(status);
+}
+
 // The engine's text of a failed status.
 QString StatusText(Firebird::IStatus *status);
+
+// The engine's codes of a failed status, in order.
+QList<qint64> StatusCodes(Firebird::IStatus *status);
 
 // Raises EIBDatabaseError shaped as "<source> : <operation> : \r\n<engine text>",
 // carrying the engine's codes and, for the log, the statement's SQL text.

@@ -4,11 +4,12 @@
 
 #include "ExCallWait.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -48,14 +49,39 @@ struct TExIBCallThread::TShared
 {
     struct TJob
     {
-        std::function<void()> Call;
+        TExIBCall Call;
         bool Posted = false;
+    };
+    // The calls to run, in order: at most the posted calls ahead and one of Run's wait
+    // at a time, so a ring of fixed size holds them without allocating.
+    class TQueue
+    {
+    public:
+        bool Empty() const { return m_count == 0; }
+        void Push(TJob job)
+        {
+            if (m_count == kSize)
+                throw std::logic_error("TExIBCallThread: too many calls queued");
+            m_jobs[(m_first + m_count++) % kSize] = std::move(job);
+        }
+        TJob Pop()
+        {
+            TJob job = std::move(m_jobs[m_first]);
+            m_first = (m_first + 1) % kSize;
+            --m_count;
+            return job;
+        }
+
+    private:
+        static constexpr int kSize = kPostedAhead + 2;
+        std::array<TJob, kSize> m_jobs;
+        int m_first = 0;
+        int m_count = 0;
     };
     std::mutex Mutex;
     std::condition_variable Wake;  // a call or the end, for the thread
     std::condition_variable Ended;  // a call's end, for the caller
-    std::deque<TJob> Queue;
-    std::function<void()> Discard;
+    TQueue Queue;
     // Set under the mutex, and read without it while spinning.
     std::atomic<bool> Pending{false};  // the queue holds a call
     std::atomic<bool> Done{true};  // nothing queued or running
@@ -98,9 +124,8 @@ void TExIBCallThread::Work(const std::shared_ptr<TShared> &shared)
         s.Wake.wait(lock, [&s] { return s.Pending.load() || s.Stop; });
         if (!s.Pending)
             return;
-        TShared::TJob job = std::move(s.Queue.front());
-        s.Queue.pop_front();
-        s.Pending = !s.Queue.empty();
+        TShared::TJob job = s.Queue.Pop();
+        s.Pending = !s.Queue.Empty();
         // The posted calls after a failed one belong to the work that failed.
         const bool skip = job.Posted && s.PostedError;
         lock.unlock();
@@ -112,7 +137,9 @@ void TExIBCallThread::Work(const std::shared_ptr<TShared> &shared)
                 error = std::current_exception();
             }
         }
-        job.Call = nullptr;  // what the call holds goes before the next one runs
+        // The call's share of its state goes before its end is told: the caller then
+        // holds the state alone. A call left behind lets go of what it held here.
+        job.Call.Reset();
         lock.lock();
         if (job.Posted) {
             if (error && !s.PostedError)
@@ -121,17 +148,10 @@ void TExIBCallThread::Work(const std::shared_ptr<TShared> &shared)
         } else {
             s.Error = error;
         }
-        if (s.Queue.empty())
+        if (s.Queue.Empty())
             s.Done = true;
-        if (s.Abandoned && s.Queue.empty()) {
-            // No one waits any more: what the call made is let go here, and the
-            // thread ends.
-            const std::function<void()> discard = std::move(s.Discard);
-            lock.unlock();
-            if (discard)
-                discard();
-            return;
-        }
+        if (s.Abandoned && s.Queue.Empty())
+            return;  // no one waits any more: the thread ends
         s.Ended.notify_all();
     }
 }
@@ -154,7 +174,7 @@ void CheckNotBusy(bool busy)
 } // namespace
 
 TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, milliseconds bound,
-                                            const std::function<void()> &discard)
+                                            TGiveUp giveUp)
 {
     TShared &s = *m_shared;
     Clock::time_point deadline = Clock::now() + bound;
@@ -167,12 +187,12 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
     std::optional<TExCallWait> answering;
     while (!ready()) {
         if (Clock::now() >= deadline) {
-            if (end == TEnd::Aborted || discard) {
-                // Left to end on its own, with what it owns; the calls not yet begun
-                // belong to the work given up.
+            if (end == TEnd::Aborted || giveUp == TGiveUp::AtBound) {
+                // Left to end on its own, with its state; the calls not yet begun
+                // belong to the work given up, and go with what they hold.
                 s.Abandoned = true;
-                s.Discard = discard;
-                s.Queue.clear();
+                TShared::TQueue dropped;
+                std::swap(dropped, s.Queue);
                 s.Pending = false;
                 lock.unlock();
                 m_thread.detach();
@@ -197,8 +217,7 @@ TExIBCallThread::TEnd TExIBCallThread::Wait(const std::function<bool()> &ready, 
     return end;
 }
 
-TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, milliseconds bound,
-                                           const std::function<void()> &discard)
+TExIBCallThread::TEnd TExIBCallThread::Run(TExIBCall call, milliseconds bound, TGiveUp giveUp)
 {
     CheckNotBusy(m_busy);
     m_busy = true;
@@ -206,22 +225,21 @@ TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, mi
 
     Start();
     TShared *s = m_shared.get();
-    // A call left behind at the bound must be the only one: the posted ones end first.
-    if (discard && s->Posted > 0) {
-        const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, nullptr);
+    // A call left behind at its bound must be the only one: the posted ones end first.
+    if (giveUp == TGiveUp::AtBound && s->Posted > 0) {
+        const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, TGiveUp::AfterAbort);
         if (end != TEnd::Answered)
             return end;
     }
     {
         const std::lock_guard lock(s->Mutex);
-        s->Queue.push_back({call, false});
-        s->Discard = discard;
+        s->Queue.Push({std::move(call), false});
         s->Error = nullptr;
         s->Done = false;
         s->Pending = true;
     }
     s->Wake.notify_all();
-    const TEnd end = Wait([s] { return s->Done.load(); }, bound, discard);
+    const TEnd end = Wait([s] { return s->Done.load(); }, bound, giveUp);
     if (end == TEnd::Abandoned)
         return end;
     std::unique_lock lock(s->Mutex);
@@ -234,7 +252,7 @@ TExIBCallThread::TEnd TExIBCallThread::Run(const std::function<void()> &call, mi
     std::rethrow_exception(error);
 }
 
-TExIBCallThread::TEnd TExIBCallThread::Post(const std::function<void()> &call, milliseconds bound)
+TExIBCallThread::TEnd TExIBCallThread::Post(TExIBCall call, milliseconds bound)
 {
     CheckNotBusy(m_busy);
     m_busy = true;
@@ -243,13 +261,13 @@ TExIBCallThread::TEnd TExIBCallThread::Post(const std::function<void()> &call, m
     Start();
     TShared *s = m_shared.get();
     if (s->Posted >= kPostedAhead) {
-        const TEnd end = Wait([s] { return s->Posted.load() < kPostedAhead; }, bound, nullptr);
+        const TEnd end = Wait([s] { return s->Posted.load() < kPostedAhead; }, bound, TGiveUp::AfterAbort);
         if (end != TEnd::Answered)
             return end;
     }
     {
         const std::lock_guard lock(s->Mutex);
-        s->Queue.push_back({call, true});
+        s->Queue.Push({std::move(call), true});
         ++s->Posted;
         s->Done = false;
         s->Pending = true;
@@ -267,7 +285,7 @@ TExIBCallThread::TEnd TExIBCallThread::WaitPosted(milliseconds bound, bool disca
     const TNotBusy notBusy{m_busy};
 
     TShared *s = m_shared.get();
-    const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, nullptr);
+    const TEnd end = Wait([s] { return s->Posted.load() == 0; }, bound, TGiveUp::AfterAbort);
     if (end == TEnd::Abandoned)
         return end;  // s is the left call's own now
     std::unique_lock lock(s->Mutex);

@@ -15,14 +15,123 @@ bool IsNetworkStatus(Firebird::IStatus *status)
     return errors[0] == isc_arg_gds && errors[1] >= isc_network_error && errors[1] <= isc_net_write_err;
 }
 
-// What an attach uses, owned by the call: a call left without an answer goes on
-// alone and lets go of the attachment it may still get.
+// The most a try at ending the former attachments keeps the new connection waiting
+// (never more than the request bound), and the tries each gets.
+constexpr std::chrono::milliseconds kFormerBound{3000};
+constexpr int kFormerTries = 3;
+
+// An attach, owned by the call: a call given up goes on alone and detaches the
+// attachment it may still get.
 struct TAttach
 {
     QByteArray Name;
     QByteArray Dpb;
-    Firebird::IAttachment *Result = nullptr;
+    TExFbRef<Firebird::IAttachment> Result;
+
+    TAttach() = default;
+    TAttach(const TAttach &) = delete;
+    TAttach &operator=(const TAttach &) = delete;
+    ~TAttach()
+    {
+        ExFb::Status status;
+        Result.FinishOrRelease([&status](Firebird::IAttachment *a) { a->detach(&status); });
+    }
+
+    static void Run(TAttach &s)
+    {
+        ExFb::Status status;
+        const auto *dpb = reinterpret_cast<const unsigned char *>(s.Dpb.constData());
+        s.Result.Reset(
+            ExFb::Provider()->attachDatabase(&status, s.Name.constData(), static_cast<unsigned>(s.Dpb.size()), dpb));
+    }
 };
+
+// The server's id of an attachment, read by a call that owns its answer.
+struct TAttachmentInfo
+{
+    TExFbRef<Firebird::IAttachment> Attachment;
+    unsigned char Answer[32] = {};
+
+    static void Run(TAttachmentInfo &s)
+    {
+        const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
+        ExFb::Status status;
+        s.Attachment->getInfo(&status, sizeof(items), items, sizeof(s.Answer), s.Answer);
+        s.Attachment.Reset();
+    }
+
+    qint64 Id() const
+    {
+        if (Answer[0] != isc_info_attachment_id)
+            return 0;
+        const int length = Answer[1] | (Answer[2] << 8);
+        qint64 id = 0;
+        for (int i = 0; i < length && i < 8; ++i)
+            id |= qint64(Answer[3 + i]) << (8 * i);
+        return id;
+    }
+};
+
+// Ends former attachments on the server, on an attachment of its own. A user may end
+// its own attachments: the server rolls back what each left open and lets go of its
+// rows. Deleted holds, for each id tried in order, the rows the server deleted (none
+// when it no longer had that attachment, or it is not the user's); Error tells why the
+// tries stopped short.
+struct TEndFormer : TAttach
+{
+    QList<qint64> Ids;
+    QList<qint64> Deleted;
+    QString Error;
+
+    static void Run(TEndFormer &s)
+    {
+        try {
+            TAttach::Run(s);
+            for (const qint64 id : std::as_const(s.Ids)) {
+                ExFb::Status status;
+                TExFbRef<Firebird::ITransaction> transaction(s.Result->startTransaction(&status, 0, nullptr));
+                TExFbRef<Firebird::IStatement> statement(
+                    s.Result->prepare(&status, transaction.Get(), 0,
+                                      "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", SQL_DIALECT_V6, 0));
+                const TExFbRef<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
+                QByteArray buffer(static_cast<qsizetype>(input->getMessageLength(&status)), '\0');
+                memcpy(buffer.data() + input->getOffset(&status, 0), &id, sizeof(id));
+                statement->execute(&status, transaction.Get(), input.Get(), buffer.data(), nullptr, nullptr);
+                const auto deleted = static_cast<qint64>(statement->getAffectedRecords(&status));
+                statement.Finish([&status](Firebird::IStatement *st) { st->free(&status); });
+                transaction.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
+                s.Deleted.append(deleted);
+            }
+        } catch (const Firebird::FbException &e) {
+            s.Error = ExFb::StatusText(e.getStatus());
+        }
+        ExFb::Status status;
+        s.Result.FinishOrRelease([&status](Firebird::IAttachment *a) { a->detach(&status); });
+    }
+};
+
+// The first words of a statement, for the log: enough to tell which it was, and
+// never past a quote, after which a value may stand.
+QString FirstWords(const QString &sql)
+{
+    constexpr int kWords = 4;
+    const QStringList words = sql.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList kept;
+    for (const QString &word : words) {
+        if (kept.size() == kWords || word.contains(QLatin1Char('\'')))
+            break;
+        kept << word;
+    }
+    QString text = kept.join(QLatin1Char(' '));
+    if (kept.size() < words.size())
+        text += QStringLiteral(" ...");
+    return text;
+}
+
+QString RequestText(const QString &operation, const QString &sql)
+{
+    return sql.isEmpty() ? operation : QStringLiteral("%1 \"%2\"").arg(operation, FirstWords(sql));
+}
 
 } // namespace
 
@@ -36,11 +145,10 @@ TExIBConnection::TExIBConnection(QObject *owner) : QObject(owner), m_transaction
         TExFbRef<Firebird::IAttachment> target;
         {
             const std::lock_guard lock(m_abortMutex);
-            if (!m_abortTarget)
-                return;
-            m_abortTarget->addRef();
-            target.Reset(m_abortTarget.Get());
+            target = m_abortTarget.Share();
         }
+        if (!target)
+            return;
         ExFb::Status status;
         try {
             target->cancelOperation(&status, fb_cancel_abort);
@@ -73,12 +181,8 @@ QString TExIBConnection::AttachString() const
     return text + m_databaseName;
 }
 
-void TExIBConnection::Open()
+QByteArray TExIBConnection::Dpb(std::chrono::milliseconds timeout) const
 {
-    if (m_attachment)
-        return;
-    if (BeforeConnect)
-        BeforeConnect(this);
     ExFb::XpbBuilder dpb(Firebird::IXpbBuilder::DPB);
     if (!m_userName.isEmpty())
         dpb.String(isc_dpb_user_name, m_userName.toUtf8());
@@ -88,49 +192,47 @@ void TExIBConnection::Open()
         dpb.String(isc_dpb_lc_ctype, m_charSet.toUtf8());
     if (!m_role.isEmpty())
         dpb.String(isc_dpb_sql_role_name, m_role.toUtf8());
-    if (m_requestTimeout.count() > 0) {
+    if (timeout.count() > 0) {
         // The client's own limit for a server that does not answer the connection
         // request; a second past the bound, so that the bound ends the wait first.
-        const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count() + 1;
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(timeout).count() + 1;
         dpb.String(isc_dpb_config, "ConnectionTimeout = " + QByteArray::number(seconds));
     }
+    return QByteArray(reinterpret_cast<const char *>(dpb.Buffer()), static_cast<qsizetype>(dpb.Length()));
+}
+
+void TExIBConnection::Open()
+{
+    if (m_attachment)
+        return;
+    if (BeforeConnect)
+        BeforeConnect(this);
     const auto attach = std::make_shared<TAttach>();
     attach->Name = AttachString().toUtf8();
-    attach->Dpb = QByteArray(reinterpret_cast<const char *>(dpb.Buffer()), static_cast<qsizetype>(dpb.Length()));
-    const auto call = [attach] {
-        ExFb::Status status;
-        const auto *dpbBytes = reinterpret_cast<const unsigned char *>(attach->Dpb.constData());
-        attach->Result = ExFb::Provider()->attachDatabase(&status, attach->Name.constData(),
-                                                           static_cast<unsigned>(attach->Dpb.size()), dpbBytes);
-    };
+    attach->Dpb = Dpb(m_requestTimeout);
     try {
         if (m_requestTimeout.count() <= 0) {
-            call();
-        } else {
-            const auto discard = [attach] {
-                ExFb::Status status;
-                TExFbRef<Firebird::IAttachment>(attach->Result).FinishOrRelease([&status](Firebird::IAttachment *a) {
-                    a->detach(&status);
-                });
-            };
-            if (m_calls.Run(call, m_requestTimeout, discard) != TExIBCallThread::TEnd::Answered)
-                RaiseNoAnswer(QStringLiteral("Open"));
+            TAttach::Run(*attach);
+        } else if (m_calls.Run({attach, &TAttach::Run}, m_requestTimeout, TExIBCallThread::TGiveUp::AtBound) !=
+                   TExIBCallThread::TEnd::Answered) {
+            RaiseNoAnswer(QStringLiteral("Open"));
         }
     } catch (const Firebird::FbException &e) {
+        if (m_requestTimeout.count() > 0)
+            LogFailure(QStringLiteral("Open"), QString(), ExFb::StatusCodes(e.getStatus()));
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Open"), e.getStatus());
     }
-    m_attachment.Reset(attach->Result);
+    m_attachment = std::move(attach->Result);
     {
         const std::lock_guard lock(m_abortMutex);
-        attach->Result->addRef();
-        m_abortTarget.Reset(attach->Result);
+        m_abortTarget = m_attachment.Share();
     }
     m_lost = false;
     m_noAnswer = false;
     m_givenUp = false;
     if (m_requestTimeout.count() > 0) {
-        EndFormerAttachment();
         ReadAttachmentId();
+        EndFormerAttachments();
     }
     if (AfterConnect)
         AfterConnect(this);
@@ -154,13 +256,14 @@ void TExIBConnection::Close()
     if (m_transaction.Active())
         m_transaction.Rollback();
     try {
-        // The call owns what it uses: the attachment is the connection's until it ends.
-        Firebird::IAttachment *attachment = m_attachment.Get();
-        Run(QStringLiteral("Close"), [attachment] {
-            ExFb::Status status;
-            attachment->detach(&status);
-        });
-        m_attachment.Take();  // detach freed it
+        // The call detaches with a reference of its own; the connection's goes once
+        // the detach has freed the attachment.
+        auto &slot = std::get<TExIBCallSlot<TExIBFinish<Firebird::IAttachment>>>(m_finish);
+        TExIBFinish<Firebird::IAttachment> &detach = slot.Next();
+        detach.Ref = m_attachment.Share();
+        detach.End = ExFb::Detach;
+        Run(QStringLiteral("Close"), slot.Call(&TExIBFinish<Firebird::IAttachment>::Run));
+        m_attachment.Reset();
         ReleaseAbortTarget();
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(SourceName(), QStringLiteral("Close"), e.getStatus());
@@ -185,12 +288,11 @@ void TExIBConnection::ForceClose()
     DiscardPosted();  // what was left to run belongs to this attachment
     ReleaseStatements();
     m_transaction.Forget();
-    ExFb::Status status;
-    FinishOrRelease(m_attachment, [&status](Firebird::IAttachment *a) { a->detach(&status); });
+    FinishOrRelease(m_attachment, ExFb::Detach);
     ReleaseAbortTarget();
     m_givenUp = false;  // what the call left behind uses stays held; the next attachment is new
     if (m_attachmentId)
-        m_formerAttachmentId = std::exchange(m_attachmentId, 0);
+        m_formerAttachments.append({std::exchange(m_attachmentId, 0), 0});
     if (AfterDisconnect)
         AfterDisconnect(this);
 }
@@ -203,62 +305,82 @@ void TExIBConnection::ConnectionLost()
 
 void TExIBConnection::ReadAttachmentId()
 {
-    const unsigned char items[] = {isc_info_attachment_id, isc_info_end};
-    unsigned char answer[32] = {};
-    ExFb::Status status;
+    const auto info = std::make_shared<TAttachmentInfo>();
+    info->Attachment = m_attachment.Share();
     try {
-        Run(QStringLiteral("Open"), [&] {
-            m_attachment->getInfo(&status, sizeof(items), items, sizeof(answer), answer);
-        });
+        Run(QStringLiteral("Open"), {info, &TAttachmentInfo::Run});
     } catch (const std::exception &) {
         return;  // unknown: a later loss leaves the attachment to the server
-    }
-    if (answer[0] != isc_info_attachment_id)
+    } catch (const Firebird::FbException &) {
         return;
-    const int length = answer[1] | (answer[2] << 8);
-    qint64 id = 0;
-    for (int i = 0; i < length && i < 8; ++i)
-        id |= qint64(answer[3 + i]) << (8 * i);
-    m_attachmentId = id;
+    }
+    m_attachmentId = info->Id();
 }
 
-void TExIBConnection::EndFormerAttachment()
+QList<qint64> TExIBConnection::FormerAttachmentIds() const
 {
-    const qint64 former = std::exchange(m_formerAttachmentId, 0);
-    if (!former)
+    QList<qint64> ids;
+    for (const TFormer &former : m_formerAttachments)
+        ids << former.Id;
+    return ids;
+}
+
+void TExIBConnection::EndFormerAttachments() noexcept
+{
+    if (m_formerAttachments.isEmpty() || m_requestTimeout.count() <= 0 || m_formerCalls.Busy())
         return;
-    // A user may end its own attachments: the server rolls back what the former one
-    // left open and lets go of its rows before the user's next work needs them.
-    ExFb::Status status;
+    // A try given up may still be under way, and would be waited for behind.
+    if (m_formerTry && m_formerTry.use_count() > 1)
+        return;
+    m_formerTry.reset();
+    const QList<TFormer> formers = std::exchange(m_formerAttachments, {});
+    const std::chrono::milliseconds bound = std::min(m_requestTimeout, kFormerBound);
+    const auto ending = std::make_shared<TEndFormer>();
+    QList<qint64> deleted;  // for each id tried, in order
+    QString error;  // why the others were not
     try {
-        Run(QStringLiteral("Open"), [&] {
-            TExFbRef<Firebird::ITransaction> transaction(m_attachment->startTransaction(&status, 0, nullptr));
-            TExFbRef<Firebird::IStatement> statement(m_attachment->prepare(
-                &status, transaction.Get(), 0, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", 3, 0));
-            TExFbRef<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
-            QByteArray buffer(static_cast<qsizetype>(input->getMessageLength(&status)), '\0');
-            const qint64 value = former;
-            memcpy(buffer.data() + input->getOffset(&status, 0), &value, sizeof(value));
-            statement->execute(&status, transaction.Get(), input.Get(), buffer.data(), nullptr, nullptr);
-            statement.Finish([&status](Firebird::IStatement *s) { s->free(&status); });
-            transaction.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
-        });
-        LogEvent(detExecute, QStringLiteral("Conexão anterior %1 encerrada no servidor.").arg(former));
-    } catch (const Firebird::FbException &e) {
-        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
-                                 .arg(former)
-                                 .arg(ExFb::StatusText(e.getStatus())));
+        ending->Name = AttachString().toUtf8();
+        ending->Dpb = Dpb(bound);
+        for (const TFormer &former : formers)
+            ending->Ids << former.Id;
+        if (m_formerCalls.Run({ending, &TEndFormer::Run}, bound, TExIBCallThread::TGiveUp::AtBound) ==
+            TExIBCallThread::TEnd::Answered) {
+            deleted = ending->Deleted;
+            error = ending->Error;
+        } else {
+            m_formerTry = ending;  // its own from now on: only its end is looked for
+            error = QStringLiteral("sem resposta em %1 s").arg(std::chrono::ceil<std::chrono::seconds>(bound).count());
+        }
     } catch (const std::exception &e) {
-        LogEvent(detExecute, QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2")
-                                 .arg(former)
-                                 .arg(ExExceptionMessage(e)));
+        error = ExExceptionMessage(e);
     }
+    QList<TFormer> left;
+    for (int i = 0; i < formers.size(); ++i) {
+        TFormer former = formers[i];
+        if (i < deleted.size()) {
+            ServerLog(deleted[i] > 0
+                          ? QStringLiteral("Conexão anterior %1 encerrada no servidor.").arg(former.Id)
+                          : QStringLiteral("A conexão anterior %1 não estava mais no servidor (ou o usuário não pode "
+                                           "encerrá-la).")
+                                .arg(former.Id));
+            continue;
+        }
+        ++former.Tries;
+        const bool again = former.Tries < kFormerTries;
+        ServerLog(QStringLiteral("A conexão anterior %1 não foi encerrada no servidor: %2. %3")
+                      .arg(former.Id)
+                      .arg(error)
+                      .arg(again ? QStringLiteral("Será tentado de novo na próxima ação.")
+                                 : QStringLiteral("O servidor a encerrará quando notar que ela caiu.")));
+        if (again)
+            left.append(former);
+    }
+    m_formerAttachments = left + m_formerAttachments;  // and any dropped meanwhile
 }
 
 void TExIBConnection::FreePrepared(TExIBPrepared &prepared) noexcept
 {
-    ExFb::Status status;
-    FinishOrRelease(prepared.Statement, [&status](Firebird::IStatement *statement) { statement->free(&status); });
+    FinishOrRelease(prepared.Statement, ExFb::Free);
 }
 
 void TExIBConnection::CheckNotLost(const QString &operation) const
@@ -284,52 +406,79 @@ void TExIBConnection::CheckLeftBehind(TExIBCallThread::TEnd end)
         m_givenUp = true;
 }
 
-void TExIBConnection::RunBounded(const QString &operation, const std::function<void()> &call)
+void TExIBConnection::CheckNotGivenUp(const QString &operation, const QString &sql)
 {
+    if (!m_givenUp)
+        return;
+    // It would wait behind the call left on the attachment.
+    ServerLog(QStringLiteral("Pedido não enviado ao servidor do banco de dados: %1 (um pedido anterior sem resposta "
+                             "ainda ocupa a conexão).")
+                  .arg(RequestText(operation, sql)));
+    m_lost = true;
+    CheckNotLost(operation);
+}
+
+void TExIBConnection::Run(const QString &operation, TExIBCall call, const QString &sql)
+{
+    if (m_requestTimeout.count() <= 0) {
+        call();
+        return;
+    }
+    CheckNotGivenUp(operation, sql);
+    TExIBCallThread::TEnd end;
     try {
-        const TExIBCallThread::TEnd end = m_calls.Run(call, m_requestTimeout);
-        if (end == TExIBCallThread::TEnd::Answered)
-            return;
-        CheckLeftBehind(end);
+        end = m_calls.Run(std::move(call), m_requestTimeout);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
+        LogFailure(operation, sql, ExFb::StatusCodes(e.getStatus()));
+        throw;
+    } catch (const EIBDatabaseError &e) {
+        LogFailure(operation, sql.isEmpty() ? e.SQL() : sql, e.GDSErrorCodes());
         throw;
     }
-    RaiseNoAnswer(operation);
-}
-
-void TExIBConnection::Post(const QString &operation, const std::function<void()> &call)
-{
-    if (!CanPost()) {
-        Run(operation, call);
-        return;
-    }
-    const TExIBCallThread::TEnd end = m_calls.Post(call, m_requestTimeout);
     if (end == TExIBCallThread::TEnd::Answered)
         return;
     CheckLeftBehind(end);
-    RaiseNoAnswer(operation);
+    RaiseNoAnswer(operation, sql);
+}
+
+void TExIBConnection::Post(const QString &operation, TExIBCall call, const QString &sql)
+{
+    if (!CanPost()) {
+        Run(operation, std::move(call), sql);
+        return;
+    }
+    CheckNotGivenUp(operation, sql);
+    const TExIBCallThread::TEnd end = m_calls.Post(std::move(call), m_requestTimeout);
+    if (end == TExIBCallThread::TEnd::Answered)
+        return;
+    CheckLeftBehind(end);
+    RaiseNoAnswer(operation, sql);
 }
 
 void TExIBConnection::WaitPosted(const QString &operation)
 {
     if (!CanPost())
         return;
+    TExIBCallThread::TEnd end;
     try {
-        const TExIBCallThread::TEnd end = m_calls.WaitPosted(m_requestTimeout);
-        if (end == TExIBCallThread::TEnd::Answered)
-            return;
-        CheckLeftBehind(end);
+        end = m_calls.WaitPosted(m_requestTimeout);
     } catch (const Firebird::FbException &e) {
         if (IsNetworkStatus(e.getStatus()))
             m_lost = true;
+        LogFailure(operation, QString(), ExFb::StatusCodes(e.getStatus()));
         throw;
     } catch (const EIBDatabaseError &e) {
         if (e.IsNetworkError())
             m_lost = true;
+        // The failed call is a statement sent ahead, which the error names.
+        LogFailure(e.SQL().isEmpty() ? operation : QStringLiteral("Execute"), e.SQL(), e.GDSErrorCodes());
         throw;
     }
+    if (end == TExIBCallThread::TEnd::Answered)
+        return;
+    CheckLeftBehind(end);
     RaiseNoAnswer(operation);
 }
 
@@ -348,15 +497,36 @@ void TExIBConnection::DiscardPosted() noexcept
     }
 }
 
-void TExIBConnection::RaiseNoAnswer(const QString &operation)
+void TExIBConnection::RaiseNoAnswer(const QString &operation, const QString &sql)
 {
     m_lost = true;
     m_noAnswer = true;
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count();
+    ServerLog(QStringLiteral("Pedido ao servidor do banco de dados sem resposta: %1 (tempo limite %2 s).")
+                  .arg(RequestText(operation, sql))
+                  .arg(seconds));
     throw EIBDatabaseError(QStringLiteral("%1 : %2 : \r\nO servidor do banco de dados não respondeu em %3 segundos.")
                                .arg(SourceName(), operation)
                                .arg(seconds),
                            isc_net_read_err, -902, QString(), {isc_net_read_err});
+}
+
+void TExIBConnection::LogFailure(const QString &operation, const QString &sql, const QList<qint64> &codes)
+{
+    QStringList numbers;
+    for (const qint64 code : codes)
+        numbers << QString::number(code);
+    ServerLog(QStringLiteral("Pedido ao servidor do banco de dados falhou: %1 (tempo limite %2 s; %3 %4).")
+                  .arg(RequestText(operation, sql))
+                  .arg(std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count())
+                  .arg(numbers.size() == 1 ? QStringLiteral("código") : QStringLiteral("códigos"))
+                  .arg(numbers.join(QStringLiteral(", "))));
+}
+
+void TExIBConnection::ServerLog(const QString &text)
+{
+    if (OnServerLog)
+        OnServerLog(text);
 }
 
 int TExIBConnection::CharSetBytesPerChar() const

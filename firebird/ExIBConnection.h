@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExDBEvents.h"
+#include "ExFirebirdApi.h"
 #include "ExIBCallThread.h"
 #include "ExIBStatementCache.h"
 #include "ExIBTransaction.h"
@@ -11,8 +12,29 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 class TExIBStatement;
+
+// The state of a call that ends an engine object (close, free, detach) with a
+// reference of the call's own: released when the end fails.
+template <typename T>
+struct TExIBFinish
+{
+    TExFbRef<T> Ref;
+    void (*End)(T *, Firebird::ThrowStatusWrapper *) = nullptr;
+
+    static void Run(TExIBFinish &s)
+    {
+        ExFb::Status status;
+        try {
+            s.Ref.Finish([&s, &status](T *object) { s.End(object, &status); });
+        } catch (...) {
+            s.Ref.Reset();
+            throw;
+        }
+    }
+};
 
 // The engine connection: attaches to a database (embedded for a local path, a
 // server for "host/port:path") with user, password, character set and role, owns
@@ -45,6 +67,10 @@ public:
     TDBLogNotifyEvent OnLog;
 
     std::function<void(QObject *)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+    // What the connection to a server tells its log whatever LogEvents holds: each
+    // request that failed or got no answer, and the end of a former attachment (see
+    // Open). Never a value of a parameter, never a password.
+    std::function<void(const QString &)> OnServerLog;
 
     // What the client library is given: the database name alone without a host name,
     // else host, "/" and the port when one is set, ":" and the database name.
@@ -58,6 +84,11 @@ public:
     void SetRequestTimeout(std::chrono::milliseconds v) { m_requestTimeout = v; }
 
     bool Connected() const { return static_cast<bool>(m_attachment); }
+    // Attaches. To a server, also ends there the former attachments that a lost
+    // connection left (which may hold rows the next work needs): on an attachment of
+    // their own, within a short bound, so that the new connection never waits for them
+    // longer nor is ended with them; one that could not be ended is tried again by
+    // EndFormerAttachments on a later action.
     void Open();
     void Close();
     // Drops the attachment whatever the engine says: every statement's handles and the
@@ -77,34 +108,39 @@ public:
     bool GivenUp() const { return m_givenUp; }
     // Raises the network error of a lost connection for Operation, when it is lost.
     void CheckNotLost(const QString &operation) const;
+    // Tries again to end the former attachments that could not be ended before (see
+    // Open), when there are any and no earlier try still runs; never raises.
+    void EndFormerAttachments() noexcept;
+    // The former attachments still to be ended on the server.
+    QList<qint64> FormerAttachmentIds() const;
 
-    // Runs one engine call on this connection (see RequestTimeout). A network error
-    // marks the connection lost; a call with no answer raises a network error naming
-    // Operation.
-    template <typename Call>
-    void Run(const QString &operation, Call &&call)
-    {
-        if (m_requestTimeout.count() <= 0) {
-            call();
-            return;
-        }
-        RunBounded(operation, call);
-    }
+    // Runs one engine call on this connection (see RequestTimeout and TExIBCall). When
+    // it returns, the call has ended and its state is the caller's to read. A call
+    // with no answer in time raises a network error naming Operation and keeps its
+    // state to itself: the caller reads nothing of it. An engine error the call ends
+    // with (Firebird::FbException) passes through, the state then the caller's again.
+    // A network error marks the connection lost. While a call given up still holds the
+    // attachment, every call raises a lost connection at once. A failure through a
+    // server is told to OnServerLog with the request (Operation and the first words of
+    // Sql, the statement's text), the bound and the engine's codes.
+    void Run(const QString &operation, TExIBCall call, const QString &sql = QString());
     // True when the connection's calls run on a thread of their own (a server's), where
     // a call can be posted.
     bool CanPost() const { return m_requestTimeout.count() > 0; }
     // Queues a call whose failure may wait (see TExIBCallThread::Post) and returns at
     // once; every later call runs after it. Where calls cannot be posted, runs it.
-    void Post(const QString &operation, const std::function<void()> &call);
+    void Post(const QString &operation, TExIBCall call, const QString &sql = QString());
     // Waits for the posted calls and raises the first failure among them, once.
     void WaitPosted(const QString &operation);
     // Waits for the posted calls and drops their failure; never raises.
     void DiscardPosted() noexcept;
 
-    // Ends an engine object on the way out (close, free, detach) through Run; never
-    // raises: when the call fails, the reference is only released.
-    template <typename T, typename End>
-    void FinishOrRelease(TExFbRef<T> &ref, End &&end) noexcept
+    // Ends an engine object on the way out (ExFb::Close, ExFb::Free, ExFb::Detach)
+    // through Run; never raises. The call takes Ref's reference over: when it fails,
+    // the reference is only released. On a lost connection the reference is only
+    // released (the client lets go of what it kept for the object).
+    template <typename T>
+    void FinishOrRelease(TExFbRef<T> &ref, void (*end)(T *, Firebird::ThrowStatusWrapper *)) noexcept
     {
         if (!ref)
             return;
@@ -112,14 +148,23 @@ public:
             ref.Take();  // a call left behind may still use it: never freed under it
             return;
         }
+        if (m_lost) {
+            ref.Reset();
+            return;
+        }
+        TExIBCallSlot<TExIBFinish<T>> &slot = std::get<TExIBCallSlot<TExIBFinish<T>>>(m_finish);
+        TExIBFinish<T> &state = slot.Next();
+        state.Ref = std::move(ref);
+        state.End = end;
         try {
-            Run(QStringLiteral("Close"), [&] { ref.Finish(end); });
+            Run(QStringLiteral("Close"), slot.Call(&TExIBFinish<T>::Run));
         } catch (...) {
         }
-        ref.Reset();
     }
 
     Firebird::IAttachment *Attachment() const { return m_attachment.Get(); }
+    // A reference of the caller's own to the attachment, for a call.
+    TExFbRef<Firebird::IAttachment> ShareAttachment() const { return m_attachment.Share(); }
     // The server's id of the attachment (CURRENT_CONNECTION), known while connected to
     // a server; 0 otherwise.
     qint64 AttachmentId() const { return m_attachmentId; }
@@ -154,12 +199,14 @@ private:
     void Unregister(TExIBStatement *statement) { m_statements.remove(statement); }
     void CloseCursors();
     void ReleaseStatements();
-    void RunBounded(const QString &operation, const std::function<void()> &call);
-    [[noreturn]] void RaiseNoAnswer(const QString &operation);
+    [[noreturn]] void RaiseNoAnswer(const QString &operation, const QString &sql = QString());
+    void CheckNotGivenUp(const QString &operation, const QString &sql);
+    void LogFailure(const QString &operation, const QString &sql, const QList<qint64> &codes);
+    void ServerLog(const QString &text);
+    QByteArray Dpb(std::chrono::milliseconds timeout) const;
     void ReadAttachmentId();
     void CheckLeftBehind(TExIBCallThread::TEnd end);
     void ReleaseAbortTarget();
-    void EndFormerAttachment();
 
     QString m_hostName, m_databaseName, m_userName, m_password, m_role, m_charSet;
     QMap<QString, QString> m_params;
@@ -178,10 +225,21 @@ private:
     TExFbRef<Firebird::IAttachment> m_abortTarget;
     // An attachment dropped without the server being told may still hold its
     // transaction's rows there until the server notices the client is gone: the next
-    // Open ends it.
+    // Open ends it, on its own call thread.
     qint64 m_attachmentId = 0;
-    qint64 m_formerAttachmentId = 0;
+    struct TFormer
+    {
+        qint64 Id = 0;
+        int Tries = 0;
+    };
+    QList<TFormer> m_formerAttachments;
+    TExIBCallThread m_formerCalls;
+    // A try given up that may still run: no other starts until it has ended.
+    std::shared_ptr<void> m_formerTry;
     TExIBStatementCache m_statementCache;
+    std::tuple<TExIBCallSlot<TExIBFinish<Firebird::IResultSet>>, TExIBCallSlot<TExIBFinish<Firebird::IStatement>>,
+               TExIBCallSlot<TExIBFinish<Firebird::IAttachment>>>
+        m_finish;
 };
 
 // A character-set name reduced to its lower-case letters and digits ("UTF-8" is "utf8").

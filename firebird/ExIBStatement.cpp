@@ -120,6 +120,145 @@ QString TypeText(Firebird::IMessageMetadata *meta, unsigned index, const QString
 
 } // namespace
 
+struct TExIBStatement::TPrepareCall
+{
+    TExFbRef<Firebird::IAttachment> Attachment;
+    TExFbRef<Firebird::ITransaction> Transaction;
+    QByteArray Text;
+    TExFbRef<Firebird::IStatement> Result;
+
+    static void Run(TPrepareCall &s)
+    {
+        const TExFbRef<Firebird::IAttachment> attachment = std::move(s.Attachment);
+        const TExFbRef<Firebird::ITransaction> transaction = std::move(s.Transaction);
+        ExFb::Status status;
+        s.Result.Reset(attachment->prepare(&status, transaction.Get(), static_cast<unsigned>(s.Text.size()),
+                                           s.Text.constData(), SQL_DIALECT_V6,
+                                           Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    }
+};
+
+// An execution: a singleton's row or a returned row comes back in Row, a result set
+// as Cursor.
+struct TExIBStatement::TExecuteCall
+{
+    bool OpenCursor = false;
+    TExFbRef<Firebird::IStatement> Statement;
+    TExFbRef<Firebird::ITransaction> Transaction;
+    TExFbRef<Firebird::IMessageMetadata> InMeta;
+    TExFbRef<Firebird::IMessageMetadata> OutMeta;  // none when no row comes back
+    QByteArray Input;
+    QByteArray Row;
+    TExFbRef<Firebird::IResultSet> Cursor;
+
+    static void Run(TExecuteCall &s)
+    {
+        const TExFbRef<Firebird::IStatement> statement = std::move(s.Statement);
+        const TExFbRef<Firebird::ITransaction> transaction = std::move(s.Transaction);
+        const TExFbRef<Firebird::IMessageMetadata> inMeta = std::move(s.InMeta);
+        const TExFbRef<Firebird::IMessageMetadata> outMeta = std::move(s.OutMeta);
+        ExFb::Status status;
+        if (s.OpenCursor)
+            s.Cursor.Reset(
+                statement->openCursor(&status, transaction.Get(), inMeta.Get(), s.Input.data(), outMeta.Get(), 0));
+        else
+            statement->execute(&status, transaction.Get(), inMeta.Get(), s.Input.data(), outMeta.Get(),
+                               outMeta ? s.Row.data() : nullptr);
+    }
+};
+
+// A run of rows, whole and one after another in the engine's layout; End once the
+// result set has no more.
+struct TExIBStatement::TFetchCall
+{
+    TExFbRef<Firebird::IResultSet> Cursor;
+    int Batch = 0;
+    qsizetype RowLength = 0;
+    std::unique_ptr<ExFb::Status> Status;  // kept: a status is an allocation in the client
+    QByteArray Rows;
+    bool End = false;
+
+    static void Run(TFetchCall &s)
+    {
+        const TExFbRef<Firebird::IResultSet> cursor = std::move(s.Cursor);
+        if (!s.Status)
+            s.Status = std::make_unique<ExFb::Status>();
+        s.Rows.resize(0);
+        s.Rows.reserve(s.Batch * s.RowLength);
+        s.End = false;
+        for (int i = 0; i < s.Batch; ++i) {
+            const qsizetype at = s.Rows.size();
+            s.Rows.resize(at + s.RowLength);
+            int result = Firebird::IStatus::RESULT_ERROR;
+            try {
+                result = cursor->fetchNext(s.Status.get(), s.Rows.data() + at);
+            } catch (...) {
+                s.Rows.resize(at);  // the rows before it stay
+                throw;
+            }
+            if (result != Firebird::IStatus::RESULT_OK) {
+                s.Rows.resize(at);
+                s.End = true;
+                return;
+            }
+        }
+    }
+};
+
+struct TExIBStatement::TRowsCall
+{
+    TExFbRef<Firebird::IStatement> Statement;
+    qint64 Count = 0;
+
+    static void Run(TRowsCall &s)
+    {
+        const TExFbRef<Firebird::IStatement> statement = std::move(s.Statement);
+        ExFb::Status status;
+        s.Count = static_cast<qint64>(statement->getAffectedRecords(&status));
+    }
+};
+
+// A blob written from Bytes, which gives its Id, or read by its Id into Bytes.
+struct TExIBStatement::TBlobCall
+{
+    TExFbRef<Firebird::IAttachment> Attachment;
+    TExFbRef<Firebird::ITransaction> Transaction;
+    ISC_QUAD Id{};
+    QByteArray Bytes;
+
+    static void Write(TBlobCall &s)
+    {
+        const TExFbRef<Firebird::IAttachment> attachment = std::move(s.Attachment);
+        const TExFbRef<Firebird::ITransaction> transaction = std::move(s.Transaction);
+        const QByteArray bytes = std::exchange(s.Bytes, QByteArray());
+        ExFb::Status status;
+        TExFbRef<Firebird::IBlob> blob(attachment->createBlob(&status, transaction.Get(), &s.Id, 0, nullptr));
+        for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
+            const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
+            blob->putSegment(&status, chunk, bytes.constData() + pos);
+        }
+        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    }
+
+    static void Read(TBlobCall &s)
+    {
+        const TExFbRef<Firebird::IAttachment> attachment = std::move(s.Attachment);
+        const TExFbRef<Firebird::ITransaction> transaction = std::move(s.Transaction);
+        s.Bytes.resize(0);
+        ExFb::Status status;
+        TExFbRef<Firebird::IBlob> blob(attachment->openBlob(&status, transaction.Get(), &s.Id, 0, nullptr));
+        char chunk[kBlobSegment];
+        for (;;) {
+            unsigned got = 0;
+            const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            s.Bytes.append(chunk, got);
+        }
+        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
+    }
+};
+
 TExIBStatement::TExIBStatement(TExIBConnection &connection, TExStatementHost *host)
     : m_connection(&connection), m_host(host)
 {
@@ -213,11 +352,12 @@ std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
     auto release = qScopeGuard([&] { m_connection->FreePrepared(*prepared); });
     ExFb::Status status;
     try {
-        m_connection->Run(QStringLiteral("Prepare"), [&] {
-            prepared->Statement.Reset(m_connection->Attachment()->prepare(
-                &status, transaction.Handle(), static_cast<unsigned>(bytes.size()), bytes.constData(), SQL_DIALECT_V6,
-                Firebird::IStatement::PREPARE_PREFETCH_METADATA));
-        });
+        TPrepareCall &call = m_prepareCall.Next();
+        call.Attachment = m_connection->ShareAttachment();
+        call.Transaction = transaction.ShareHandle();
+        call.Text = bytes;
+        m_connection->Run(QStringLiteral("Prepare"), m_prepareCall.Call(&TPrepareCall::Run), m_sql);
+        prepared->Statement = std::move(call.Result);
         prepared->Type = prepared->Statement->getType(&status);
         prepared->InMeta.Reset(prepared->Statement->getInputMetadata(&status));
         prepared->OutMeta.Reset(prepared->Statement->getOutputMetadata(&status));
@@ -380,13 +520,23 @@ bool TExIBStatement::IsSelect()
 QString TExIBStatement::Plan()
 {
     Prepare();
-    ExFb::Status status;
+    struct TPlanCall
+    {
+        TExFbRef<Firebird::IStatement> Statement;
+        QByteArray Text;
+
+        static void Run(TPlanCall &s)
+        {
+            const TExFbRef<Firebird::IStatement> statement = std::move(s.Statement);
+            ExFb::Status status;
+            s.Text = QByteArray(statement->getPlan(&status, false));
+        }
+    };
+    const auto plan = std::make_shared<TPlanCall>();
+    plan->Statement = m_prepared->Statement.Share();
     try {
-        QString plan;
-        m_connection->Run(QStringLiteral("Plan"), [&] {
-            plan = QString::fromUtf8(m_prepared->Statement->getPlan(&status, false)).trimmed();
-        });
-        return plan;
+        m_connection->Run(QStringLiteral("Plan"), {plan, &TPlanCall::Run}, m_sql);
+        return QString::fromUtf8(plan->Text).trimmed();
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Plan"), e.getStatus(), m_sql);
     }
@@ -511,39 +661,22 @@ TExFbRef<Firebird::IMessageMetadata> TExIBStatement::BuildInput(QByteArray &buff
 
 void TExIBStatement::WriteBlob(const QByteArray &bytes, void *quad)
 {
-    ExFb::Status status;
-    Firebird::ITransaction *transaction = Transaction().Handle();
-    m_connection->Run(QStringLiteral("Execute"), [&] {
-        TExFbRef<Firebird::IBlob> blob(
-            m_connection->Attachment()->createBlob(&status, transaction, static_cast<ISC_QUAD *>(quad), 0, nullptr));
-        for (qsizetype pos = 0; pos < bytes.size(); pos += kBlobSegment) {
-            const auto chunk = static_cast<unsigned>(std::min<qsizetype>(kBlobSegment, bytes.size() - pos));
-            blob->putSegment(&status, chunk, bytes.constData() + pos);
-        }
-        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
-    });
+    TBlobCall &call = m_blobCall.Next();
+    call.Attachment = m_connection->ShareAttachment();
+    call.Transaction = Transaction().ShareHandle();
+    call.Bytes = bytes;
+    m_connection->Run(QStringLiteral("Execute"), m_blobCall.Call(&TBlobCall::Write), m_sql);
+    std::memcpy(quad, &call.Id, sizeof(call.Id));
 }
 
 QByteArray TExIBStatement::ReadBlob(const void *quad)
 {
-    ExFb::Status status;
-    ISC_QUAD id;
-    std::memcpy(&id, quad, sizeof(id));
-    Firebird::ITransaction *transaction = Transaction().Handle();
-    QByteArray bytes;
-    m_connection->Run(QStringLiteral("Fetch"), [&] {
-        TExFbRef<Firebird::IBlob> blob(m_connection->Attachment()->openBlob(&status, transaction, &id, 0, nullptr));
-        char chunk[kBlobSegment];
-        for (;;) {
-            unsigned got = 0;
-            const int result = blob->getSegment(&status, sizeof(chunk), chunk, &got);
-            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
-                break;
-            bytes.append(chunk, got);
-        }
-        blob.Finish([&status](Firebird::IBlob *b) { b->close(&status); });
-    });
-    return bytes;
+    TBlobCall &call = m_blobCall.Next();
+    call.Attachment = m_connection->ShareAttachment();
+    call.Transaction = Transaction().ShareHandle();
+    std::memcpy(&call.Id, quad, sizeof(call.Id));
+    m_connection->Run(QStringLiteral("Fetch"), m_blobCall.Call(&TBlobCall::Read), m_sql);
+    return std::exchange(call.Bytes, QByteArray());
 }
 
 void TExIBStatement::Run(TRunMode mode)
@@ -553,48 +686,45 @@ void TExIBStatement::Run(TRunMode mode)
         return !IsSelectType(Type());
     };
     auto execute = [this, mode] {
-        ExFb::Status status;
-        QByteArray input;
         m_rowsAffected = 0;
         m_rowsAffectedPending = false;
         m_rowsAffectedUnknown = false;
         try {
-            const TExFbRef<Firebird::IMessageMetadata> inMeta = BuildInput(input);
+            TExecuteCall &call = m_executeCall.Next();
+            call.InMeta = BuildInput(call.Input);
             m_connection->LogEvent(detExecute, m_sql);
             if (m_connection->LogEvents() & detParamValue) {
                 for (int i = 0; i < m_params.size(); ++i)
                     m_connection->LogEvent(detParamValue,
                                            QStringLiteral("%1 = %2").arg(ParamName(i), m_params[i].AsString()));
             }
-            Firebird::ITransaction *transaction = Transaction().Handle();
-            Firebird::IStatement *statement = m_prepared->Statement.Get();
-            if (IsSelectType(Type()) && mode == TRunMode::OneRow) {
-                // A singleton: the engine sends the row with its answer to the execution.
-                m_connection->Run(QStringLiteral("Execute"), [&] {
-                    statement->execute(&status, transaction, inMeta.Get(), input.data(), m_prepared->OutMeta.Get(),
-                                       m_row.data());
-                });
-                m_active = true;
-                m_eof = false;
-            } else if (IsSelectType(Type())) {
-                m_connection->Run(QStringLiteral("Execute"), [&] {
-                    m_cursor.Reset(statement->openCursor(&status, transaction, inMeta.Get(), input.data(),
-                                                         m_prepared->OutMeta.Get(), 0));
-                });
+            const bool select = IsSelectType(Type());
+            const bool returnsRow = !Columns().isEmpty();
+            call.OpenCursor = select && mode != TRunMode::OneRow;
+            call.Statement = m_prepared->Statement.Share();
+            call.Transaction = Transaction().ShareHandle();
+            // A singleton: the engine sends the row with its answer to the execution.
+            call.OutMeta = select || returnsRow ? m_prepared->OutMeta.Share() : TExFbRef<Firebird::IMessageMetadata>();
+            if (call.OutMeta && !call.OpenCursor)
+                call.Row.resize(m_row.size());
+            // Statements kept prepared may hold the objects a schema change alters.
+            if (!select && m_prepared->ChangesSchema())
+                m_connection->ForgetPreparedStatements();
+            m_connection->Run(QStringLiteral("Execute"), m_executeCall.Call(&TExecuteCall::Run), m_sql);
+            // Answered: what the execution gave is the statement's.
+            if (call.OpenCursor) {
+                m_cursor = std::move(call.Cursor);
                 m_active = true;
                 Next();
                 if (mode != TRunMode::Open)
                     CloseCursor();
+            } else if (select) {
+                m_row.swap(call.Row);
+                m_active = true;
+                m_eof = false;
             } else {
-                const bool returnsRow = !Columns().isEmpty();
-                // Statements kept prepared may hold the objects a schema change alters.
-                if (m_prepared->ChangesSchema())
-                    m_connection->ForgetPreparedStatements();
-                m_connection->Run(QStringLiteral("Execute"), [&] {
-                    statement->execute(&status, transaction, inMeta.Get(), input.data(),
-                                       returnsRow ? m_prepared->OutMeta.Get() : nullptr,
-                                       returnsRow ? m_row.data() : nullptr);
-                });
+                if (returnsRow)
+                    m_row.swap(call.Row);
                 m_rowsAffectedPending = true;
                 m_active = returnsRow;
                 m_eof = !returnsRow;
@@ -628,11 +758,11 @@ qint64 TExIBStatement::RowsAffected()
         return m_rowsAffected;
     if (!m_prepared || !m_connection || !m_connection->Connected())
         throw EDatabaseError(QStringLiteral("A contagem de linhas da execução não está mais disponível."), m_sql);
-    ExFb::Status status;
     try {
-        m_connection->Run(QStringLiteral("Execute"), [&] {
-            m_rowsAffected = static_cast<qint64>(m_prepared->Statement->getAffectedRecords(&status));
-        });
+        TRowsCall &call = m_rowsCall.Next();
+        call.Statement = m_prepared->Statement.Share();
+        m_connection->Run(QStringLiteral("Execute"), m_rowsCall.Call(&TRowsCall::Run), m_sql);
+        m_rowsAffected = call.Count;
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus(), m_sql);
     }
@@ -673,6 +803,17 @@ void TExIBStatement::ExecutePosted()
             TExFbRef<Firebird::IMessageMetadata> InMeta;
             QByteArray Input;
             QString SourceName, SQL;
+
+            static void Run(TPosted &s)
+            {
+                ExFb::Status status;
+                try {
+                    s.Statement->execute(&status, s.Transaction.Get(), s.InMeta.Get(), s.Input.data(), nullptr,
+                                         nullptr);
+                } catch (const Firebird::FbException &e) {
+                    ExFb::RaiseStatus(s.SourceName, QStringLiteral("Execute"), e.getStatus(), s.SQL);
+                }
+            }
         };
         auto call = std::make_shared<TPosted>();
         try {
@@ -681,26 +822,14 @@ void TExIBStatement::ExecutePosted()
             ExFb::RaiseStatus(m_connection->SourceName(), QStringLiteral("Execute"), e.getStatus(), m_sql);
         }
         m_connection->LogEvent(detExecute, m_sql);
-        Firebird::IStatement *statement = m_prepared->Statement.Get();
-        Firebird::ITransaction *transaction = Transaction().Handle();
-        statement->addRef();
-        call->Statement.Reset(statement);
-        transaction->addRef();
-        call->Transaction.Reset(transaction);
+        call->Statement = m_prepared->Statement.Share();
+        call->Transaction = Transaction().ShareHandle();
         call->SourceName = m_connection->SourceName();
         call->SQL = m_sql;
         m_rowsAffected = 0;
         m_rowsAffectedPending = false;
         m_rowsAffectedUnknown = true;
-        m_connection->Post(QStringLiteral("Execute"), [call] {
-            ExFb::Status status;
-            try {
-                call->Statement->execute(&status, call->Transaction.Get(), call->InMeta.Get(), call->Input.data(),
-                                         nullptr, nullptr);
-            } catch (const Firebird::FbException &e) {
-                ExFb::RaiseStatus(call->SourceName, QStringLiteral("Execute"), e.getStatus(), call->SQL);
-            }
-        });
+        m_connection->Post(QStringLiteral("Execute"), {call, &TPosted::Run}, m_sql);
         posted = true;
     };
     RunHosted(prepare, execute);
@@ -763,24 +892,24 @@ void TExIBStatement::FetchAhead()
     // client's buffer: rows are fetched there in runs, one for the first row (a
     // single value read costs no row more) and twice as many each time after.
     m_ahead.Batch = m_ahead.Batch == 0 ? 1 : std::min(m_ahead.Batch * 2, kMaxFetchAhead);
-    m_ahead.Rows.clear();
     m_ahead.Pos = 0;
+    TFetchCall &call = m_fetchCall.Next();
+    call.Cursor = m_cursor.Share();
+    call.Batch = m_ahead.Batch;
+    call.RowLength = m_row.size();
     try {
-        m_connection->Run(QStringLiteral("Fetch"), [this] {
-            for (int i = 0; i < m_ahead.Batch; ++i) {
-                if (m_cursor->fetchNext(m_fetchStatus.get(), m_row.data()) != Firebird::IStatus::RESULT_OK) {
-                    m_ahead.End = true;
-                    return;
-                }
-                m_ahead.Rows.append(m_row);
-            }
-        });
-    } catch (...) {
+        m_connection->Run(QStringLiteral("Fetch"), m_fetchCall.Call(&TFetchCall::Run), m_sql);
+    } catch (const Firebird::FbException &) {
+        // The fetch ended with the engine's error: the rows before it are read first,
+        // and the error where reading one by one meets it.
+        m_ahead.Rows.swap(call.Rows);
         if (m_ahead.Rows.isEmpty())
             throw;
-        // Raised after the rows fetched before it, where reading one by one meets it.
         m_ahead.Error = std::current_exception();
+        return;
     }
+    m_ahead.Rows.swap(call.Rows);
+    m_ahead.End = call.End;
 }
 
 void TExIBStatement::Close()
@@ -791,9 +920,8 @@ void TExIBStatement::Close()
 
 void TExIBStatement::CloseCursor()
 {
-    ExFb::Status status;
     if (m_connection)
-        m_connection->FinishOrRelease(m_cursor, [&status](Firebird::IResultSet *cursor) { cursor->close(&status); });
+        m_connection->FinishOrRelease(m_cursor, ExFb::Close);
     m_cursor.Reset();
     m_ahead = TFetchAhead();
     m_active = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExFbRef.h"
+#include "ExIBCallThread.h"
 #include "ExIBPrepared.h"
 #include "ExSQLParamParser.h"
 #include "ExValue.h"
@@ -118,6 +119,12 @@ public:
 
 private:
     friend class TExIBConnection;
+    // The states of the statement's calls (see TExIBCall).
+    struct TPrepareCall;
+    struct TExecuteCall;
+    struct TFetchCall;
+    struct TRowsCall;
+    struct TBlobCall;
     void CloseCursor();
     void FetchAhead();
     // The connection ends the cursor's transaction or the connection itself.
@@ -157,7 +164,8 @@ private:
     TExFbRef<Firebird::IResultSet> m_cursor;
     QByteArray m_row;
     std::unique_ptr<ExFb::Status> m_fetchStatus;  // kept: a status is an allocation in the client
-    // Rows a connection with a request bound has fetched ahead on its own thread.
+    // Rows a connection with a request bound has fetched ahead on its own thread,
+    // handed over once the fetch has ended.
     struct TFetchAhead
     {
         QByteArray Rows;  // whole rows in the engine's layout, one after another
@@ -173,4 +181,9 @@ private:
     bool m_rowsAffectedPending = false;  // the last execution's count not asked yet
     bool m_rowsAffectedUnknown = false;  // the last execution was posted
     bool m_latin1 = false;  // the connection's character set, taken when prepared
+    TExIBCallSlot<TPrepareCall> m_prepareCall;
+    TExIBCallSlot<TExecuteCall> m_executeCall;
+    TExIBCallSlot<TFetchCall> m_fetchCall;
+    TExIBCallSlot<TRowsCall> m_rowsCall;
+    TExIBCallSlot<TBlobCall> m_blobCall;
 };

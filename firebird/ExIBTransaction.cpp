@@ -23,6 +23,44 @@ unsigned char TpbTag(const QString &name)
 
 } // namespace
 
+struct TExIBTransaction::TStartCall
+{
+    TExFbRef<Firebird::IAttachment> Attachment;
+    QByteArray Tpb;
+    TExFbRef<Firebird::ITransaction> Result;
+
+    static void Run(TStartCall &s)
+    {
+        const TExFbRef<Firebird::IAttachment> attachment = std::move(s.Attachment);
+        ExFb::Status status;
+        s.Result.Reset(attachment->startTransaction(&status, static_cast<unsigned>(s.Tpb.size()),
+                                                    reinterpret_cast<const unsigned char *>(s.Tpb.constData())));
+    }
+};
+
+struct TExIBTransaction::TEndCall
+{
+    TExFbRef<Firebird::ITransaction> Handle;
+    bool Commit = false;
+    bool Retaining = false;
+
+    static void Run(TEndCall &s)
+    {
+        // The call's own reference: a commit or rollback frees it, and any other end
+        // lets it go.
+        TExFbRef<Firebird::ITransaction> handle = std::move(s.Handle);
+        ExFb::Status status;
+        if (s.Commit && s.Retaining)
+            handle->commitRetaining(&status);
+        else if (s.Retaining)
+            handle->rollbackRetaining(&status);
+        else if (s.Commit)
+            handle.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
+        else
+            handle.Finish([&status](Firebird::ITransaction *t) { t->rollback(&status); });
+    }
+};
+
 TExIBTransaction::TExIBTransaction(TExIBConnection &connection) : m_connection(connection) {}
 
 TExIBTransaction::~TExIBTransaction()
@@ -44,14 +82,15 @@ void TExIBTransaction::StartTransaction()
     ExFb::XpbBuilder tpb(Firebird::IXpbBuilder::TPB);
     for (const QString &param : m_params)
         tpb.Tag(TpbTag(param));
-    ExFb::Status status;
+    TStartCall &start = m_start.Next();
+    start.Attachment = m_connection.ShareAttachment();
+    start.Tpb = QByteArray(reinterpret_cast<const char *>(tpb.Buffer()), static_cast<qsizetype>(tpb.Length()));
     try {
-        m_connection.Run(QStringLiteral("StartTransaction"), [&] {
-            m_handle.Reset(attachment->startTransaction(&status, tpb.Length(), tpb.Buffer()));
-        });
+        m_connection.Run(QStringLiteral("StartTransaction"), m_start.Call(&TStartCall::Run));
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), QStringLiteral("StartTransaction"), e.getStatus());
     }
+    m_handle = std::move(start.Result);  // answered: the transaction is this one's
 }
 
 void TExIBTransaction::End(bool commit, bool retaining)
@@ -76,21 +115,18 @@ void TExIBTransaction::End(bool commit, bool retaining)
         m_connection.DiscardPosted();
     if (!retaining && BeforeEnd)
         BeforeEnd();
-    ExFb::Status status;
+    TEndCall &end = m_end.Next();
+    end.Handle = m_handle.Share();
+    end.Commit = commit;
+    end.Retaining = retaining;
     try {
-        m_connection.Run(operation, [&] {
-            if (commit && retaining)
-                m_handle->commitRetaining(&status);
-            else if (retaining)
-                m_handle->rollbackRetaining(&status);
-            else if (commit)
-                m_handle.Finish([&status](Firebird::ITransaction *t) { t->commit(&status); });
-            else
-                m_handle.Finish([&status](Firebird::ITransaction *t) { t->rollback(&status); });
-        });
+        m_connection.Run(operation, m_end.Call(&TEndCall::Run));
     } catch (const Firebird::FbException &e) {
         ExFb::RaiseStatus(m_connection.SourceName(), operation, e.getStatus());
     }
+    // Answered: a commit or rollback freed the transaction, and this reference is the last.
+    if (!retaining)
+        m_handle.Reset();
     if (!commit)
         m_commitRefused = false;
 }

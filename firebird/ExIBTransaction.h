@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExFbRef.h"
+#include "ExIBCallThread.h"
 
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,8 @@ public:
 
     bool Active() const { return static_cast<bool>(m_handle); }
     Firebird::ITransaction *Handle() const { return m_handle.Get(); }
+    // A reference of the caller's own to the handle, for a call.
+    TExFbRef<Firebird::ITransaction> ShareHandle() const { return m_handle.Share(); }
 
     void StartTransaction();
     void Commit();
@@ -38,6 +41,8 @@ public:
     std::function<void()> BeforeEnd;
 
 private:
+    struct TStartCall;
+    struct TEndCall;
     void End(bool commit, bool retaining);
 
     TExIBConnection &m_connection;
@@ -46,4 +51,8 @@ private:
     // A commit raised the failure of a write sent ahead, whose later writes were
     // skipped: until rolled back, the transaction refuses to commit.
     bool m_commitRefused = false;
+    // The calls' own states: a start hands its transaction over, and a commit or
+    // rollback ends a reference of its own, only once answered.
+    TExIBCallSlot<TStartCall> m_start;
+    TExIBCallSlot<TEndCall> m_end;
 };

@@ -1,5 +1,6 @@
 #include "uFormBaseDB.h"
 
+#include "ExControlEventsGuard.h"
 #include "ExDB.h"
 #include "ExDialogs.h"
 #include "ExMetaDataSet.h"
@@ -62,4 +63,43 @@ void TFormBaseDB::FormShow()
 {
     TFormBase::FormShow();
     Centralizar();
+}
+
+namespace {
+
+const TExMetaField *CampoChave(const TExMetadata &meta)
+{
+    for (int i = 0; i < meta.FieldCount(); ++i)
+        if (meta.Field(i).Flags() & ffKey)
+            return &meta.Field(i);
+    return nullptr;
+}
+
+void Reabrir(TExMetaDataSet &lista, const QString &filtro)
+{
+    TExControlEventsGuard quiet(lista);
+    lista.Close();
+    lista.Metadata().SetFilter(filtro);
+    lista.Open();
+    quiet.Enable();
+}
+
+} // namespace
+
+void MostrarNaLista(TExCustomDataSet *lista, qint64 id)
+{
+    if (!lista || !lista->Active())
+        return;
+    lista->RefreshAll();
+    auto *meta = qobject_cast<TExMetaDataSet *>(lista);
+    const TExMetaField *chave = meta ? CampoChave(meta->Metadata()) : nullptr;
+    if (id == 0 || !chave || lista->Locate(chave->FieldName(), {id}))
+        return;
+    const QString filtro = meta->Metadata().Filter();
+    if (filtro.trimmed().isEmpty())
+        return;  // the list holds every row it may show: this one is gone
+    const QString origem = chave->Origin().isEmpty() ? chave->FieldName() : chave->Origin();
+    Reabrir(*meta, QStringLiteral("(%1) OR %2 = %3").arg(filtro, origem, QString::number(id)));
+    if (!lista->Locate(chave->FieldName(), {id}))
+        Reabrir(*meta, filtro);  // gone meanwhile: the list as it was
 }

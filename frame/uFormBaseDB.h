@@ -2,6 +2,7 @@
 
 #include "uFormBase.h"
 
+class TExCustomDataSet;
 class TExDataSource;
 class TExMetaDataSet;
 class TField;
@@ -43,3 +44,9 @@ private:
     TExDataSource *m_dtsPrincipal;
     TExMetaDataSet *m_dsPrincipal;
 };
+
+// Reads a list's rows again and makes the row of that key current, whatever the list
+// held: a row that the list's search leaves out (a list never searched holds none) is
+// shown beside the others, its key taken into the search until the user searches
+// again, so that a record just made or changed is never out of sight.
+void MostrarNaLista(TExCustomDataSet *lista, qint64 id);

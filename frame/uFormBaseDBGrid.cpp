@@ -9,6 +9,7 @@
 #include "ExDialogs.h"
 #include "ExExtCtrls.h"
 #include "ExFilterDlg.h"
+#include "ExFilterComboBox.h"
 #include "ExFilterPanel.h"
 #include "ExGuard.h"
 #include "ExMemoDlg.h"
@@ -150,10 +151,27 @@ QAction *TFormBaseDBGrid::NovoItem(QMenu *menu, const char *nome, const QString 
     item->setShortcut(atalho);
     connect(item, &QAction::triggered, this, [this, item] {
         const auto clique = m_cliques.value(item);
-        if (clique)
-            ExGuard(this, clique);
+        if (!clique)
+            return;
+        bool feito = false;
+        ExGuard(this, [&] {
+            clique();
+            feito = true;
+        });
+        // After a search or a closed edit window the arrow keys are the grid's; the
+        // field chooser keeps the field the user chose.
+        if (feito && DevolveFocoAGrade(item))
+            m_grdPrincipal->setFocus();
     });
     return item;
+}
+
+bool TFormBaseDBGrid::DevolveFocoAGrade(const QAction *item) const
+{
+    static const QStringList comandos{QStringLiteral("mniNovo"), QStringLiteral("mniAlterar"),
+                                      QStringLiteral("mniTodosRegistros"), QStringLiteral("mniFiltroPersonalizado"),
+                                      QStringLiteral("mniFiltroSQL")};
+    return comandos.contains(item->objectName());
 }
 
 void TFormBaseDBGrid::DefinirClique(QAction *item, std::function<void()> handler)
@@ -413,6 +431,12 @@ void TFormBaseDBGrid::RestaurarOrdem()
 void TFormBaseDBGrid::FilterPanelApply()
 {
     Pesquisar(m_filterPanel->SQL(), m_filterPanel->OrderBy(), true);
+    // A search typed stays in the search text for the next one; any other goes on in
+    // the grid, never on the field chooser.
+    const QWidget *foco = focusWidget();
+    const QWidget *texto = m_filterPanel->TextBox();
+    if (!foco || (foco != texto && !texto->isAncestorOf(foco)))
+        m_grdPrincipal->setFocus();
 }
 
 void TFormBaseDBGrid::grdPrincipalTitleClick(int coluna)

@@ -45,7 +45,9 @@ public:
     QMenu *MenuRegistro() const { return m_menuRegistro; }
     QMenu *MenuFerramentas() const { return m_menuFerramentas; }
 
-    // Fills the search panel with the searchable fields and what it was left with.
+    // Fills the search panel with the searchable fields and what it was left with. A
+    // search typed there leaves the focus in its text; a search from elsewhere, "Mostrar
+    // todos", a filter and a closed edit window leave it in the grid.
     virtual void ConfigurarPesquisa();
     // Chooses the panel's field and kind of comparison.
     virtual void DefinirPesquisaPadrao();
@@ -90,6 +92,8 @@ protected:
 
 private:
     void CriarMenu();
+    // The commands after which the focus goes to the grid.
+    bool DevolveFocoAGrade(const QAction *item) const;
     void CriarFerramentas();
     TExDBSpeedButton *NovoBotaoDados(const char *nome, const QString &texto, const QIcon &icone, int acao);
     // Captions the button, sizes it and places it in the toolbar before Antes.

@@ -212,6 +212,7 @@ bool TBusca::LocalizarCliente(TPessoa &pessoa, const QString &codigoInicial)
     const QRect area = ExWorkArea();
     def.Width = area.isValid() ? std::min(800, area.width()) : 800;
     def.Height = area.isValid() ? std::min(400, area.height()) : 400;
+    def.LarguraMantida = {QStringLiteral("CPF_CNPJ"), QStringLiteral("NumImovel")};
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, QStringLiteral("Pessoa.Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftInteger, QStringLiteral("Pessoa.Codigo"), 6, {},
                  QStringLiteral("Código"));
@@ -283,10 +284,13 @@ bool TBusca::LocalizarProduto(TProduto &produto, qint64 tabelaPreco_Id)
     // Its eight columns are far wider than the searches' own width: the description
     // and the price would open out of view.
     def.AjustarLargura = true;
+    def.LarguraMantida = {QStringLiteral("Codigo"), QStringLiteral("CodigoBarras"), QStringLiteral("Referencia"),
+                          QStringLiteral("Unidade")};
     Ocultar(def.AddField(QStringLiteral("Id"), ft::ftInteger, QStringLiteral("Produto.Id"), 0, {}, {}));
     def.AddField(QStringLiteral("Codigo"), ft::ftString, QStringLiteral("Produto.Codigo"), 12, {},
                  QStringLiteral("Código"));
-    def.AddField(QStringLiteral("CodigoBarras"), ft::ftString, QStringLiteral("Produto.CodigoBarras"), 12, {},
+    // Every digit of a bar code: 13 of the common ones, 14 at most.
+    def.AddField(QStringLiteral("CodigoBarras"), ft::ftString, QStringLiteral("Produto.CodigoBarras"), 14, {},
                  QStringLiteral("Código barras"));
     def.AddField(QStringLiteral("Referencia"), ft::ftString, QStringLiteral("Produto.Referencia"), 20, {},
                  QStringLiteral("Referência"));

@@ -1,5 +1,6 @@
 #include "uBuscaDef.h"
 
+#include "ExDBGrid.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
 #include "ExFilterPanel.h"
@@ -30,6 +31,7 @@ bool AbrirBuscaPadrao(TBuscaDef &def)
     dlg.SetWidth(def.Width);
     dlg.SetHeight(def.Height);
     dlg.SetAutoWidth(def.AjustarLargura);
+    dlg.Grid()->SetKeepWidthFields(def.LarguraMantida);
     for (int i = 0; i < def.Campos.Count(); ++i) {
         const TExFindField *campo = def.Campos.Items(i);
         TExFindField *field = dlg.Fields().Add();

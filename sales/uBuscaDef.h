@@ -22,6 +22,9 @@ struct TBuscaDef
     int Height = 400;
     // The window opens as wide as its columns need (within the work area).
     bool AjustarLargura = false;
+    // The columns of codes and documents: they keep their width when the window is
+    // too narrow for every column, while the names and descriptions give way.
+    QStringList LarguraMantida;
 
     // AddField of the search window: a width of 0 becomes the name's length.
     TExFindField *AddField(const QString &fieldName, TExFieldType dataType, const QString &origin, int displayWidth,

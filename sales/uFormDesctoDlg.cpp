@@ -5,6 +5,7 @@
 #include "ExFormat.h"
 #include "uConfigGlobal.h"
 
+#include <QRadioButton>
 #include <memory>
 
 namespace {
@@ -39,7 +40,7 @@ TFormDesctoDlg::TFormDesctoDlg(QWidget *parent)
     setWindowTitle(QStringLiteral("Desconto"));
     m_radTipoDescto->setObjectName(QStringLiteral("radTipoDescto"));
     m_radTipoDescto->setTitle(QStringLiteral(" Tipo desconto "));
-    m_radTipoDescto->SetItems({QStringLiteral("Porcentagem"), QStringLiteral("Valor")});
+    m_radTipoDescto->SetItems({QStringLiteral("&Porcentagem"), QStringLiteral("&Valor")});
     m_radTipoDescto->SetColumns(2);
     m_radTipoDescto->SetItemIndex(tdPorcentagem);
     m_radTipoDescto->setGeometry(10, 10, 330, 56);
@@ -54,7 +55,12 @@ TFormDesctoDlg::TFormDesctoDlg(QWidget *parent)
     FixarTamanhoCliente(350, 200);
     FormCreate();
     m_edtDescto->SetAsCurrency(Currency());
-    setTabOrder(m_radTipoDescto, m_edtDescto);
+    // Tab goes as the dialog is laid out: the kind, the discount, then the buttons.
+    const QList<QWidget *> ordem{m_radTipoDescto->findChildren<QRadioButton *>().constLast(), m_edtDescto, btnOk(),
+                                 btnCancel()};
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+    m_edtDescto->setFocus();  // it opens on the number the user came to type
 }
 
 TDesctoCalculo TFormDesctoDlg::Calculo() const

@@ -260,8 +260,7 @@ void TFormPedidoEdit::AplicarBotoesGrade()
 
 void TFormPedidoEdit::CancelarItemVazio()
 {
-    if (m_dsPedidoItem->State() == dsInsert && !m_dsPedidoItem->Modified())
-        m_dsPedidoItem->Cancel();
+    CancelUntouchedInsert(m_dsPedidoItem);
 }
 
 TExQuery &TFormPedidoEdit::Consulta(std::unique_ptr<TExQuery> &query, const QString &sql)
@@ -426,8 +425,7 @@ void TFormPedidoEdit::DescartarPedidoNovo()
 
 void TFormPedidoEdit::RecarregarLista()
 {
-    if (m_lista && m_lista->Active())
-        m_lista->RefreshAll();
+    MostrarNaLista(m_lista, PedidoId());
 }
 
 void TFormPedidoEdit::OferecerEnvioNuvem()

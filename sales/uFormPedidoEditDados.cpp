@@ -155,10 +155,14 @@ void TFormPedidoEdit::ConfigurarItens()
     };
     for (const auto &p : produto)
         Campo(m, p.Nome, p.Origem, ft::ftString, p.Tamanho, p.Rotulo, F(ffReadOnly)).SetDisplayWidth(p.Largura);
+    // On a screen too narrow for every column the description gives way; the codes
+    // keep their width, as the numbers do.
+    m_grdPedidoItem->SetKeepWidthFields({QStringLiteral("Produto_Codigo"), QStringLiteral("Produto_CodigoBarras"),
+                                         QStringLiteral("Produto_Referencia"), QStringLiteral("Produto_Unidade")});
     TExMetaField &qtd = Campo(m, "Qtd", "PedidoItem.Qtd", ft::ftBCD, 0, "Quantidade", gravado | ffRequired);
     qtd.SetDefaultValue(TExValue(Currency::FromInt(1)));
     qtd.SetDisplayFormat(FmtDecimal0To4);
-    qtd.SetDisplayWidth(8);
+    qtd.SetDisplayWidth(15);  // the most an item takes, 999.999.999,999, shows whole
     qtd.OnSetText = [this](TField *f, const QString &t) { QtdSetText(f, t); };
     const bool precoFixo = !config.PedidoAltPrecoMenor() && !config.PedidoAltPrecoMaior();
     TExMetaField &preco = Campo(m, "PrecoVenda", "PedidoItem.PrecoVenda", ft::ftBCD, 0, "Preço venda",

@@ -90,6 +90,9 @@ void TFormPessoa::ConfigurarDados()
     importado.OnGetText = [](TField *sender, QString &text, bool displayText) {
         Evento().SimNaoGetText(sender, text, displayText);
     };
+    // On a screen too narrow for every column the names give way, the documents do not.
+    grdPrincipal()->SetKeepWidthFields(
+        {QStringLiteral("CPF_CNPJ"), QStringLiteral("IE"), QStringLiteral("Telefone")});
     dsPrincipal()->Open();
 }
 

@@ -265,6 +265,19 @@ TExDBGrid *TFormPessoaEdit::CriarGrade(QWidget *p, const char *nome, TExDataSour
         if (!enderecoNormal || !campo || campo->FieldName().compare(QStringLiteral("Endereco"), Qt::CaseInsensitive))
             tecla = StrUpper(tecla);
     };
+    // Insert alone starts a new row too, as Ctrl+Insert does, from the grid or from
+    // the cell being typed.
+    auto *novaLinha = new QAction(grade);
+    novaLinha->setObjectName(QStringLiteral("mniNovaLinha"));
+    novaLinha->setShortcut(QKeySequence(Qt::Key_Insert));
+    novaLinha->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(novaLinha, &QAction::triggered, grade, [grade] {
+        ExGuard(grade, [grade] {
+            if (grade->DataSet() && !grade->ReadOnly() && grade->DataSet()->CanModify())
+                grade->ExecuteGridCommand(dgCmdInsert);
+        });
+    });
+    grade->addAction(novaLinha);
     // Tab moves along the row and each cell shows its editor while the row is edited.
     fonte->OnStateChange = [grade, fonte](QObject *) {
         const TDataSetState estado = fonte->DataSet() ? fonte->DataSet()->State() : dsInactive;

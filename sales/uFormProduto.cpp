@@ -19,7 +19,10 @@ TFormProduto::TFormProduto(QWidget *parent) : TFormBaseDBGrid(parent), m_mnItem(
     setObjectName(QStringLiteral("FormProduto"));
     setWindowTitle(QStringLiteral("Produtos"));
     m_mnItem->setObjectName(QStringLiteral("mnItem"));
-    QAction *outrosPrecos = NovoItem(m_mnItem, "mniOutrosPrecos", QStringLiteral("&Outros preços"));
+    // In the window's menu with its key, and in the grid's pop-up menu.
+    QAction *outrosPrecos = NovoItem(NovoMenu("mnuOpcoes", QStringLiteral("&Opções")), "mniOutrosPrecos",
+                                     QStringLiteral("&Outros preços"), QKeySequence(Qt::Key_F3));
+    m_mnItem->addAction(outrosPrecos);
     DefinirClique(outrosPrecos, [this] { mniOutrosPrecosClick(); });
     grdPrincipal()->SetPopupMenu(m_mnItem);
     BotaoClicaItem(NovoBotao("btnOutrosPrecos", QStringLiteral("Preços"),
@@ -71,6 +74,9 @@ void TFormProduto::ConfigurarDados()
         .SetDisplayFormat(config.FormatoPrecoVenda());
     AdicionarCampo("Aviso", QStringLiteral("Produto.Aviso"), T::ftString, 800, QStringLiteral("Aviso"), 50,
                    ffReadOnly);
+    // On a screen too narrow for every column the texts give way, the codes do not.
+    grdPrincipal()->SetKeepWidthFields({QStringLiteral("Codigo"), QStringLiteral("CodigoBarras"),
+                                        QStringLiteral("Referencia"), QStringLiteral("Unidade")});
     dsPrincipal()->Open();
 }
 

@@ -8,6 +8,7 @@
 #include "ExReportPartBands.h"
 #include "ExString.h"
 #include "uConfigGlobal.h"
+#include "uPedidoRegras.h"
 
 namespace {
 
@@ -45,10 +46,11 @@ QString Amount(Currency value)
     return FormatDecimalText(value, 14, true);
 }
 
-// A whole quantity: more than 8 characters are eight question marks.
-QString Quantity(qint64 value, qsizetype width)
+// A quantity as the order holds it: no decimals when it is whole, up to three
+// otherwise; more than 8 characters are eight question marks.
+QString Quantity(Currency value, qsizetype width)
 {
-    return StrPadLeft(FormatNumberText(FmtInteger, Currency::FromInt(value), 8, true), width);
+    return StrPadLeft(FormatNumberText(QStringLiteral("#,##0.###"), value, 8, true), width);
 }
 
 // Appends Text cut or padded with blanks to Width characters, as StrPadRight gives
@@ -177,7 +179,7 @@ QString TItemColumns::Line() const
     AppendPadded(line, StrSingleLine(m_description.AsString()), 50);
     line += QLatin1Char(' ');
     AppendPadded(line, StrSingleLine(m_unit.AsString()), 8);
-    for (const QString &amount : {Quantity(m_quantity.AsLargeInt(), 11), Amount(m_price.AsCurrency()),
+    for (const QString &amount : {Quantity(m_quantity.AsCurrency(), 11), Amount(m_price.AsCurrency()),
                                   FormatPercentText(m_discount.AsCurrency(), 14, true), Amount(m_total.AsCurrency())}) {
         line += QLatin1Char(' ');
         line += amount;
@@ -187,7 +189,9 @@ QString TItemColumns::Line() const
 
 Currency TItemColumns::Gross() const
 {
-    return m_price.AsCurrency() * m_quantity.AsLargeInt();
+    // As the order reckons its items, so that the gross less the order's discount is
+    // its total to the cent.
+    return CalcularTotalItem(m_quantity.AsCurrency(), m_price.AsCurrency(), m_discount.AsCurrency()).Bruto;
 }
 
 void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross)
@@ -197,7 +201,7 @@ void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross)
         StrPadRight(QString::number(order.FieldByName(QStringLiteral("QtdItem")).AsLargeInt()) +
                         QStringLiteral(" Item(ns)"),
                     68),
-        Quantity(order.FieldByName(QStringLiteral("TotalQtd")).AsLargeInt(), 13),
+        Quantity(order.FieldByName(QStringLiteral("TotalQtd")).AsCurrency(), 13),
         Amount(gross),
         Amount(order.FieldByName(QStringLiteral("TotalDescto")).AsCurrency()),
         Amount(order.FieldByName(QStringLiteral("TotalVenda")).AsCurrency()),

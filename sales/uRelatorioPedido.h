@@ -32,13 +32,14 @@ public:
     explicit TItemColumns(TExQuery &items);
     // The line of the current row.
     QString Line() const;
-    // The current row's quantity times its price.
+    // The current row's quantity times its price, to the cent, as the order's item
+    // total takes it before the discount.
     Currency Gross() const;
 
 private:
     TExQueryField &m_code, &m_description, &m_unit, &m_quantity, &m_price, &m_discount, &m_total;
 };
-// The totals of the order (Gross: the items' quantity times price), the signature
+// The totals of the order (Gross: the sum of the items' Gross), the signature
 // line and the company's footer text, each "|" of it starting a row.
 void AddTotals(TExReportDetailBand &band, TExQuery &order, Currency gross);
 

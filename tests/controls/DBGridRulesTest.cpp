@@ -111,6 +111,30 @@ TEST(DBGridRules, FittingNarrowsTheWidestColumnsFirstDownToTheirFloors)
         EXPECT_EQ(ExDBGridFitWidths(c.widths, c.floors, c.available), c.fitted) << c.name;
 }
 
+// When the columns do not come into view at their first floors, the texts go on from
+// there, the widest first, down to their last floors.
+TEST(DBGridRules, FittingGoesOnBelowTheFirstFloorsDownToTheLastOnes)
+{
+    struct
+    {
+        const char *name;
+        QList<int> widths, floors, lastFloors;
+        int available;
+        QList<int> fitted;
+    } cases[] = {
+        {"the first floors suffice", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 300, {100, 150, 50}},
+        {"below them the widest gives first", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 200, {50, 100, 50}},
+        {"then down to a common width", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 140, {45, 45, 50}},
+        {"a last floor holds a column", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 120, {30, 40, 50}},
+        {"exactly the last floors", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 110, {20, 40, 50}},
+        {"too narrow even at the last floors: as they are", {100, 300, 50}, {50, 150, 50}, {20, 40, 50}, 109,
+         {100, 300, 50}},
+        {"columns that keep their widths", {80, 300}, {80, 300}, {80, 300}, 200, {80, 300}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExDBGridFitWidths(c.widths, c.floors, c.lastFloors, c.available), c.fitted) << c.name;
+}
+
 TEST(DBGridRules, BooleanFieldLinesGiveTheTextsOfTheCheckBox)
 {
     const QStringList lines{"Ativo", "Pago=S,N", "Tipo= X ", "PagoX=1,0", "Nome =A,B"};

@@ -389,6 +389,70 @@ TEST_F(GridFixture, ColumnsWiderThanTheGridNarrowTheirTextUntilAllAreInView)
     EXPECT_EQ(grid.columnWidth(3), obs);
 }
 
+// Too narrow for the texts even at half their width: the descriptions go on narrowing,
+// the widest first, while the code and the price keep their widths; the code keeps
+// its width only because the grid is told it is one.
+TEST(GridColumns, TextsNarrowFurtherWhenHalfTheirWidthIsNotEnoughButCodesShowWhole)
+{
+    TExClientDataSet ds;
+    ds.FieldDefs().Add("Codigo", TExFieldType::ftString, 14);
+    ds.FieldDefs().Add("Descricao", TExFieldType::ftString, 50);
+    ds.FieldDefs().Add("Fabricante", TExFieldType::ftString, 25);
+    ds.FieldDefs().Add("Preco", TExFieldType::ftBCD);
+    ds.Open();
+    ds.FieldByName("Descricao")->SetDisplayWidth(50);
+    ds.FieldByName("Fabricante")->SetDisplayWidth(25);
+    ds.FieldByName("Preco")->SetDisplayFormat("#,##0.00");
+    ds.FieldByName("Preco")->SetDisplayWidth(12);
+    ds.Append();
+    ds.FieldByName("Codigo")->SetValue(QStringLiteral("78912345678905"));
+    ds.FieldByName("Descricao")->SetValue(QStringLiteral("PARAFUSO SEXTAVADO DE ACO INOX 10 MM"));
+    ds.FieldByName("Fabricante")->SetValue(QStringLiteral("METALURGICA CATARINENSE"));
+    ds.FieldByName("Preco")->SetValue(*Currency::TryParse(u"9999999.99"));
+    ds.Post();
+    TExDataSource source;
+    source.SetDataSet(&ds);
+    TExDBGrid grid;
+    grid.SetKeepWidthFields({"codigo"});  // without regard to case
+    grid.SetDataSource(&source);
+    grid.show();
+    const auto largura = [&](const char *campo) { return grid.Columns()[grid.Columns().IndexOf(campo)].DefaultWidth; };
+    const int inteiras = largura("Codigo") + largura("Preco");
+    const int textos = largura("Descricao") + largura("Fabricante");
+    const QStringList inteiros{"Codigo", "Preco"};
+
+    const struct
+    {
+        const char *caso;
+        int colunas;  // the width the columns get
+        bool emVista;
+    } casos[] = {
+        {"a quarter of the texts", inteiras + textos / 4, true},
+        {"a few characters of each text", inteiras + 80, true},
+        {"not even that: as they are, to scroll to", inteiras + 40, false},
+    };
+    for (const auto &c : casos) {
+        grid.resize(c.colunas + grid.GetChromeWidth(), 200);
+        QApplication::processEvents();
+        EXPECT_EQ(ColumnsOutOfView(grid).filter(QStringLiteral("out of view")).isEmpty(), c.emVista) << c.caso;
+        EXPECT_EQ(CellsCut(grid, inteiros), QStringList()) << c.caso;
+        EXPECT_EQ(grid.columnWidth(0), largura("Codigo")) << c.caso;
+        EXPECT_EQ(grid.columnWidth(3), largura("Preco")) << c.caso;
+        if (c.emVista) {
+            EXPECT_LT(grid.columnWidth(1), largura("Descricao") / 2) << c.caso;
+            EXPECT_LT(grid.columnWidth(2), largura("Fabricante") / 2) << c.caso;
+        } else {
+            EXPECT_EQ(grid.columnWidth(1), largura("Descricao")) << c.caso;
+        }
+    }
+
+    // Not told, the code is a text like the others and gives way.
+    grid.SetKeepWidthFields({});
+    grid.resize(inteiras + textos / 4 + grid.GetChromeWidth(), 200);
+    QApplication::processEvents();
+    EXPECT_LT(grid.columnWidth(0), largura("Codigo"));
+}
+
 TEST_F(GridFixture, AColumnTheUserResizesKeepsTheLayoutShownAndNarrowedWidthsAreNotSaved)
 {
     TestProgramDir dir;

@@ -73,15 +73,42 @@ TEST(DataSetUtil, UpperCaseStringFieldsSkipsTheExceptions)
     EXPECT_EQ(ds->FieldByName("Nome")->AsString(), "ana");
 }
 
-TEST(DataSetUtil, ConfirmSaveCancelsAnUnchangedEditSilently)
+// An edit that changed nothing and a new record nobody typed into hold nothing to
+// save: closing asks nothing and posting all leaves them out.
+TEST(DataSetUtil, AnUnchangedEditAndAnUntouchedInsertAreCancelledSilently)
 {
+    const struct
+    {
+        const char *Caso;
+        void (*Comecar)(TDataSet *);
+        void (*Gravar)(QObject *);
+    } casos[] = {
+        {"edit, closing", [](TDataSet *ds) { ds->Edit(); }, [](QObject *o) { ConfirmSaveAllDataSets(o); }},
+        {"insert, closing", [](TDataSet *ds) { ds->Append(); }, [](QObject *o) { ConfirmSaveAllDataSets(o); }},
+        {"insert, posting all", [](TDataSet *ds) { ds->Append(); }, [](QObject *o) { PostAllDataSets(o); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        QObject owner;
+        TExClientDataSet *ds = MakeDataSet(&owner, "a");
+        ds->FieldByName("Nome")->SetRequired(true);  // a blank new record could not be posted
+        const int linhas = ds->RecordCount();
+        MessageBoxRecorder boxes;
+        c.Comecar(ds);
+        c.Gravar(&owner);
+        EXPECT_TRUE(boxes.Requests().isEmpty());
+        EXPECT_EQ(ds->State(), dsBrowse);
+        EXPECT_EQ(ds->RecordCount(), linhas);
+    }
+    // One typed value makes the new record one to save.
     QObject owner;
     TExClientDataSet *ds = MakeDataSet(&owner, "a");
-    MessageBoxRecorder boxes;
-    ds->Edit();
+    MessageBoxRecorder boxes(mrYes);
+    ds->Append();
+    ds->FieldByName("Nome")->SetValue("Bia");
     ConfirmSaveAllDataSets(&owner);
-    EXPECT_TRUE(boxes.Requests().isEmpty());
-    EXPECT_EQ(ds->State(), dsBrowse);
+    EXPECT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(ds->RecordCount(), 2);
 }
 
 TEST(DataSetUtil, ConfirmSaveAnswersPostCancelOrAbortAllDataSets)

@@ -54,11 +54,19 @@ TEST(ConnectionAbort, ACallTheAbortDoesNotEndIsGivenUpTheUserIsToldAndTheNextWor
     TExIBConnection connection;
     Prepare(connection);
     connection.Open();
-    const auto ping = [&connection] {
-        connection.Run(QStringLiteral("Ping"), [attachment = connection.Attachment()] {
+    struct Ping
+    {
+        TExFbRef<Firebird::IAttachment> Attachment;
+        static void Run(Ping &s)
+        {
             ExFb::Status status;
-            attachment->ping(&status);
-        });
+            s.Attachment->ping(&status);
+        }
+    };
+    const auto ping = [&connection] {
+        auto state = std::make_shared<Ping>();
+        state->Attachment = connection.ShareAttachment();
+        connection.Run(QStringLiteral("Ping"), {state, &Ping::Run});
     };
 
     QElapsedTimer clock;

@@ -46,15 +46,27 @@ private:
     bool m_solto = false;
 };
 
+// A call of the test's own: its state holds the function it runs.
+struct Funcao
+{
+    std::function<void()> Corpo;
+    static void Run(Funcao &s) { s.Corpo(); }
+};
+
+TExIBCall Chamada(std::function<void()> corpo)
+{
+    return TExIBCall(std::make_shared<Funcao>(Funcao{std::move(corpo)}), &Funcao::Run);
+}
+
 } // namespace
 
 TEST(IBCallThread, ACallRunsOnItsThreadAndWhatItThrowsReachesTheCaller)
 {
     TExIBCallThread calls;
     std::thread::id onde;
-    EXPECT_EQ(calls.Run([&] { onde = std::this_thread::get_id(); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([&] { onde = std::this_thread::get_id(); }), 5s), TExIBCallThread::TEnd::Answered);
     EXPECT_NE(onde, std::this_thread::get_id());
-    EXPECT_THROW(calls.Run([] { throw std::runtime_error("falhou"); }, 5s), std::runtime_error);
+    EXPECT_THROW(calls.Run(Chamada([] { throw std::runtime_error("falhou"); }), 5s), std::runtime_error);
     EXPECT_FALSE(calls.Busy());
 }
 
@@ -73,12 +85,11 @@ TEST(IBCallThread, ACallPastItsBoundIsEndedWhileTheCallerAnswersItsEventsMeanwhi
     batida.start(50);
     QElapsedTimer relogio;
     relogio.start();
-    const auto fim = calls.Run(
-        [&] {
-            bloqueio.Esperar();
-            throw std::runtime_error("the connection was shut");  // what an ended call gives
-        },
-        1s);
+    const auto fim = calls.Run(Chamada([&] {
+                                   bloqueio.Esperar();
+                                   throw std::runtime_error("the connection was shut");  // what an ended call gives
+                               }),
+                               1s);
     EXPECT_EQ(fim, TExIBCallThread::TEnd::Aborted);
     EXPECT_TRUE(abortado);
     EXPECT_GE(relogio.elapsed(), 1000);
@@ -86,7 +97,7 @@ TEST(IBCallThread, ACallPastItsBoundIsEndedWhileTheCallerAnswersItsEventsMeanwhi
     EXPECT_GE(respostas, 10);
 
     // The thread serves the next call.
-    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
 }
 
 TEST(IBCallThread, ACallThatOwnsWhatItTouchesIsLeftBehindAtTheBoundAndLetsGoWhenItEnds)
@@ -97,13 +108,22 @@ TEST(IBCallThread, ACallThatOwnsWhatItTouchesIsLeftBehindAtTheBoundAndLetsGoWhen
     calls.Abort = [] { ADD_FAILURE() << "a call left behind is not ended"; };
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_EQ(calls.Run([bloqueio] { bloqueio->Esperar(); }, 500ms, [descartado] { *descartado = true; }),
+    // Its state lets go of what it holds when the call ends.
+    struct Estado
+    {
+        std::shared_ptr<Bloqueio> Espera;
+        std::shared_ptr<std::atomic<bool>> Descartado;
+        ~Estado() { *Descartado = true; }
+        static void Run(Estado &s) { s.Espera->Esperar(); }
+    };
+    auto estado = std::make_shared<Estado>(bloqueio, descartado);
+    EXPECT_EQ(calls.Run(TExIBCall(std::move(estado), &Estado::Run), 500ms, TExIBCallThread::TGiveUp::AtBound),
               TExIBCallThread::TEnd::Abandoned);
     EXPECT_LT(relogio.elapsed(), 1000);
     EXPECT_FALSE(*descartado);
 
     // Another thread serves the next call meanwhile.
-    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
     bloqueio->Soltar();
     for (int i = 0; i < 200 && !*descartado; ++i)
         std::this_thread::sleep_for(10ms);
@@ -116,12 +136,12 @@ TEST(IBCallThread, NoSecondCallStartsWhileOneWaits)
     QString erro;
     QTimer::singleShot(200, [&] {
         try {
-            calls.Run([] {}, 1s);
+            calls.Run(Chamada([] {}), 1s);
         } catch (const EDatabaseError &e) {
             erro = e.Message();
         }
     });
-    calls.Run([] { std::this_thread::sleep_for(500ms); }, 5s);
+    calls.Run(Chamada([] { std::this_thread::sleep_for(500ms); }), 5s);
     EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. "
                     "Tente novamente em instantes.");
 }
@@ -138,14 +158,13 @@ TEST(IBCallThread, APostedCallLetsTheCallerGoOnAndTheCallsRunInTheOrderGiven)
     };
     QElapsedTimer relogio;
     relogio.start();
-    EXPECT_EQ(calls.Post(
-                  [&] {
-                      bloqueio.Esperar();
-                      anota("a");
-                  },
-                  5s),
+    EXPECT_EQ(calls.Post(Chamada([&] {
+                             bloqueio.Esperar();
+                             anota("a");
+                         }),
+                         5s),
               TExIBCallThread::TEnd::Answered);
-    EXPECT_EQ(calls.Post([&] { anota("b"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Post(Chamada([&] { anota("b"); }), 5s), TExIBCallThread::TEnd::Answered);
     EXPECT_LT(relogio.elapsed(), 1000) << "the caller does not wait for a posted call";
     {
         const std::lock_guard lock(mutex);
@@ -153,9 +172,9 @@ TEST(IBCallThread, APostedCallLetsTheCallerGoOnAndTheCallsRunInTheOrderGiven)
     }
     // Past the calls posted ahead, the next post waits for the oldest one's end.
     QTimer::singleShot(300, [&] { bloqueio.Soltar(); });
-    EXPECT_EQ(calls.Post([&] { anota("c"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Post(Chamada([&] { anota("c"); }), 5s), TExIBCallThread::TEnd::Answered);
     EXPECT_GE(relogio.elapsed(), 250);
-    EXPECT_EQ(calls.Run([&] { anota("run"); }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([&] { anota("run"); }), 5s), TExIBCallThread::TEnd::Answered);
     EXPECT_EQ(ordem, (QStringList{"a", "b", "c", "run"}));
     EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered);
 }
@@ -164,11 +183,11 @@ TEST(IBCallThread, APostedFailureWaitsForWaitPostedAndThePostedCallsAfterItDoNot
 {
     TExIBCallThread calls;
     std::atomic<int> depois{0};
-    calls.Post([] { throw std::runtime_error("o bloco falhou"); }, 5s);
-    calls.Post([&] { ++depois; }, 5s);
+    calls.Post(Chamada([] { throw std::runtime_error("o bloco falhou"); }), 5s);
+    calls.Post(Chamada([&] { ++depois; }), 5s);
     // A call of the caller's own still runs, and does not report another's failure.
     int propria = 0;
-    EXPECT_EQ(calls.Run([&] { ++propria; }, 5s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([&] { ++propria; }), 5s), TExIBCallThread::TEnd::Answered);
     EXPECT_EQ(propria, 1);
     EXPECT_EQ(depois, 0);
     try {
@@ -178,8 +197,8 @@ TEST(IBCallThread, APostedFailureWaitsForWaitPostedAndThePostedCallsAfterItDoNot
         EXPECT_STREQ(e.what(), "o bloco falhou");
     }
     EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered) << "raised once";
-    calls.Post([&] { ++depois; }, 5s);
-    calls.Post([] { throw std::runtime_error("outra"); }, 5s);
+    calls.Post(Chamada([&] { ++depois; }), 5s);
+    calls.Post(Chamada([] { throw std::runtime_error("outra"); }), 5s);
     EXPECT_EQ(calls.WaitPosted(5s, true), TExIBCallThread::TEnd::Answered) << "dropped";
     EXPECT_EQ(depois, 1);
     EXPECT_EQ(calls.WaitPosted(5s), TExIBCallThread::TEnd::Answered);
@@ -190,18 +209,17 @@ TEST(IBCallThread, APostedCallPastItsBoundIsEndedByTheWaitForIt)
     TExIBCallThread calls;
     Bloqueio bloqueio;
     calls.Abort = [&] { bloqueio.Soltar(); };
-    calls.Post(
-        [&] {
-            bloqueio.Esperar();
-            throw std::runtime_error("the connection was shut");
-        },
-        500ms);
+    calls.Post(Chamada([&] {
+                   bloqueio.Esperar();
+                   throw std::runtime_error("the connection was shut");
+               }),
+               500ms);
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(calls.WaitPosted(500ms), TExIBCallThread::TEnd::Aborted);
     EXPECT_GE(relogio.elapsed(), 450);
     EXPECT_LT(relogio.elapsed(), 1500);
-    EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
 }
 
 TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndKeepsWhatItOwns)
@@ -212,10 +230,11 @@ TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndK
         const char *Nome;
         std::function<TExIBCallThread::TEnd(TExIBCallThread &, const std::function<void()> &)> Espera;
     } casos[] = {
-        {"run", [](TExIBCallThread &calls, const std::function<void()> &call) { return calls.Run(call, 500ms); }},
+        {"run",
+         [](TExIBCallThread &calls, const std::function<void()> &call) { return calls.Run(Chamada(call), 500ms); }},
         {"posted",
          [](TExIBCallThread &calls, const std::function<void()> &call) {
-             calls.Post(call, 500ms);
+             calls.Post(Chamada(call), 500ms);
              return calls.WaitPosted(500ms);
          }},
     };
@@ -244,7 +263,7 @@ TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndK
         EXPECT_FALSE(calls.Busy());
 
         // Another thread serves the next call; the call left behind ends on its own later.
-        EXPECT_EQ(calls.Run([] {}, 1s), TExIBCallThread::TEnd::Answered);
+        EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
         proprio.reset();
         bloqueio->Soltar();
         for (int i = 0; i < 200 && !*terminou; ++i)

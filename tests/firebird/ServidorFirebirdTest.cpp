@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <ibase.h>
 
 namespace {
@@ -32,6 +33,19 @@ protected:
         return db;
     }
 
+    // A connection of this computer through the network Rede, each call bounded so
+    // (unopened).
+    std::unique_ptr<TExDatabaseLaz> PelaRede(
+        const TcpRelay &rede, std::chrono::milliseconds bound = TExDatabaseLaz::DefaultRequestTimeout) const
+    {
+        auto db = server.NewConnection(path);
+        db->SetServerPort(rede.Port());
+        db->SetRequestTimeout(bound);
+        return db;
+    }
+
+    // The program's folder, where the log goes.
+    TestProgramDir programa;
     PrivateFirebird server;
     QString path;
 };
@@ -48,9 +62,8 @@ TEST_F(ServidorFirebird, TheConnectionReachesTheDatabaseThroughTheServerAtItsPor
     // A server's calls wait for an answer so long at most; the embedded engine's have
     // no bound and run on the caller's thread.
     EXPECT_EQ(db->Connection().RequestTimeout(), TExDatabaseLaz::DefaultRequestTimeout);
-    TestProgramDir dir;
-    CreateTestDatabase(dir.File("Dados.fdb"));
-    auto local = NewTestConnection(dir.File("Dados.fdb"));
+    CreateTestDatabase(programa.File("Dados.fdb"));
+    auto local = NewTestConnection(programa.File("Dados.fdb"));
     local->Open();
     EXPECT_EQ(local->Connection().RequestTimeout(), std::chrono::milliseconds(0));
     EXPECT_TRUE(Scalar(*db, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
@@ -144,8 +157,7 @@ TEST_F(ServidorFirebird, EachBlockOfABatchIsOneRequestAndAnExecutionAsksNoCountI
     Exec(*setup, "CREATE TABLE Item (Id INTEGER NOT NULL PRIMARY KEY, Nome VARCHAR(20))");
     Exec(*setup, "CREATE GENERATOR SQ_Item");
     TcpRelay rede(server.Port());
-    auto db = server.NewConnection(path);
-    db->SetServerPort(rede.Port());
+    auto db = PelaRede(rede);
     db->Open();
     const QString insert = QStringLiteral("INSERT INTO Item (Id, Nome) VALUES (NEXT VALUE FOR SQ_Item, :Nome)");
     const QString upsert = QStringLiteral(
@@ -278,9 +290,7 @@ TEST_F(ServidorFirebird, AfterASilenceTheReconnectionEndsItsFormerAttachmentSoTh
     Exec(*outro, "CREATE TABLE Pedido (Id INTEGER NOT NULL PRIMARY KEY, Confirmado INTEGER)");
     Exec(*outro, "INSERT INTO Pedido VALUES (1, 0)");
     TcpRelay rede(server.Port());
-    auto db = server.NewConnection(path);
-    db->SetServerPort(rede.Port());
-    db->SetRequestTimeout(kBound);
+    auto db = PelaRede(rede, kBound);
     db->Open();
     const qint64 anterior = Scalar(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").AsLargeInt();
 
@@ -309,4 +319,74 @@ TEST_F(ServidorFirebird, AfterASilenceTheReconnectionEndsItsFormerAttachmentSoTh
                      {TExValue(anterior)})
                   .AsInteger(),
               0);
+    // The log tells what happened: the commit that got no answer, and the end of the
+    // former connection.
+    const QString log = programa.ReadFile(QStringLiteral("Database.log"));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("Pedido ao servidor do banco de dados sem resposta: Commit (tempo limite 3 s).")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Conexão anterior %1 encerrada no servidor.").arg(anterior)))
+        << log.toStdString();
+    EXPECT_TRUE(db->Connection().FormerAttachmentIds().isEmpty());
+}
+
+TEST_F(ServidorFirebird, AFormerConnectionTheServerNoLongerHasIsLoggedAsSuchAndNotTriedAgain)
+{
+    using namespace std::chrono_literals;
+    auto outro = Computador();
+    TcpRelay rede(server.Port());
+    auto db = PelaRede(rede, 3s);
+    db->Open();
+    const qint64 anterior = db->Connection().AttachmentId();
+    ASSERT_NE(anterior, 0);
+
+    // The network goes silent, and meanwhile that connection is ended on the server by
+    // another computer.
+    rede.GoSilent();
+    Exec(*outro, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {TExValue(anterior)});
+    {
+        const RelayRescue resgate(rede, 20s);
+        const DbError perdida = DbErrorOf([&] { Scalar(*db, "SELECT 1 FROM RDB$DATABASE"); });
+        EXPECT_TRUE(perdida.Message.contains("não respondeu")) << perdida.Message.toStdString();
+    }
+    rede.Pass();
+
+    Scalar(*db, "SELECT 1 FROM RDB$DATABASE");  // connects anew
+    const QString log = programa.ReadFile(QStringLiteral("Database.log"));
+    EXPECT_TRUE(log.contains(QStringLiteral("A conexão anterior %1 não estava mais no servidor").arg(anterior)))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Conexão anterior %1 encerrada").arg(anterior))) << log.toStdString();
+    EXPECT_TRUE(db->Connection().FormerAttachmentIds().isEmpty());
+}
+
+TEST_F(ServidorFirebird, AFailedRequestIsLoggedWithItsFirstWordsItsBoundAndTheEngineCodeNeverWithItsValues)
+{
+    using namespace std::chrono_literals;
+    auto outro = Computador();
+    Exec(*outro, "CREATE TABLE Cliente (Id INTEGER NOT NULL PRIMARY KEY, Documento VARCHAR(20) NOT NULL UNIQUE)");
+    Exec(*outro, "INSERT INTO Cliente VALUES (1, 'SEGREDO-123')");
+    TcpRelay rede(server.Port());
+    auto db = PelaRede(rede, 3s);
+
+    // The engine refuses a value: its message holds the value, the log does not.
+    const DbError repetido = DbErrorOf(
+        [&] { Exec(*db, "INSERT INTO Cliente (Id, Documento) VALUES (?, ?)", {qint64(2), "SEGREDO-123"}); });
+    EXPECT_EQ(repetido.GDSErrorCode, isc_unique_key_violation);
+    // The network breaks under a statement.
+    rede.ResetConnections();
+    const DbError quebra =
+        DbErrorOf([&] { Exec(*db, "UPDATE Cliente SET Documento = ? WHERE Id = 1", {"OUTRO-456"}); });
+    EXPECT_NE(quebra.GDSErrorCode, 0);
+
+    const QString log = programa.ReadFile(QStringLiteral("Database.log"));
+    const QString recusado = QStringLiteral("Pedido ao servidor do banco de dados falhou: Execute \"INSERT INTO "
+                                            "Cliente (Id, ...\" (tempo limite 3 s; códigos %1")
+                                 .arg(isc_unique_key_violation);
+    EXPECT_TRUE(log.contains(recusado)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression(
+        QStringLiteral("Pedido ao servidor do banco de dados falhou: [A-Za-z]+ \"UPDATE Cliente SET Documento ...\" "
+                       "\\(tempo limite 3 s; códigos? 33554472[0-7]"))))
+        << log.toStdString();
+    for (const QString &segredo : {QStringLiteral("SEGREDO-123"), QStringLiteral("OUTRO-456"), server.Password()})
+        EXPECT_FALSE(log.contains(segredo)) << log.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "DbDataSet.h"
 #include "DbField.h"
 #include "ExDBClient.h"
+#include "ExApplication.h"
 #include "ExDBGrid.h"
 #include "ExDataSetDlg.h"
 #include "ExFilterPanel.h"
@@ -142,18 +143,25 @@ TEST_F(BuscaTest, ThePlaceSearchShowsEveryColumnWithItsTitle)
 
 // The product search opens wide enough for its eight columns, within the work area,
 // also when a narrower width was remembered; on a narrow screen its columns of text
-// give way.
+// give way. Codes and money show whole: a bar code of 13 digits, a price.
 TEST_F(BuscaTest, TheProductSearchOpensWithEveryColumnInView)
 {
+    Exec("UPDATE Produto SET CodigoBarras = '7891234567895', Referencia = 'REF-2025-000123', Unidade = 'UN' "
+         "WHERE Id = 1");
+    const QStringList inteiras{"Código", "Código barras", "Referência", "Unidade", "Preço custo", "Preço venda"};
     const struct
     {
         const char *Caso;
         QRect Area;
         int Lembrada;  // the width remembered from an earlier search; 0: none
-    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080), 0},
-                 {"a width of 600 remembered", QRect(0, 0, 1920, 1080), 600},
-                 {"narrow screen", QRect(0, 0, 1024, 768), 0}};
+        bool Custo;
+    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080), 0, true},
+                 {"a width of 600 remembered", QRect(0, 0, 1920, 1080), 600, true},
+                 {"narrow screen", QRect(0, 0, 1024, 768), 0, true},
+                 {"800 x 600 with the cost", QRect(0, 0, 800, 600), 0, true},
+                 {"800 x 600 without the cost", QRect(0, 0, 800, 600), 0, false}};
     for (const auto &c : casos) {
+        ConfigGlobal().SetProdutoExibirCusto(c.Custo);
         const QString arquivo = AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.find"));
         QFile::remove(arquivo);
         if (c.Lembrada) {
@@ -166,20 +174,47 @@ TEST_F(BuscaTest, TheProductSearchOpensWithEveryColumnInView)
         }
         const WorkAreaOverride area(c.Area);
         int largura = 0, precisa = 0;
-        QStringList fora{QStringLiteral("not shown")};
+        QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")};
         TProduto p;
         OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarProduto(p, 1)); },
                      [&](QDialog &form, TExDBGrid &grade) {
                          largura = form.width();
                          precisa = grade.GetRequiredWidth() + 20;
                          fora = ColumnsOutOfView(grade);
+                         cortados = CellsCut(grade, inteiras);
                      });
         if (precisa <= c.Area.width())
             EXPECT_EQ(largura, precisa) << c.Caso;
         else
             EXPECT_GE(largura, c.Area.width() - 10) << c.Caso << ": as wide as the screen lets it";
-        EXPECT_EQ(fora, QStringList()) << c.Caso;
+        EXPECT_EQ(cortados, QStringList()) << c.Caso;
+        if (c.Area.width() > 800) {
+            EXPECT_EQ(fora, QStringList()) << c.Caso;
+            continue;
+        }
+        // On the smallest screen the descriptions may be narrower than their titles.
+        EXPECT_EQ(fora.filter(QStringLiteral("out of view")), QStringList()) << c.Caso;
+        for (const QString &titulo : inteiras)
+            EXPECT_FALSE(fora.contains(titulo + QStringLiteral(": title cut"))) << c.Caso;
     }
+}
+
+// On an 800-pixel screen the customer search shows every column; the document and
+// the street number show whole while the names and the address give way.
+TEST_F(BuscaTest, TheCustomerSearchShowsEveryColumnOnAnEightHundredPixelScreen)
+{
+    Exec("UPDATE Pessoa SET CPF_CNPJ = '11.222.333/0001-81', NumImovel = '123456' WHERE Id = 1");
+    const WorkAreaOverride area(QRect(0, 0, 800, 600));
+    QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")};
+    TPessoa c;
+    OlharNaBusca([&] { EXPECT_FALSE(Busca().LocalizarCliente(c)); },
+                 [&](QDialog &, TExDBGrid &grade) {
+                     fora = ColumnsOutOfView(grade);
+                     cortados = CellsCut(grade, {QStringLiteral("Código"), QStringLiteral("CPF/CNPJ"),
+                                                 QStringLiteral("Número")});
+                 });
+    EXPECT_EQ(fora.filter(QStringLiteral("out of view")), QStringList());
+    EXPECT_EQ(cortados, QStringList());
 }
 
 struct TPrecoCaso
@@ -282,6 +317,40 @@ TEST_F(BuscaTest, ThePriceTableListStartsOnTheGivenTable)
     EXPECT_EQ(tabela.Id, 2);
     EXPECT_EQ(tabela.Nome, QStringLiteral("PRAZO"));
     EXPECT_DOUBLE_EQ(tabela.Coeficiente, 1.1);
+}
+
+// The chooser is laid out at the size it shows at: its grid and its buttons lie
+// inside the window, whatever width the title asks for, and the names fill the grid.
+TEST_F(BuscaTest, ThePriceTableChooserShowsItsGridAndButtonsWhole)
+{
+    const QString programa = ExApplicationTitle();
+    ExSetApplicationTitle(QStringLiteral("Corvalind Zelpar"));  // a title wider than the window
+    QStringList fora{QStringLiteral("not shown")};
+    QSize tamanho;
+    int livre = -1;
+    ModalAnswer resposta([&](QDialog &dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        tamanho = dialog.size();
+        const auto *grade = dialog.findChild<TExDBGrid *>(QStringLiteral("Grid"));
+        int colunas = 0;
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            colunas += grade->isColumnHidden(c) ? 0 : grade->columnWidth(c);
+        livre = grade->viewport()->width() - colunas;
+        fora.clear();
+        for (QWidget *w : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !dialog.rect().contains(w->geometry()))
+                fora << w->objectName();
+        return int(mrCancel);
+    });
+    TTabelaPreco tabela;
+    tabela.Id = 1;
+    EXPECT_FALSE(Busca().EscolherTabelaPreco(tabela));
+    ExSetApplicationTitle(programa);
+    EXPECT_EQ(fora, QStringList()) << tamanho.width() << " x " << tamanho.height();
+    EXPECT_EQ(livre, 0) << "the grid's width left beside its column";
 }
 
 TEST_F(BuscaTest, WithNoCurrentPriceTableOnlyCancelIsOffered)

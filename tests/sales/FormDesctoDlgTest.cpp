@@ -137,3 +137,59 @@ TEST_F(FormDesctoDlg, AValueAboveTheTotalTurnsRedAndOkRefusesItWithTheRange)
     }, p));
     EXPECT_EQ(p, Currency::FromInt(99)) << "Cancel leaves the percentage alone";
 }
+
+// The dialog opens on the discount; Tab goes through it as it is laid out: the kind
+// of discount, the discount, OK and Cancelar (and Shift+Tab back); Alt and the
+// underlined letter choose "Porcentagem" or "Valor" from the discount itself.
+TEST_F(FormDesctoDlg, TabFollowsTheLayoutAndAltChoosesTheKindOfDiscount)
+{
+    ConfigGlobal().SetPercDesctoMax(Currency::FromInt(100));
+    Currency p;
+    EXPECT_TRUE(Obter("1000", [](TFormDesctoDlg &d) {
+        QApplication::setActiveWindow(&d);
+        const QList<QRadioButton *> tipos = d.radTipoDescto()->findChildren<QRadioButton *>();
+        ASSERT_EQ(tipos.size(), 2);
+        const auto foco = [] { return QApplication::focusWidget(); };
+        const auto tecla = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(foco(), static_cast<Qt::Key>(key), mods);
+        };
+        EXPECT_EQ(foco(), d.edtDescto()) << "the dialog opens on the discount";
+        // Tab, and Shift+Tab back, in the order of the layout (a kind: either radio).
+        QWidget *const umTipo = nullptr;
+        const QList<QWidget *> ordem{umTipo, d.edtDescto(), d.btnOk(), d.btnCancel(), umTipo};
+        const auto em = [&](QWidget *esperado) {
+            return esperado ? foco() == esperado : tipos.contains(qobject_cast<QRadioButton *>(foco()));
+        };
+        tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(em(umTipo)) << "the kind above it";
+        for (qsizetype i = 1; i < ordem.size(); ++i) {
+            tecla(Qt::Key_Tab);
+            EXPECT_TRUE(em(ordem[i])) << "Tab " << i;
+        }
+        for (qsizetype i = ordem.size() - 2; i >= 0; --i) {
+            tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(em(ordem[i])) << "Shift+Tab " << i;
+        }
+
+        EXPECT_EQ(tipos[tdPorcentagem]->text(), "&Porcentagem");
+        EXPECT_EQ(tipos[tdValor]->text(), "&Valor");
+        // The button is let go a moment after its key: the kind is waited for (well
+        // beyond that moment on a busy machine).
+        const auto escolher = [&](Qt::Key letra, int tipo) {
+            tecla(letra, Qt::AltModifier);
+            for (int i = 0; i < 250 && d.radTipoDescto()->ItemIndex() != tipo; ++i)
+                QTest::qWait(20);
+            EXPECT_EQ(d.radTipoDescto()->ItemIndex(), tipo);
+        };
+        d.edtDescto()->setFocus();
+        QTest::keyClicks(foco(), "125");
+        escolher(Qt::Key_V, tdValor);
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "875,00");
+        escolher(Qt::Key_P, tdPorcentagem);
+        EXPECT_EQ(d.edtTotalComDescto()->DisplayText(), "-250,00");
+        escolher(Qt::Key_V, tdValor);
+        d.edtDescto()->setFocus();
+        tecla(Qt::Key_Return);
+    }, p));
+    EXPECT_EQ(p, *Currency::TryParse(u"12.5"));
+}

@@ -15,6 +15,7 @@
 #include "ExCurl.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
+#include "ExValidChars.h"
 #include "PessoaFixture.h"
 #include "PrepareRecorder.h"
 #include "SeamOverrides.h"
@@ -26,7 +27,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -97,6 +100,21 @@ protected:
                 QTest::sendKeyEvent(QTest::Click, Foco(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
         QApplication::processEvents();
+    }
+
+    // The window's four grids, each with its page and data set, in the order of the pages.
+    struct TGrade
+    {
+        const char *Pagina;
+        TExDBGrid *Grade;
+        TExMetaDataSet *Dados;
+    };
+    static QList<TGrade> Grades(TFormPessoaEdit &f)
+    {
+        return {{"TabTelefone", f.grdPessoaTelefone(), f.dsPessoaTelefone()},
+                {"TabInternet", f.grdPessoaInternet(), f.dsPessoaInternet()},
+                {"TabPessoaContato", f.grdPessoaContato(), f.dsPessoaContato()},
+                {"TabRef", f.grdPessoaRef(), f.dsPessoaRef()}};
     }
 
     // A row typed into the grid from its first cell: each text (empty: left alone) then
@@ -534,6 +552,187 @@ TEST_F(FormPessoaEdit, EscDropsTheEmptyRowThatEnterAppendedInEveryGrid)
             EXPECT_EQ(c.Grade->model()->rowCount(), 1);
             EXPECT_TRUE(f.isVisible());
             Tecla(Qt::Key_S, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    });
+    for (const char *tabela : {"PessoaTelefone", "PessoaInternet", "PessoaContato", "PessoaRef"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Pessoa_Id = 20").arg(QLatin1String(tabela)))
+                      .AsInteger(),
+                  1)
+            << tabela;
+}
+
+// Enter on the last row appends one for the next phone, address, contact or
+// reference; a user who leaves it untouched and turns the page, presses OK or
+// closes the window is neither stopped by its blank required field nor asked to save
+// it: the row is left out and the rows typed before it are kept.
+TEST_F(FormPessoaEdit, AnUntouchedRowThatEnterAppendedIsLeftOutByThePageChangeOkAndFechar)
+{
+    NovaPessoa(20, "GRADES", 2);
+    const struct
+    {
+        const char *Caso;
+        std::function<void(TFormPessoaEdit &)> Sair;
+        bool Fecha;
+    } saidas[] = {
+        {"Ctrl+Tab", [](TFormPessoaEdit &) { Tecla(Qt::Key_Tab, Qt::ControlModifier); }, false},
+        {"a click on another page", [](TFormPessoaEdit &f) { ClicarPagina(f, "TabAviso"); }, false},
+        {"OK", [](TFormPessoaEdit &f) { QTest::mouseClick(f.btnOk(), Qt::LeftButton); }, true},
+        {"Fechar", [](TFormPessoaEdit &f) { QTest::mouseClick(f.btnFechar(), Qt::LeftButton); }, true},
+    };
+    int linhas = 0;
+    for (const auto &s : saidas) {
+        SCOPED_TRACE(s.Caso);
+        ++linhas;
+        // A row of each grid, new at each turn (the keys are unique per person).
+        const QList<QStringList> digitadas{
+            {QString(), QStringLiteral("48333344%1").arg(linhas, 2, 10, QLatin1Char('0'))},
+            {QString(), QString(), QStringLiteral("v%1@loja.com.br").arg(linhas)},
+            {QString(), QStringLiteral("ZECA %1").arg(linhas)},
+            {QStringLiteral("JOAO %1").arg(linhas)},
+        };
+        for (int g = 0; g < digitadas.size(); ++g) {
+            const qsizetype mensagens = m_boxes.Requests().size();
+            Alterar(20, [&](TFormPessoaEdit &f) {
+                const TGrade grade = Grades(f)[g];
+                SCOPED_TRACE(grade.Pagina);
+                ClicarPagina(f, grade.Pagina);
+                DigitarLinha(grade.Grade, digitadas[g]);
+                ASSERT_EQ(grade.Dados->State(), dsInsert) << "Enter posted the row and appended the next";
+                ASSERT_FALSE(grade.Dados->Modified());
+                s.Sair(f);
+                EXPECT_EQ(m_boxes.Requests().size(), mensagens) << m_boxes.Requests().value(mensagens).Text.toStdString();
+                EXPECT_EQ(f.isVisible(), !s.Fecha);
+                if (!s.Fecha) {
+                    EXPECT_NE(f.PageControl()->currentWidget(), f.Pagina(QString::fromLatin1(grade.Pagina)))
+                        << "the page turned";
+                    EXPECT_EQ(grade.Dados->State(), dsBrowse);
+                    EXPECT_EQ(grade.Dados->RecordCount(), linhas);
+                }
+            });
+        }
+    }
+    for (const char *tabela : {"PessoaTelefone", "PessoaInternet", "PessoaContato", "PessoaRef"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Pessoa_Id = 20").arg(QLatin1String(tabela)))
+                      .AsInteger(),
+                  linhas)
+            << tabela;
+}
+
+// A character its field does not allow is refused as it is typed or pasted, in the
+// window's edits and in the cells of its grids, so that what the window shows is
+// what is stored: the number of the address takes digits only, a registration
+// digits, ASCII letters and its punctuation, a Brazilian document digits and its
+// punctuation, a phone digits, blanks, parentheses and hyphens.
+TEST_F(FormPessoaEdit, ACharacterItsFieldDoesNotAllowIsRefusedAsItIsTypedOrPasted)
+{
+    NovaPessoa(20, "CARACTERES", 2, "52998224725");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        const struct
+        {
+            const char *Controle;
+            QString Digitado, Mostrado;
+        } casos[] = {
+            {"edtNumImovel", QStringLiteral("12A 3,"), QStringLiteral("123")},
+            {"edtIE", QStringLiteral("12.ab-3/Ç_4"), QStringLiteral("12.AB-3/4")},
+            {"edtCPF_CNPJ", QStringLiteral("529.982.247-25x"), QStringLiteral("529.982.247-25")},
+        };
+        for (const auto &c : casos) {
+            SCOPED_TRACE(c.Controle);
+            auto *edit = Controle<TExDBEdit>(f, c.Controle);
+            edit->setFocus();
+            edit->selectAll();
+            Digitar(c.Digitado);
+            EXPECT_EQ(edit->text(), c.Mostrado);
+        }
+        // A paste keeps what the field allows of the text, where the caret is.
+        auto *numero = Controle<TExDBEdit>(f, "edtNumImovel");
+        numero->setFocus();
+        numero->setCursorPosition(1);
+        QApplication::clipboard()->setText(QStringLiteral("nº 45-B"));
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "14523");
+        EXPECT_EQ(numero->cursorPosition(), 3) << "after what was pasted";
+        Tecla(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "123") << "and a paste is undone as a whole";
+        Tecla(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(numero->text(), "14523");
+        // The edit's own menu pastes the same way.
+        QApplication::clipboard()->setText(QStringLiteral("6 (fundos)"));
+        numero->end(false);
+        QContextMenuEvent menuEvento(QContextMenuEvent::Mouse, numero->rect().center(),
+                                     numero->mapToGlobal(numero->rect().center()));
+        QApplication::sendEvent(numero, &menuEvento);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *colar = ExPasteAction(menu);
+        ASSERT_NE(colar, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(colar).center());
+        QApplication::processEvents();
+        EXPECT_EQ(numero->text(), "145236");
+        QApplication::setActiveWindow(&f);  // back from the menu, as the window system does
+
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *telefones = f.grdPessoaTelefone();
+        DigitarLinha(telefones, {QString(), QStringLiteral("(48) 3333-A4444x"), QStringLiteral("loja")});
+        EXPECT_EQ(Celula(telefones, 0, "Numero"), "(48) 3333-4444");
+        // A number pasted into its cell.
+        QApplication::clipboard()->setText(QStringLiteral("fone: (48) 9999-0000."));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(telefones), "Numero");
+        Tecla(Qt::Key_V, Qt::ControlModifier);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Celula(telefones, 1, "Numero"), "(48) 9999-0000");
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT NumImovel || '|' || IE || '|' || CPF_CNPJ FROM Pessoa WHERE Id = 20").AsString(),
+              "145236|12.AB-3/4|52998224725");
+    EXPECT_EQ(Linhas("PessoaTelefone", "Numero", 20),
+              QStringList({"Numero=(48) 3333-4444", "Numero=(48) 9999-0000"}));
+}
+
+// Insert alone starts a new row in each grid, as Ctrl+Insert does: from the grid and
+// from the cell of a row being typed (which is written first), also the keypad's.
+TEST_F(FormPessoaEdit, InsertStartsANewRowInEveryGrid)
+{
+    NovaPessoa(20, "GRADES", 2);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        // Each grid's first cell, a row to type from it and a cell it fills.
+        const struct
+        {
+            const char *Campo;
+            QStringList Linha;
+            const char *Chave;
+        } linhas[] = {
+            {"Ordem", {"1", "4833334444"}, "Numero"},
+            {"Ordem", {"1", "", "a@b.com.br"}, "Endereco"},
+            {"Ordem", {"1", "ZECA"}, "Nome"},
+            {"Nome", {"ANA"}, "Nome"},
+        };
+        const QList<TGrade> grades = Grades(f);
+        for (int g = 0; g < grades.size(); ++g) {
+            const TGrade &c = grades[g];
+            SCOPED_TRACE(c.Pagina);
+            ClicarPagina(f, c.Pagina);
+            c.Grade->setFocus();
+            ASSERT_EQ(c.Dados->State(), dsBrowse);
+            Tecla(Qt::Key_Insert);
+            ASSERT_EQ(c.Dados->State(), dsInsert) << "Insert began a row";
+            EXPECT_EQ(Coluna(c.Grade), linhas[g].Campo) << "on its first cell";
+            for (int i = 0; i < linhas[g].Linha.size(); ++i) {
+                if (i > 0)
+                    Tecla(Qt::Key_Tab);
+                Digitar(linhas[g].Linha[i]);
+            }
+            Tecla(Qt::Key_Insert, Qt::KeypadModifier);  // the numeric keypad's, with Num Lock off
+            EXPECT_EQ(c.Dados->State(), dsInsert) << "a second row";
+            EXPECT_EQ(c.Dados->RecordCount(), 1) << "the first one was written";
+            EXPECT_FALSE(Celula(c.Grade, 0, linhas[g].Chave).isEmpty());
+            Tecla(Qt::Key_Escape);
+            EXPECT_EQ(c.Dados->State(), dsBrowse);
         }
         EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
     });

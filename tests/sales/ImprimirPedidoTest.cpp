@@ -1,27 +1,53 @@
 // The order window and the order list print their order: "Imprimir (F5)" and F5 in the
 // window, "Imprimir", "Relatórios" → "Pedido" and F5 in the list lead through the print
-// dialog to the preview of that order.
+// dialog to the preview of that order, and from the window to the dot-matrix printer, a
+// PDF file and an e-mail.
 #include "ExButtons.h"
 #include "ExDBGrid.h"
 #include "ExDateRangeDlg.h"
 #include "ExEdit.h"
+#include "ExFileDialog.h"
+#include "ExMemo.h"
 #include "ExMetaDataSet.h"
 #include "ExPrintDialogForm.h"
 #include "ExReportPreview.h"
 #include "ExReportPreviewForm.h"
+#include "ExPrinter.h"
 #include "ListaFixture.h"
 #include "PedidoFixture.h"
+#include "PrivateCupsd.h"
+#include "Teclado.h"
+#include "TestSmtpServer.h"
+#include "uConfigLocal.h"
+#include "uFormEnviarEmailDlg.h"
 #include "uFormPedido.h"
 #include "uFormPedidoEdit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
+#include <iostream>
 
 namespace {
+
+QString TextoDoPdf(const QString &arquivo)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // The preview of this window, and the windows on the way to it: the print dialog is
 // confirmed with the preview ticked, the preview notes the page it shows and closes.
@@ -97,6 +123,134 @@ TEST_F(ImprimirPedido, AnOrderWithoutItemsIsRefusedWithItsMessage)
     EXPECT_TRUE(m_janelas.isEmpty());
     ASSERT_EQ(m_boxes.Requests().size(), 1);
     EXPECT_EQ(m_boxes.Requests()[0].Text, QStringLiteral("Pedido sem produto."));
+}
+
+// An order typed in its window with a whole and a fractional quantity, printed with F5
+// on the dot-matrix printer, saved as a PDF from the preview and sent from it by
+// e-mail: every copy reads the quantities as typed, and lines and totals that add up.
+TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTotalsThatAddUp)
+{
+    TestSmtpServer smtp;  // trusted as the cloud service is
+    TConfigLocal *local = ConfigLocal();
+    local->SetSMTPServidor(QStringLiteral("localhost"));
+    local->SetSMTPPorta(smtp.Port());
+    local->SetSMTPUsarTLS(true);
+    local->SetSMTPAutenticar(true);
+    local->SetSMTPUsuario(QStringLiteral("vendedor"));
+    local->SetSMTPSenha(QStringLiteral("segredo"));
+    // A dot-matrix printer whose queue keeps what it receives; without the service
+    // (it needs root) the printer is left out and the rest is checked.
+    PrivateCupsd servico;
+    const bool impressora = servico.Failure().isEmpty();
+    if (!impressora)
+        std::cerr << "the dot-matrix printer is left out: " << servico.Failure().toStdString() << "\n";
+    const QString fila = QStringLiteral("Matricial");
+    ASSERT_TRUE(!impressora || servico.AddCaptureQueue(fila)) << servico.Failure().toStdString();
+    ExFreePrinter();  // the printers of this service
+    struct TLiberar
+    {
+        ~TLiberar() { ExFreePrinter(); }
+    } liberar;
+    const QString pdf = m_dir.File(QStringLiteral("pedido.pdf"));
+    int vez = impressora ? 0 : 1;
+    Dialogos = [&](QDialog &dialog) {
+        m_janelas << dialog.windowTitle();
+        if (auto *salvar = qobject_cast<TExFileDialog *>(&dialog)) {
+            salvar->selectNameFilter(QStringLiteral("Arquivo PDF (*.pdf)"));
+            salvar->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QApplication::setActiveWindow(&dialog);
+        if (auto *imprimir = qobject_cast<TExPrintDialogForm *>(&dialog)) {
+            if (++vez == 1) {  // the printer in draft mode, straight away
+                EXPECT_EQ(imprimir->cbPrinter()->currentText(), fila);
+                imprimir->cbMode()->setFocus();
+                Pressionar(Qt::Key_Down);
+                EXPECT_EQ(imprimir->cbMode()->currentIndex(), 1);
+                QTest::mouseClick(imprimir->chkPreview(), Qt::LeftButton);
+                EXPECT_FALSE(imprimir->chkPreview()->isChecked());
+            }
+            QTest::mouseClick(imprimir->btnOk(), Qt::LeftButton);
+            return dialog.result();
+        }
+        if (auto *previa = qobject_cast<TExReportPreviewForm *>(&dialog)) {
+            QTest::mouseClick(previa->btnSave(), Qt::LeftButton);
+            QTest::mouseClick(previa->btnSendMail(), Qt::LeftButton);
+            previa->reject();
+            return previa->result();
+        }
+        auto &email = static_cast<TFormEnviarEmailDlg &>(dialog);
+        email.edtPara()->setText(QStringLiteral("ana@cliente.com.br"));
+        email.mmoMsg()->SetText(QStringLiteral("Segue o pedido."));
+        QTest::mouseClick(email.btnOk(), Qt::LeftButton);
+        return email.result();
+    };
+    qint64 id = 0;
+    Incluir([&](TFormPedidoEdit &f) {
+        ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
+        Escrever(QStringLiteral("P1"));
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("2"));
+        Pressionar(Qt::Key_Return);
+        Escrever(QStringLiteral("P5"));  // 10,333 at two decimals: 10,33
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("3,5"));
+        Pressionar(Qt::Key_Tab);
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("10"));  // per cent
+        Pressionar(Qt::Key_Return);
+        Pressionar(Qt::Key_Escape);  // the untouched third row goes
+        ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 2);
+        EXPECT_EQ(f.edtTotalVenda()->text(), QStringLiteral("52,54"));
+        id = f.dsPrincipal()->FieldByName(QStringLiteral("Id"))->AsLargeInt();
+        if (impressora) {
+            Pressionar(Qt::Key_F5);  // to the printer
+            QApplication::setActiveWindow(&f);
+        }
+        Pressionar(Qt::Key_F5);  // to the preview, and from there to a file and by e-mail
+    });
+    const QStringList janelas{"Imprimir", QStringLiteral("Pedido nº %1").arg(id), "Salvar relatório",
+                              "Enviar e-mail"};
+    EXPECT_EQ(m_janelas, impressora ? QStringList{"Imprimir"} + janelas : janelas);
+    ASSERT_EQ(m_boxes.Requests().size(), 1);
+    EXPECT_EQ(m_boxes.Requests()[0].Text, QStringLiteral("E-mail enviado com sucesso."));
+
+    // The printer's bytes as text: each text is written whole, whatever codes surround it.
+    QString impresso;
+    if (impressora) {
+        const QList<int> trabalhos = servico.Jobs(fila);
+        ASSERT_EQ(trabalhos.size(), 1);
+        ASSERT_EQ(servico.WaitForJob(fila, trabalhos.first()), 9) << servico.ErrorLog().toStdString();
+        impresso = QString::fromLatin1(servico.Captured(trabalhos.first()).value_or(QByteArray()));
+    }
+    ASSERT_EQ(smtp.Messages().size(), 1);
+    const QJsonArray partes =
+        QJsonDocument::fromJson(ParseWithPythonEmail(smtp.Messages().first().Data)).object()["parts"].toArray();
+    ASSERT_EQ(partes.size(), 2);
+    const QString anexo = m_dir.File(QStringLiteral("anexo.pdf"));
+    {
+        QFile file(anexo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromBase64(partes[1].toObject()["base64"].toString().toLatin1()));
+    }
+    QList<std::pair<const char *, QString>> saidas{{"pdf", TextoDoPdf(pdf)}, {"e-mail", TextoDoPdf(anexo)}};
+    if (impressora)
+        saidas.prepend({"printer", impresso});
+    const QRegularExpression linhas[] = {
+        QRegularExpression(QStringLiteral("P1 +CANETA +2 +10,00 +0,00% +20,00")),
+        QRegularExpression(QStringLiteral("P5 +BORRACHA +3,5 +10,33 +10,00% +32,54")),
+        QRegularExpression(QStringLiteral("2 Item\\(ns\\) +5,5 +56,16 +3,62 +52,54")),
+    };
+    for (const auto &[saida, texto] : saidas) {
+        ASSERT_FALSE(texto.isEmpty()) << saida;
+        for (const QRegularExpression &linha : linhas)
+            EXPECT_TRUE(texto.contains(linha)) << saida << ": " << linha.pattern().toStdString() << "\n"
+                                               << texto.toStdString();
+    }
+    QFile::remove(pdf);
+    QFile::remove(anexo);
 }
 
 class ImprimirDaLista : public ListaTest

@@ -15,6 +15,7 @@
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
 #include "ExPrintDialogForm.h"
+#include "JanelaEdicaoModal.h"
 #include "ExReport.h"
 #include "ExReportDataSetForm.h"
 #include "ListaFixture.h"
@@ -27,6 +28,8 @@
 #include "uFormPedidoEdit.h"
 
 #include <QAction>
+#include <algorithm>
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -127,8 +130,140 @@ protected:
         Exec(*outro, sql);
     }
 
+    static QWidget *Foco() { return QApplication::focusWidget(); }
+    // A key to whatever has the focus, as the keyboard sends it.
+    static void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(Foco(), static_cast<Qt::Key>(tecla), mods);
+        QApplication::processEvents();
+    }
+    // The window active again once a modal one closed, as the window system makes it.
+    static void Reativar(TFormPedido *form) { QApplication::setActiveWindow(form); }
+    // The salesperson whose orders the window takes.
+    void Vendedora()
+    {
+        Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) VALUES (50, 500, 'pe50', 'VENDEDORA', 2, "
+             "1)");
+        ConfigGlobal().SetVendedor_Id(50);
+    }
+    // Ctrl+Insert where the focus is opens the order window, where an order is taken by
+    // keys: the customer's code, an item (code, Tab, quantity, Enter), then Enter in the
+    // note closes it with OK, the confirmation declined. Its number.
+    qint64 NovoPedidoPorTeclado()
+    {
+        qint64 id = 0;
+        AbrirJanelaEdicao<TFormPedidoEdit>(
+            [] { Tecla(Qt::Key_Insert, Qt::ControlModifier); },
+            [&](TFormPedidoEdit &f) {
+                QTest::keyClicks(Foco(), "100");
+                for (int i = 0; i < 10 && Foco() != f.grdPedidoItem(); ++i)
+                    Tecla(Qt::Key_Tab);
+                ASSERT_EQ(Foco(), f.grdPedidoItem());
+                Tecla(Qt::Key_Return);
+                QTest::keyClicks(Foco(), "P1");
+                Tecla(Qt::Key_Tab);
+                QTest::keyClicks(Foco(), "2");
+                Tecla(Qt::Key_Return);
+                Tecla(Qt::Key_Escape);
+                id = f.dsPrincipal()->FieldByName("Id")->AsLargeInt();
+                f.edtObs()->setFocus(Qt::MouseFocusReason);
+                m_boxes.QueueAnswers({mrNo});
+                Tecla(Qt::Key_Return);
+                EXPECT_FALSE(f.isVisible());
+            },
+            {}, [](TFormPedidoEdit &f) { return QList<TDataSet *>{f.dsPedidoItem(), f.dsPrincipal()}; });
+        return id;
+    }
+
     const FixedClock m_relogio{QDateTime(kHoje, QTime(9, 0))};
 };
+
+// A salesperson's first order of the day is taken from a list never searched, or from
+// one whose search leaves it out: once its window closes, the list shows it, current,
+// beside what it held.
+TEST_F(PedidoLista, ANewOrderShowsInTheListOnceItsWindowClosesWhateverTheListHeld)
+{
+    Vendedora();
+    const struct
+    {
+        const char *Caso;
+        std::function<void(TFormPedido *)> Antes;
+        QStringList Listados;
+    } casos[] = {
+        {"never searched", [](TFormPedido *) {}, {}},
+        {"a period without it",
+         [](TFormPedido *form) {
+             PeriodoResposta antigo(ExDateToStr(kHoje.addDays(-50)), ExDateToStr(kHoje.addDays(-31)));
+             QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+         },
+         {"10"}},
+        {"another order's code", [](TFormPedido *form) { Pesquisar(form, "12"); }, {"12"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        auto *form = new TFormPedido;
+        Mostrar(form);
+        c.Antes(form);
+        ASSERT_EQ(Coluna(form->grdPrincipal(), "Id"), c.Listados);
+        Reativar(form);
+        form->FilterPanel()->FocusText();
+        const qint64 id = NovoPedidoPorTeclado();
+        ASSERT_NE(id, 0);
+        QList<int> ids{int(id)};
+        for (const QString &listado : c.Listados)
+            ids << listado.toInt();
+        std::sort(ids.begin(), ids.end());  // in the list's order
+        QStringList esperados;
+        for (const int i : ids)
+            esperados << QString::number(i);
+        EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), esperados);
+        EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsLargeInt(), id) << "the current row";
+        EXPECT_EQ(Coluna(form->grdPrincipal(), "Total").value(esperados.indexOf(QString::number(id))), "20,00");
+        form->mniAtualizarClick();
+        EXPECT_EQ(Coluna(form->grdPrincipal(), "Id"), esperados) << "and keeps it";
+        EXPECT_EQ(UltimaMensagem(), "Confirmar este pedido?") << "and nothing after it";
+        delete form;
+    }
+}
+
+// The focus is in the grid after "Mostrar todos", a search from the field chooser and
+// a closed order window, where the arrow keys and End move along the orders: never on
+// the field chooser, where they would change the field searched.
+TEST_F(PedidoLista, TheFocusGoesToTheGridAfterTodosASearchAndAClosedOrderWindow)
+{
+    Vendedora();
+    auto *form = new TFormPedido;
+    Mostrar(form);
+    TExDBGrid *grade = form->grdPrincipal();
+    TExFilterPanel *painel = form->FilterPanel();
+    {
+        PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+        QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+    }
+    Reativar(form);
+    EXPECT_EQ(Foco(), grade) << "after Mostrar todos";
+    Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 13);
+
+    Pesquisar(form, "12");
+    EXPECT_TRUE(painel->TextBox()->isAncestorOf(Foco()) || Foco() == painel->TextBox())
+        << "a search typed keeps the focus for the next one";
+    painel->FieldBox()->setFocus();
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Foco(), grade) << "after a search from the field chooser";
+
+    painel->FocusText();
+    const qint64 id = NovoPedidoPorTeclado();
+    Reativar(form);
+    EXPECT_EQ(Foco(), grade) << "after the order window";
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsLargeInt(), id);
+    Tecla(Qt::Key_End);
+    Tecla(Qt::Key_Down);
+    EXPECT_EQ(form->dsPrincipal()->FieldByName("Id")->AsInteger(), 12) << "the new order comes first";
+    EXPECT_EQ(painel->FieldName(), "Id") << "the field searched stays";
+    EXPECT_EQ(painel->Match(), fmMatchEqual);
+}
 
 TEST_F(PedidoLista, TodosAsksForAPeriodProposingTheLast30DaysAndListsItsOrders)
 {

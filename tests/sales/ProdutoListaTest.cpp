@@ -24,6 +24,7 @@
 #include "uFormProduto.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -375,6 +376,47 @@ TEST_F(ProdutoLista, OtherPricesShowEveryCurrentTableInCodeOrderWithTheProductsC
         EXPECT_EQ(titulo, "Tabela de preço");
         EXPECT_EQ(linhas, c.Linhas) << c.Codigo;
     }
+    EXPECT_TRUE(m_boxes.Requests().isEmpty());
+}
+
+// "Outros preços" has a menu item of the window with a key of its own, F3, which works
+// from the grid and from the search text; Shift+F10 opens the grid's pop-up menu, as
+// the menu key does, where the item's letter runs it.
+TEST_F(ProdutoLista, OtherPricesHaveAMenuItemWithF3AndShiftF10OpensTheGridsMenu)
+{
+    TFormProduto *form = AbrirComTodos();
+    QAction *outrosPrecos = form->Item("mniOutrosPrecos");
+    EXPECT_EQ(outrosPrecos->shortcut(), QKeySequence(Qt::Key_F3));
+    QStringList menus;
+    for (const QAction *menu : form->MainMenu()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(outrosPrecos))
+            menus << menu->text();
+    EXPECT_EQ(menus, QStringList{"&Opções"});
+    EXPECT_TRUE(form->mnItem()->actions().contains(outrosPrecos)) << "still in the grid's menu";
+
+    QStringList abertos;
+    ModalAnswer resposta([&](QDialog &dlg) {
+        abertos << dlg.windowTitle() + " " + dlg.findChild<TExDBGrid *>()->model()->index(0, 0).data().toString();
+        return int(mrOk);
+    });
+    TExDBGrid *grade = form->grdPrincipal();
+    ASSERT_TRUE(form->dsPrincipal()->Locate("Codigo", {QStringLiteral("P2")}));
+    QApplication::setActiveWindow(form);
+    grade->setFocus();
+    Teclar(grade, Qt::Key_F3);
+    form->FilterPanel()->FocusText();
+    Teclar(form->FilterPanel()->TextBox()->lineEdit(), Qt::Key_F3);
+    EXPECT_EQ(abertos, QStringList({"Tabela de preço A VISTA", "Tabela de preço A VISTA"}));
+
+    grade->setFocus();
+    Teclar(grade, Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, form->mnItem());
+    EXPECT_TRUE(menu->geometry().contains(grade->viewport()->mapToGlobal(grade->visualRect(grade->currentIndex()).center())))
+        << "at the current row";
+    Teclar(menu, Qt::Key_O);
+    EXPECT_EQ(abertos.size(), 3);
+    EXPECT_FALSE(menu->isVisible());
     EXPECT_TRUE(m_boxes.Requests().isEmpty());
 }
 

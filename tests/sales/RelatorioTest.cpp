@@ -296,6 +296,56 @@ TEST_F(RelatorioTest, AQuantityTooWideForItsColumnShowsQuestionMarks)
     EXPECT_EQ(linhas.value(21).size(), 127);
 }
 
+// An order of whole and fractional quantities prints each quantity as the order holds
+// it, and its gross less the discount is the total printed below it, to the cent.
+TEST_F(RelatorioTest, FractionalQuantitiesPrintAsTheOrderHoldsThemAndTheTotalsAddUp)
+{
+    Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (127, 'pd127', '2025-03-07', 1, 2)");
+    Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (128, 'pd128', '2025-03-07', 1, 2)");
+    const struct
+    {
+        qint64 Pedido;
+        const char *Produto, *Qtd, *Preco, *Descto;
+    } itens[] = {
+        {127, "1", "2", "10", "0"},         // whole
+        {127, "4", "3.5", "12.34", "10"},   // 43,19 less 4,32
+        {127, "5", "0.125", "10.33", "0"},  // 1,29125 to the cent
+        {128, "4", "1234567.125", "1", "0"},
+    };
+    for (const auto &i : itens)
+        Exec(QStringLiteral("INSERT INTO PedidoItem (Pedido_Id, Produto_Id, Qtd, PrecoVenda, PercDescto) "
+                            "VALUES (%1, %2, %3, %4, %5)")
+                 .arg(i.Pedido)
+                 .arg(QString::fromLatin1(i.Produto), QString::fromLatin1(i.Qtd), QString::fromLatin1(i.Preco),
+                      QString::fromLatin1(i.Descto)));
+    const auto totais = [](const QString &quantos, const QString &qtd, const QString &bruto, const QString &descto,
+                           const QString &total) {
+        return quantos.leftJustified(68) + " " + qtd.rightJustified(13) + " " + bruto.rightJustified(14) + " " +
+               descto.rightJustified(14) + " " + total.rightJustified(14);
+    };
+
+    const auto linhasDe = [](qint64 id) {
+        TExReportPart part;
+        TExReport report;
+        Relatorio().MontarPedido(id, part);
+        part.Prepare(report);
+        part.BuildPages(report);
+        return LinhasDaPagina(report, 0);
+    };
+
+    QMap<int, QString> linhas = linhasDe(127);
+    EXPECT_EQ(linhas.value(19), LinhaItem("P1", "CANETA", "UN", "2", "10,00", "0,00%", "20,00"));
+    EXPECT_EQ(linhas.value(20), LinhaItem("P4", "LAPIS", "UN", "3,5", "12,34", "10,00%", "38,87"));
+    EXPECT_EQ(linhas.value(21), LinhaItem("P5", "BORRACHA", "UN", "0,125", "10,33", "0,00%", "1,29"));
+    EXPECT_EQ(linhas.value(23), totais("3 Item(ns)", "5,625", "64,48", "4,32", "60,16"));
+
+    // Too wide for its column the quantity is question marks, as a whole one is; the
+    // gross is still the order's.
+    linhas = linhasDe(128);
+    EXPECT_EQ(linhas.value(19), LinhaItem("P4", "LAPIS", "UN", "????????", "1,00", "0,00%", "1.234.567,12"));
+    EXPECT_EQ(linhas.value(21), totais("1 Item(ns)", "????????", "1.234.567,12", "0,00", "1.234.567,12"));
+}
+
 TEST_F(RelatorioTest, AManyPageOrderRepeatsLetterheadCaptionsAndFooterButNotTheCustomer)
 {
     PedidoGrande(200, 70);

@@ -25,3 +25,24 @@ inline QStringList ColumnsOutOfView(const QTableView &grid)
     }
     return out;
 }
+
+// The cells of the columns titled Titles whose text does not fit the column, as
+// "title: text" lines: the item view leaves a margin on each side of a cell's text.
+inline QStringList CellsCut(const QTableView &grid, const QStringList &titles)
+{
+    QStringList out;
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    const QFontMetrics metrics(grid.font());
+    const QAbstractItemModel &model = *grid.model();
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString title = model.headerData(c, Qt::Horizontal).toString();
+        if (grid.isColumnHidden(c) || !titles.contains(title))
+            continue;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QString text = model.index(r, c).data().toString();
+            if (metrics.horizontalAdvance(text) + margins > grid.columnWidth(c))
+                out << title + QStringLiteral(": ") + text;
+        }
+    }
+    return out;
+}

@@ -260,12 +260,15 @@ void TcpRelay::Run()
                 }
                 TState::TLink link;
                 link.Client = client;
-                link.Silent = silent;
-                if (!silent) {
-                    {
-                        const std::lock_guard lock(s.Mutex);  // the target may have changed while waiting
-                        target = s.Target;
-                    }
+                // As the relay stands now, not as it stood when this turn began: a
+                // connection made after Pass returned passes, even when the Pass and
+                // the connection woke the same poll.
+                {
+                    const std::lock_guard lock(s.Mutex);
+                    link.Silent = s.Silent;
+                    target = s.Target;  // the target may have changed while waiting
+                }
+                if (!link.Silent) {
                     link.Server = socket(AF_INET, SOCK_STREAM, 0);
                     const sockaddr_in address = Local(target);
                     if (::connect(link.Server, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {

@@ -1,0 +1,132 @@
+#include "ExValidChars.h"
+
+#include "ExString.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QValidator>
+
+bool ExCharsAllowed(const QString &text, const QString &validChars)
+{
+    return validChars.isEmpty() || ExAllowedChars(text, validChars) == text;
+}
+
+QString ExAllowedChars(const QString &text, const QString &validChars)
+{
+    return validChars.isEmpty() ? text : StrFilterUTF8(text, validChars, QString());
+}
+
+namespace {
+
+class TValidCharsValidator : public QValidator
+{
+public:
+    TValidCharsValidator(QObject *parent, std::function<QString()> validChars)
+        : QValidator(parent), m_validChars(std::move(validChars))
+    {
+    }
+    State validate(QString &input, int &) const override
+    {
+        return ExCharsAllowed(input, m_validChars()) ? Acceptable : Invalid;
+    }
+
+private:
+    std::function<QString()> m_validChars;
+};
+
+// Typed keys and pastes of a line, before the line takes them.
+class TValidCharsFilter : public QObject
+{
+public:
+    TValidCharsFilter(QLineEdit *edit, std::function<QString()> validChars)
+        : QObject(edit), m_edit(edit), m_validChars(std::move(validChars))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QString valid = m_validChars();
+        if (m_edit->isReadOnly() || valid.isEmpty())
+            return false;
+        if (event->type() == QEvent::ContextMenu) {
+            ExPopupContextMenu(m_edit, static_cast<QContextMenuEvent *>(event)->globalPos(),
+                               [this] { ExPasteAllowed(m_edit, m_validChars(), ecNormal); });
+            return true;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            ExPasteAllowed(m_edit, valid, ecNormal);
+            return true;
+        }
+        return ExRefuseTypedKey(key, valid, ecNormal);
+    }
+
+private:
+    QLineEdit *m_edit;
+    std::function<QString()> m_validChars;
+};
+
+} // namespace
+
+QValidator *ExNewValidCharsValidator(QObject *parent, std::function<QString()> validChars)
+{
+    return new TValidCharsValidator(parent, std::move(validChars));
+}
+
+bool ExRefuseTypedKey(const QKeyEvent *key, const QString &validChars, TExCharCase charCase)
+{
+    const QString typed = key->text();
+    if (validChars.isEmpty() || typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127 ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (ExCharsAllowed(ExApplyCharCase(charCase, typed), validChars))
+        return false;
+    QApplication::beep();
+    return true;
+}
+
+void ExPasteAllowed(QLineEdit *edit, const QString &validChars, TExCharCase charCase)
+{
+    const QString text = ExApplyCharCase(charCase, QApplication::clipboard()->text());
+    const QString allowed = ExAllowedChars(text, validChars);
+    if (allowed != text)
+        QApplication::beep();
+    if (!allowed.isEmpty() || edit->hasSelectedText())
+        edit->insert(allowed);
+}
+
+QAction *ExPasteAction(const QMenu *menu)
+{
+    // The line's menu names its items only by their texts, translated as Qt's own.
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *item : menu->actions())
+        if (item->text().section(QLatin1Char('\t'), 0, 0) == paste)
+            return item;
+    return nullptr;
+}
+
+void ExPopupContextMenu(QLineEdit *edit, const QPoint &globalPos, const std::function<void()> &paste)
+{
+    QMenu *menu = edit->createStandardContextMenu();
+    if (QAction *item = ExPasteAction(menu)) {
+        QObject::disconnect(item, &QAction::triggered, edit, nullptr);
+        QObject::connect(item, &QAction::triggered, edit, paste);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void ExKeepToValidChars(QLineEdit *edit, std::function<QString()> validChars)
+{
+    edit->setValidator(ExNewValidCharsValidator(edit, validChars));
+    edit->installEventFilter(new TValidCharsFilter(edit, std::move(validChars)));
+}

@@ -1,0 +1,56 @@
+// The order window's items on screens of several sizes: the codes, the quantity and
+// the money of an item show whole, and the description gives way when the window
+// cannot be as wide as its columns.
+#include "ExDBGrid.h"
+#include "GridColumnsInView.h"
+#include "PedidoFixture.h"
+#include "Teclado.h"
+#include "uFormPedidoEdit.h"
+
+using PedidoColunas = PedidoTest;
+
+TEST_F(PedidoColunas, TheLargestQuantityCodesAndMoneyShowWholeAndTheDescriptionGivesWay)
+{
+    Exec("UPDATE Produto SET CodigoBarras = '78912345678905', Referencia = 'REF-2025-00123', Unidade = 'UN', "
+         "Descricao = 'CANETA ESFEROGRAFICA AZUL PONTA FINA CAIXA COM 50' WHERE Id = 1");
+    const QStringList inteiras{"Código", "Código barras", "Referência", "Unidade", "Quantidade", "Preço venda",
+                               "Desconto", "Total"};
+    const struct
+    {
+        const char *Caso;
+        QRect Area;
+    } casos[] = {{"wide screen", QRect(0, 0, 1920, 1080)}, {"1024 x 768", QRect(0, 0, 1024, 768)}};
+    for (const auto &c : casos) {
+        const WorkAreaOverride area(c.Area);
+        QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")};
+        QString qtd;
+        int descricao = 0, larguraDescricao = 0, janela = 0;
+        Incluir([&](TFormPedidoEdit &f) {
+            ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
+            Escrever(QStringLiteral("P1"));
+            Pressionar(Qt::Key_Tab);
+            Escrever(QStringLiteral("999999999,999"));  // the most an item takes
+            Pressionar(Qt::Key_Tab);
+            Escrever(QStringLiteral("0,01"));
+            Pressionar(Qt::Key_Return);
+            Pressionar(Qt::Key_Escape);  // the untouched second row goes
+            TExDBGrid &grade = *f.grdPedidoItem();
+            ASSERT_EQ(grade.DataSet()->RecordCount(), 1);
+            fora = ColumnsOutOfView(grade).filter(QStringLiteral("out of view"));
+            cortados = CellsCut(grade, inteiras);
+            const int coluna = grade.Columns().IndexOf(QStringLiteral("Produto_Descricao"));
+            descricao = grade.columnWidth(coluna);
+            larguraDescricao = grade.Columns()[coluna].DefaultWidth;
+            qtd = grade.model()->index(0, grade.Columns().IndexOf(QStringLiteral("Qtd"))).data().toString();
+            janela = f.width();
+        });
+        EXPECT_EQ(qtd, QStringLiteral("999.999.999,999")) << c.Caso;
+        EXPECT_EQ(cortados, QStringList()) << c.Caso;
+        EXPECT_EQ(fora, QStringList()) << c.Caso;
+        EXPECT_LE(janela, c.Area.width()) << c.Caso;
+        if (c.Area.width() < 1920)
+            EXPECT_LT(descricao, larguraDescricao) << c.Caso << ": the description gave way";
+        else
+            EXPECT_EQ(descricao, larguraDescricao) << c.Caso;
+    }
+}

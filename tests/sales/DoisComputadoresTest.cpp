@@ -9,6 +9,7 @@
 #include "PedidoFixture.h"
 #include "PessoaFixture.h"
 #include "PrivateFirebird.h"
+#include "Teclado.h"
 #include "uConfigGlobal.h"
 #include "uFormPedidoEdit.h"
 #include "uFormPessoaEdit.h"
@@ -44,17 +45,6 @@ protected:
         return outro;
     }
 
-    // Keys to whatever has the focus, as the keyboard sends them.
-    static void Tecla(int key)
-    {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-        QApplication::processEvents();
-    }
-    static void Digitar(const QString &texto)
-    {
-        QTest::keyClicks(QApplication::focusWidget(), texto);
-        QApplication::processEvents();
-    }
     template <typename T> static T *Controle(QWidget &janela, const char *nome)
     {
         T *controle = janela.findChild<T *>(QString::fromLatin1(nome));
@@ -81,8 +71,8 @@ TEST_F(PessoaNoServidor, ASaveOfACustomerAnotherComputerChangedMeanwhileIsRefuse
     Alterar(20, [&](TFormPessoaEdit &f) {
         Exec(*outro, "UPDATE Pessoa SET NomeUsual = 'NOVO' WHERE Id = 20");  // A saves
         Controle<TExDBEdit>(f, "edtIM")->setFocus();
-        Digitar(QStringLiteral("778899"));
-        Tecla(Qt::Key_Return);  // OK
+        Escrever(QStringLiteral("778899"));
+        Pressionar(Qt::Key_Return);  // OK
         ASSERT_EQ(m_boxes.Requests().size(), 1);
         EXPECT_EQ(m_boxes.Requests().first().Text, kRegistroAlterado);
         EXPECT_TRUE(f.isVisible());
@@ -96,8 +86,8 @@ TEST_F(PessoaNoServidor, ASaveOfACustomerAnotherComputerChangedMeanwhileIsRefuse
     Alterar(20, [&](TFormPessoaEdit &f) {
         EXPECT_EQ(Controle<TExDBEdit>(f, "edtNomeUsual")->text(), "NOVO");
         Controle<TExDBEdit>(f, "edtIM")->setFocus();
-        Digitar(QStringLiteral("778899"));
-        Tecla(Qt::Key_Return);
+        Escrever(QStringLiteral("778899"));
+        Pressionar(Qt::Key_Return);
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
@@ -112,11 +102,11 @@ TEST_F(PedidoNoServidor, ASaveOfAnOrderHeaderAnotherComputerChangedMeanwhileIsRe
     Alterar([&](TFormPedidoEdit &f) {
         Exec(*outro, "UPDATE Pedido SET Obs = 'ENTREGAR SEXTA' WHERE Id = ?", {id});  // A saves
         Controle<QWidget>(f, "edtCliente_Codigo")->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        Digitar(QStringLiteral("101"));
-        Tecla(Qt::Key_Tab);
+        Pressionar(Qt::Key_A, Qt::ControlModifier);
+        Escrever(QStringLiteral("101"));
+        Pressionar(Qt::Key_Tab);
         EXPECT_EQ(Texto(f.dsPrincipal(), "Cliente_Nome"), "BETO");
-        Tecla(Qt::Key_Return);  // OK
+        Pressionar(Qt::Key_Return);  // OK
         ASSERT_FALSE(m_boxes.Requests().isEmpty());
         EXPECT_EQ(m_boxes.Requests().last().Text, kRegistroAlterado);
         EXPECT_TRUE(f.isVisible());
@@ -161,7 +151,7 @@ TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareAC
                      {QStringLiteral("outro-%1").arg(tomado), tomado});
             };
             Controle<QWidget>(f, "edtNome")->setFocus();
-            Tecla(Qt::Key_Return);  // OK
+            Pressionar(Qt::Key_Return);  // OK
             EXPECT_FALSE(f.isVisible()) << m_boxes.Requests().last().Text.toStdString();
             id = p->FieldByName("Id")->AsLargeInt();
         });
@@ -199,7 +189,7 @@ TEST_F(PessoaNoServidor, CustomerRegistrationTurnedOffOnAnotherComputerIsRefused
         p->FieldByName("CPF_CNPJ")->SetText(QStringLiteral("529.982.247-25"));
         GravarConfiguracao(*outro, QStringLiteral("ClienteCadastrar"), QStringLiteral("0"));
         Controle<QWidget>(f, "edtNome")->setFocus();
-        Tecla(Qt::Key_Return);  // OK
+        Pressionar(Qt::Key_Return);  // OK
         ASSERT_FALSE(m_boxes.Requests().isEmpty());
         EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
         EXPECT_TRUE(f.isVisible());

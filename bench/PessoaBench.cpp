@@ -219,6 +219,7 @@ public:
         for (size_t i = 0; i < m_conjuntos.size(); ++i) {
             TConjunto &c = m_conjuntos[i];
             std::map<QString, TExValue> &linha = c.Linhas[c.Linhas.size() > 4 ? 4 : 0];
+            const std::map<QString, TExValue> lida = linha;  // what the update finds unchanged
             Travar(id);  // the edit
             const QString campo = QString::fromLatin1(mudancas[i].Campo).toUpper();
             linha[campo] = campo == QLatin1String("VALORRENDA") ? TExValue(*Currency::TryParse(mudancas[i].Texto,
@@ -235,7 +236,7 @@ public:
             }
             for (int p = 0; p < c.Update->ParamCount(); ++p) {
                 const QString nome = c.Update->ParamName(p).toUpper();
-                c.Update->SetParam(p, linha[nome.startsWith(QLatin1String("OLD_")) ? nome.mid(4) : nome]);
+                c.Update->SetParam(p, nome.startsWith(QLatin1String("OLD_")) ? lida.at(nome.mid(4)) : linha[nome]);
             }
             m_db.BeginTrans();
             c.Update->Execute();

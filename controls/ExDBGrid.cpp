@@ -15,6 +15,7 @@
 #include "ExIniFile.h"
 #include "ExRegional.h"
 #include "ExString.h"
+#include "ExTypeAhead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +116,8 @@ TExDBGrid::~TExDBGrid()
     // model go as it would any deleted model (no new model and selection to make).
     disconnect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
     disconnect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
-    delete m_model;
+    // An editor still open goes with the view after this: its rules find no model.
+    delete std::exchange(m_model, nullptr);
 }
 
 TDataSource *TExDBGrid::DataSource() const
@@ -843,6 +845,13 @@ bool TExDBGrid::event(QEvent *event)
 
 void TExDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    // A key that comes while a cell's text is still being written (a box of its field's
+    // handler lets events run) acts once the write has ended, in its turn.
+    if (m_delegate->Writing()) {
+        ExTypeAhead::HoldKey(this, *event);
+        event->accept();
+        return;
+    }
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     bool consumed = false;

@@ -6,6 +6,7 @@
 #include "ExDBGridModel.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExTypeAhead.h"
 #include "ExValidChars.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         line->setMaxLength(col.Field->Size());
     // The characters the field does not allow are refused as they are typed or pasted.
     ExKeepToValidChars(line, [grid = m_grid, column] {
-        const TField *field = grid->Model()->ColumnField(column);
+        const TField *field = grid->Model() ? grid->Model()->ColumnField(column) : nullptr;
         return field ? field->ValidChars() : QString();
     });
     if (line != editor)
@@ -163,6 +164,9 @@ void TExDBGridDelegate::WriteText(QWidget *editor, const QModelIndex &index) con
         return;
     if (ds->State() != dsEdit && ds->State() != dsInsert && !m_grid->StartEditing())
         return;
+    // Keys and clicks for the window wait until the write has ended (a box that the
+    // field's handler shows lets events run).
+    const TExTypeAheadBusy busy(m_grid);
     ++m_writing;
     const auto ended = qScopeGuard([this] {
         if (--m_writing == 0)
@@ -266,6 +270,12 @@ bool TExDBGridDelegate::KeyPressChanged(QObject *object, QEvent *event)
 
 bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
+    // A key given to the editor while a text is still being written is typed again
+    // once the write has ended: nothing typed acts in the middle of a write.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && Writing()) {
+        ExTypeAhead::HoldKey(m_grid, *static_cast<QKeyEvent *>(event));
+        return true;
+    }
     if (KeyPressChanged(object, event))
         return true;
     auto *widget = qobject_cast<QWidget *>(object);

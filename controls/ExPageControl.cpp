@@ -2,6 +2,7 @@
 
 #include "ExGuard.h"
 
+#include <QApplication>
 #include <QScopedValueRollback>
 #include <QShortcut>
 
@@ -16,6 +17,15 @@ TExPageControl::TExPageControl(QWidget *parent) : QTabWidget(parent)
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
+        // With more page controls in the window the key is theirs too: the one that
+        // holds the focus turns (the innermost, when one lies on another's page).
+        connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, step] {
+            for (QWidget *w = QApplication::focusWidget(); w && w->window() == window(); w = w->parentWidget())
+                if (auto *pages = qobject_cast<TExPageControl *>(w)) {
+                    pages->StepPage(step);
+                    return;
+                }
+        });
     }
 }
 

@@ -9,7 +9,8 @@ using TExPageChangeEvent = std::function<void(QObject *Sender, QWidget *OldPage,
 
 // Pages whose change the window can veto: BeforeChange raising (a silent abort)
 // keeps the old page; AfterChange follows a change that took place. Ctrl+Tab and
-// Ctrl+Shift+Tab move to the next and previous page from anywhere in the window.
+// Ctrl+Shift+Tab move to the next and previous page from anywhere in the window; in a
+// window with more page controls, those of the one that holds the focus.
 class TExPageControl : public QTabWidget
 {
     Q_OBJECT

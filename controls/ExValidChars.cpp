@@ -52,6 +52,10 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // Only keys and the menu are looked at: the line's other events (painting, its
+        // hiding as its window goes) must not reach for the field behind it.
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu)
+            return false;
         const QString valid = m_validChars();
         if (m_edit->isReadOnly() || valid.isEmpty())
             return false;

@@ -329,28 +329,43 @@ void TExCustomDataSet::InternalRefresh()
 
 void TExCustomDataSet::RefreshCurrentRecord()
 {
-    CheckDatabase();
-    TExQuery &query = PrepareStatement(m_refreshQuery, m_refreshSQL, false);
-    query.Open();
+    TExQuery &query = OpenRefreshStatement();
     const auto closeQuery = qScopeGuard([&query] { query.Close(); });
     if (query.Eof())
         throw Exception(kRowChanged);
+    TakeStoredRow(query);
+}
+
+TExQuery &TExCustomDataSet::OpenRefreshStatement()
+{
+    CheckDatabase();
+    TExQuery &query = PrepareStatement(m_refreshQuery, m_refreshSQL, false);
+    query.Open();
+    return query;
+}
+
+void TExCustomDataSet::TakeStoredRow(TExQuery &query)
+{
     TExControlEventsGuard events(*this);
     {
         const QScopedValueRollback loading(m_loading, true);
-        // A half-applied row is cancelled; the first error is the one that passes on.
-        auto cancelOnError = qScopeGuard([this] {
+        // A row half applied is cancelled when this began its edit; the first error
+        // is the one that passes on.
+        const bool browsing = State() == dsBrowse;
+        auto cancelOnError = qScopeGuard([this, browsing] {
             try {
-                Cancel();
+                if (browsing)
+                    Cancel();
             } catch (const std::exception &) {
             }
         });
-        Edit();
+        if (browsing)
+            Edit();
         TExQueryVars<TExQueryField> &fields = query.Fields();
         for (int i = 0; i < fields.Count(); ++i)
             if (TField *f = FindField(fields[i].Name()))
                 f->ForceValue(fields[i].Value());
-        Post();
+        TExCustomClientDataSet::Post();
         cancelOnError.dismiss();
     }
     events.Enable();

@@ -85,6 +85,12 @@ protected:
 
     // Raises "Propriedade não configurada" without a connection.
     TExDatabase &CheckDatabase() const;
+    // The refresh statement, open on the current row's key (no row when the database
+    // has none); the caller closes it.
+    TExQuery &OpenRefreshStatement();
+    // The current row takes the values of the row Query stands on and ends its edit or
+    // insert as a stored row: nothing is written, no event fires.
+    void TakeStoredRow(TExQuery &query);
     // Raises "Falta o registro principal." when the master has no rows; posts a
     // master being edited.
     void CheckMasterRecord();

@@ -61,8 +61,17 @@ void TExDatabase::CommitTrans()
     CheckInTransaction();
     if (m_cancel)
         throw EDatabaseError(QStringLiteral("A transação não pode ser confirmada porque um cancelamento foi iniciado."));
-    if (m_transCount == 1)
-        DoCommit();
+    if (m_transCount == 1) {
+        try {
+            DoCommit();
+        } catch (EIBDatabaseError &e) {
+            // The commit may have reached the server before the network failed: whether
+            // the work is stored is not known.
+            if (e.IsNetworkError())
+                e.SetCommitOutcomeUnknown(true);
+            throw;
+        }
+    }
     --m_transCount;
 }
 

@@ -37,15 +37,28 @@ public:
     bool HasGDSErrorCode(qint64 code) const { return m_gdsCodes.contains(code); }
 
     // The engine's network and connection-lost codes (from "Unable to complete network
-    // request" to "Error writing data to the connection", and "connection lost to
-    // database"), after which the connection is closed with force and opened again.
+    // request" to "Error writing data to the connection", "connection lost to database",
+    // and "connection rejected by remote interface", what a network that turns new
+    // connections away gives), after which the connection is closed with force and
+    // opened again.
     bool IsNetworkError() const
     {
-        return (m_gdsCode > 335544720 && m_gdsCode <= 335544727) || m_gdsCode == 335544741;
+        return (m_gdsCode > 335544720 && m_gdsCode <= 335544727) || m_gdsCode == 335544741 ||
+               m_gdsCode == 335544421;
     }
+
+    // A key or unique value another row already holds ("violation of PRIMARY or
+    // UNIQUE KEY constraint", "attempt to store duplicate value").
+    bool IsDuplicateKey() const { return HasGDSErrorCode(335544665) || HasGDSErrorCode(335544349); }
+
+    // A network failure of a commit that had been sent: the server may have stored
+    // the work or not, and only reading it again tells.
+    bool CommitOutcomeUnknown() const { return m_commitOutcomeUnknown; }
+    void SetCommitOutcomeUnknown(bool value) { m_commitOutcomeUnknown = value; }
 
 private:
     qint64 m_gdsCode;
     int m_sqlCode;
     QList<qint64> m_gdsCodes;
+    bool m_commitOutcomeUnknown = false;
 };

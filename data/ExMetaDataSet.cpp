@@ -2,9 +2,12 @@
 
 #include "DbDataSource.h"
 
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include "DbField.h"
+#include "ExDatabaseError.h"
 #include "ExFormatDateTime.h"
+#include "ExQuery.h"
 #include "ExRegional.h"
 #include "ExSeams.h"
 #include "ExSessionInfo.h"
@@ -235,4 +238,73 @@ void TExMetaDataSet::InternalPost()
         SetModifySQL(m_metadata->BuildUpdate());
     }
     TExCustomDataSet::InternalPost();
+}
+
+void TExMetaDataSet::Post()
+{
+    if (m_rowInDoubt && (State() == dsEdit || State() == dsInsert) && ReadRowInDoubt())
+        return;
+    // A value taken by another connection is taken again at most so many times.
+    constexpr int kAttempts = 20;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            PostOnce();
+            return;
+        } catch (const EIBDatabaseError &e) {
+            // Inside a caller's transaction the failure has spoilt the whole of it.
+            const bool again = attempt < kAttempts && e.IsDuplicateKey() && OnValueTaken &&
+                               CheckDatabase().TransCount() == 0 && (State() == dsEdit || State() == dsInsert) &&
+                               OnValueTaken(this, e);
+            if (!again)
+                throw;
+        }
+    }
+}
+
+void TExMetaDataSet::PostOnce()
+{
+    try {
+        TExCustomDataSet::Post();
+    } catch (const EIBDatabaseError &e) {
+        if (!e.CommitOutcomeUnknown())
+            throw;
+        m_rowInDoubt = true;
+        try {
+            ReadRowInDoubt();
+        } catch (const std::exception &) {
+            // Still no connection: the next post reads the row first.
+        }
+        throw;
+    }
+    m_rowInDoubt = false;
+}
+
+bool TExMetaDataSet::ReadRowInDoubt()
+{
+    const bool inserting = State() == dsInsert;
+    SetRefreshSQL(m_metadata->BuildRefreshSelect());
+    TExQuery &query = OpenRefreshStatement();
+    const auto close = qScopeGuard([&query] { query.Close(); });
+    if (query.Eof())
+        return false;
+    // Stored as posted: every column the post writes holds the value posted.
+    for (int i = 0; i < m_metadata->FieldCount(); ++i) {
+        const TExMetaField &meta = m_metadata->Field(i);
+        if (!(meta.Flags() & (inserting ? ffInsert : ffModify)))
+            continue;
+        TField *field = FindField(meta.FieldName());
+        const TExQueryField *stored = query.FindField(meta.FieldName());
+        if (field && stored && field->Coerce(stored->Value()) != field->Value())
+            return false;
+    }
+    m_rowInDoubt = false;
+    TakeStoredRow(query);
+    DoAfterPost();
+    return true;
+}
+
+void TExMetaDataSet::DoAfterCancel()
+{
+    m_rowInDoubt = false;
+    TExCustomDataSet::DoAfterCancel();
 }

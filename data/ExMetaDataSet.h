@@ -3,6 +3,10 @@
 #include "ExDataSet.h"
 #include "ExMetadata.h"
 
+#include <functional>
+
+class EIBDatabaseError;
+
 // The write-through data set of list and edit windows: its fields, its five
 // statements, the defaults of new rows and the character rules applied before a
 // post all come from one table description.
@@ -19,6 +23,18 @@ public:
     void OpenEmpty();
 
     void SetActive(bool value) override;
+    // A post whose commit met a network failure (the row may be stored or not) reads
+    // the row again by its key: stored as it was posted, it ends its edit or insert as
+    // a stored row; otherwise it stays as typed. The error passes on either way, and
+    // until the row is known the next post reads it first, so a retry never writes
+    // it twice. A post refused because a unique value of the row was taken meanwhile
+    // (by another connection) is made again, a few times at most, while OnValueTaken
+    // gives the row another value.
+    void Post() override;
+
+    // The row's write met a unique value another row holds: the handler gives the row
+    // a new one and returns true to post again, or false to let the error pass on.
+    std::function<bool(TExMetaDataSet *sender, const EIBDatabaseError &error)> OnValueTaken;
 
     // "{DateTime}", "{Date}", "{Time}" and "{Session.<name>}" replaced (any case).
     static QString ExpandDefault(const QString &text);
@@ -28,11 +44,15 @@ protected:
     void DoAfterOpen() override;
     void DoBeforePost() override;
     void DoOnNewRecord() override;
+    void DoAfterCancel() override;
     void InternalRefresh() override;
     void InternalDelete() override;
     void InternalPost() override;
 
 private:
+    // True when the row in doubt was found stored as posted and now stands as stored.
+    bool ReadRowInDoubt();
+    void PostOnce();
     QString MasterCondition() const;
     bool MasterHasRows() const;
     void AddCalculatedFields();
@@ -41,4 +61,5 @@ private:
 
     TExMetadata *m_metadata;
     bool m_structureOnly = false;
+    bool m_rowInDoubt = false;
 };

@@ -162,13 +162,24 @@ QString TExMetadata::BuildUpdate() const
 {
     CheckBuild();
     QStringList sets;
+    // The row is written only while it still holds what was read of the columns the
+    // update writes: a row another user or connection changed meanwhile is affected
+    // by no row, and so never overwritten silently.
+    QStringList unchanged;
     for (const auto &field : m_fields)
-        if ((field->Flags() & ffModify) && field->Modified())
+        if ((field->Flags() & ffModify) && field->Modified()) {
             sets << field->GetColumnName() + QStringLiteral(" = :") + field->FieldName();
+            if (!(field->Flags() & ffKey))
+                unchanged << field->GetColumnName() + QStringLiteral(" IS NOT DISTINCT FROM :OLD_") +
+                                 field->FieldName();
+        }
     if (sets.isEmpty())
         return QString();
+    const QString key = KeyCondition(QStringLiteral("OLD_"), true);
+    if (!key.isEmpty())
+        unchanged.prepend(key);
     return QStringLiteral("UPDATE ") + WriteTable() + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-           QStringLiteral(" WHERE ") + KeyCondition(QStringLiteral("OLD_"), true);
+           QStringLiteral(" WHERE ") + unchanged.join(QStringLiteral(" AND "));
 }
 
 QString TExMetadata::BuildDelete() const

@@ -45,6 +45,8 @@ public:
     QString BuildSelect(const QString &condition = QString()) const;
     QString BuildRefreshSelect(const QString &condition = QString()) const;
     QString BuildInsert() const;
+    // Writes the modified columns of the row with the key read, only while it still
+    // holds the values read of those columns.
     QString BuildUpdate() const;
     QString BuildDelete() const;
 

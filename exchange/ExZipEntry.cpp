@@ -133,10 +133,12 @@ qint64 TExZipEntry::readData(char *data, qint64 maxSize)
     try {
         if (n < 0) {
             const int error = zip_error_code_zip(zip_file_get_error(m_file));
-            // Noise from the first bytes on, or a stored entry whose CRC fails: the
-            // password; data that inflated for a while and then broke: damage.
+            // Noise from the first bytes on (refused by the inflater, or taken for a
+            // short stream that ends before its declared size and fails the CRC), or a
+            // stored entry whose CRC fails: the password; data that inflated for a
+            // while and then broke, or whole but for its CRC: damage.
             if (m_encrypted && IsDataFailure(error) &&
-                (m_deflated ? m_produced < kNoiseBytes && error != ZIP_ER_CRC : true))
+                (m_deflated ? m_produced < kNoiseBytes && (error != ZIP_ER_CRC || m_produced < m_declared) : true))
                 RaiseZipWrongPassword(m_name);
             RaiseDamaged(ZipReasonText(error));
         }

@@ -105,6 +105,13 @@ TConfigGlobal &ConfigGlobal()
     return *instance;
 }
 
+TConfigGlobal &ConfigGlobalAtual()
+{
+    TConfigGlobal &config = ConfigGlobal();
+    config.Atualizar();
+    return config;
+}
+
 void RecarregarConfigGlobal()
 {
     if (auto &instance = Instance())
@@ -165,8 +172,29 @@ void TConfigGlobal::DoWrite(const QString &name, const QString &value)
     m_query->ExecSQL();
 }
 
+QString TConfigGlobal::Marca()
+{
+    const auto close = qScopeGuard([this] { m_query->Close(); });
+    m_query->Close();
+    // Order-free: each row's hash folded into a sum that changes with any row.
+    m_query->SetSQL(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(MOD(HASH(Nome || '=' || COALESCE(Valor, '') "
+                                   "|| '=' || COALESCE(MD5, '')), 1000000007)), 0) FROM Config"));
+    m_query->Open();
+    return m_query->Fields(0).AsString();
+}
+
+bool TConfigGlobal::Atualizar()
+{
+    if (Marca() == m_marca)
+        return false;
+    Carregar();
+    return true;
+}
+
 void TConfigGlobal::Carregar()
 {
+    // Taken first: a change made while the rows are read is read again next time.
+    m_marca = Marca();
     for (int i = 0; i < kConfigGlobalEmCache; ++i)
         m_cache[i] = Ler(static_cast<TConfigGlobalChave>(i));
     if (TokenDispositivo().isEmpty()) {  // made on the first load of a database

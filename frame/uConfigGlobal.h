@@ -11,7 +11,9 @@ class TExQuery;
 
 // The settings that travel with the database: rows of table Config(Nome, Valor,
 // MD5), each signed with a hash of its value that every read checks. Every setting
-// is read into memory once; each write goes straight to the table.
+// is read into memory at once; each write goes straight to the table. Another
+// computer on the same database may change them (its import does): Atualizar reads
+// them again when the table no longer holds what was read.
 class TConfigGlobal : public TExConfig
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
 
     // Reads every setting; raises on the first row whose hash does not match.
     void Carregar();
+    // Reads every setting again when the table holds others than those read (one
+    // cheap statement tells); true when it did.
+    bool Atualizar();
     void CarregarVendedor();
 
     QString RegUUID() const { return Texto(TConfigGlobalChave::RegUUID); }
@@ -111,7 +116,11 @@ private:
     // caches it; true when the row was written.
     bool Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre = false);
 
+    // A stamp of the whole table: its rows' names, values and hashes.
+    QString Marca();
+
     std::unique_ptr<TExQuery> m_query;
+    QString m_marca;  // of the table as it was read
     std::array<TConfigValor, kConfigGlobalEmCache> m_cache;
     QString m_vendedorUUID, m_vendedorNome;
 };
@@ -119,6 +128,9 @@ private:
 // The one per-database store, loaded completely on first use. A load that fails
 // leaves no store behind: every later use tries again and raises the same error.
 TConfigGlobal &ConfigGlobal();
+// The same, read again first when another computer changed the settings: for the
+// rules that check an order or a customer.
+TConfigGlobal &ConfigGlobalAtual();
 // Loads every setting again (after a schema update); creates the store when needed.
 void RecarregarConfigGlobal();
 // Frees the store at shut-down (or after the database changed).

@@ -29,6 +29,17 @@ const char *const sRegistroEmUso = "O registro está sendo alterado em outro com
 const char *const sSemServidor = "Não foi possível alcançar o servidor do banco de dados ou a conexão com ele foi "
                                  "perdida: o que estava sendo feito não foi salvo, tente novamente.";
 
+// The network failed while a commit was on its way: the server may have stored the
+// work or not. What was being saved is read again from the database.
+const char *const sGravacaoIncerta =
+    "A conexão com o servidor do banco de dados foi perdida antes da resposta à gravação: ela pode ter sido feita "
+    "ou não. Os dados são lidos novamente do banco de dados; confira-os antes de repetir o que faltar.";
+
+// A row whose key (or unique value) another row already holds: saved before, by this
+// computer or another one.
+const char *const sChaveDuplicada = "Já existe um registro com a mesma identificação: ele pode ter sido gravado "
+                                    "antes, por este ou por outro computador.";
+
 // Engine errors whose message is replaced as a whole, tried in this order.
 const TTraducao kTraducoes[] = {
     {isc_already_opened, "Database already opened with engine instance", sProgramaAberto},
@@ -52,6 +63,13 @@ bool Reconhece(const TTraducao &t, const Exception &e)
     return (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) ||
            (t.Origem && e.Message().contains(QString::fromUtf8(t.Origem)));
 }
+
+// Engine errors whose own words, from where they begin, are replaced: what comes
+// before them (the row an import was writing) stays.
+const TTraducao kTrechos[] = {
+    {isc_unique_key_violation, "violation of PRIMARY or UNIQUE KEY constraint", sChaveDuplicada},
+    {isc_no_dup, "attempt to store duplicate value", sChaveDuplicada},
+};
 
 struct TChaveEstrangeira
 {
@@ -86,6 +104,10 @@ bool TErro::Traduzir(Exception &e)
 {
     QString copia = e.Message();
     bool traduzida = false;
+    if (GravacaoIncerta(e)) {
+        e.SetMessage(QString::fromUtf8(sGravacaoIncerta));
+        return true;
+    }
     // Every network failure alike, whatever the engine's words for it.
     if (FalhaDeRede(e)) {
         e.SetMessage(QString::fromUtf8(sSemServidor));
@@ -97,6 +119,14 @@ bool TErro::Traduzir(Exception &e)
             traduzida = true;
             break;
         }
+    }
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    for (const TTraducao &t : kTrechos) {
+        if (traduzida || !engine || !engine->HasGDSErrorCode(t.Codigo))
+            continue;
+        const qsizetype p = copia.indexOf(QString::fromUtf8(t.Origem));
+        copia = (p >= 0 ? copia.left(p) : QString()) + QString::fromUtf8(t.Mensagem);
+        traduzida = true;
     }
     if (!traduzida) {
         for (const TChaveEstrangeira &fk : kChavesEstrangeiras) {
@@ -121,6 +151,18 @@ bool TErro::FalhaDeRede(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
     return engine && engine->IsNetworkError();
+}
+
+bool TErro::GravacaoIncerta(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && engine->CommitOutcomeUnknown();
+}
+
+bool TErro::ChaveDuplicada(const std::exception &e)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    return engine && engine->IsDuplicateKey();
 }
 
 bool TErro::RegistroEmUso(const std::exception &e)

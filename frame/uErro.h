@@ -26,6 +26,10 @@ public:
     // The engine's network failures: the server not reached, the connection lost, a
     // request with no answer in time.
     static bool FalhaDeRede(const std::exception &e);
+    // A network failure of a commit: the work may be stored or not.
+    static bool GravacaoIncerta(const std::exception &e);
+    // A key or unique value another row already holds.
+    static bool ChaveDuplicada(const std::exception &e);
     // Another connection holds the row a change needs.
     static bool RegistroEmUso(const std::exception &e);
 };

@@ -64,7 +64,8 @@ private:
 
 // A key that is the shortcut of one of the window's commands is left to the command:
 // the focused control gives up its own use of it (a line edit copies on Ctrl+Insert
-// and deletes a word on Ctrl+Delete).
+// and deletes a word on Ctrl+Delete). The same keys of the numeric keypad are the
+// command's too, as the window's shortcuts take them.
 class TComandoVence : public QObject
 {
 public:
@@ -73,7 +74,8 @@ public:
     {
         if (event->type() != QEvent::ShortcutOverride)
             return false;
-        const QKeySequence tecla(static_cast<QKeyEvent *>(event)->keyCombination());
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence tecla(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
         for (const QAction *item : m_janela->findChildren<QAction *>())
             if (item->isEnabled() && item->isVisible() && item->shortcut() == tecla) {
                 event->ignore();  // on to the window's shortcuts

@@ -2,6 +2,7 @@
 
 #include "ExApplication.h"
 #include "ExCallWait.h"
+#include "ExTypeAhead.h"
 #include "ExDialogs.h"
 #include "ExFormatFloat.h"
 #include "ExGuard.h"
@@ -166,6 +167,7 @@ bool TExHTTPDownloadDlg::Ending()
 void TExHTTPDownloadDlg::Transfer()
 {
     TExCallWait wait;
+    const TExTypeAheadAnswering own(m_form);  // its Cancel and Esc answer meanwhile
     m_wait = &wait;
     const auto left = qScopeGuard([this] { m_wait = nullptr; });
     m_http->Get(m_url, *m_stream);

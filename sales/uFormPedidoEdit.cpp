@@ -313,6 +313,7 @@ void TFormPedidoEdit::AlterarPedido(TExCustomDataSet *lista)
 void TFormPedidoEdit::Abrir(TExCustomDataSet *lista, bool incluir)
 {
     DM->VerificarVendedor();
+    ConfigGlobalAtual();  // the window's fields follow the settings as the database holds them
     auto form = std::make_unique<TFormPedidoEdit>();
     form->setWindowTitle(QStringLiteral("Pedido") + QStringLiteral(" :: ") +
                          (incluir ? QStringLiteral("Incluir") : QStringLiteral("Alterar")));

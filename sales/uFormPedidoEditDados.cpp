@@ -323,6 +323,7 @@ void TFormPedidoEdit::dsPedidoItemBeforeDelete()
 
 void TFormPedidoEdit::dsPedidoItemBeforePost()
 {
+    ConfigGlobalAtual();  // the limits as the database holds them now (another computer may import)
     VerificarAlteracao();
     VerificarItemGravado();
     TExMetaDataSet *ds = m_dsPedidoItem;

@@ -99,6 +99,7 @@ void TFormPedidoEdit::edtTotalDesctoButtonClick()
         semDescto = total.IsNull() ? Currency() : total.AsCurrency();
     }
     Currency percentual;
+    ConfigGlobalAtual();  // the dialog's limit as the database holds it now
     if (!ObterDesconto(percentual, semDescto))
         return;
     {
@@ -138,7 +139,7 @@ void TFormPedidoEdit::InformarDesctoValor()
                                          qtd->IsNull() ? Currency() : qtd->AsCurrency());
     if (bruto.Unidades <= 0)
         RaiseError(QStringLiteral("Informe o preço e a quantidade antes do desconto em valor."));
-    TConfigGlobal &config = ConfigGlobal();
+    TConfigGlobal &config = ConfigGlobalAtual();
     TExFloatDlg dlg;
     dlg.SetTitle(QStringLiteral("Desconto"));
     dlg.SetCaption(QStringLiteral("Valor"));

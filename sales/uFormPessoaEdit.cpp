@@ -414,7 +414,7 @@ TFormPessoaEdit *TFormPessoaEdit::Guardada(TExCustomDataSet *lista)
 
 void TFormPessoaEdit::Abrir(TExCustomDataSet *lista, bool incluir)
 {
-    if (incluir && !ConfigGlobal().ClienteCadastrar())
+    if (incluir && !ConfigGlobalAtual().ClienteCadastrar())
         RaiseError(QStringLiteral("Operação não permitida."));
     std::unique_ptr<TFormPessoaEdit> propria;
     TFormPessoaEdit *form = Guardada(lista);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class EIBDatabaseError;
 class TDataSet;
 class TExDataSource;
 class TExDBComboBox;
@@ -128,6 +129,8 @@ private:
 
     // The rules of the posts (uFormPessoaEditRegras.cpp).
     void dsPrincipalBeforePost();
+    // A new customer's code taken meanwhile by another computer's: the next free one.
+    bool CodigoTomado(const EIBDatabaseError &erro);
     void VerificarDocumentoDuplicado();
     void dsPessoaUnicoBeforePost(TExMetaDataSet *ds, const QString &generator);
     void dsPessoaTelefoneBeforePost();

@@ -177,6 +177,9 @@ void TFormPessoaEdit::ConfigurarPessoa()
         SetFieldValue(dsPrincipal()->FieldByName(QStringLiteral("UUID")), NewGUIDText());
     };
     dsPrincipal()->BeforePost = [this](TDataSet *) { dsPrincipalBeforePost(); };
+    dsPrincipal()->OnValueTaken = [this](TExMetaDataSet *, const EIBDatabaseError &erro) {
+        return CodigoTomado(erro);
+    };
 }
 
 // Id and Pessoa_Id first; each a detail of the person.

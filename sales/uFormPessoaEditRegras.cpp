@@ -8,10 +8,12 @@
 #include "ExDataSetUtil.h"
 #include "ExDialogs.h"
 #include "ExMetaDataSet.h"
+#include "ExDatabaseError.h"
 #include "ExDatabaseLaz.h"
 #include "ExQuery.h"
 #include "uCampoValidacao.h"
 #include "uCodigos.h"
+#include "uConfigGlobal.h"
 #include "uDM.h"
 #include "uPessoaRegras.h"
 #include "uPessoaSQL.h"
@@ -103,6 +105,9 @@ void TFormPessoaEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
+    // Another computer may have turned registration off since the window opened.
+    if (ds->State() == dsInsert && !ConfigGlobalAtual().ClienteCadastrar())
+        RaiseError(QStringLiteral("Operação não permitida."));
     TCampoField documento(CampoDe(ds, QStringLiteral("CPF_CNPJ")));
     if (CampoDe(ds, QStringLiteral("TipoPessoa"))->AsInteger() == tpFisica)
         ValidarCampoCPF(documento);
@@ -115,6 +120,24 @@ void TFormPessoaEdit::dsPrincipalBeforePost()
     TField *codigo = CampoDe(ds, QStringLiteral("Codigo"));
     Gravavel(codigo, [codigo] { DM->PreencherComMaximo(*codigo, QStringLiteral("Codigo"), QString(), QStringLiteral("Pessoa")); });
     PreencherId(ds, QStringLiteral("SQ_Pessoa_Id"));
+}
+
+bool TFormPessoaEdit::CodigoTomado(const EIBDatabaseError &erro)
+{
+    TExMetaDataSet *ds = dsPrincipal();
+    // The key of the codes of customers registered here (Importado 2).
+    if (ds->State() != dsInsert || !erro.Message().contains(QStringLiteral("UQ_PESSOA_CODIGO_LOCAL")))
+        return false;
+    TField *codigo = CampoDe(ds, QStringLiteral("Codigo"));
+    const qint64 tomado = codigo->AsLargeInt();
+    // The largest stored does not see a customer still being written: past the one taken.
+    Gravavel(codigo, [codigo, tomado] {
+        codigo->Clear();
+        DM->PreencherComMaximo(*codigo, QStringLiteral("Codigo"), QString(), QStringLiteral("Pessoa"));
+        if (codigo->AsLargeInt() <= tomado)
+            codigo->SetAsInteger(tomado + 1);
+    });
+    return true;
 }
 
 void TFormPessoaEdit::VerificarDocumentoDuplicado()

@@ -15,15 +15,21 @@
 #include "ExSysUtil.h"
 #include "ExVersion.h"
 #include "ExWaitDlg.h"
+#include "ExXMLDoc.h"
+#include "ExXMLNode.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uCursorEspera.h"
 #include "uDM.h"
+#include "uErro.h"
 #include "uFormConfigNuvemDlg.h"
 #include "uImportaTextos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <optional>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -31,6 +37,15 @@ namespace {
 
 const QString kNuvem = QStringLiteral("Nuvem");
 const QString kTextoConcluido = QStringLiteral("Operação concluída com sucesso.");
+const QString kTextoNadaParaExportar = QStringLiteral("Não existem dados para exportar.");
+const QString kTextoOutraExportacao =
+    QStringLiteral("Outra exportação está em andamento neste banco de dados.\rAguardando o seu término...");
+const QString kTextoExportacaoIncerta = QStringLiteral(
+    "A conexão com o servidor do banco de dados foi perdida antes da resposta à exportação: ela pode ter sido "
+    "registrada ou não, e o arquivo foi retirado da pasta.\rExporte novamente. Se não houver dados para exportar, a "
+    "exportação foi registrada, e seu arquivo pode ser gravado em \"Repetir exportação de dados\".");
+// How long an export waits before it asks for its turn again while another one runs.
+constexpr int kEsperaVezMs = 200;
 
 // "Nuvem" or "Arquivo local" when the cloud serves this device; empty when cancelled.
 QString EscolherDestino(TExporta &exporta)
@@ -93,32 +108,120 @@ void TExporta::RepetirExportacao(qint64 id)
         [id](TExporta &exporta, bool nuvem) { nuvem ? exporta.RepetirNuvem(id) : exporta.RepetirLocal(id); });
 }
 
+bool TExporta::HaPendentes()
+{
+    return ExisteLinha(kSQLPessoaPendente, QStringLiteral("Nao"), kImportadoNao) ||
+           ExisteLinha(kSQLPedidoPendente, QStringLiteral("Sim"), kConfirmadoSim);
+}
+
 bool TExporta::ExistemPendentes()
 {
-    if (ExisteLinha(kSQLPessoaPendente, QStringLiteral("Nao"), kImportadoNao) ||
-        ExisteLinha(kSQLPedidoPendente, QStringLiteral("Sim"), kConfirmadoSim))
+    if (HaPendentes())
         return true;
-    ShowWarning(QStringLiteral("Não existem dados para exportar."));
+    ShowWarning(kTextoNadaParaExportar);
     return false;
 }
 
-void TExporta::EmTransacao(const std::function<void()> &acao)
+namespace {
+
+// Ends the counted transaction begun at Nivel; its own error is dropped, since the
+// first error is the one to show (and a connection that fails drops undone work).
+void Desfazer(TExDatabaseLaz &database, int nivel)
+{
+    try {
+        if (database.TransCount() > nivel)
+            database.RollbackTrans();
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+void TExporta::AguardarVez()
 {
     TExDatabaseLaz &database = *DM->Database();
     const int nivel = database.TransCount();
-    database.BeginTrans();
-    try {
-        acao();
-        database.CommitTrans();
-    } catch (...) {
+    bool aguardando = false;
+    const auto fim = qScopeGuard([&] {
+        if (!aguardando)
+            return;
+        m_waitDlg->Hide();
+        m_waitDlg->SetCancelButton(false);
+    });
+    for (;;) {
+        database.BeginTrans();
         try {
-            if (database.TransCount() > nivel)
-                database.RollbackTrans();
-        } catch (const std::exception &) {
-            // The first error is the one to show; the connection drops undone work.
+            // The row is held until the transaction ends; another export that holds it
+            // makes this statement fail at once.
+            database.CreateStatement(kSQLVezExportacao)->Execute();
+            return;
+        } catch (const std::exception &e) {
+            Desfazer(database, nivel);
+            if (!TErro::RegistroEmUso(e) && !TErro::ChaveDuplicada(e))
+                throw;
         }
+        if (!aguardando) {
+            aguardando = true;
+            m_waitDlg->SetConfirmCancel(false);
+            m_waitDlg->SetCancelButton(true);
+            m_waitDlg->ShowMsg(kTextoOutraExportacao);
+        }
+        QElapsedTimer espera;
+        espera.start();
+        while (espera.elapsed() < kEsperaVezMs) {
+            m_waitDlg->ProcessMessages();
+            if (m_waitDlg->Canceled())
+                Abort();
+            QThread::msleep(10);
+        }
+    }
+}
+
+bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
+                        const std::function<void()> &restaurar)
+{
+    TExDatabaseLaz &database = *DM->Database();
+    const int nivel = database.TransCount();
+    AguardarVez();
+    try {
+        // What another export sent while this one waited is not pending any more.
+        if (!HaPendentes()) {
+            Desfazer(database, nivel);
+            ShowWarning(kTextoNadaParaExportar);
+            return false;
+        }
+        NovaExportacao();
+        gravar();
+        database.CommitTrans();
+        return true;
+    } catch (const std::exception &e) {
+        // A file exists exactly when its batch is committed: it is taken back before
+        // the batch is rolled back.
+        if (recolher)
+            recolher();
+        Desfazer(database, nivel);
+        if (!TErro::GravacaoIncerta(e))
+            throw;
+    }
+    // The commit may have reached the server: the batch, read again, tells.
+    bool gravado = false;
+    try {
+        gravado = LoteGravado();
+    } catch (const std::exception &) {
+        if (restaurar)
+            throw Exception(kTextoExportacaoIncerta);
         throw;
     }
+    if (!gravado)
+        throw Exception(kTextoExportacaoIncerta);
+    if (restaurar)
+        restaurar();
+    return true;
+}
+
+bool TExporta::LoteGravado()
+{
+    return ExisteLinha(QStringLiteral("SELECT Id FROM Exportacao WHERE Id = :Id"), QStringLiteral("Id"), m_id);
 }
 
 void TExporta::ExportarLocal()
@@ -128,30 +231,39 @@ void TExporta::ExportarLocal()
     const QString pasta = SelecionarPasta();
     if (pasta.isEmpty())
         return;
-    TExportaArquivo arquivo(pasta);
+    // Made in the export's turn: an export that finds nothing left leaves no file.
+    std::optional<TExportaArquivo> arquivo;
     QString nome;
     // The batch is committed only once its file stands whole under its name: a
     // failure (or a kill) before that leaves its data pending.
-    EmTransacao([&] {
-        NovaExportacao();
-        nome = NomeArquivo(pasta);
-        GravarArquivo(arquivo.Arquivo());
-        arquivo.Renomear(nome);
-    });
-    PerguntarAbrirPasta(nome);
+    const auto renomear = [&] { nome = arquivo->Renomear(NomeArquivo(pasta)); };
+    const bool exportado = NovoLote(
+        [&] {
+            arquivo.emplace(pasta);
+            GravarArquivo(arquivo->Arquivo());
+            renomear();
+        },
+        [&] {
+            if (arquivo)
+                arquivo->Recolher();
+        },
+        renomear);
+    if (exportado)
+        PerguntarAbrirPasta(nome);
 }
 
 void TExporta::ExportarNuvem()
 {
     if (!ExistemPendentes())
         return;
-    EmTransacao([this] {
-        NovaExportacao();
-        const QString arquivo = UniqueTempFileName(QStringLiteral("dat"));
-        const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
-        GravarArquivo(arquivo);
-        EnviarNuvem(arquivo);
-    });
+    NovoLote(
+        [this] {
+            const QString arquivo = UniqueTempFileName(QStringLiteral("dat"));
+            const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
+            GravarArquivo(arquivo);
+            EnviarNuvem(arquivo);
+        },
+        {}, {});
 }
 
 void TExporta::RepetirLocal(qint64 id)
@@ -161,11 +273,29 @@ void TExporta::RepetirLocal(qint64 id)
     if (pasta.isEmpty())
         return;
     CarregarExportacao(id);
-    const QString nome = NomeArquivo(pasta);
     TExportaArquivo arquivo(pasta);
     GravarArquivo(arquivo.Arquivo());
-    arquivo.Renomear(nome);
+    // Its own earlier file is written anew; any other file keeps its name.
+    const QString nome =
+        arquivo.Renomear(NomeArquivo(pasta), [this](const QString &existente) { return DesteLote(existente); });
     PerguntarAbrirPasta(nome);
+}
+
+bool TExporta::DesteLote(const QString &arquivo) const
+{
+    TExXMLDoc doc;
+    try {
+        LerArquivoIntercambio(arquivo, doc);
+    } catch (const std::exception &) {
+        return false;  // not an exchange file
+    }
+    const auto valor = [&doc](const QString &elemento, const QString &campo) {
+        const TExXMLNode *no = doc.Root().Nodes().Find(elemento, true);
+        return no ? no->Nodes().ReadString(campo, QString(), true) : QString();
+    };
+    return valor(QStringLiteral("Exportacao"), QStringLiteral("Id")) == QString::number(m_id) &&
+           valor(QStringLiteral("Registro"), QStringLiteral("UUID")) == ConfigGlobal().RegUUID() &&
+           valor(QStringLiteral("Vendedor"), QStringLiteral("UUID")) == ConfigGlobal().VendedorUUID();
 }
 
 void TExporta::RepetirNuvem(qint64 id)

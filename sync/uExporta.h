@@ -42,12 +42,25 @@ public:
     QDateTime DataHora() const { return m_dataHora; }
 
 private:
+    // Whether a person or an order waits to be exported.
+    static bool HaPendentes();
     // False, after the warning, when nothing waits to be exported.
     bool ExistemPendentes();
+    // Begins a counted transaction that holds the database's one export turn; while
+    // another export holds it, waits behind the wait window (Cancel gives up).
+    void AguardarVez();
+    // In the turn's transaction: the pending rows read again (none left: the warning,
+    // nothing written, false), the batch, Gravar, the commit. On any failure Recolher
+    // takes back what Gravar left (before the rollback) and the error passes on; when
+    // the commit's answer was lost, the batch is read again: committed, Restaurar puts
+    // back what Recolher took and the export counts as done.
+    bool NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
+                  const std::function<void()> &restaurar);
+    bool LoteGravado();
+    // Whether the exchange file Arquivo holds this batch of this database.
+    bool DesteLote(const QString &arquivo) const;
     void CarregarExportacao(qint64 id);
     QString NomeArquivo(const QString &pasta) const;
-    // Runs Acao in a transaction; any error rolls it back and passes on.
-    static void EmTransacao(const std::function<void()> &acao);
     static void PerguntarAbrirPasta(const QString &fileName);
     // Reads the batch behind the wait window and hands it to Gravar.
     void Gravar(const std::function<void(const TExExportaDados &)> &gravar);

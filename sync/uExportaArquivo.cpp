@@ -22,6 +22,8 @@ const QString kModelo = QStringLiteral("Zelpar-XXXXXX.tmp");
 // Each time another export's clean-up removes the new file before it is locked, it is
 // made again; so many times in a row is no race any more.
 constexpr int kTentativas = 20;
+// Names tried for a file before the folder counts as full of them.
+constexpr int kNomesLivres = 999;
 
 TAoRenomearExportacao &AoRenomear()
 {
@@ -114,6 +116,7 @@ bool TExportaArquivo::Criar(const QString &pasta)
     m_arquivo->setAutoRemove(false);
     if (!m_arquivo->open())
         RaiseErrorFmt(kTextoErroGravar, m_arquivo->fileTemplate(), m_arquivo->errorString());
+    m_temporario = m_arquivo->fileName();
     if (AoCriar())
         AoCriar()(m_arquivo->fileName());
     if (::flock(m_arquivo->handle(), LOCK_EX | LOCK_NB) != 0) {
@@ -131,30 +134,103 @@ bool TExportaArquivo::Criar(const QString &pasta)
 TExportaArquivo::~TExportaArquivo()
 {
     // Removed while still locked: no other export takes it for abandoned meanwhile.
-    if (!m_renomeado)
-        QFile::remove(m_arquivo->fileName());
+    if (m_final.isEmpty())
+        QFile::remove(m_temporario);
 }
 
-void TExportaArquivo::Renomear(const QString &nome)
+QString TExportaArquivo::NomeAtual() const
+{
+    return m_final.isEmpty() ? m_temporario : m_final;
+}
+
+bool TExportaArquivo::RenomearSemSubstituir(const QString &de, const QString &para)
+{
+    const QByteArray origem = QFile::encodeName(de);
+    const QByteArray destino = QFile::encodeName(para);
+    if (::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        RaiseErrorFmt(kTextoErroGravar, para, SysErrorText(errno));
+    // A file system without that rename: a new link refuses a taken name as well.
+    if (::link(origem.constData(), destino.constData()) == 0) {
+        ::unlink(origem.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP)
+        RaiseErrorFmt(kTextoErroGravar, para, SysErrorText(errno));
+    // Nor links: the name is taken by an empty file of this export first, which the
+    // rename then replaces.
+    const int reserva = ::open(destino.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (reserva < 0) {
+        if (errno == EEXIST)
+            return false;
+        RaiseErrorFmt(kTextoErroGravar, para, SysErrorText(errno));
+    }
+    ::close(reserva);
+    if (std::rename(origem.constData(), destino.constData()) != 0) {
+        const int erro = errno;
+        ::unlink(destino.constData());
+        RaiseErrorFmt(kTextoErroGravar, para, SysErrorText(erro));
+    }
+    return true;
+}
+
+QString TExportaArquivo::Renomear(const QString &nome,
+                                  const std::function<bool(const QString &existente)> &substituivel)
 {
     if (AoRenomear())
         AoRenomear()(nome, false);
     // On disk before it takes its name: a file under its final name is always whole.
-    if (!m_arquivo->flush() || ::fsync(m_arquivo->handle()) != 0)
-        RaiseErrorFmt(kTextoErroGravar, nome, SysErrorText(errno));
-    // One step that replaces a file of that name; nothing else is ever replaced.
-    if (std::rename(QFile::encodeName(m_arquivo->fileName()).constData(), QFile::encodeName(nome).constData()) != 0) {
-        const int erro = errno;
-        RaiseErrorFmt(kTextoErroGravar, nome,
-                      erro == EISDIR || erro == ENOTEMPTY || erro == EEXIST
-                          ? QStringLiteral("o arquivo existente não pôde ser substituído.")
-                          : SysErrorText(erro));
+    if (!m_emDisco) {
+        if (!m_arquivo->flush() || ::fsync(m_arquivo->handle()) != 0)
+            RaiseErrorFmt(kTextoErroGravar, nome, SysErrorText(errno));
+        m_emDisco = true;
     }
-    m_renomeado = true;
-    m_arquivo->close();
+    const QFileInfo pedido(nome);
+    const QString base = pedido.path() + QLatin1Char('/') + pedido.completeBaseName();
+    const QString extensao = pedido.suffix().isEmpty() ? QString() : QLatin1Char('.') + pedido.suffix();
+    QString dado;
+    for (int numero = 1; numero <= kNomesLivres && dado.isEmpty(); ++numero) {
+        const QString candidato = numero == 1 ? nome : QStringLiteral("%1 (%2)%3").arg(base).arg(numero).arg(extensao);
+        if (QFileInfo(candidato).isDir())
+            continue;
+        if (RenomearSemSubstituir(m_temporario, candidato)) {
+            dado = candidato;
+        } else if (substituivel && substituivel(candidato)) {
+            if (std::rename(QFile::encodeName(m_temporario).constData(), QFile::encodeName(candidato).constData()) != 0)
+                RaiseErrorFmt(kTextoErroGravar, candidato, SysErrorText(errno));
+            dado = candidato;
+        }
+    }
+    if (dado.isEmpty())
+        RaiseErrorFmt(kTextoErroGravar, nome, QStringLiteral("não há um nome livre para ele na pasta."));
+    m_final = dado;
     // The new name on disk before the batch is committed: a committed batch never
     // lacks its file after a power cut.
-    SincronizarPasta(nome);
+    SincronizarPasta(dado);
     if (AoRenomear())
-        AoRenomear()(nome, true);
+        AoRenomear()(dado, true);
+    return dado;
+}
+
+void TExportaArquivo::Recolher() noexcept
+{
+    if (m_final.isEmpty())
+        return;
+    try {
+        if (!RenomearSemSubstituir(m_final, m_temporario))
+            QFile::remove(m_final);
+    } catch (const std::exception &) {
+        QFile::remove(m_final);
+    }
+    m_final.clear();
+    try {
+        SincronizarPasta(m_temporario);
+    } catch (const std::exception &) {
+        // Gone from its name at least while the computer runs.
+    }
 }

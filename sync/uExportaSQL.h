@@ -15,6 +15,11 @@ inline const QString kSQLPedidoPendente =
     QStringLiteral("SELECT Id FROM Pedido WHERE Pedido.Confirmado = :Sim   AND NOT EXISTS(SELECT * FROM "
                    "ExportacaoPedido     WHERE ExportacaoPedido.Pedido_Id = Pedido.Id)");
 
+// The database's one export turn: the row is held by the export's transaction (made
+// by the first export).
+inline const QString kSQLVezExportacao =
+    QStringLiteral("UPDATE OR INSERT INTO ExportacaoTrava (Id) VALUES (1) MATCHING (Id)");
+
 inline const QString kSQLNovaExportacao =
     QStringLiteral("INSERT INTO Exportacao(Id, DataReg, HoraReg) VALUES(NEXT VALUE FOR SQ_Exportacao_Id, "
                    "CURRENT_DATE, CURRENT_TIME) RETURNING Id, DataReg, HoraReg");

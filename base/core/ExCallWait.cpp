@@ -17,6 +17,7 @@ struct THeldAction
 };
 std::vector<THeldAction> g_held;  // the ends first
 bool g_runQueued = false;
+std::function<void()> g_inputHolder;  // set: the application holds the user's input
 
 bool OnGuiThread()
 {
@@ -70,6 +71,8 @@ TExCallWait::~TExCallWait()
     if (--g_depth > 0)
         return;
     QueueHeld();
+    if (g_inputHolder)
+        g_inputHolder();
     // The keys and clicks held meanwhile wait in the window system's queue: the event
     // loop is woken to hand them over now.
     if (QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher())
@@ -80,7 +83,9 @@ void TExCallWait::AnswerEvents(QEventLoop::ProcessEventsFlags flags)
 {
     if (!m_counted || QCoreApplication::closingDown())
         return;
-    QCoreApplication::processEvents(flags | QEventLoop::ExcludeUserInputEvents);
+    if (!g_inputHolder)
+        flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
 }
 
 bool TExCallWait::Waiting()
@@ -105,4 +110,9 @@ void TExCallWait::WhenNoCallWaits(std::function<void()> action, THeld held)
 bool TExCallWait::ActionHeld()
 {
     return std::any_of(g_held.begin(), g_held.end(), [](const THeldAction &a) { return a.Held == hdEnd; });
+}
+
+void TExCallWait::SetInputHolder(std::function<void()> waitsEnded)
+{
+    g_inputHolder = std::move(waitsEnded);
 }

@@ -3,6 +3,7 @@
 #include "ExException.h"
 #include "ExFieldErrorTarget.h"
 #include "ExSeams.h"
+#include "ExTypeAhead.h"
 #include "ExVCLUtil.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,9 @@ void RaiseFieldError(IExFieldErrorTarget *field, const QString &message)
 int MsgDlg(const QString &message, TMsgDlgType dlgType, TMsgDlgButtons buttons, int /*iconFlag*/)
 {
     RestoreApplication(true);
-    // Timers and repaints queued before the box run first.
+    // Timers and repaints queued before the box run first; the keys and clicks queued
+    // meanwhile are held for the window they were given in.
+    const TExTypeAheadBox typeAhead;
     QCoreApplication::processEvents();
     return ShowBox(message, QString(), dlgType, buttons);
 }

@@ -2,6 +2,7 @@
 
 #include "ExApplication.h"
 #include "ExSeams.h"
+#include "ExTypeAhead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,6 +149,7 @@ int ExRealMessageBox(TExMessageBoxRequest &request)
         });
     }
 
+    TExTypeAheadBox::Shown(&box);  // it takes the keys given to it
     box.exec();
     if (check)
         request.Checked = check->isChecked();

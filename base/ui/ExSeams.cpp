@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "ExException.h"
+#include "ExTypeAhead.h"
 #include "ExWaitDlg.h"
 
 #include <QApplication>
@@ -23,6 +24,10 @@ template <typename F> F &Seam()
 
 int ExShowMessageBox(TExMessageBoxRequest &request)
 {
+    // The box takes only the keys given to it once shown: those typed ahead of it wait
+    // for the window they were typed in, and it shows once the typing has paused.
+    TExTypeAheadBox typeAhead;
+    typeAhead.WaitForTypingPause();
     const TExWaitDlgsHidden waitsHidden;  // no wait window stays behind a message
     const auto &seam = Seam<TExMessageBoxFunc>();
     return seam ? seam(request) : ExRealMessageBox(request);

@@ -4,6 +4,7 @@
 #include "ExDBClient.h"
 #include "ExDBGrid.h"
 #include "ExCurrency.h"
+#include "ExDBGridDelegate.h"
 #include "ExDBGridModel.h"
 #include "ExException.h"
 #include "ExGuard.h"
@@ -12,6 +13,7 @@
 #include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 #include "TestProgramDir.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -253,6 +255,74 @@ TEST_F(GridFixture, AFailedPostKeepsTheRowInEditWithTheTypedText)
 
     EXPECT_EQ(ErrorOf([&] { grid.ExecuteGridCommand(dgCmdPost); }), "recusado") << "a direct call lets the error out";
     EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "NOVO");
+}
+
+// A field whose handler lets events run while the typed text is written (it repaints, it
+// asks the server): the keys typed meanwhile, as the window system hands them over, act
+// only once the write has ended, in the order typed.
+TEST_F(GridFixture, KeysTypedWhileACellIsWrittenActOnlyAfterTheWrite)
+{
+    TExDBGridOptions options = grid.ExOptions();
+    options.Include(dgAppendOnKeyReturn);
+    grid.SetExOptions(options);
+    QStringList escritos;
+    bool escrevendo = false;
+    int teclasDurante = 0;
+    struct Teclas : QObject
+    {
+        const bool &Escrevendo;
+        int &Durante;
+        Teclas(const bool &escrevendo, int &durante) : Escrevendo(escrevendo), Durante(durante) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && watched->isWidgetType() && Escrevendo)
+                ++Durante;
+            return false;
+        }
+    } teclas(escrevendo, teclasDurante);
+    qApp->installEventFilter(&teclas);
+    ds.FieldByName("Obs")->OnSetText = [&](TField *campo, const QString &texto) {
+        escrevendo = true;
+        QTest::qWait(50);
+        escrevendo = false;
+        escritos << texto;
+        campo->SetAsString(texto);
+    };
+    GoTo(0, "Obs");
+    TypeFromWindowSystem(grid.windowHandle(), QStringLiteral("n1\n7"));  // Enter appends a row
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Editor() && grid.currentIndex().row() == 3; }, 10000));
+    QTest::qWait(100);
+    qApp->removeEventFilter(&teclas);
+    EXPECT_EQ(teclasDurante, 0);
+    EXPECT_EQ(escritos, QStringList{QStringLiteral("n1")});
+    EXPECT_EQ(grid.Model()->data(grid.Model()->index(0, 3)).toString(), "n1");
+    EXPECT_EQ(ds.State(), dsInsert);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(TExDBGridDelegate::EditorText(Editor()), "7") << "typed into the appended row";
+    ds.Cancel();  // the row and its editor go
+}
+
+// A grid that is a window of its own, closed with a cell's editor open and text typed in
+// it (the editor's key rules still reach for the grid's columns as it goes).
+TEST_F(GridFixture, AGridDestroyedWithACellEditorOpenGoesWithoutTouchingItsModel)
+{
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_NE(Editor(), nullptr);
+    QTest::keyClicks(Editor()->focusProxy() ? Editor()->focusProxy() : Editor(), "x");
+    auto other = std::make_unique<TExDBGrid>();
+    other->resize(500, 300);
+    other->SetDataSource(&source);
+    other->show();
+    QApplication::setActiveWindow(other.get());
+    other->setFocus();
+    other->setCurrentIndex(other->Model()->index(1, other->Columns().IndexOf(QStringLiteral("Obs"))));
+    QTest::keyClick(other.get(), Qt::Key_F2);
+    QWidget *editor = other->indexWidget(other->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->focusProxy() ? editor->focusProxy() : editor, "y");
+    other.reset();  // visible, its editor open and focused
+    EXPECT_EQ(grid.Model()->rowCount(), 3);
 }
 
 TEST_F(GridFixture, RecordCountShowsTheCountAndKeepsTheCurrentRecord)

@@ -5,7 +5,9 @@
 #include "ExPanel.h"
 #include "FormFixture.h"
 #include "MessageBoxRecorder.h"
+#include "WindowSystemKeys.h"
 
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -120,6 +122,40 @@ TEST_F(PanelsTest, AListViewDrawsItsPictureBehindTheItems)
     EXPECT_FALSE(list->viewport()->autoFillBackground());
     const QImage shot = list->viewport()->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 5, shot.height() - 5)), QColor(Qt::green));
+}
+
+// A window with two page controls: Ctrl+Tab, as the window system hands it over, turns
+// the one that holds the focus and leaves the other alone.
+TEST_F(PageControlTest, WithTwoPageControlsCtrlTabTurnsTheOneThatHoldsTheFocus)
+{
+    QList<QLineEdit *> campos;
+    for (int i = 0; i < 2; ++i) {
+        campos << new QLineEdit(pages->widget(i));
+        campos.last()->show();
+    }
+    auto *outras = new TExPageControl(&form);
+    for (const char *name : {"Cliente", "Entrega"})
+        outras->addTab(new QLineEdit, QString::fromLatin1(name));
+    outras->setGeometry(0, 200, 400, 100);
+    outras->show();
+    const struct
+    {
+        const char *Caso;
+        QWidget *Foco;
+        int Pages, Outras;
+    } casos[] = {
+        {"the focus in the first", campos[0], 1, 0},
+        {"the focus in the second", outras->widget(0), 1, 1},
+        {"again in the first", campos[1], 2, 1},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        c.Foco->setFocus();
+        PressKeyFromWindowSystem(form.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::qWait(50);
+        EXPECT_EQ(pages->currentIndex(), c.Pages);
+        EXPECT_EQ(outras->currentIndex(), c.Outras);
+    }
 }
 
 TEST_F(PageControlTest, CtrlTabMovesToTheNextPageAndWraps)

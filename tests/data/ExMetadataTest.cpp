@@ -59,7 +59,8 @@ TEST(ExMetadata, BuildersGiveTheirExactTexts)
     EXPECT_EQ(m.BuildInsert(), "INSERT INTO Pessoa(Id, Nome) VALUES(:Id, :Nome)");
     EXPECT_EQ(m.BuildUpdate(), "");  // nothing modified
     m.SetModified(true);
-    EXPECT_EQ(m.BuildUpdate(), "UPDATE Pessoa SET Nome = :Nome WHERE Id = :OLD_Id");
+    EXPECT_EQ(m.BuildUpdate(),
+              "UPDATE Pessoa SET Nome = :Nome WHERE Id = :OLD_Id AND Nome IS NOT DISTINCT FROM :OLD_Nome");
     EXPECT_EQ(m.BuildDelete(), "DELETE FROM Pessoa WHERE Id = :OLD_Id");
 }
 

@@ -82,6 +82,24 @@ bool PassesCheckByte(const QString &fileName, const QByteArray &password)
     return file != nullptr;
 }
 
+// The first Count passwords "erradaN" that a wrong password's one-byte check lets
+// through for the archive's first entry.
+QList<QByteArray> LuckyPasswords(const QString &fileName, int count)
+{
+    QList<QByteArray> lucky;
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &error);
+    for (int i = 0; archive && lucky.size() < count && i < count * 1000; ++i) {
+        const QByteArray candidate = "errada" + QByteArray::number(i);
+        if (zip_file_t *file = zip_fopen_index_encrypted(archive, 0, 0, candidate.constData())) {
+            zip_fclose(file);
+            lucky << candidate;
+        }
+    }
+    zip_discard(archive);
+    return lucky;
+}
+
 struct ProcessResult
 {
     int ExitCode;
@@ -180,6 +198,25 @@ TEST_F(ExZip, AWrongPasswordThatPassesTheCheckByteIsStillRefused)
                   QStringLiteral("Senha incorreta para o arquivo compactado:\r") + fileName)
             << entry.Name << " " << lucky.constData();
     }
+}
+
+// Noise that the inflater takes for a short stream of its own, ended early and refused
+// only by the CRC, is a wrong password too: one lucky password in a hundred or so does
+// this, so many are tried.
+TEST_F(ExZip, EveryWrongPasswordThatPassesTheCheckByteIsRefusedAsSuch)
+{
+    const QString fileName = Path(QStringLiteral("muitas.dat"));
+    Zip(SampleXml(), fileName, kSenha);
+    const QList<QByteArray> lucky = LuckyPasswords(fileName, 400);
+    ASSERT_EQ(lucky.size(), 400);
+    const QString esperado = QStringLiteral("Senha incorreta para o arquivo compactado:\r") + fileName;
+    QStringList outros;
+    for (const QByteArray &senha : lucky) {
+        const QString erro = ErrorOf([&] { Unzip(fileName, QString::fromLatin1(senha)); });
+        if (erro != esperado)
+            outros << QString::fromLatin1(senha) + QStringLiteral(": ") + erro;
+    }
+    EXPECT_TRUE(outros.isEmpty()) << qPrintable(outros.join(QLatin1Char('\n')));
 }
 
 TEST_F(ExZip, OtherReadersOpenOurArchiveWithThePassword)

@@ -1,4 +1,5 @@
 #include "ExDatabaseError.h"
+#include "ExDialogs.h"
 #include "ExException.h"
 #include "ExGuard.h"
 #include "MessageBoxRecorder.h"
@@ -180,4 +181,30 @@ TEST_F(TErroBanco, OtherConstraintsAreNotRewritten)
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_TRUE(boxes.Requests().first().Text.startsWith("TExIBConnection : Execute : \nviolation of FOREIGN KEY"))
         << boxes.Requests().first().Text.toStdString();
+}
+
+// A key another row already holds (saved before, by this computer or another one) is
+// told in Portuguese; what an import said before the engine's words stays.
+TEST_F(TErroBanco, ADuplicateKeyIsToldInPortugueseKeepingWhatCameBeforeTheEnginesWords)
+{
+    Exec(*db, "create table Item (Id integer not null primary key, Codigo integer)");
+    Exec(*db, "create unique index UQ_ITEM_CODIGO on Item (Codigo)");
+    Exec(*db, "insert into Item values (1, 10)");
+    const QString duplicado = QStringLiteral(
+        "Já existe um registro com a mesma identificação: ele pode ter sido gravado antes, por este ou por outro "
+        "computador.");
+    for (const char *sql : {"insert into Item values (1, 11)", "insert into Item values (2, 10)"}) {
+        SCOPED_TRACE(sql);
+        MessageBoxRecorder boxes;
+        TErro tradutor;
+        ExGuard([&] { Exec(*db, QString::fromUtf8(sql)); });
+        ASSERT_EQ(boxes.Requests().size(), 1);
+        EXPECT_EQ(boxes.Requests().first().Text, duplicado);
+        // The import's row message around the same engine error.
+        const DbError erro = DbErrorOf([&] { Exec(*db, QString::fromUtf8(sql)); });
+        const QString linha = QStringLiteral("Ocorreu um erro ao importar 'Item':\rCódigo: 10\rNome: X\r\r");
+        const auto naImportacao = Shown(EIBDatabaseError(linha + erro.Message, erro.GDSErrorCode, erro.SQLCode));
+        ASSERT_EQ(naImportacao.size(), 1);
+        EXPECT_EQ(naImportacao.first().Text, MsgDlgText(linha + duplicado));
+    }
 }

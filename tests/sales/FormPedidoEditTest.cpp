@@ -4,6 +4,7 @@
 #include "DbField.h"
 #include "ExDBEdit.h"
 #include "ExDBGrid.h"
+#include "ExDBGridDelegate.h"
 #include "ExDBGridModel.h"
 #include "ExDataSetUtil.h"
 #include "ExDatabaseLaz.h"
@@ -13,13 +14,16 @@
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
+#include "ExTypeAhead.h"
 #include "PedidoFixture.h"
 #include "TestDatabase.h"
 #include "uConfigGlobal.h"
 #include "uFormDesctoDlg.h"
 #include "uFormPedidoEdit.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -148,6 +152,35 @@ QList<TFechamento> FormasDeFechar(MessageBoxRecorder &boxes)
              Tecla(Qt::Key_Return);
          }},
     };
+}
+
+// The text of the grid's open cell editor; empty when none is open.
+QString TextoDoEditor(TFormPedidoEdit &f)
+{
+    QWidget *editor = f.grdPedidoItem()->Editor();
+    return editor ? TExDBGridDelegate::EditorText(editor) : QString();
+}
+
+// Lets the program take every key queued on the window system and all that follows from
+// them (boxes shown and answered, rows written), until nothing has changed for a while.
+void AteAsTeclasAcabarem(TFormPedidoEdit &f, const MessageBoxRecorder &caixas)
+{
+    const auto estado = [&] {
+        return QStringList{QString::number(caixas.Requests().size()), QString::number(f.dsPedidoItem()->RecordCount()),
+                           QString::number(f.dsPedidoItem()->State()), TextoDoEditor(f)};
+    };
+    QElapsedTimer total, parado;
+    total.start();
+    parado.start();
+    QStringList antes = estado();
+    while (total.elapsed() < 30000 && parado.elapsed() < 1500) {
+        QTest::qWait(20);
+        const QStringList agora = estado();
+        if (agora != antes || QWindowSystemInterface::windowSystemEventsQueued() > 0 || ExTypeAhead::HeldCount() > 0) {
+            antes = agora;
+            parado.restart();
+        }
+    }
 }
 
 } // namespace
@@ -788,6 +821,43 @@ TEST_F(FormPedidoEdit, AProductsWarningOrAnUnknownCodeIsToldOnceWhenEnterWritesT
     EXPECT_EQ(Scalar("SELECT LIST(P.Codigo || ':' || I.Qtd) FROM PedidoItem I JOIN Produto P ON P.Id = I.Produto_Id")
                   .AsString(),
               "P2:1.0000");
+}
+
+// Keys typed ahead of a box in one go, as a barcode scanner or a fast typist gives them
+// and the window system queues them (code, Tab, quantity, Enter, next code...): the box
+// comes once, takes only the key pressed on it once it showed, and the keys typed before
+// it reach the grid after it closed, in the order typed.
+TEST_F(FormPedidoEdit, KeysTypedAheadOfABoxReachTheGridAfterItInTheOrderTyped)
+{
+    const struct
+    {
+        const char *Caso, *Teclas, *Caixa, *Itens, *Editor;
+    } casos[] = {
+        {"a product's warning", "P2\t5\nP1\t3\n", "Produto frágil", "P2:5.0000,P1:3.0000", ""},
+        {"Enter right after a code with a warning", "P2\nP1\t3\n", "Produto frágil", "P2:1.0000,P1:3.0000", ""},
+        {"a product not found", "P1\t2\n999\t3", "Produto não encontrado: 999.", "P1:2.0000", "9993"},
+        {"a refused quantity", "P1\t0\n2\n", "Valor inválido no campo 'Quantidade'.", "P1:2.0000", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        qint64 pedido = 0;
+        Incluir([&](TFormPedidoEdit &f) {
+            ComecarPedido(f);
+            pedido = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+            MessageBoxRecorder caixas;
+            caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+            TypeFromWindowSystem(f.windowHandle(), QString::fromUtf8(c.Teclas));
+            AteAsTeclasAcabarem(f, caixas);
+            EXPECT_EQ(Mensagens(caixas), QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))});
+            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the key pressed once it showed";
+            EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
+        });
+        EXPECT_EQ(Scalar("SELECT LIST(Item) FROM (SELECT P.Codigo || ':' || I.Qtd AS Item FROM PedidoItem I "
+                         "JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
+                         {pedido})
+                      .AsString(),
+                  QString::fromLatin1(c.Itens));
+    }
 }
 
 TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)

@@ -13,6 +13,7 @@
 #include "uFormPedido.h"
 #include "uFormPessoa.h"
 #include "uFormProduto.h"
+#include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -139,4 +140,38 @@ TEST_F(ListaTeclado, NovoAndExcluirKeepTheirKeysWhileTheFocusIsInTheSearchText)
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(c.Digitado).toUpper());
         delete form;
     }
+}
+
+// The same keys from the numeric keypad (Ins and Del with Num Lock off), as the window
+// system hands them over: the window's commands win there too.
+TEST_F(ListaTeclado, NovoAndExcluirKeepTheirKeysFromTheNumericKeypad)
+{
+    TFormBaseDBGrid *form = new TFormPessoa;
+    Abrir(form);
+    Digitar(QStringLiteral("carla"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(form->dsPrincipal()->RecordCount(), 1);
+    ASSERT_TRUE(NoTextoDaPesquisa(form));
+    const Qt::KeyboardModifiers teclado = Qt::ControlModifier | Qt::KeypadModifier;
+
+    QStringList janelas;
+    {
+        const ModalAnswer janela([&](QDialog &dlg) {
+            janelas << dlg.windowTitle();
+            return int(mrCancel);
+        });
+        PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Insert, teclado);
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(janelas, QStringList{QStringLiteral("Cliente :: Incluir")});
+
+    m_boxes.QueueAnswers({mrNo});
+    form->FilterPanel()->FocusText();
+    const qsizetype antes = m_boxes.Requests().size();
+    PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Delete, teclado);
+    QTest::qWait(100);
+    ASSERT_EQ(m_boxes.Requests().size(), antes + 1) << "Excluir asks first";
+    EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro atual?");
+    EXPECT_EQ(form->FilterPanel()->Text(), QStringLiteral("CARLA")) << "no word deleted";
+    delete form;
 }

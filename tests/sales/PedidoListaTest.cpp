@@ -3,6 +3,7 @@
 // connection changed an order after the list read it.
 #include "DbField.h"
 #include "ExButtons.h"
+#include "ExDBEdit.h"
 #include "ExDBGrid.h"
 #include "ExDataSetExportForm.h"
 #include "ExDataType.h"

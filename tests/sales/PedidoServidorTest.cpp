@@ -153,3 +153,62 @@ TEST_F(PedidoServidor, ASaveThatGetsNoAnswerEndsWithinTheBoundWhileTheWindowAnsw
     EXPECT_FALSE(rede.Passed().contains("UPDATE")) << "the statements crossed the network as plain text";
     EXPECT_FALSE(rede.Passed().contains("Pedido"));
 }
+
+// The server stores an item but its answer to the commit never comes back: the program
+// says the save may or may not have gone through and reads the row again, at once when
+// the network lets a new connection through, else before the next save. Either way the
+// item is stored once, never written twice, and OK closes the window as usual.
+TEST_F(PedidoServidor, ACommitWhoseAnswerIsLostIsToldAsMaybeSavedAndItsRowIsReadAgainNeverWrittenTwice)
+{
+    ASSERT_TRUE(DM->BancoNoServidor());
+    const TErro erro;  // the program's handler, as at its start
+    const QString talvez = QStringLiteral(
+        "A conexão com o servidor do banco de dados foi perdida antes da resposta à gravação: ela pode ter sido feita "
+        "ou não. Os dados são lidos novamente do banco de dados; confira-os antes de repetir o que faltar.");
+    const qint64 id = NovoPedido({{"P1", "1", "12", "5"}});
+    // What the server holds, read past the relay.
+    const auto direto = server.NewConnection(server.DataFile(QStringLiteral("Dados.fdb")));
+    const auto gravados = [&] {
+        return Scalar(*direto, "SELECT COUNT(*) || '|' || MAX(Pedido.QtdItem) FROM PedidoItem JOIN Pedido ON "
+                               "Pedido.Id = PedidoItem.Pedido_Id WHERE Pedido_Id = ?",
+                      {id})
+            .AsString();
+    };
+    int itens = 1;
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "new connections refused for the while" : "new connections let through");
+        const qsizetype mostradas = m_boxes.Requests().size();
+        Alterar([&](TFormPedidoEdit &f) {
+            TExMetaDataSet *ds = f.dsPedidoItem();
+            bool perdida = false;
+            ds->AfterUpdate = [&](TDataSet *, TUpdateKind kind) {
+                if (kind != ukInsert || std::exchange(perdida, true))
+                    return;
+                rede.HoldOpenConnectionsAnswers();  // the commit reaches the server, its answer is lost
+                rede.Refuse(recusada);
+            };
+            ds->Append();
+            Campo(ds, "Produto_Codigo")->SetText(QStringLiteral("P4"));
+            Campo(ds, "Qtd")->SetText(QStringLiteral("3"));
+            {
+                const RelayRescue resgate(rede, 30s);
+                ClickButton(f.btnOk());
+            }
+            ASSERT_EQ(m_boxes.Requests().size(), mostradas + 1);
+            EXPECT_EQ(m_boxes.Requests().last().Text, talvez);
+            EXPECT_TRUE(f.isVisible());
+            ++itens;
+            EXPECT_EQ(gravados(), QStringLiteral("%1|%1").arg(itens)) << "the server stored the item";
+            EXPECT_EQ(ds->State(), recusada ? dsInsert : dsBrowse) << "read again as soon as it could be";
+            EXPECT_EQ(Texto(ds, "Produto_Codigo"), "P4");
+
+            rede.Refuse(false);
+            ClickButton(f.btnOk());
+            EXPECT_FALSE(f.isVisible()) << m_boxes.Requests().last().Text.toStdString();
+            EXPECT_EQ(ds->RecordCount(), itens);
+        });
+        EXPECT_EQ(m_boxes.Requests().size(), mostradas + 2) << m_boxes.Requests().last().Text.toStdString();
+        EXPECT_EQ(m_boxes.Requests().last().Text, "Confirmar este pedido?");
+        EXPECT_EQ(gravados(), QStringLiteral("%1|%1").arg(itens));
+    }
+}

@@ -19,11 +19,20 @@ public:
     // Lets the posted events run while a box is up, as the modal loop of a real box
     // does (queued calls of the widget that showed it among them).
     void RunPostedEventsWhileShown(bool run) { m_runPosted = run; }
+    // Shows each box as the program does, and answers it as a person answers what
+    // they see: with Key, pressed on the box through the window system once the box
+    // is on screen. KeysTaken holds, box by box, every key the box took.
+    void AnswerShownBoxesWithKey(Qt::Key key) { m_key = key; }
+    const QList<QList<int>> &KeysTaken() const { return m_keysTaken; }
 
 private:
+    int ShowAndAnswer(TExMessageBoxRequest &request);
+
     QList<TExMessageBoxRequest> m_requests;
     QList<int> m_answers;
     int m_default;
     bool m_runPosted = false;
+    Qt::Key m_key = Qt::Key_unknown;
+    QList<QList<int>> m_keysTaken;
     TExMessageBoxFunc m_previous;
 };

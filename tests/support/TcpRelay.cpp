@@ -51,6 +51,7 @@ struct TcpRelay::TState
         int Client = -1;
         int Server = -1;  // -1: a connection of the silent time, never relayed
         bool Silent = false;
+        bool Held = false;  // its answers are kept for good
         bool ServerSpokeLast = true;
         QByteArray ToClient, ToServer;
     };
@@ -58,6 +59,8 @@ struct TcpRelay::TState
     mutable std::mutex Mutex;
     bool Silent = false;
     bool Holding = false;
+    bool Refusing = false;
+    bool HoldOpenPending = false;
     bool ResetPending = false;
     bool Stop = false;
     int Target = 0;
@@ -137,18 +140,34 @@ void TcpRelay::HoldAnswers(bool hold)
     Wake();
 }
 
+void TcpRelay::HoldOpenConnectionsAnswers()
+{
+    Order(&TState::HoldOpenPending);
+}
+
+void TcpRelay::Refuse(bool refuse)
+{
+    const std::lock_guard lock(m_state->Mutex);
+    m_state->Refusing = refuse;
+}
+
 void TcpRelay::ResetConnections()
+{
+    Order(&TState::ResetPending);
+}
+
+void TcpRelay::Order(bool TState::*pending)
 {
     {
         const std::lock_guard lock(m_state->Mutex);
-        m_state->ResetPending = true;
+        (*m_state).*pending = true;
     }
     Wake();
     // Done when the relay's thread has taken the command.
     for (;;) {
         {
             const std::lock_guard lock(m_state->Mutex);
-            if (!m_state->ResetPending)
+            if (!((*m_state).*pending))
                 return;
         }
         usleep(1000);
@@ -188,6 +207,11 @@ void TcpRelay::Run()
                 links.clear();
                 s.ResetPending = false;
             }
+            if (s.HoldOpenPending) {
+                for (TState::TLink &link : links)
+                    link.Held = true;
+                s.HoldOpenPending = false;
+            }
             silent = s.Silent;
             holding = s.Holding;
             target = s.Target;
@@ -200,7 +224,7 @@ void TcpRelay::Run()
             const bool readClient = link.Silent || link.ToServer.size() < kHeldBytes;
             const bool readServer = link.Silent || link.ToClient.size() < kHeldBytes;
             fds.push_back({link.Client, static_cast<short>((readClient ? POLLIN : 0) |
-                                                           (!link.Silent && !holding && !link.ToClient.isEmpty() ? POLLOUT : 0)),
+                                                           (!link.Silent && !holding && !link.Held && !link.ToClient.isEmpty() ? POLLOUT : 0)),
                            0});
             fds.push_back({link.Server, static_cast<short>((readServer ? POLLIN : 0) |
                                                            (!link.Silent && !link.ToServer.isEmpty() ? POLLOUT : 0)),
@@ -225,6 +249,15 @@ void TcpRelay::Run()
         if (fds[1].revents & POLLIN) {
             for (int client; (client = accept(m_listen, nullptr, nullptr)) >= 0;) {
                 ++m_accepted;
+                bool refusing = false;
+                {
+                    const std::lock_guard lock(s.Mutex);
+                    refusing = s.Refusing;
+                }
+                if (refusing) {
+                    close(client);
+                    continue;
+                }
                 TState::TLink link;
                 link.Client = client;
                 // As the relay stands now, not as it stood when this turn began: a
@@ -287,7 +320,7 @@ void TcpRelay::Run()
                 if (link.ToClient.size() > before)
                     link.ServerSpokeLast = true;
             }
-            if (clientOpen && serverOpen && !link.Silent && !holding && (c.revents & POLLOUT))
+            if (clientOpen && serverOpen && !link.Silent && !holding && !link.Held && (c.revents & POLLOUT))
                 clientOpen = flush(link.Client, link.ToClient);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
                 serverOpen = flush(link.Server, link.ToServer);

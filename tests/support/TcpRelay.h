@@ -40,8 +40,14 @@ public:
     // does (what the client sends still reaches the server); false passes what was
     // kept, in order, and what comes after.
     void HoldAnswers(bool hold);
+    // Keeps the server's answers on the connections open now, for as long as they last,
+    // as an answer lost on its way; connections made afterwards are relayed as usual.
+    void HoldOpenConnectionsAnswers();
     // Resets every open connection at both ends; new ones are relayed.
     void ResetConnections();
+    // While set, every new connection is accepted and closed at once, never reaching
+    // the server, as a network that turns connections away; those already open go on.
+    void Refuse(bool refuse);
     // The server behind the relay from the next connection on.
     void SetTarget(int targetPort);
 
@@ -57,6 +63,8 @@ private:
     struct TState;
     void Run();
     void Wake();
+    // Sets a command for the relay's thread and waits until the thread has taken it.
+    void Order(bool TState::*pending);
 
     int m_port = 0;
     int m_listen = -1;

@@ -22,14 +22,21 @@ bool RegisterTestChild(const QString &name, TestChildFunc func)
     return true;
 }
 
-TestChildEnd RunTestChild(const QString &name, const QStringList &args, int timeoutMs)
+std::unique_ptr<QProcess> StartTestChild(const QString &name, const QStringList &args)
 {
-    QProcess child;
+    auto child = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kVariavel), name);
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(), args);
+    return child;
+}
+
+TestChildEnd RunTestChild(const QString &name, const QStringList &args, int timeoutMs)
+{
+    const std::unique_ptr<QProcess> started = StartTestChild(name, args);
+    QProcess &child = *started;
     TestChildEnd end;
     end.Finished = child.waitForFinished(timeoutMs);
     if (!end.Finished) {

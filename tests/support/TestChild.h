@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class QProcess;
 
 // Part of a test that runs in another process of the same test executable, for what
 // only a process of its own shows (what a kill leaves behind). A child is a function
@@ -21,6 +24,9 @@ struct TestChildEnd
     QString Output;         // standard output and error
 };
 TestChildEnd RunTestChild(const QString &name, const QStringList &args, int timeoutMs = 120000);
+// The same child started and left running: the test talks to it through its standard
+// input and output (error goes with output) and waits for its end itself.
+std::unique_ptr<QProcess> StartTestChild(const QString &name, const QStringList &args);
 
 // In main: when this process was started as a child, runs it and returns true with
 // its exit code.

@@ -133,6 +133,7 @@ struct PastasSincronizadas
     QMutex Mutex;
     bool Gravando = false;
     QStringList Eventos;
+    int ErroPastas = 0;  // not 0: every folder's flush fails with this error
 };
 
 // Records the folders put on disk while a test asks for it.
@@ -211,6 +212,10 @@ int fsync(int fd)
     PastasSincronizadas &pastas = PastasSincronizadas::Unica();
     if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         const QMutexLocker trava(&pastas.Mutex);
+        if (pastas.ErroPastas != 0) {
+            errno = pastas.ErroPastas;
+            return -1;
+        }
         if (pastas.Gravando) {
             const QString pasta = QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
             pastas.Eventos << pasta + QStringLiteral(": ") + QDir(pasta).entryList(QDir::Files).join(QLatin1Char(','));
@@ -394,31 +399,74 @@ TEST_F(ExportaTest, AKilledExportLeavesTheDataPendingOrTheFileCompleteAndTheNext
             EXPECT_TRUE(dats.isEmpty());
         }
 
-        // The next export finds the data still pending and leaves only its own file.
+        // The next export finds the data still pending and leaves only its own file,
+        // beside the killed one's (a file never replaces another).
         ExportarLocal(pasta.path());
         EXPECT_EQ(Lotes(), 1);
-        const QString nome = ArquivoDoUltimoLote();
-        QStringList esperados = dats;
-        if (!esperados.contains(nome))
-            esperados << nome;
-        esperados.sort();
-        EXPECT_EQ(Arquivos(pasta.path()), esperados) << "no temporary file is left";
+        QStringList novos = Arquivos(pasta.path());
+        for (const QString &dat : dats)
+            EXPECT_TRUE(novos.removeOne(dat)) << dat.toStdString();
+        ASSERT_EQ(novos.size(), 1) << "no temporary file is left";
+        EXPECT_TRUE(novos.first().startsWith(ArquivoDoUltimoLote().chopped(4))) << novos.first().toStdString();
+        EXPECT_EQ(LoteDoArquivo(pasta.filePath(novos.first())), Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt());
         Exec("DELETE FROM ExportacaoPessoa");
         Exec("DELETE FROM ExportacaoPedido");
         Exec("DELETE FROM Exportacao");
     }
 }
 
-// A folder in the file's place: the file cannot take its name, the batch is rolled
-// back, the temporary file goes, and the data wait for the next export.
+// A file or a folder already under the batch's name (another program's, another
+// batch's of the same second) is never replaced: the file takes the first free name
+// with a number, and the batch is committed with it.
+TEST_F(ExportaTest, WhatStandsUnderTheNameIsNeverReplacedAndTheFileTakesTheNextFreeName)
+{
+    for (const bool pastaNoLugar : {false, true}) {
+        SCOPED_TRACE(pastaNoLugar ? "a folder" : "a file");
+        QTemporaryDir pasta;
+        QString ocupado;
+        const AoRenomear ocupar([&](const QString &final, bool renomeado) {
+            if (renomeado || !ocupado.isEmpty())
+                return;
+            ocupado = final;
+            if (pastaNoLugar) {
+                QDir().mkpath(final);
+            } else {
+                QFile outro(final);
+                ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+                outro.write("outro lote");
+            }
+        });
+        const QList<TExMessageBoxRequest> caixas = ExportarLocal(pasta.path());
+        ASSERT_EQ(caixas.size(), 1);
+        EXPECT_TRUE(caixas.first().Text.startsWith("Operação concluída com sucesso."));
+        const QString dado = ocupado.chopped(4) + QStringLiteral(" (2).dat");
+        EXPECT_EQ(LoteDoArquivo(dado), Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt());
+        if (pastaNoLugar) {
+            EXPECT_TRUE(QFileInfo(ocupado).isDir());
+        } else {
+            QFile outro(ocupado);
+            ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+            EXPECT_EQ(outro.readAll(), "outro lote");
+        }
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
+        Exec("DELETE FROM ExportacaoPessoa");
+        Exec("DELETE FROM ExportacaoPedido");
+        Exec("DELETE FROM Exportacao");
+    }
+}
+
+// The file gone before it takes its name: the batch is rolled back, nothing is left
+// behind, and the data wait for the next export.
 TEST_F(ExportaTest, AFileThatCannotTakeItsNameLeavesTheDataPendingAndNothingBehind)
 {
     QString nome;
     {
-        const AoRenomear pastaNoLugar([&nome](const QString &final, bool renomeado) {
+        QString temporario;
+        const AoCriar criado([&temporario](const QString &arquivo) { temporario = arquivo; });
+        const AoRenomear sumir([&](const QString &final, bool renomeado) {
             if (!renomeado) {
                 nome = final;
-                QDir().mkpath(final);
+                QFile::remove(temporario);
             }
         });
         const ModalAnswer pasta([this](QDialog &dialog) {
@@ -427,22 +475,83 @@ TEST_F(ExportaTest, AFileThatCannotTakeItsNameLeavesTheDataPendingAndNothingBehi
         });
         MessageBoxRecorder boxes(mrNo);
         const QString erro = ErrorOf([] { TExporta().ExportarLocal(); });
-        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\":\ro arquivo existente não pôde ser "
-                                       "substituído.")
-                            .arg(nome));
+        EXPECT_EQ(erro,
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r%2").arg(nome, SysErrorText(ENOENT)));
         EXPECT_TRUE(boxes.Requests().isEmpty()) << "no success is reported";
     }
     EXPECT_EQ(Lotes(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPessoa").AsInteger(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
-    EXPECT_EQ(QDir(m_pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              QStringList{QFileInfo(nome).fileName()})
-        << "only the folder that was in the way";
+    EXPECT_TRUE(QDir(m_pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
-    ASSERT_TRUE(QDir(nome).removeRecursively());
     ExportarLocal(m_pasta.path());
     EXPECT_EQ(Lotes(), 1);
     EXPECT_EQ(Ids("SELECT Pedido_Id FROM ExportacaoPedido"), QList<qint64>({1}));
+}
+
+// Whatever fails once the file took its name (the folder cannot be put on disk, the
+// work right after, the commit), the file is taken back before the batch is rolled
+// back: a file exists exactly when its batch is committed, so the next export sends
+// the data once.
+TEST_F(ExportaTest, AnyFailureAfterTheFileTookItsNameTakesTheFileBackBeforeTheRollback)
+{
+    const auto falharPastas = [](int erro) {
+        const QMutexLocker trava(&PastasSincronizadas::Unica().Mutex);
+        PastasSincronizadas::Unica().ErroPastas = erro;
+    };
+    const struct
+    {
+        const char *Caso;
+        std::function<void()> Antes, DepoisDoNome;
+        QString Erro;  // %1: the file's name
+    } casos[] = {
+        {"the folder cannot be put on disk", [&] { falharPastas(EIO); }, {},
+         QStringLiteral("Não foi possível gravar o arquivo \"%1\":\r") + SysErrorText(EIO)},
+        {"a failure right after the name", {}, [] { RaiseError(QStringLiteral("Falha depois do nome.")); },
+         QStringLiteral("Falha depois do nome.")},
+        {"the commit refused", {},
+         [] {
+             DM->Database()->BeginTrans();  // an inner level undone: the batch cannot commit
+             DM->Database()->RollbackTrans();
+         },
+         QStringLiteral("A transação não pode ser confirmada porque um cancelamento foi iniciado.")},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        QTemporaryDir pasta;
+        QString nome;
+        {
+            const AoRenomear falhar([&](const QString &final, bool renomeado) {
+                if (!renomeado)
+                    nome = final;
+                else if (caso.DepoisDoNome)
+                    caso.DepoisDoNome();
+            });
+            const ModalAnswer escolher([&pasta](QDialog &dialog) {
+                dialog.findChild<QLineEdit *>()->setText(pasta.path());
+                return int(mrOk);
+            });
+            MessageBoxRecorder boxes(mrNo);
+            if (caso.Antes)
+                caso.Antes();
+            const QString erro = ErrorOf([] { TExporta().ExportarLocal(); });
+            falharPastas(0);
+            EXPECT_EQ(erro, caso.Erro.contains(QStringLiteral("%1")) ? caso.Erro.arg(nome) : caso.Erro);
+            EXPECT_TRUE(boxes.Requests().isEmpty()) << "no success is reported";
+        }
+        EXPECT_EQ(Lotes(), 0);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+        EXPECT_TRUE(Arquivos(pasta.path()).isEmpty()) << Arquivos(pasta.path()).join(", ").toStdString();
+
+        ExportarLocal(pasta.path());
+        EXPECT_EQ(Lotes(), 1);
+        ASSERT_EQ(Arquivos(pasta.path()).size(), 1);
+        EXPECT_EQ(LoteDoArquivo(pasta.filePath(Arquivos(pasta.path()).first())),
+                  Scalar("SELECT Id FROM Exportacao").AsLargeInt());
+        Exec("DELETE FROM ExportacaoPessoa");
+        Exec("DELETE FROM ExportacaoPedido");
+        Exec("DELETE FROM Exportacao");
+    }
 }
 
 // Only what a dead export left is removed: files of other names stay, and so does

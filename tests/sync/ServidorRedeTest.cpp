@@ -4,6 +4,9 @@
 // answer may wait, and that the next action reconnects.
 #include "ExApplication.h"
 #include "ExDialogs.h"
+#include "ExGuard.h"
+#include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 #include "ExDatabaseLaz.h"
 #include "ExInstalacao.h"
 #include "ServidorFixture.h"
@@ -11,8 +14,14 @@
 #include "uConfigGlobal.h"
 #include "uDM.h"
 #include "uErro.h"
+#include "uExporta.h"
+#include "uExportaArquivo.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 
@@ -204,4 +213,93 @@ TEST_F(Servidor, AnImportThatMeetsRowsAnotherComputerHoldsOrASecondImportIsRefus
     EXPECT_EQ(mostradoAoOutro, kImportacaoEmUso);
     EXPECT_EQ(b.TransCount(), 0);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 400);
+}
+
+// A network that turns every new connection away (the server's computer refuses them,
+// or a firewall does): the action that meets the lost connection and every one after it
+// are told as the network failure they are, never with the engine's English or advice
+// about the database's path, and the first action once connections pass reconnects.
+TEST_F(ServidorRede, WhileTheNetworkRefusesNewConnectionsEveryActionIsToldAsANetworkFailure)
+{
+    Importar(Arquivo(10, 10));
+    Pedido(1);
+    rede.Refuse(true);
+    rede.ResetConnections();
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(Mostrado([] { DM->PedidoConfirmado(1); }), kSemServidor);
+        EXPECT_EQ(db->TransCount(), 0);
+    }
+    rede.Refuse(false);
+    EXPECT_EQ(Mostrado([] { DM->ConfirmarPedido(1); }), "");
+    EXPECT_TRUE(DM->PedidoConfirmado(1));
+}
+
+namespace {
+
+// Exports locally into Pasta, answering No to opening the folder; what is shown.
+QStringList ExportarPara(const QString &pasta)
+{
+    const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta);
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrNo);
+    const TErro erro;
+    ExGuard([] { TExporta().ExportarLocal(); });
+    QStringList textos;
+    for (const TExMessageBoxRequest &r : boxes.Requests())
+        textos << r.Text;
+    return textos;
+}
+
+} // namespace
+
+// The server commits a batch but its answer is lost: the file, already under its name,
+// is taken back before the rollback, and the batch is read again. Committed and read at
+// once, the file takes its name again and the export is done; not readable for the
+// while, the file stays away and the user is told how to find out, and the batch, once
+// readable, can be written again from the repeat window. A file never stands without
+// its batch committed.
+TEST_F(ServidorRede, ABatchWhoseCommitAnswerIsLostHasItsFileExactlyWhenItIsCommitted)
+{
+    Importar(Arquivo(10, 10));
+    const QString incerta = MsgDlgText(QStringLiteral(
+        "A conexão com o servidor do banco de dados foi perdida antes da resposta à exportação: ela pode ter sido "
+        "registrada ou não, e o arquivo foi retirado da pasta.\rExporte novamente. Se não houver dados para "
+        "exportar, a exportação foi registrada, e seu arquivo pode ser gravado em \"Repetir exportação de dados\"."));
+    const QString concluida =
+        MsgDlgText(QStringLiteral("Operação concluída com sucesso.\r\nDeseja abrir a pasta onde o arquivo foi salvo?"));
+    const QString nada = MsgDlgText(QStringLiteral("Não existem dados para exportar."));
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "new connections refused for the while" : "new connections let through");
+        Pedido(recusada ? 2 : 1);
+        QTemporaryDir pasta;
+        bool perdida = false;
+        const SeamOverride<TAoRenomearExportacao, SetAoRenomearExportacao> perder(
+            [&](const QString &, bool renomeado) {
+                if (!renomeado || std::exchange(perdida, true))
+                    return;
+                rede.HoldOpenConnectionsAnswers();  // the commit reaches the server, its answer is lost
+                rede.Refuse(recusada);
+            });
+        QStringList mostrado;
+        {
+            const RelayRescue resgate(rede, 30s);
+            mostrado = ExportarPara(pasta.path());
+        }
+        rede.Refuse(false);
+        const qint64 lote = Scalar("SELECT MAX(Id) FROM Exportacao").AsLargeInt();
+        ASSERT_GT(lote, 0) << "the server committed the batch";
+        const QStringList arquivos = QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden);
+        if (!recusada) {
+            EXPECT_EQ(mostrado, QStringList{concluida});
+            ASSERT_EQ(arquivos.size(), 1);
+            EXPECT_TRUE(arquivos.first().endsWith(".dat"));
+        } else {
+            EXPECT_EQ(mostrado, QStringList{incerta});
+            EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(", ").toStdString();
+            EXPECT_EQ(ExportarPara(pasta.path()), QStringList{nada}) << "the batch was committed";
+        }
+    }
 }

@@ -188,12 +188,16 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     TExDatabaseLaz &b = *outro.Database();
 
     // The other computer confirms an order and then changes a person that the running
-    // import has already marked: it loses, and its confirmation is undone with it.
+    // import has already marked: it loses, and its confirmation is undone with it. The
+    // import has marked every person once it takes keys for its new ones (a generator
+    // grows outside any transaction, so the other computer sees it at once).
+    const char *chaves = "SELECT GEN_ID(SQ_Pessoa_Id, 0) FROM RDB$DATABASE";
+    const qint64 chavesAntes = Scalar(b, chaves).AsLargeInt();
     QString mostradoAoOutro;
     bool feito = false;
     QTimer vez;
     QObject::connect(&vez, &QTimer::timeout, [&] {
-        if (feito || !db->InTransaction())
+        if (feito || !db->InTransaction() || Scalar(b, chaves).AsLargeInt() == chavesAntes)
             return;
         feito = true;
         mostradoAoOutro = Mostrado([&] {

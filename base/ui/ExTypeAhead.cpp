@@ -1,0 +1,390 @@
+#include "ExTypeAhead.h"
+
+#include "ExCallWait.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QWindow>
+#include <deque>
+#include <functional>
+#include <private/qwindow_p.h>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace {
+
+using Interface = QWindowSystemInterface;
+
+// The typing counts as paused once no new key came for this long: longer than the
+// gap between the keys of a fast typist, shorter than the time a person takes to see a
+// box and answer it.
+constexpr qint64 kTypingPause = 300;
+// A box shows after this long at the latest (a key held down repeats without end).
+constexpr qint64 kLongestWait = 3000;
+// Beyond this many held events, more are dropped.
+constexpr std::size_t kMostHeld = 10000;
+
+struct THeld
+{
+    QPointer<QWindow> Window;
+    std::function<void(QWindow *)> Queue;  // back to the window system's queue
+};
+
+struct TState
+{
+    std::deque<THeld> Held;
+    QList<TExTypeAheadBox *> Boxes;  // living, innermost last
+    QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
+    QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
+    QElapsedTimer Clock;
+    qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
+    ulong LastStamp = 0;               // the window system's time of that key
+    bool Stamped = false;
+    bool PumpQueued = false;
+    bool PumpLater = false;
+    bool Watching = false;
+};
+
+TState &State()
+{
+    static TState state;
+    if (!state.Clock.isValid())
+        state.Clock.start();
+    return state;
+}
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::Close: return true;
+    default: return false;
+    }
+}
+
+bool Contains(const QList<QPointer<QWindow>> &windows, const QWindow *window)
+{
+    for (const QPointer<QWindow> &w : windows)
+        if (w == window)
+            return true;
+    return false;
+}
+
+// The window, or one that belongs to it.
+bool IsWindowOf(const QWindow *window, const QWindow *owner)
+{
+    for (const QWindow *w = window; w; w = w->transientParent())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+bool HasHeld(const QWindow *window)
+{
+    for (const THeld &h : State().Held)
+        if (h.Window == window)
+            return true;
+    return false;
+}
+
+// A window that answers while a call waits, or one that belongs to it.
+bool Answering(const QWindow *window)
+{
+    for (const QPointer<QWidget> &w : State().Answering)
+        if (w && IsWindowOf(window, w->windowHandle()))
+            return true;
+    return false;
+}
+
+// Whether the program itself closes the window now (QWindow::close, which a dialog's
+// end goes through), rather than the window system asking on the user's behalf. Qt
+// tells it only in the window's private part.
+bool ClosedByProgram(QWindow *window)
+{
+    return QWindowPrivate::get(window)->inClose;
+}
+
+// Whether a modal window shown since keeps the window from taking input.
+bool BlockedByModal(QWindow *window)
+{
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!modal || IsWindowOf(window, modal))
+        return false;
+    if (modal->modality() == Qt::WindowModal) {
+        for (QWindow *p = modal->transientParent(); p; p = p->transientParent())
+            if (p == window)
+                return true;
+        return false;
+    }
+    return true;
+}
+
+// A key the window system gives for the first time (a key put back in its queue keeps
+// its time) marks the typing as going on.
+void NoteTyping(const QKeyEvent *key)
+{
+    TState &s = State();
+    const ulong stamp = key->timestamp();
+    if (s.Stamped && stamp <= s.LastStamp && s.LastStamp - stamp < 0x7fffffffUL)
+        return;
+    s.Stamped = true;
+    s.LastStamp = stamp;
+    s.LastTyped = s.Clock.elapsed();
+}
+
+void Pump();
+
+void QueuePump()
+{
+    TState &s = State();
+    if (s.PumpQueued || !QCoreApplication::instance())
+        return;
+    s.PumpQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), Pump);
+}
+
+void QueuePumpLater(int ms)
+{
+    TState &s = State();
+    if (s.PumpLater || !QCoreApplication::instance())
+        return;
+    s.PumpLater = true;
+    QTimer::singleShot(ms, QCoreApplication::instance(), [] {
+        State().PumpLater = false;
+        QueuePump();
+    });
+}
+
+void Watch()
+{
+    TState &s = State();
+    if (s.Watching || !qGuiApp)
+        return;
+    s.Watching = true;
+    // A modal window that closes gives its windows back the input held for them.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
+        if (!State().Held.empty())
+            QueuePump();
+    });
+}
+
+// Puts the held input of every window that can take it now back in the window system's
+// queue, in the order given, where it comes before anything given since.
+void Pump()
+{
+    TState &s = State();
+    s.PumpQueued = false;
+    if (s.Held.empty() || !s.Boxes.isEmpty())
+        return;  // the last box to end asks again
+    if (TExCallWait::Waiting())
+        return;  // the outermost wait asks again as it ends
+    // Input still in the queue was given after the held one: it waits its turn.
+    if (Interface::windowSystemEventsQueued() > 0) {
+        QueuePumpLater(10);
+        return;
+    }
+    std::deque<THeld> kept;
+    QList<QPointer<QWindow>> waiting;
+    for (THeld &h : s.Held) {
+        QWindow *window = h.Window;
+        if (!window || !window->isVisible())
+            continue;  // given to a window that has closed since
+        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window)) {
+            waiting << window;
+            kept.push_back(std::move(h));
+            continue;
+        }
+        h.Queue(window);
+    }
+    s.Held = std::move(kept);
+    if (!s.Held.empty())
+        QueuePumpLater(100);
+}
+
+void Append(QWindow *window, std::function<void(QWindow *)> queue)
+{
+    TState &s = State();
+    if (s.Held.size() >= kMostHeld)
+        return;
+    s.Held.push_back(THeld{window, std::move(queue)});
+    Watch();
+    QueuePump();
+}
+
+std::function<void(QWindow *)> KeyAgain(const QKeyEvent &e)
+{
+    return [type = e.type(), key = e.key(), mods = e.modifiers(), scan = e.nativeScanCode(),
+            virtualKey = e.nativeVirtualKey(), native = e.nativeModifiers(), text = e.text(),
+            repeat = e.isAutoRepeat(), count = ushort(e.count()), stamp = e.timestamp()](QWindow *w) {
+        Interface::handleExtendedKeyEvent(w, stamp, type, key, mods, scan, virtualKey, native, text, repeat, count);
+    };
+}
+
+// The window system speaks in the screen's own pixels.
+std::function<void(QWindow *)> MouseAgain(const QMouseEvent &e)
+{
+    return [type = e.type(), local = e.position(), global = e.globalPosition(), buttons = e.buttons(),
+            button = e.button(), mods = e.modifiers(), stamp = e.timestamp()](QWindow *w) {
+        const qreal ratio = w->devicePixelRatio();
+        Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, stamp, local * ratio, global * ratio, buttons,
+                                                                     button, type, mods);
+    };
+}
+
+std::function<void(QWindow *)> WheelAgain(const QWheelEvent &e)
+{
+    return [local = e.position(), global = e.globalPosition(), pixels = e.pixelDelta(), angle = e.angleDelta(),
+            mods = e.modifiers(), phase = e.phase(), inverted = e.inverted(), stamp = e.timestamp()](QWindow *w) {
+        const qreal ratio = w->devicePixelRatio();
+        Interface::handleWheelEvent(w, stamp, local * ratio, global * ratio, pixels, angle, mods, phase,
+                                    Qt::MouseEventNotSynthesized, inverted);
+    };
+}
+
+} // namespace
+
+bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
+{
+    if (!receiver->isWindowType() || !event->spontaneous() || !IsInput(event->type()))
+        return false;
+    auto *window = static_cast<QWindow *>(receiver);
+    TState &s = State();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress)
+        NoteTyping(static_cast<QKeyEvent *>(event));
+    // The pointer moving over a window does nothing the user meant: it goes on.
+    if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+        return false;
+    const bool nothingRuns = !s.Boxes.isEmpty() ? !s.Boxes.last()->TakesInput(window)
+                                                : TExCallWait::Waiting() && !Answering(window);
+    // The user's close of a window (its title bar's button) asked meanwhile waits like a
+    // key: the window stays open for now and is asked again afterwards. A window the
+    // program closes (a dialog that ends) goes at once.
+    if (type == QEvent::Close) {
+        if (!nothingRuns || ClosedByProgram(window))
+            return false;
+        event->ignore();
+        Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); });
+        return true;
+    }
+    if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
+        return false;
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // No shortcut acts on a key that waits: the key press that follows is held.
+        event->accept();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        return true;  // made again from its press once the press goes on
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)));
+        return true;
+    case QEvent::Wheel:
+        Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)));
+        return true;
+    default:
+        Append(window, MouseAgain(*static_cast<QMouseEvent *>(event)));
+        return true;
+    }
+}
+
+void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
+{
+    if (QWindow *window = control ? control->window()->windowHandle() : nullptr)
+        Append(window, KeyAgain(key));
+}
+
+int ExTypeAhead::HeldCount()
+{
+    return static_cast<int>(State().Held.size());
+}
+
+void ExTypeAhead::WaitsEnded()
+{
+    if (!State().Held.empty())
+        QueuePump();
+}
+
+TExTypeAheadBox::TExTypeAheadBox() : m_modal(QGuiApplication::modalWindow())
+{
+    State().Boxes.append(this);
+}
+
+TExTypeAheadBox::~TExTypeAheadBox()
+{
+    TState &s = State();
+    s.Boxes.removeOne(this);
+    if (s.Boxes.isEmpty() && !s.Held.empty())
+        QueuePump();
+}
+
+void TExTypeAheadBox::WaitForTypingPause()
+{
+    TState &s = State();
+    const qint64 begun = s.Clock.elapsed();
+    for (;;) {
+        const qint64 now = s.Clock.elapsed();
+        const qint64 rest = std::min(kTypingPause - (now - s.LastTyped), kLongestWait - (now - begun));
+        if (rest <= 0 || QCoreApplication::closingDown())
+            return;
+        QEventLoop loop;
+        QTimer::singleShot(rest, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void TExTypeAheadBox::Shown(QWidget *box)
+{
+    TState &s = State();
+    if (!s.Boxes.isEmpty())
+        s.Boxes.last()->m_boxes.append(box);
+}
+
+bool TExTypeAheadBox::TakesInput(const QWindow *window) const
+{
+    for (const QPointer<QWidget> &box : m_boxes)
+        if (box && box->windowHandle() == window)
+            return true;
+    QWindow *modal = QGuiApplication::modalWindow();
+    return modal && modal != m_modal && IsWindowOf(window, modal);
+}
+
+TExTypeAheadBusy::TExTypeAheadBusy(QWidget *control)
+    : m_window(control ? control->window()->windowHandle() : nullptr)
+{
+    State().Busy.append(m_window);
+}
+
+TExTypeAheadBusy::~TExTypeAheadBusy()
+{
+    TState &s = State();
+    s.Busy.removeOne(m_window);
+    s.Busy.removeAll(nullptr);
+    if (!s.Held.empty())
+        QueuePump();
+}
+
+TExTypeAheadAnswering::TExTypeAheadAnswering(QWidget *window) : m_window(window)
+{
+    State().Answering.append(m_window);
+}
+
+TExTypeAheadAnswering::~TExTypeAheadAnswering()
+{
+    TState &s = State();
+    s.Answering.removeOne(m_window);
+    s.Answering.removeAll(nullptr);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+
+class QEvent;
+class QKeyEvent;
+class QObject;
+class QWidget;
+class QWindow;
+
+// Keys and clicks that the user gives ahead of what the program shows: a fast typist,
+// or a barcode scanner that types a whole code and its Enter in a few milliseconds.
+// - While a call waits (TExCallWait), while a box comes up or shows, and while a
+//   control writes what was typed in it (TExTypeAheadBusy), the keys and clicks the
+//   window system hands over are held for the window they were given in, in the order
+//   given: nothing the user does runs in the middle of that work.
+// - A box shows once the typing in progress has paused, and takes only what is given
+//   to it once shown; what was typed before goes to the window it was typed in.
+// - Held input goes back to the window system's queue for its window once that window
+//   can take it again (shown, not under a modal window that came meanwhile), ahead of
+//   whatever is given later; what was given to a window that has closed since is
+//   dropped.
+namespace ExTypeAhead {
+
+// The application object asks first for every event it delivers: true when the event
+// is held for later (or, being one that is made again from another, dropped).
+bool Hold(QObject *receiver, QEvent *event);
+// A key that reached a control which cannot take it now: held for the control's
+// window, to be typed there again once it can.
+void HoldKey(QWidget *control, const QKeyEvent &key);
+// How many keys and clicks wait for their window.
+int HeldCount();
+// Told by the outermost call wait as it ends: what was held meanwhile goes on from the
+// event loop.
+void WaitsEnded();
+
+} // namespace ExTypeAhead
+
+// While one lives, a box comes up or shows (ExShowMessageBox holds one for every
+// message): the keys and clicks given meanwhile are held for their windows, but for
+// those given to the box itself once shown.
+class TExTypeAheadBox
+{
+public:
+    TExTypeAheadBox();
+    ~TExTypeAheadBox();
+    TExTypeAheadBox(const TExTypeAheadBox &) = delete;
+    TExTypeAheadBox &operator=(const TExTypeAheadBox &) = delete;
+
+    // Lets the events come (the keys held) until no key has been typed for a moment,
+    // so that the box shows after the keys typed ahead of it; at most a few seconds.
+    void WaitForTypingPause();
+    // The box's own window, shown now, takes what is given to it.
+    static void Shown(QWidget *box);
+    // Whether input given to Window goes on while this box comes up or shows: given to
+    // the box itself, or to a modal window opened since (which must be answered first).
+    bool TakesInput(const QWindow *window) const;
+
+private:
+    QList<QPointer<QWidget>> m_boxes;
+    QPointer<QWindow> m_modal;  // the modal window when it began
+};
+
+// While one lives, the control writes what was typed in it (a grid cell's text going to
+// its field): keys and clicks for its window wait until it has ended.
+class TExTypeAheadBusy
+{
+public:
+    explicit TExTypeAheadBusy(QWidget *control);
+    ~TExTypeAheadBusy();
+    TExTypeAheadBusy(const TExTypeAheadBusy &) = delete;
+    TExTypeAheadBusy &operator=(const TExTypeAheadBusy &) = delete;
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+// While one lives, the window's own keys and clicks go on even while a call waits: a
+// modal window whose Cancel stops the work that waits (a download's window).
+class TExTypeAheadAnswering
+{
+public:
+    explicit TExTypeAheadAnswering(QWidget *window);
+    ~TExTypeAheadAnswering();
+    TExTypeAheadAnswering(const TExTypeAheadAnswering &) = delete;
+    TExTypeAheadAnswering &operator=(const TExTypeAheadAnswering &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};

@@ -1,0 +1,226 @@
+// The customer and order windows of this computer on a database of a Firebird server of
+// the test's own, while another computer (a second attachment to the same server) works
+// on the same rows: a save never silently undoes what the other computer saved.
+#include "DbField.h"
+#include "ErrorOf.h"
+#include "ExDBEdit.h"
+#include "ExDatabaseLaz.h"
+#include "ExMetaDataSet.h"
+#include "PedidoFixture.h"
+#include "PessoaFixture.h"
+#include "PrivateFirebird.h"
+#include "Teclado.h"
+#include "uConfigGlobal.h"
+#include "uFormPedidoEdit.h"
+#include "uFormPessoaEdit.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+const QString kRegistroAlterado = QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão.");
+
+// A window fixture whose database is on the server; Outro is the other computer.
+template <class Janelas>
+class NoServidor : public Janelas
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Failure().isEmpty()) << server.Failure().toStdString();
+        Janelas::SetUp();
+    }
+    void CreateDatabaseFile(const QString &) override
+    {
+        CreateSchemaDatabase(Banco());
+        WriteInstalacao(this->m_dir, server.Instalacao(Banco()));
+    }
+    QString Banco() const { return server.DataFile(QStringLiteral("Dados.fdb")); }
+    // Another computer's connection to the same database.
+    std::unique_ptr<TExDatabaseLaz> Outro()
+    {
+        auto outro = server.NewConnection(Banco());
+        outro->Open();
+        return outro;
+    }
+
+    template <typename T> static T *Controle(QWidget &janela, const char *nome)
+    {
+        T *controle = janela.findChild<T *>(QString::fromLatin1(nome));
+        EXPECT_NE(controle, nullptr) << nome;
+        return controle;
+    }
+
+    PrivateFirebird server;
+};
+
+using PessoaNoServidor = NoServidor<PessoaTest>;
+using PedidoNoServidor = NoServidor<PedidoTest>;
+
+} // namespace
+
+// A and B open the same customer; A changes "Nome usual" and saves; B changes only
+// "Inscrição municipal" and saves: B is told that the row changed, its window stays
+// with what it typed, and A's change stays. Read again, B's change goes through.
+TEST_F(PessoaNoServidor, ASaveOfACustomerAnotherComputerChangedMeanwhileIsRefusedAndKeepsWhatWasTyped)
+{
+    NovaPessoa(20, QStringLiteral("CLIENTE LOCAL"), 2, QStringLiteral("52998224725"));
+    Exec("UPDATE Pessoa SET NomeUsual = 'ANTIGO' WHERE Id = 20");
+    const auto outro = Outro();
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        Exec(*outro, "UPDATE Pessoa SET NomeUsual = 'NOVO' WHERE Id = 20");  // A saves
+        Controle<TExDBEdit>(f, "edtIM")->setFocus();
+        Escrever(QStringLiteral("778899"));
+        Pressionar(Qt::Key_Return);  // OK
+        ASSERT_EQ(m_boxes.Requests().size(), 1);
+        EXPECT_EQ(m_boxes.Requests().first().Text, kRegistroAlterado);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.dsPrincipal()->State(), dsEdit);
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtIM")->text(), "778899");
+    });
+    EXPECT_EQ(Scalar("SELECT NomeUsual || '|' || COALESCE(IM, '') FROM Pessoa WHERE Id = 20").AsString(), "NOVO|");
+
+    // Opened again, the window shows A's change, and B's own goes through.
+    const qsizetype mostradas = m_boxes.Requests().size();
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        EXPECT_EQ(Controle<TExDBEdit>(f, "edtNomeUsual")->text(), "NOVO");
+        Controle<TExDBEdit>(f, "edtIM")->setFocus();
+        Escrever(QStringLiteral("778899"));
+        Pressionar(Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+    EXPECT_EQ(Scalar("SELECT NomeUsual || '|' || IM FROM Pessoa WHERE Id = 20").AsString(), "NOVO|778899");
+}
+
+// The same with an order: A writes a note on it, B changes its customer.
+TEST_F(PedidoNoServidor, ASaveOfAnOrderHeaderAnotherComputerChangedMeanwhileIsRefusedAndKeepsWhatWasTyped)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    Alterar([&](TFormPedidoEdit &f) {
+        Exec(*outro, "UPDATE Pedido SET Obs = 'ENTREGAR SEXTA' WHERE Id = ?", {id});  // A saves
+        Controle<QWidget>(f, "edtCliente_Codigo")->setFocus();
+        Pressionar(Qt::Key_A, Qt::ControlModifier);
+        Escrever(QStringLiteral("101"));
+        Pressionar(Qt::Key_Tab);
+        EXPECT_EQ(Texto(f.dsPrincipal(), "Cliente_Nome"), "BETO");
+        Pressionar(Qt::Key_Return);  // OK
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_EQ(m_boxes.Requests().last().Text, kRegistroAlterado);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Texto(f.dsPrincipal(), "Cliente_Codigo"), "101");
+    });
+    EXPECT_EQ(Scalar("SELECT Obs || '|' || Cliente_Id FROM Pedido WHERE Id = ?", {id}).AsString(),
+              "ENTREGAR SEXTA|1");
+}
+
+// Two computers register a customer at the same moment: each takes the largest code
+// plus one, but a code is never shared. The window that finds its code taken (by a
+// customer the other computer committed, or is still writing) takes the next free one
+// and saves, with nothing to tell.
+TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareACode)
+{
+    const auto outro = Outro();
+    const struct
+    {
+        const char *Caso;
+        bool Confirmado;
+        const char *Documento;
+    } casos[] = {{"committed", true, "529.982.247-25"}, {"still being written", false, "111.444.777-35"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        const qsizetype mostradas = m_boxes.Requests().size();
+        qint64 tomado = 0, id = 0;
+        Incluir([&](TFormPessoaEdit &f) {
+            TExMetaDataSet *p = f.dsPrincipal();
+            p->FieldByName("Nome")->SetText(QStringLiteral("CLIENTE NOVO"));
+            p->FieldByName("TipoPessoa")->SetText(QStringLiteral("Física"));
+            p->FieldByName("CPF_CNPJ")->SetText(QString::fromLatin1(caso.Documento));
+            bool feito = false;
+            p->BeforeUpdate = [&](TDataSet *, TUpdateKind kind) {
+                if (kind != ukInsert || std::exchange(feito, true))
+                    return;
+                // The other computer saves its new customer with the very code this one took.
+                tomado = p->FieldByName("Codigo")->AsLargeInt();
+                if (!caso.Confirmado)
+                    outro->BeginTrans();
+                Exec(*outro, "INSERT INTO Pessoa (Id, UUID, Codigo, Nome, Cliente, Importado) VALUES "
+                             "(NEXT VALUE FOR SQ_Pessoa_Id, ?, ?, 'DO OUTRO', 1, 2)",
+                     {QStringLiteral("outro-%1").arg(tomado), tomado});
+            };
+            Controle<QWidget>(f, "edtNome")->setFocus();
+            Pressionar(Qt::Key_Return);  // OK
+            EXPECT_FALSE(f.isVisible()) << m_boxes.Requests().last().Text.toStdString();
+            id = p->FieldByName("Id")->AsLargeInt();
+        });
+        if (!caso.Confirmado)
+            outro->CommitTrans();
+        EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+        ASSERT_GT(tomado, 0);
+        EXPECT_EQ(Scalar("SELECT Codigo FROM Pessoa WHERE Id = ?", {id}).AsLargeInt(), tomado + 1);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Codigo = ?", {tomado}).AsInteger(), 1);
+    }
+}
+
+namespace {
+
+// Another computer's program writes a setting of the database (as its import does).
+void GravarConfiguracao(TExDatabaseLaz &outro, const QString &nome, const QString &valor)
+{
+    Exec(outro, "UPDATE OR INSERT INTO Config (Nome, Valor, MD5) VALUES (?, ?, ?) MATCHING (Nome)",
+         {nome, valor, TConfigGlobal::HashValor(valor)});
+}
+
+} // namespace
+
+// Another computer imports settings that turn customer registration off: this one
+// refuses a new customer at once, when the window opens and when a window opened
+// before saves one, without a restart.
+TEST_F(PessoaNoServidor, CustomerRegistrationTurnedOffOnAnotherComputerIsRefusedHereAtOnce)
+{
+    ASSERT_TRUE(ConfigGlobal().ClienteCadastrar());
+    const auto outro = Outro();
+    Incluir([&](TFormPessoaEdit &f) {
+        TExMetaDataSet *p = f.dsPrincipal();
+        p->FieldByName("Nome")->SetText(QStringLiteral("CLIENTE NOVO"));
+        p->FieldByName("TipoPessoa")->SetText(QStringLiteral("Física"));
+        p->FieldByName("CPF_CNPJ")->SetText(QStringLiteral("529.982.247-25"));
+        GravarConfiguracao(*outro, QStringLiteral("ClienteCadastrar"), QStringLiteral("0"));
+        Controle<QWidget>(f, "edtNome")->setFocus();
+        Pressionar(Qt::Key_Return);  // OK
+        ASSERT_FALSE(m_boxes.Requests().isEmpty());
+        EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pessoa WHERE Nome = 'CLIENTE NOVO'").AsInteger(), 0);
+    EXPECT_EQ(ErrorOf([&] { TFormPessoaEdit::IncluirPessoa(lista.get()); }), "Operação não permitida.");
+
+    // Turned on again there, it is allowed here again.
+    GravarConfiguracao(*outro, QStringLiteral("ClienteCadastrar"), QStringLiteral("-1"));
+    bool aberta = false;
+    Incluir([&](TFormPessoaEdit &) { aberta = true; });
+    EXPECT_TRUE(aberta);
+}
+
+// Another computer imports settings that cap the discount at 5 %: an item with 10 %
+// is refused here at its post, without a restart; 5 % goes through.
+TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    Alterar([&](TFormPedidoEdit &f) {
+        GravarConfiguracao(*outro, QStringLiteral("PercDesctoMax"), QStringLiteral("5"));
+        TExMetaDataSet *i = f.dsPedidoItem();
+        i->Append();
+        Campo(i, "Produto_Codigo")->SetText(QStringLiteral("P4"));
+        Campo(i, "PercDescto")->SetText(QStringLiteral("10"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), "Valor inválido no campo 'Desconto'.");
+        EXPECT_EQ(i->State(), dsInsert);
+        Campo(i, "PercDescto")->SetText(QStringLiteral("5"));
+        EXPECT_EQ(ErrorOf([&] { i->Post(); }), QString());
+    });
+    EXPECT_EQ(Scalar("SELECT COUNT(*) || '|' || MAX(PercDescto) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsString(),
+              "2|5.0000");
+}

@@ -3,10 +3,13 @@
 // once through a Firebird server on this machine that the benchmark starts itself,
 // and prints the server/embedded ratio at two sizes of file by default, and the
 // growth k of both over the rows of the file. Both databases must end with the same
-// rows. Its targets, printed last: the server within 1.5 times the embedded engine at
+// rows. Its targets, printed last: the server within 1.3 times the embedded engine at
 // each size and its k at most 1.1.
 //
 //   bench_import_server [--products 5000,20000] [--people 1250,5000] [--runs 3]
+//   bench_import_server --perfil servidor|embarcado [--products 20000]
+//       one import of the first size on that side alone, for a profiler; it prints
+//       the import's start and end on the monotonic clock, for perf report --time
 
 #include "BenchTable.h"
 #include "BenchTargets.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -50,7 +54,15 @@ struct Tamanho
 // One import through the program into a fresh copy of the schema database, in the
 // program folder or on the server that the program folder's installation settings
 // name.
-double Importar(const QString &arquivo, const PrivateFirebird *server, QString &resumo)
+// Seconds of the monotonic clock (perf record -k CLOCK_MONOTONIC stamps its samples so).
+double Monotonico()
+{
+    timespec agora{};
+    clock_gettime(CLOCK_MONOTONIC, &agora);
+    return static_cast<double>(agora.tv_sec) + static_cast<double>(agora.tv_nsec) / 1e9;
+}
+
+double Importar(const QString &arquivo, const PrivateFirebird *server, QString &resumo, double *periodo = nullptr)
 {
     TestProgramDir dir;
     const QString banco = server ? server->DataFile(QStringLiteral("Dados.fdb")) : dir.File(QStringLiteral("Dados.fdb"));
@@ -66,9 +78,13 @@ double Importar(const QString &arquivo, const PrivateFirebird *server, QString &
     if (!DM->Database()->Connected())
         std::abort();
     QElapsedTimer timer;
+    if (periodo)
+        periodo[0] = Monotonico();
     timer.start();
     TImporta().ImportarArquivo(arquivo);
     const double ms = BenchTable::Ms(timer.nsecsElapsed());
+    if (periodo)
+        periodo[1] = Monotonico();
     resumo = Resumo(*DM->Database());
     LiberarConfigGlobal();
     delete DM;
@@ -86,7 +102,14 @@ int main(int argc, char *argv[])
     BenchTable::Options options(3);
     options.AddSizes("products", "Products of each file.", "5000,20000");
     options.AddSizes("people", "People of each file, or one number for all (default: a quarter of the products).", "");
+    options.AddValue("perfil", "Imports the first size once, through the server (servidor) or the embedded engine "
+                     "(embarcado) alone, for a profiler.", "side");
     options.Process(app);
+    const QString perfil = options.Value("perfil");
+    if (!perfil.isEmpty() && perfil != QLatin1String("servidor") && perfil != QLatin1String("embarcado")) {
+        std::fprintf(stderr, "--perfil takes servidor or embarcado\n");
+        return 1;
+    }
     const std::vector<qint64> produtos = options.Sizes("products");
     const std::vector<qint64> pessoas = options.SizesOr("people", produtos, 4);
     const int runs = options.Runs();
@@ -98,6 +121,18 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTemporaryDir arquivos;
+    if (!perfil.isEmpty()) {
+        const QString arquivo = arquivos.filePath(QStringLiteral("QIVLUME%1.dat").arg(produtos.front()));
+        Gerar(arquivo, static_cast<int>(produtos.front()), static_cast<int>(pessoas.front()));
+        QString resumo;
+        double periodo[2] = {};
+        const double ms = Importar(arquivo, perfil == QLatin1String("servidor") ? &server : nullptr, resumo, periodo);
+        // perf report --time <start>,<end> keeps the import alone.
+        std::printf("%lld products through the %s: %.0f ms (monotonic clock %.6f to %.6f)\n",
+                    static_cast<long long>(produtos.front()),
+                    perfil == QLatin1String("servidor") ? "server" : "embedded engine", ms, periodo[0], periodo[1]);
+        return 0;
+    }
     BenchTable::Growth growth;
     BenchTable::Targets targets;
     for (size_t i = 0; i < produtos.size(); ++i) {
@@ -120,7 +155,7 @@ int main(int argc, char *argv[])
             ratios.push_back(servidor.back() / embarcado.back());
         }
         std::printf("  median server / embedded: %.2f\n", BenchTable::Median(ratios));
-        targets.Add(QStringLiteral("server / embedded at %1 products").arg(t.Produtos), BenchTable::Median(ratios), 1.5);
+        targets.Add(QStringLiteral("server / embedded at %1 products").arg(t.Produtos), BenchTable::Median(ratios), 1.3);
         growth.Add(t.Linhas(), {{"embedded", BenchTable::Median(embarcado)}, {"server", BenchTable::Median(servidor)}});
     }
     growth.Print("Over the rows of the files (medians)");

@@ -23,7 +23,21 @@ bool BlockTooLarge(const EIBDatabaseError &e)
 // The UPDATE OR INSERTs one block may hold: the engine takes 255 tables (contexts)
 // a request, three each.
 constexpr int kUpdateOrInsertRows = 80;
+// The UPDATEs and DELETEs a block the batch chooses itself holds: two contexts each.
+constexpr int kUpdateRows = 120;
 
+// The lengths a batch gives its blocks when the caller leaves it to the statement, the
+// longest first: each divides 480, so that rows queued in multiples of 480 go in whole
+// blocks, and the longest keeps an INSERT or a SELECT of one table (a context each)
+// within the engine's 255.
+constexpr int kBlockRows[] = {240, 160, 120, 80, 60, 48, 40, 32};
+// The engine compiles a block in some 0.03 ms for each parameter of each execution it
+// holds (and about two parameters' worth for the execution itself), once a length; a
+// block through a server costs a round trip of some 0.35 ms that the server spends
+// waiting. For N executions in blocks of B, N / B round trips and the compile of B
+// cost least where B x B x (parameters + 2) comes to about 12 x N.
+constexpr qint64 kRoundTripPerCompiledParam = 12;
+constexpr int kCompiledParamsPerExecution = 2;
 QString Param(int row, int position)
 {
     return QStringLiteral("P%1_%2").arg(row).arg(position);
@@ -38,12 +52,19 @@ QString Output(int row, int column)
 } // namespace
 
 TExIBBatch::TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows)
-    : m_database(database), m_sql(sql), m_groupRows(std::max(1, groupRows))
+    : m_database(database), m_sql(sql), m_groupRows(std::max(0, groupRows)), m_maxRows(kBlockRows[0])
 {
     // An UPDATE OR INSERT names its table three times: a block of more than 83 of them
     // would be refused after a costly compile. 80 divides the usual group sizes.
-    if (sql.trimmed().startsWith(QStringLiteral("UPDATE OR INSERT"), Qt::CaseInsensitive))
-        m_groupRows = std::min(m_groupRows, kUpdateOrInsertRows);
+    const QString text = sql.trimmed();
+    if (text.startsWith(QStringLiteral("UPDATE OR INSERT"), Qt::CaseInsensitive)) {
+        m_maxRows = kUpdateOrInsertRows;
+        if (m_groupRows > 0)
+            m_groupRows = std::min(m_groupRows, kUpdateOrInsertRows);
+    } else if (text.startsWith(QStringLiteral("UPDATE"), Qt::CaseInsensitive) ||
+               text.startsWith(QStringLiteral("DELETE"), Qt::CaseInsensitive)) {
+        m_maxRows = kUpdateRows;  // twice: what it reads and what it changes
+    }
 }
 
 TExIBBatch::~TExIBBatch()
@@ -65,6 +86,18 @@ void TExIBBatch::Describe()
         m_paramTypes << m_statement->ParamTypeText(i);
     for (int i = 0; i < m_statement->FieldCount(); ++i)
         m_outputTypes << m_statement->ColumnTypeText(i);
+    for (int i = 0; i < m_statement->ParamCount(); ++i)
+        m_paramNames << m_statement->ParamName(i);
+    if (m_groupRows == 0) {
+        const qint64 perExecution = m_paramTypes.size() + kCompiledParamsPerExecution;
+        m_groupRows = kBlockRows[std::size(kBlockRows) - 1];
+        for (const qint64 rows : kBlockRows) {
+            if (rows <= m_maxRows && rows * rows * perExecution <= kRoundTripPerCompiledParam * m_expected) {
+                m_groupRows = static_cast<int>(rows);
+                break;
+            }
+        }
+    }
     m_described = true;
 }
 
@@ -91,7 +124,9 @@ void TExIBBatch::SetByName(QVector<TExValue> &values, const QString &name, const
     values.resize(count);
     bool found = false;
     for (int i = 0; i < count; ++i) {
-        if (m_statement->ParamName(i).compare(name, Qt::CaseInsensitive) == 0) {
+        // Names are identifiers: of another length they differ without comparing.
+        const QString &candidate = m_paramNames[i];
+        if (candidate.size() == name.size() && candidate.compare(name, Qt::CaseInsensitive) == 0) {
             values[i] = value;
             found = true;
         }
@@ -110,7 +145,7 @@ void TExIBBatch::Add(QVector<TExValue> values)
 
 bool TExIBBatch::CanPost()
 {
-    return m_sendAhead && m_outputTypes.isEmpty() && m_database.TransCount() > 0 && m_database.Connection().CanPost();
+    return m_sendAhead && m_database.TransCount() > 0 && m_database.Connection().CanPost();
 }
 
 void TExIBBatch::Send()
@@ -125,6 +160,7 @@ void TExIBBatch::Send()
 void TExIBBatch::Clear()
 {
     m_pending.clear();
+    m_postedRows.clear();
     if (std::exchange(m_posted, false))
         m_database.Connection().DiscardPosted();
 }
@@ -136,8 +172,25 @@ void TExIBBatch::PostGroup(int rows)
         return;  // sent again in the groups the engine takes
     SetGroupParams(*block, 0, rows);
     m_posted = true;
-    block->ExecutePosted();
+    if (m_outputTypes.isEmpty())
+        block->ExecutePosted();
+    else
+        m_postedRows.append({block, block->ExecutePostedRow(), rows});
     m_pending.remove(0, rows);
+}
+
+void TExIBBatch::TakePostedRows(QVector<QVector<TExValue>> &results)
+{
+    const int columns = static_cast<int>(m_outputTypes.size());
+    for (const TPostedRow &posted : std::as_const(m_postedRows)) {
+        for (int r = 0; r < posted.Rows; ++r) {
+            QVector<TExValue> row(columns);
+            for (int c = 0; c < columns; ++c)
+                row[c] = posted.Block->RowField(*posted.Row, r * columns + c);
+            results.append(std::move(row));
+        }
+    }
+    m_postedRows.clear();
 }
 
 void TExIBBatch::SetGroupParams(TExIBStatement &block, int first, int rows)
@@ -249,7 +302,10 @@ QVector<QVector<TExValue>> TExIBBatch::Execute()
     QVector<QVector<TExValue>> results;
     if (m_pending.isEmpty() && !m_posted)
         return results;
-    const auto clear = [this] { m_pending.clear(); };
+    const auto clear = [this] {
+        m_pending.clear();
+        m_postedRows.clear();
+    };
     try {
         Describe();
         // The groups sent without waiting: their failure first, so that no group
@@ -261,6 +317,8 @@ QVector<QVector<TExValue>> TExIBBatch::Execute()
                 m_database.HandleDatabaseError(e);
                 throw;
             }
+            // The first executions' values, which came back with the groups sent ahead.
+            TakePostedRows(results);
         }
         // Outside a unit of work the executions are one, committed together.
         std::optional<TExTransGuard> unit;

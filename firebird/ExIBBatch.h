@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExIBStatement.h"
 #include "ExValue.h"
 
 #include <QString>
@@ -25,23 +26,21 @@ class TExIBStatement;
 // the groups before it stay (the caller's savepoint or transaction decides about
 // them). Outside any counted transaction the executions are committed together.
 //
-// Through a server, inside a unit of work, a batch told to send ahead (a statement
-// that returns nothing) sends each whole group as soon as it is queued, without
-// waiting for the server's end of it: the caller queues the next rows while the server
-// writes these. Their failure is raised by Execute (or by the commit), and no group
-// after a failed one runs. The groups run in the order they are sent, whatever their
-// batch: a caller whose batches depend on one another sends ahead only where what a
-// group needs was sent before it (Send sends a batch's last, shorter group).
+// Through a server, inside a unit of work, a batch told to send ahead sends each whole
+// group as soon as it is queued, without waiting for the server's end of it: the caller
+// queues the next rows while the server writes these. Their failure is raised by
+// Execute (or by the commit), and no group after a failed one runs. A statement that
+// returns values gives them with Execute, once every group sent ahead has ended. The
+// groups run in the order they are sent, whatever their batch: a caller whose batches
+// depend on one another sends ahead only where what a group needs was sent before it
+// (Send sends a batch's last, shorter group).
 class TExIBBatch
 {
 public:
     // GroupRows: the most executions in one block; fewer are sent when the engine
-    // refuses a block that large (its limit on the tables a request names). A block
-    // takes the engine about as long to compile as it is long (some 25 ms for 32
-    // executions of a statement of 30 parameters): a block of 32 saves nearly every
-    // round trip, while longer blocks cost more to compile than they save on a small
-    // import.
-    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 32);
+    // refuses a block that large (its limit on the tables a request names). Without
+    // it (0), a block holds 32, or more when the caller expects many (SetExpected).
+    TExIBBatch(TExDatabaseLaz &database, const QString &sql, int groupRows = 0);
     ~TExIBBatch();
     TExIBBatch(const TExIBBatch &) = delete;
     TExIBBatch &operator=(const TExIBBatch &) = delete;
@@ -57,6 +56,13 @@ public:
     void SetByName(QVector<TExValue> &values, const QString &name, const TExValue &value);
     // Whole groups go as soon as they are queued, without waiting (see above).
     void SetSendAhead(bool value) { m_sendAhead = value; }
+    // The executions the caller expects to queue in all, before the first: a block
+    // takes the engine about as long to compile as it has parameters, once a length,
+    // while each block through a server is a round trip. Without GroupRows, a block
+    // then holds from 32 to 240 executions (80 of an UPDATE OR INSERT, 120 of another
+    // UPDATE or a DELETE), more the more are expected and the fewer parameters each
+    // has, a length that divides 480.
+    void SetExpected(qsizetype executions) { m_expected = executions; }
     // Queues one execution with its values by position (missing ones are NULL).
     void Add(QVector<TExValue> values);
     // Sends every queued execution without waiting, where the batch sends ahead.
@@ -83,16 +89,29 @@ private:
     // groups then halved.
     TExIBStatement *BlockOrHalve(int rows);
     void RunGroup(int first, int rows, QVector<QVector<TExValue>> &results);
+    // Appends the values of the groups sent ahead, once they have ended.
+    void TakePostedRows(QVector<QVector<TExValue>> &results);
 
     TExDatabaseLaz &m_database;
     QString m_sql;
-    int m_groupRows;
+    int m_groupRows;  // 0 until the statement's parameters are known
+    int m_maxRows;  // the longest block the batch chooses itself
+    qsizetype m_expected = 0;
     std::unique_ptr<TExIBStatement> m_statement;  // the statement itself, for its description
     bool m_described = false;
     bool m_scalar = false;  // a SELECT: its value is assigned
-    QStringList m_paramTypes, m_outputTypes;
+    QStringList m_paramTypes, m_outputTypes, m_paramNames;
     QVector<QVector<TExValue>> m_pending;
     bool m_sendAhead = false;
     bool m_posted = false;  // groups sent without waiting since the last Execute
+    // The groups sent ahead of a statement that returns values, in order, with the row
+    // each gives back once it has ended.
+    struct TPostedRow
+    {
+        TExIBStatement *Block;
+        TExIBPostedRow Row;
+        int Rows;
+    };
+    QVector<TPostedRow> m_postedRows;
     std::map<int, std::unique_ptr<TExIBStatement>> m_blocks;
 };

@@ -782,39 +782,78 @@ void TExIBStatement::ExecuteOneRow()
 
 void TExIBStatement::ExecutePosted()
 {
-    if (!m_connection || !m_connection->CanPost()) {
+    if (!Post(nullptr))
         Execute();
-        return;
-    }
+}
+
+TExIBPostedRow TExIBStatement::ExecutePostedRow()
+{
+    std::shared_ptr<QByteArray> posted;
+    if (Post(&posted))
+        return posted;
+    ExecuteOneRow();
+    CheckCurrentRow();
+    auto row = std::make_shared<QByteArray>(m_row);
+    Close();
+    return row;
+}
+
+TExValue TExIBStatement::RowField(const QByteArray &row, int index)
+{
+    const TExIBColumn &c = Column(index);
+    if (row.size() != m_row.size())
+        throw EDatabaseError(QStringLiteral("A execução enviada adiante não deu sua linha: uma execução anterior "
+                                            "falhou."),
+                             m_sql);
+    TExValue value;
+    Decode(c, row.constData(), value);
+    return value;
+}
+
+bool TExIBStatement::Post(std::shared_ptr<QByteArray> *row)
+{
+    if (!m_connection || !m_connection->CanPost())
+        return false;
+    // The call owns what it uses: the statement and the transaction stay alive however
+    // the caller goes on, the values are its own copy, and the row it gives back is
+    // written into a buffer it shares with the caller, read only once it has ended.
+    struct TPosted
+    {
+        TExFbRef<Firebird::IStatement> Statement;
+        TExFbRef<Firebird::ITransaction> Transaction;
+        TExFbRef<Firebird::IMessageMetadata> InMeta;
+        TExFbRef<Firebird::IMessageMetadata> OutMeta;  // none when no row comes back
+        QByteArray Input;
+        std::shared_ptr<QByteArray> Row;
+        QString SourceName, SQL;
+
+        qsizetype RowLength = 0;
+
+        static void Run(TPosted &s)
+        {
+            ExFb::Status status;
+            try {
+                // The row is given only whole: one that did not run stays empty.
+                QByteArray row(s.RowLength, '\0');
+                s.Statement->execute(&status, s.Transaction.Get(), s.InMeta.Get(), s.Input.data(), s.OutMeta.Get(),
+                                     s.Row ? row.data() : nullptr);
+                if (s.Row)
+                    *s.Row = std::move(row);
+            } catch (const Firebird::FbException &e) {
+                ExFb::RaiseStatus(s.SourceName, QStringLiteral("Execute"), e.getStatus(), s.SQL);
+            }
+        }
+    };
     bool posted = false;
+    const bool returnsRow = row != nullptr;
     auto prepare = [this] {
         Prepare();
         return !IsSelectType(Type());
     };
-    auto execute = [this, &posted] {
-        if (IsSelectType(Type()) || !Columns().isEmpty() || m_prepared->ChangesSchema() || !Transaction().Handle())
+    auto execute = [this, returnsRow, row, &posted] {
+        // A posted execution gives back at most one row, which the caller asked for.
+        if (Columns().isEmpty() == returnsRow || m_prepared->ChangesSchema() || !Transaction().Handle())
             return;
-        // The call owns what it uses: the statement and the transaction stay alive
-        // however the caller goes on, and the values are its own copy.
-        struct TPosted
-        {
-            TExFbRef<Firebird::IStatement> Statement;
-            TExFbRef<Firebird::ITransaction> Transaction;
-            TExFbRef<Firebird::IMessageMetadata> InMeta;
-            QByteArray Input;
-            QString SourceName, SQL;
-
-            static void Run(TPosted &s)
-            {
-                ExFb::Status status;
-                try {
-                    s.Statement->execute(&status, s.Transaction.Get(), s.InMeta.Get(), s.Input.data(), nullptr,
-                                         nullptr);
-                } catch (const Firebird::FbException &e) {
-                    ExFb::RaiseStatus(s.SourceName, QStringLiteral("Execute"), e.getStatus(), s.SQL);
-                }
-            }
-        };
         auto call = std::make_shared<TPosted>();
         try {
             call->InMeta = BuildInput(call->Input);
@@ -824,6 +863,12 @@ void TExIBStatement::ExecutePosted()
         m_connection->LogEvent(detExecute, m_sql);
         call->Statement = m_prepared->Statement.Share();
         call->Transaction = Transaction().ShareHandle();
+        if (returnsRow) {
+            call->OutMeta = m_prepared->OutMeta.Share();
+            call->Row = std::make_shared<QByteArray>();
+            call->RowLength = m_row.size();
+            *row = call->Row;
+        }
         call->SourceName = m_connection->SourceName();
         call->SQL = m_sql;
         m_rowsAffected = 0;
@@ -833,8 +878,7 @@ void TExIBStatement::ExecutePosted()
         posted = true;
     };
     RunHosted(prepare, execute);
-    if (!posted)
-        Execute();
+    return posted;
 }
 
 void TExIBStatement::Open()

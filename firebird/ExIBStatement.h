@@ -16,6 +16,8 @@
 
 class TExIBConnection;
 class TExIBTransaction;
+// The row an execution sent ahead gives back (see TExIBStatement::ExecutePostedRow).
+using TExIBPostedRow = std::shared_ptr<const QByteArray>;
 struct TExRowShare;
 namespace ExFb {
 class Status;
@@ -81,6 +83,14 @@ public:
     // Its count of rows is not known. Anywhere else, and for any other statement, it
     // is Execute.
     void ExecutePosted();
+    // As ExecutePosted, for a statement that gives back one row (a RETURNING, a block
+    // that suspends once): the row is there once the connection's WaitPosted has
+    // returned, to be read with RowField; never before. An execution that did not run
+    // (one posted before it failed) leaves it empty, and RowField raises. Anywhere calls
+    // cannot be posted, the statement runs at once and its row is there on return.
+    TExIBPostedRow ExecutePostedRow();
+    // A column of a row ExecutePostedRow gave.
+    TExValue RowField(const QByteArray &row, int index);
     bool Active() const { return m_active; }
     // A result set is open on the engine (a returned row alone holds none).
     bool CursorOpen() const { return static_cast<bool>(m_cursor); }
@@ -125,6 +135,10 @@ private:
     struct TFetchCall;
     struct TRowsCall;
     struct TBlobCall;
+    // Posts the execution (see ExecutePosted), with Row the buffer its row comes back
+    // in; false where it cannot be posted: calls that are not, a statement of another
+    // kind, a schema change, no transaction.
+    bool Post(std::shared_ptr<QByteArray> *row);
     void CloseCursor();
     void FetchAhead();
     // The connection ends the cursor's transaction or the connection itself.

@@ -72,7 +72,8 @@ private:
     // Finds in a few requests the Ids the references of Linhas name that no row before
     // found, for the rows to take from m_ids. A group never refers to its own table.
     void ResolverReferencias(const TLinhas &linhas, const TExIntercambioTabela &tabela);
-    // The batch of a statement, kept for the import.
+    // The batch of a statement, kept for the import; its blocks sized for a table of
+    // the rows of the table EmGrupos writes when it is first used.
     TExIBBatch &Lote(const QString &sql);
     // One execution's values of a row's fields, the others NULL.
     QVector<TExValue> ValoresLote(TExIBBatch &lote, const TExXMLNodes &linha, const TExIntercambioTabela &tabela,
@@ -86,6 +87,7 @@ private:
     std::function<void()> m_entreLinhas;
     QHash<QString, std::shared_ptr<TExIBStatement>> m_comandos;
     QHash<QString, std::shared_ptr<TExIBBatch>> m_lotes;
+    qsizetype m_linhasDaTabela = 0;  // of the table EmGrupos writes
     // Ids already resolved in this import, by table and UUID.
     QHash<QString, QHash<QString, TExValue>> m_ids;
 };

@@ -17,7 +17,8 @@
 namespace {
 
 // Rows of one group: a savepoint and a few requests each. Whole blocks of the
-// batches (32 executions) make it: only a table's last group may end in a shorter one.
+// batches (their lengths divide 480) make it: only a table's last group may end in a
+// shorter one.
 constexpr qsizetype kLinhasPorGrupo = 480;
 
 const QString kSavepoint = QStringLiteral("SAVEPOINT IMPORTACAO_GRUPO");
@@ -63,8 +64,12 @@ TExIBBatch &TImportaGravacao::Lote(const QString &sql)
     std::shared_ptr<TExIBBatch> &lote = m_lotes[sql];
     if (!lote) {
         lote = std::make_shared<TExIBBatch>(m_database, sql);
+        // A table's statements, its parts' and its lookups' run about as often as it
+        // has rows.
+        lote->SetExpected(m_linhasDaTabela);
         // A group's tables are sent one after another, each after the rows it refers
-        // to: its writes can go without waiting.
+        // to and each lookup after the rows it looks for: its blocks go without waiting,
+        // and the values they find or return come back at the batch's Execute.
         lote->SetSendAhead(true);
     }
     return *lote;
@@ -82,6 +87,7 @@ void TImportaGravacao::EmGrupos(const TLinhas &linhas, const std::function<bool(
         }
         return;
     }
+    m_linhasDaTabela = linhas.size();
     for (qsizetype inicio = 0; inicio < linhas.size(); inicio += kLinhasPorGrupo) {
         const TLinhas grupo = linhas.mid(inicio, kLinhasPorGrupo);
         Comando(kSavepoint).Execute();

@@ -44,6 +44,17 @@ protected:
         return db;
     }
 
+    // Products whose key a trigger gives, each known by its UUID.
+    static void CriarProdutos(TExDatabaseLaz &db, int descricao)
+    {
+        Exec(db, QStringLiteral("CREATE TABLE Produto (Id INTEGER NOT NULL PRIMARY KEY, UUID VARCHAR(36) NOT NULL "
+                                "UNIQUE, Descricao VARCHAR(%1))")
+                     .arg(descricao));
+        Exec(db, "CREATE GENERATOR SQ_Produto");
+        Exec(db, "CREATE TRIGGER TR_Produto FOR Produto BEFORE INSERT AS BEGIN "
+                 "IF (NEW.Id IS NULL) THEN NEW.Id = NEXT VALUE FOR SQ_Produto; END");
+    }
+
     // The program's folder, where the log goes.
     TestProgramDir programa;
     PrivateFirebird server;
@@ -131,11 +142,7 @@ TEST_F(ServidorFirebird, TheBackupIsMadeByTheServerThroughItsServicesAndRestores
 TEST_F(ServidorFirebird, ABatchSendsItsExecutionsInBlocksAndGetsBackEachReturnedKey)
 {
     auto db = Computador();
-    Exec(*db, "CREATE TABLE Produto (Id INTEGER NOT NULL PRIMARY KEY, UUID VARCHAR(36) NOT NULL UNIQUE, "
-              "Descricao VARCHAR(120))");
-    Exec(*db, "CREATE GENERATOR SQ_Produto");
-    Exec(*db, "CREATE TRIGGER TR_Produto FOR Produto BEFORE INSERT AS BEGIN "
-              "IF (NEW.Id IS NULL) THEN NEW.Id = NEXT VALUE FOR SQ_Produto; END");
+    CriarProdutos(*db, 120);
     TExTransGuard unit(*db);
     TExIBBatch batch(*db, "UPDATE OR INSERT INTO Produto (UUID, Descricao) VALUES (:UUID, :Descricao) "
                           "MATCHING (UUID) RETURNING Id");
@@ -261,6 +268,108 @@ TEST_F(ServidorFirebird, GroupsSentAheadRaiseTheirFailureAtExecuteOrAtTheCommitA
         unit.Commit();
     }
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Item WHERE Id = 200").AsInteger(), 1);
+}
+
+TEST_F(ServidorFirebird, ABatchThatExpectsManyExecutionsPutsMoreInABlockTheFewerParametersEachHas)
+{
+    auto setup = Computador();
+    Exec(*setup, "CREATE TABLE Item (Id INTEGER NOT NULL PRIMARY KEY, A INTEGER, B INTEGER, C INTEGER, "
+                 "D VARCHAR(10), E VARCHAR(10))");
+    TcpRelay rede(server.Port());
+    auto db = PelaRede(rede);
+    db->Open();
+    const QString lookup = QStringLiteral("SELECT D FROM Item WHERE Id = :Id");
+    QStringList muitos;  // thirty parameters
+    for (int i = 1; i <= 30; ++i)
+        muitos << QStringLiteral(":P%1").arg(i);
+    const struct
+    {
+        const char *Nome;
+        QString SQL;
+        qsizetype Esperadas;
+        int Pedidos;  // for 480 executions, once the blocks are prepared
+        bool Valores;  // one value back for each execution
+    } casos[] = {
+        {"none expected: blocks of 32", lookup, 0, 15, true},
+        {"a few hundred expected", lookup, 480, 12, true},
+        {"many expected", lookup, 48000, 2, true},
+        {"many of four parameters", QStringLiteral("INSERT INTO Item (Id, A, B, C) VALUES (:Id, :A, :B, :C)"), 48000,
+         2, false},
+        {"many of thirty parameters",
+         QStringLiteral("SELECT COUNT(*) FROM Item WHERE Id IN (%1)").arg(muitos.join(", ")), 48000, 4, true},
+        {"many UPDATEs, two contexts each",
+         QStringLiteral("UPDATE Item SET A = :A, B = :B, C = :C, D = :D, E = :E WHERE Id = :Id"), 48000, 4, false},
+        {"many UPDATE OR INSERTs, three contexts each",
+         QStringLiteral("UPDATE OR INSERT INTO Item (Id, D) VALUES (:Id, :D) MATCHING (Id)"), 48000, 6, false},
+    };
+    TExTransGuard unit(*db);
+    int rodada = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Nome);
+        TExIBBatch batch(*db, c.SQL);
+        batch.SetExpected(c.Esperadas);
+        int pedidos = -1;
+        for (int vez = 0; vez < 2; ++vez, ++rodada) {
+            for (int i = 0; i < 480; ++i) {
+                QVector<TExValue> values = batch.NewRow();
+                for (int k = 0; k < values.size(); ++k)
+                    values[k] = qint64(rodada * 1000 + i + k);
+                batch.Add(std::move(values));
+            }
+            const int antes = rede.Requests();
+            EXPECT_EQ(batch.Execute().size(), c.Valores ? 480 : 0);
+            pedidos = rede.Requests() - antes;
+        }
+        EXPECT_EQ(pedidos, c.Pedidos);
+    }
+    unit.Commit();
+}
+
+TEST_F(ServidorFirebird, ABatchSentAheadThatReturnsValuesGivesThemInOrderOnceItsGroupsHaveEnded)
+{
+    auto db = Computador();
+    CriarProdutos(*db, 10);
+    const QString upsert = QStringLiteral(
+        "UPDATE OR INSERT INTO Produto (UUID, Descricao) VALUES (:UUID, :Descricao) MATCHING (UUID) RETURNING Id");
+    {
+        TExTransGuard unit(*db);
+        TExIBBatch batch(*db, upsert, 20);
+        batch.SetSendAhead(true);
+        for (int i = 0; i < 110; ++i)
+            batch.Add({QStringLiteral("P-%1").arg(i % 90), QStringLiteral("número %1").arg(i)});
+        EXPECT_EQ(batch.Pending(), 10) << "five whole groups went ahead";
+        const auto ids = batch.Execute();
+        ASSERT_EQ(ids.size(), 110u);
+        for (int i = 0; i < 110; ++i)
+            EXPECT_EQ(ids[i][0].AsLargeInt(), i % 90 + 1) << i;
+        unit.Commit();
+    }
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto").AsInteger(), 90);
+    EXPECT_EQ(Scalar(*db, "SELECT Descricao FROM Produto WHERE Id = 3").AsString(), "número 92");
+
+    // A group that failed: the groups sent after it, of any batch, never ran, and give
+    // no values, whichever batch's Execute told the failure.
+    TExTransGuard unit(*db);
+    TExIBBatch writes(*db, upsert, 20), keys(*db, upsert, 20);
+    writes.SetSendAhead(true);
+    keys.SetSendAhead(true);
+    for (int i = 0; i < 20; ++i)
+        writes.Add({QStringLiteral("N-%1").arg(i), i == 7 ? QStringLiteral("longo demais") : QStringLiteral("ok")});
+    for (int i = 0; i < 40; ++i)
+        keys.Add({QStringLiteral("K-%1").arg(i), QStringLiteral("ok")});
+    EXPECT_EQ(keys.Pending(), 0);
+    const DbError error = DbErrorOf([&] { writes.Execute(); });
+    EXPECT_TRUE(error.Message.contains("string right truncation")) << error.Message.toStdString();
+    QString skipped;
+    try {
+        keys.Execute();
+    } catch (const EDatabaseError &e) {
+        skipped = e.Message();
+    }
+    EXPECT_EQ(skipped, "A execução enviada adiante não deu sua linha: uma execução anterior falhou.")
+        << "no values for groups that never ran";
+    EXPECT_EQ(keys.Pending(), 0);
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM Produto WHERE UUID STARTING WITH 'K-'").AsInteger(), 0);
 }
 
 TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)

@@ -146,6 +146,35 @@ TEST_F(ServidorRede, AServerThatDiesDuringAnImportIsToldAndTheImportIsUndoneAndC
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Produto WHERE Importado = 1").AsInteger(), 2000);
 }
 
+TEST_F(ServidorRede, AnImportSendsItsRowsToTheServerManyToARequest)
+{
+    // In each request the server waits for the program and the program for the server:
+    // beyond what any import asks (settings, marks, statements to prepare), the rows of
+    // a larger file take few more.
+    const auto pedidos = [this](const QString &arquivo) {
+        const int antes = rede.Requests();
+        Importar(arquivo);
+        return rede.Requests() - antes;
+    };
+    const QString menor = Arquivo(480, 960);
+    const QString maior = Arquivo(960, 1920);  // the rows of the smaller again, and as many new
+    Importar(menor);  // what the next imports find prepared is the same
+    const int doMenor = pedidos(menor);
+    const int doMaior = pedidos(maior);
+    // The rows of a file: each person with a physical person, two phones and an e-mail
+    // address; each product with two coefficients and a promotion.
+    const auto linhas = [](int pessoas, int produtos) { return pessoas * 5 + produtos * 4; };
+    EXPECT_EQ(Scalar("SELECT (SELECT COUNT(*) FROM Pessoa) + (SELECT COUNT(*) FROM PessoaFisica) + "
+                     "(SELECT COUNT(*) FROM PessoaTelefone) + (SELECT COUNT(*) FROM PessoaInternet) + "
+                     "(SELECT COUNT(*) FROM Produto) + (SELECT COUNT(*) FROM TabelaPrecoProd) + "
+                     "(SELECT COUNT(*) FROM Promocao) FROM RDB$DATABASE")
+                  .AsInteger(),
+              linhas(960, 1920));
+    const int mais = linhas(960, 1920) - linhas(480, 960);
+    std::printf("%d requests for %d rows, %d for %d rows\n", doMenor, linhas(480, 960), doMaior, linhas(960, 1920));
+    EXPECT_LT((doMaior - doMenor) * 30, mais) << doMenor << " and " << doMaior << " requests";
+}
+
 TEST_F(Servidor, AnImportThatMeetsRowsAnotherComputerHoldsOrASecondImportIsRefusedNamingTheImport)
 {
     Importar(Arquivo(10, 10));

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <exception>
+#include <numeric>
 #include <utility>
 
 // The grid's own view of the data set: editing state, field changes, the writing
@@ -175,7 +176,7 @@ QList<int> TExDBGrid::ShownWidths() const
     // A grid that stretches its columns fits them itself.
     if (m_exOptions.Has(dgAutoColWidths))
         return widths;
-    QList<int> visible, own, floors, lastFloors;
+    QList<int> visible, own;
     for (int i = 0; i < m_columns.Count(); ++i) {
         const TExDBGridColumn &c = m_columns[i];
         if (!c.Visible || isColumnHidden(i))
@@ -184,24 +185,37 @@ QList<int> TExDBGrid::ShownWidths() const
         // stretched) shows as it is.
         if (c.Width != c.DefaultWidth)
             return widths;
-        // Values of text give way, to half their width and their title first, further
-        // when they must; codes, numbers, dates and check boxes show whole.
-        const bool text = c.Field && c.Field->IsText() && !IsBooleanColumn(i) &&
-                          !m_keepWidthFields.contains(c.FieldName, Qt::CaseInsensitive);
         visible << i;
         own << c.Width;
-        floors << (text ? ExDBGridNarrowestWidth(c.Width, c.Title, fontMetrics()) : c.Width);
-        lastFloors << (text ? ExDBGridLeastWidth(c.Width, fontMetrics()) : c.Width);
     }
     // The client width as it is once rows fill the grid and its scroll bar shows, so
     // that no column goes under the bar as rows come.
     int available = viewport()->width();
     if (!verticalScrollBar()->isVisibleTo(this))
         available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QList<int> fitted = ExDBGridFitWidths(own, floors, lastFloors, available);
+    QList<int> fitted = FittedWidths(visible, own, available, false);
+    if (fitted == own && std::accumulate(own.cbegin(), own.cend(), 0LL) > available)
+        fitted = FittedWidths(visible, own, available, true);
     for (qsizetype k = 0; k < visible.size(); ++k)
         widths[visible[k]] = fitted[k];
     return widths;
+}
+
+QList<int> TExDBGrid::FittedWidths(const QList<int> &columns, const QList<int> &own, int available,
+                                   bool giveWayLast) const
+{
+    QList<int> floors, lastFloors;
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const TExDBGridColumn &c = m_columns[columns[k]];
+        // Values of text give way, to half their width and their title first, further
+        // when they must; codes, numbers, dates and check boxes show whole.
+        const bool kept = m_keepWidthFields.contains(c.FieldName, Qt::CaseInsensitive) &&
+                          !(giveWayLast && m_giveWayLastFields.contains(c.FieldName, Qt::CaseInsensitive));
+        const bool text = c.Field && c.Field->IsText() && !IsBooleanColumn(columns[k]) && !kept;
+        floors << (text ? ExDBGridNarrowestWidth(own[k], c.Title, fontMetrics()) : own[k]);
+        lastFloors << (text ? ExDBGridLeastWidth(own[k], fontMetrics()) : own[k]);
+    }
+    return ExDBGridFitWidths(own, floors, lastFloors, available);
 }
 
 void TExDBGrid::SetColumnWidth(int column, int width)
@@ -256,6 +270,12 @@ void TExDBGrid::SetBooleanFields(const QStringList &lines)
 void TExDBGrid::SetKeepWidthFields(const QStringList &names)
 {
     m_keepWidthFields = names;
+    ApplyWidths();
+}
+
+void TExDBGrid::SetGiveWayLastFields(const QStringList &names)
+{
+    m_giveWayLastFields = names;
     ApplyWidths();
 }
 

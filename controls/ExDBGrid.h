@@ -69,6 +69,11 @@ public:
     // others. Numbers, dates and check boxes always keep theirs.
     QStringList KeepWidthFields() const { return m_keepWidthFields; }
     void SetKeepWidthFields(const QStringList &names);
+    // Of those, the ones that keep their width only while the other texts' giving way
+    // brings every column into view, and give way with them when it does not: codes
+    // beside the one the user types, on a screen too narrow for every code.
+    QStringList GiveWayLastFields() const { return m_giveWayLastFields; }
+    void SetGiveWayLastFields(const QStringList &names);
     QKeySequence ButtonShortCut() const { return m_buttonShortCut; }
     void SetButtonShortCut(const QKeySequence &key) { m_buttonShortCut = key; }
     const TExDBGridColors &Colors() const { return m_colors; }
@@ -167,6 +172,9 @@ private:
     // The columns' own widths, or, while every column stands at its default width and
     // together they are wider than the grid, narrower ones that bring all into view.
     QList<int> ShownWidths() const;
+    // The widths of Columns (their own widths Own) brought into Available, the fields
+    // that give way last among the texts when GiveWayLast.
+    QList<int> FittedWidths(const QList<int> &columns, const QList<int> &own, int available, bool giveWayLast) const;
     void ApplyOptions();
     void SyncToDataSet(int row);
     void UpdateBooleanColumns();
@@ -189,6 +197,7 @@ private:
     QStringList m_autoColWidths;
     QStringList m_booleanFields;
     QStringList m_keepWidthFields;
+    QStringList m_giveWayLastFields;
     QKeySequence m_buttonShortCut = QKeySequence(Qt::ALT | Qt::Key_Down);
     TExDBGridColors m_colors;
     TExDBGridCommands m_commands = TExDBGridCommands::All(kExDBGridCommandCount);

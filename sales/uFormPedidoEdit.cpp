@@ -16,6 +16,7 @@
 #include "ExQuery.h"
 #include "ExSeams.h"
 #include "ExTransGuard.h"
+#include "ExVCLUtil.h"
 #include "uCodigos.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
@@ -186,6 +187,10 @@ void TFormPedidoEdit::CriarItens()
                                                dgRowLines, dgTabs});
     m_grdPedidoItem->SetExOptions(TExDBGridOptions{dgCalculatedColor, dgReadOnlyColor, dgCurrentRowColor,
                                                    dgZebraColor, dgAppendOnKeyReturn});
+    // On a screen too narrow for every code beside the description, the bar code and the
+    // reference give way after it: the code typed, the quantity, the price and the
+    // total stay in view.
+    m_grdPedidoItem->SetGiveWayLastFields({QStringLiteral("Produto_CodigoBarras"), QStringLiteral("Produto_Referencia")});
     m_grdPedidoItem->OnLayoutChanged = [this](QObject *) { AplicarBotoesGrade(); };
     m_grdPedidoItem->OnEditButtonClick = [this](QObject *) { grdPedidoItemEditButtonClick(); };
     // The columns are made again with the fields; their buttons follow.
@@ -225,12 +230,14 @@ void TFormPedidoEdit::FormCreate()
 
 void TFormPedidoEdit::FormShow()
 {
-    // As wide as the grid needs (within the work area), at most 600 high.
+    // As wide as the grid needs, at most 600 high, and with its frame within the work
+    // area: the title bar stays on screen.
     const QRect area = ExWorkArea();
+    const QSize moldura = FormFrameExtra(this);
     constexpr int margem = 2;
-    const int largura = std::min(area.width(), m_grdPedidoItem->GetRequiredWidth() + 2 * margem);
-    const int altura = std::min(area.height(), 600) - pnlRodape()->height();
-    Cliente()->setFixedSize(std::max(largura, 690), altura);
+    const int largura = std::max(m_grdPedidoItem->GetRequiredWidth() + 2 * margem, 690);
+    const int altura = std::min(area.height() - moldura.height(), 600) - pnlRodape()->height();
+    Cliente()->setFixedSize(std::min(area.width() - moldura.width(), largura), altura);
     // The fields at the right edge of the header reach it.
     for (QWidget *w : {static_cast<QWidget *>(m_edtObs), static_cast<QWidget *>(
                            m_pnlCabecalho->findChild<TExDBEdit *>(QStringLiteral("edtCliente_NomeUsual")))})

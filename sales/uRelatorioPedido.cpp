@@ -46,11 +46,12 @@ QString Amount(Currency value)
     return FormatDecimalText(value, 14, true);
 }
 
-// A quantity as the order holds it: no decimals when it is whole, up to three
-// otherwise; more than 8 characters are eight question marks.
-QString Quantity(Currency value, qsizetype width)
+// A quantity as the order holds it, right-aligned in Width: no decimals when it is
+// whole, up to three otherwise; one wider than its column shows Width question marks
+// rather than losing digits.
+QString Quantity(Currency value, quint8 width)
 {
-    return StrPadLeft(FormatNumberText(QStringLiteral("#,##0.###"), value, 8, true), width);
+    return FormatNumberText(QStringLiteral("#,##0.###"), value, width, true);
 }
 
 // Appends Text cut or padded with blanks to Width characters, as StrPadRight gives

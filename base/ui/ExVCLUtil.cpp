@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMargins>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -19,10 +20,40 @@
 
 namespace {
 
-// Width and height that the frame adds to the window's client area.
-QSize FrameExtra(const QWidget *form)
+// The frame's width on each side of the window: none before the window manager framed it.
+QMargins OwnFrameMargins(const QWidget *form)
 {
-    return form->frameGeometry().size() - form->geometry().size();
+    const QRect frame = form->frameGeometry(), client = form->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+// A window that the window manager gives a title bar and borders.
+bool TakesFrame(const QWidget *form)
+{
+    return !form->windowFlags().testFlag(Qt::FramelessWindowHint) &&
+           (form->windowType() == Qt::Window || form->windowType() == Qt::Dialog);
+}
+
+bool Framed(const QWidget *form)
+{
+    return form->isVisible() && TakesFrame(form) && !OwnFrameMargins(form).isNull();
+}
+
+// The window's frame, or, before it has one, that of another framed window of the
+// program, the active one first.
+QMargins FrameMargins(const QWidget *form)
+{
+    const QMargins own = OwnFrameMargins(form);
+    if (!own.isNull() || !TakesFrame(form))
+        return own;
+    if (const QWidget *active = QApplication::activeWindow(); active && active != form && Framed(active))
+        return OwnFrameMargins(active);
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != form && Framed(other))
+            return OwnFrameMargins(other);
+    }
+    return own;
 }
 
 void ProcessMessages()
@@ -37,9 +68,15 @@ QRect GetWorkArea()
     return ExWorkArea();
 }
 
+QSize FormFrameExtra(const QWidget *form)
+{
+    const QMargins margins = FrameMargins(form);
+    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
 QRect GetFormOuterBounds(const QWidget *form)
 {
-    return form->frameGeometry();
+    return QRect(form->frameGeometry().topLeft(), form->size() + FormFrameExtra(form));
 }
 
 QRect ClipToWorkArea(const QRect &rect)
@@ -50,8 +87,16 @@ QRect ClipToWorkArea(const QRect &rect)
 void SetFormOuterBounds(QWidget *form, const QRect &rect)
 {
     const QRect clipped = ClipToWorkArea(rect);
-    const QSize extra = FrameExtra(form);
-    form->move(clipped.topLeft());  // a window's position is its frame's
+    const QSize extra = FormFrameExtra(form);
+    // A window's position is its frame's; but a window made before the window manager
+    // framed it is placed by its client area (Qt adds the frame it knows, none yet), so
+    // that its title bar would go above the place meant for it.
+    QPoint position = clipped.topLeft();
+    if (form->testAttribute(Qt::WA_WState_Created) && OwnFrameMargins(form).isNull()) {
+        const QMargins margins = FrameMargins(form);
+        position += QPoint(margins.left(), margins.top());
+    }
+    form->move(position);
     form->resize(clipped.width() - extra.width(), clipped.height() - extra.height());
 }
 

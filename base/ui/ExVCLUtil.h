@@ -16,6 +16,11 @@ QRect GetWorkArea();
 
 // Centres a window on the work area, clipped to it, frame included.
 void CenterForm(QWidget *form);
+// Width and height that the frame (title bar and borders) adds to the window. A window
+// about to be shown for the first time has no frame yet: it takes that of another
+// framed window of the program, the active one first, as the window manager frames
+// its windows alike.
+QSize FormFrameExtra(const QWidget *form);
 // The window's bounds with its frame (title bar and borders).
 QRect GetFormOuterBounds(const QWidget *form);
 // Places the window so that its frame fills Rect clipped to the work area.

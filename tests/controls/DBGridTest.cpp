@@ -523,6 +523,55 @@ TEST(GridColumns, TextsNarrowFurtherWhenHalfTheirWidthIsNotEnoughButCodesShowWho
     EXPECT_LT(grid.columnWidth(0), largura("Codigo"));
 }
 
+// A code that gives way last keeps its width while the texts' giving way brings every
+// column into view; on a grid narrower still it gives way with them, so that the code
+// typed and the price stay in view, whole.
+TEST(GridColumns, ACodeThatGivesWayLastKeepsItsWidthUntilTheTextsAloneCannotMakeRoom)
+{
+    TExClientDataSet ds;
+    ds.FieldDefs().Add("Codigo", TExFieldType::ftString, 14);
+    ds.FieldDefs().Add("CodigoBarras", TExFieldType::ftString, 14);
+    ds.FieldDefs().Add("Descricao", TExFieldType::ftString, 50);
+    ds.FieldDefs().Add("Preco", TExFieldType::ftBCD);
+    ds.Open();
+    ds.FieldByName("Descricao")->SetDisplayWidth(50);
+    ds.FieldByName("Preco")->SetDisplayFormat("#,##0.00");
+    ds.FieldByName("Preco")->SetDisplayWidth(12);
+    ds.Append();
+    ds.FieldByName("Codigo")->SetValue(QStringLiteral("P-000000000001"));
+    ds.FieldByName("CodigoBarras")->SetValue(QStringLiteral("78912345678905"));
+    ds.FieldByName("Descricao")->SetValue(QStringLiteral("PARAFUSO SEXTAVADO DE ACO INOX 10 MM"));
+    ds.FieldByName("Preco")->SetValue(*Currency::TryParse(u"9999999.99"));
+    ds.Post();
+    TExDataSource source;
+    source.SetDataSet(&ds);
+    TExDBGrid grid;
+    grid.SetKeepWidthFields({"Codigo", "CodigoBarras"});
+    grid.SetGiveWayLastFields({"codigobarras"});  // without regard to case
+    grid.SetDataSource(&source);
+    grid.show();
+    const auto largura = [&](const char *campo) { return grid.Columns()[grid.Columns().IndexOf(campo)].DefaultWidth; };
+    const int codigos = largura("Codigo") + largura("CodigoBarras") + largura("Preco");
+    const struct
+    {
+        const char *caso;
+        int colunas;  // the width the columns get
+        bool barrasInteiro;
+    } casos[] = {
+        {"the description alone makes room", codigos + 80, true},
+        {"the bar code too must give way", largura("Codigo") + largura("Preco") + 100, false},
+    };
+    for (const auto &c : casos) {
+        grid.resize(c.colunas + grid.GetChromeWidth(), 200);
+        QApplication::processEvents();
+        EXPECT_EQ(ColumnsOutOfView(grid).filter(QStringLiteral("out of view")), QStringList()) << c.caso;
+        EXPECT_EQ(CellsCut(grid, {"Codigo", "Preco"}), QStringList()) << c.caso;
+        EXPECT_EQ(grid.columnWidth(0), largura("Codigo")) << c.caso;
+        EXPECT_EQ(grid.columnWidth(1) == largura("CodigoBarras"), c.barrasInteiro) << c.caso;
+        EXPECT_LT(grid.columnWidth(2), largura("Descricao") / 2) << c.caso;
+    }
+}
+
 TEST_F(GridFixture, AColumnTheUserResizesKeepsTheLayoutShownAndNarrowedWidthsAreNotSaved)
 {
     TestProgramDir dir;

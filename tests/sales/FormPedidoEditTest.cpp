@@ -196,8 +196,9 @@ TEST_F(FormPedidoEdit, TheWindowOpensOnTheCustomerCodeAndATypedCodeFillsTheCusto
         EXPECT_LE(f.height(), 600);
         for (const char *oculto : {"Id", "Pedido_Id", "Produto_Id"})
             EXPECT_EQ(f.grdPedidoItem()->Columns().IndexOf(QString::fromLatin1(oculto)), -1) << "hidden: " << oculto;
-        EXPECT_EQ(f.width(), std::min(ExWorkArea().width(), f.grdPedidoItem()->GetRequiredWidth() + 4))
-            << "as wide as the grid needs, within the work area";
+        const int moldura = f.frameGeometry().width() - f.width();
+        EXPECT_EQ(f.width(), std::min(ExWorkArea().width() - moldura, f.grdPedidoItem()->GetRequiredWidth() + 4))
+            << "as wide as the grid needs, its frame within the work area";
         Digitar(QStringLiteral("101"));
         Tecla(Qt::Key_Tab);
         EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Cobrar antes")}) << "the customer's warning first";

@@ -95,6 +95,8 @@ protected:
         Dialogos = [this](QDialog &dialog) { return m_previa.Responder(dialog); };
     }
 
+    void ImprimirComoDigitado(const QList<QStringList> &itens, const QString &totalVenda, const QStringList &linhas);
+
     PreviaDoPedido m_previa;
     QStringList &m_janelas = m_previa.Janelas;
     QStringList &m_paginas = m_previa.Paginas;
@@ -125,10 +127,11 @@ TEST_F(ImprimirPedido, AnOrderWithoutItemsIsRefusedWithItsMessage)
     EXPECT_EQ(m_boxes.Requests()[0].Text, QStringLiteral("Pedido sem produto."));
 }
 
-// An order typed in its window with a whole and a fractional quantity, printed with F5
-// on the dot-matrix printer, saved as a PDF from the preview and sent from it by
-// e-mail: every copy reads the quantities as typed, and lines and totals that add up.
-TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTotalsThatAddUp)
+// An order typed in its window (code, quantity and, when given, a discount in per
+// cent for each item), printed with F5 on the dot-matrix printer, saved as a PDF from
+// the preview and sent from it by e-mail: every copy must read Linhas.
+void ImprimirPedido::ImprimirComoDigitado(const QList<QStringList> &itens, const QString &totalVenda,
+                                          const QStringList &linhas)
 {
     TestSmtpServer smtp;  // trusted as the cloud service is
     TConfigLocal *local = ConfigLocal();
@@ -190,20 +193,20 @@ TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTo
     qint64 id = 0;
     Incluir([&](TFormPedidoEdit &f) {
         ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
-        Escrever(QStringLiteral("P1"));
-        Pressionar(Qt::Key_Tab);
-        Escrever(QStringLiteral("2"));
-        Pressionar(Qt::Key_Return);
-        Escrever(QStringLiteral("P5"));  // 10,333 at two decimals: 10,33
-        Pressionar(Qt::Key_Tab);
-        Escrever(QStringLiteral("3,5"));
-        Pressionar(Qt::Key_Tab);
-        Pressionar(Qt::Key_Tab);
-        Escrever(QStringLiteral("10"));  // per cent
-        Pressionar(Qt::Key_Return);
-        Pressionar(Qt::Key_Escape);  // the untouched third row goes
-        ASSERT_EQ(f.dsPedidoItem()->RecordCount(), 2);
-        EXPECT_EQ(f.edtTotalVenda()->text(), QStringLiteral("52,54"));
+        for (const QStringList &item : itens) {
+            Escrever(item[0]);
+            Pressionar(Qt::Key_Tab);
+            Escrever(item[1]);
+            if (item.size() > 2) {
+                Pressionar(Qt::Key_Tab);
+                Pressionar(Qt::Key_Tab);
+                Escrever(item[2]);
+            }
+            Pressionar(Qt::Key_Return);
+        }
+        Pressionar(Qt::Key_Escape);  // the untouched last row goes
+        ASSERT_EQ(f.dsPedidoItem()->RecordCount(), itens.size());
+        EXPECT_EQ(f.edtTotalVenda()->text(), totalVenda);
         id = f.dsPrincipal()->FieldByName(QStringLiteral("Id"))->AsLargeInt();
         if (impressora) {
             Pressionar(Qt::Key_F5);  // to the printer
@@ -238,19 +241,37 @@ TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTo
     QList<std::pair<const char *, QString>> saidas{{"pdf", TextoDoPdf(pdf)}, {"e-mail", TextoDoPdf(anexo)}};
     if (impressora)
         saidas.prepend({"printer", impresso});
-    const QRegularExpression linhas[] = {
-        QRegularExpression(QStringLiteral("P1 +CANETA +2 +10,00 +0,00% +20,00")),
-        QRegularExpression(QStringLiteral("P5 +BORRACHA +3,5 +10,33 +10,00% +32,54")),
-        QRegularExpression(QStringLiteral("2 Item\\(ns\\) +5,5 +56,16 +3,62 +52,54")),
-    };
     for (const auto &[saida, texto] : saidas) {
         ASSERT_FALSE(texto.isEmpty()) << saida;
-        for (const QRegularExpression &linha : linhas)
-            EXPECT_TRUE(texto.contains(linha)) << saida << ": " << linha.pattern().toStdString() << "\n"
-                                               << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("??"))) << saida << ": no quantity or amount left out\n"
+                                                           << texto.toStdString();
+        for (const QString &linha : linhas)
+            EXPECT_TRUE(texto.contains(QRegularExpression(linha))) << saida << ": " << linha.toStdString() << "\n"
+                                                                   << texto.toStdString();
     }
     QFile::remove(pdf);
     QFile::remove(anexo);
+}
+
+// A whole and a fractional quantity, one item with a discount: every copy reads the
+// quantities as typed, and lines and totals that add up.
+TEST_F(ImprimirPedido, AFractionalQuantityReachesPrinterPdfAndEmailAsTypedWithTotalsThatAddUp)
+{
+    ImprimirComoDigitado({{"P1", "2"}, {"P5", "3,5", "10"}},  // P5: 10,333 at two decimals, 10,33
+                         QStringLiteral("52,54"),
+                         {QStringLiteral("P1 +CANETA +2 +10,00 +0,00% +20,00"),
+                          QStringLiteral("P5 +BORRACHA +3,5 +10,33 +10,00% +32,54"),
+                          QStringLiteral("2 Item\\(ns\\) +5,5 +56,16 +3,62 +52,54")});
+}
+
+// Past a thousand with decimals, an item's quantity fills its column of 11 and the
+// order's its column of 13: both print as typed, no question marks.
+TEST_F(ImprimirPedido, AQuantityPastAThousandWithDecimalsPrintsAsTypedInItsLineAndInTheTotals)
+{
+    ImprimirComoDigitado({{"P1", "1000,374"}, {"P4", "26"}}, QStringLiteral("10.263,74"),
+                         {QStringLiteral("P1 +CANETA +1\\.000,374 +10,00 +0,00% +10\\.003,74"),
+                          QStringLiteral("P4 +LAPIS +26 +10,00 +0,00% +260,00"),
+                          QStringLiteral("2 Item\\(ns\\) +1\\.026,374 +10\\.263,74 +0,00 +10\\.263,74")});
 }
 
 class ImprimirDaLista : public ListaTest

@@ -54,3 +54,65 @@ TEST_F(PedidoColunas, TheLargestQuantityCodesAndMoneyShowWholeAndTheDescriptionG
             EXPECT_EQ(descricao, larguraDescricao) << c.Caso;
     }
 }
+
+namespace {
+
+// The titles of the grid's columns that show whole in its client area as it is
+// scrolled now.
+QStringList ColunasEmVista(const TExDBGrid &grade)
+{
+    QStringList vistas;
+    for (int c = 0; c < grade.model()->columnCount(); ++c) {
+        const int x = grade.columnViewportPosition(c);
+        if (!grade.isColumnHidden(c) && x >= 0 && x + grade.columnWidth(c) <= grade.viewport()->width())
+            vistas << grade.model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return vistas;
+}
+
+} // namespace
+
+// On an 800 x 600 screen the window and its frame keep within the work area, title bar
+// included, and an item typed and entered shows its code, quantity, price and total
+// side by side, the description giving way; the next row starts in view too.
+TEST_F(PedidoColunas, OnAnEightHundredBySixHundredScreenTheWindowFitsAndAnItemShowsItsCodeQuantityPriceAndTotal)
+{
+    const QRect tela(0, 0, 800, 600);
+    const WorkAreaOverride area(tela);
+    const QStringList principais{"Código", "Quantidade", "Preço venda", "Total"};
+    QRect moldura;
+    QStringList depoisDoEnter, noProximo, cortados{QStringLiteral("not shown")};
+    QString qtd;
+    int descricao = 0, larguraDescricao = 0;
+    Incluir([&](TFormPedidoEdit &f) {
+        moldura = f.frameGeometry();
+        ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
+        Escrever(QStringLiteral("P1"));
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("1000,374"));
+        Pressionar(Qt::Key_Return);
+        TExDBGrid &grade = *f.grdPedidoItem();
+        ASSERT_EQ(grade.DataSet()->RecordCount(), 1);
+        ASSERT_EQ(grade.DataSet()->State(), dsInsert) << "the next row begun";
+        depoisDoEnter = ColunasEmVista(grade);
+        cortados = CellsCut(grade, principais);
+        qtd = grade.model()->index(0, grade.Columns().IndexOf(QStringLiteral("Qtd"))).data().toString();
+        Escrever(QStringLiteral("P4"));
+        noProximo = ColunasEmVista(grade);
+        const int coluna = grade.Columns().IndexOf(QStringLiteral("Produto_Descricao"));
+        descricao = grade.columnWidth(coluna);
+        larguraDescricao = grade.Columns()[coluna].DefaultWidth;
+        Pressionar(Qt::Key_Escape);  // the second row goes
+    });
+    EXPECT_TRUE(tela.contains(moldura)) << "frame " << moldura.x() << "," << moldura.y() << " " << moldura.width()
+                                        << "x" << moldura.height();
+    EXPECT_EQ(qtd, QStringLiteral("1.000,374"));
+    EXPECT_EQ(cortados, QStringList());
+    for (const QString &titulo : principais) {
+        EXPECT_TRUE(depoisDoEnter.contains(titulo)) << titulo.toStdString() << " after Enter; in view: "
+                                                    << depoisDoEnter.join(", ").toStdString();
+        EXPECT_TRUE(noProximo.contains(titulo)) << titulo.toStdString() << " on the next row; in view: "
+                                                << noProximo.join(", ").toStdString();
+    }
+    EXPECT_LT(descricao, larguraDescricao) << "the description gave way";
+}

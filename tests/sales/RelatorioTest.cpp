@@ -82,6 +82,17 @@ QMap<int, QString> LinhasDaPagina(const TExReport &report, int page)
     return linhas;
 }
 
+// The rows of the first page of order Id's print-out, built afresh.
+QMap<int, QString> LinhasDoPedido(qint64 id)
+{
+    TExReportPart part;
+    TExReport report;
+    Relatorio().MontarPedido(id, part);
+    part.Prepare(report);
+    part.BuildPages(report);
+    return LinhasDaPagina(report, 0);
+}
+
 QString Tracos(int n)
 {
     return QString(n, QLatin1Char('-'));
@@ -285,15 +296,35 @@ TEST_F(RelatorioTest, TheCityShowsTheCountryOnlyOutsideTheCompanysCountry)
         EXPECT_EQ(CityText(c.Cidade, c.UF, c.Pais, QStringLiteral("Brasil")), c.Esperado) << c.Cidade.toStdString();
 }
 
-TEST_F(RelatorioTest, AQuantityTooWideForItsColumnShowsQuestionMarks)
+// A quantity prints whole wherever its text fits its column, 11 wide on an item's line
+// and 13 in the totals; only one wider than its column is question marks, as many as
+// the column is wide, and nothing is cut off a line.
+TEST_F(RelatorioTest, AQuantityPrintsWholeWhereverItFitsItsColumnAndQuestionMarksOnlyWhereNot)
 {
-    Montar(126);
-    const QMap<int, QString> linhas = LinhasDaPagina(m_report, 0);
-    EXPECT_EQ(linhas.value(19), LinhaItem("P4", "LAPIS", "UN", "????????", "1,00", "0,00%", "123.456.789,00"));
-    EXPECT_TRUE(linhas.value(21).startsWith(QStringLiteral("1 Item(ns)").leftJustified(68) + " " +
-                                            QStringLiteral("????????").rightJustified(13)))
-        << linhas.value(21).toStdString();
-    EXPECT_EQ(linhas.value(21).size(), 127);
+    const struct
+    {
+        const char *Caso;
+        const char *Qtd;
+        QString Item, Total, Bruto;
+    } casos[] = {
+        {"nine whole digits", "123456789", "123.456.789", "123.456.789", "123.456.789,00"},
+        {"past a thousand with decimals", "1000.374", "1.000,374", "1.000,374", "1.000,37"},
+        {"eleven characters", "999999.999", "999.999,999", "999.999,999", "1.000.000,00"},
+        {"too wide for the item, not for the total", "1234567.125", QString(11, '?'), "1.234.567,125",
+         "1.234.567,12"},
+        {"the most the order window takes", "999999999.999", QString(11, '?'), QString(13, '?'), QString(14, '?')},
+    };
+    for (const auto &c : casos) {
+        Exec(QStringLiteral("UPDATE PedidoItem SET Qtd = %1 WHERE Pedido_Id = 126").arg(QString::fromLatin1(c.Qtd)));
+        const QMap<int, QString> linhas = LinhasDoPedido(126);
+        EXPECT_EQ(linhas.value(19), LinhaItem("P4", "LAPIS", "UN", c.Item, "1,00", "0,00%", c.Bruto)) << c.Caso;
+        EXPECT_EQ(linhas.value(21), QStringLiteral("1 Item(ns)").leftJustified(68) + " " + c.Total.rightJustified(13) +
+                                        " " + c.Bruto.rightJustified(14) + " " + QStringLiteral("0,00").rightJustified(14) +
+                                        " " + c.Bruto.rightJustified(14))
+            << c.Caso;
+        EXPECT_EQ(StrLengthUTF8(linhas.value(19)), 127) << c.Caso;
+        EXPECT_EQ(StrLengthUTF8(linhas.value(21)), 127) << c.Caso;
+    }
 }
 
 // An order of whole and fractional quantities prints each quantity as the order holds
@@ -324,26 +355,17 @@ TEST_F(RelatorioTest, FractionalQuantitiesPrintAsTheOrderHoldsThemAndTheTotalsAd
                descto.rightJustified(14) + " " + total.rightJustified(14);
     };
 
-    const auto linhasDe = [](qint64 id) {
-        TExReportPart part;
-        TExReport report;
-        Relatorio().MontarPedido(id, part);
-        part.Prepare(report);
-        part.BuildPages(report);
-        return LinhasDaPagina(report, 0);
-    };
-
-    QMap<int, QString> linhas = linhasDe(127);
+    QMap<int, QString> linhas = LinhasDoPedido(127);
     EXPECT_EQ(linhas.value(19), LinhaItem("P1", "CANETA", "UN", "2", "10,00", "0,00%", "20,00"));
     EXPECT_EQ(linhas.value(20), LinhaItem("P4", "LAPIS", "UN", "3,5", "12,34", "10,00%", "38,87"));
     EXPECT_EQ(linhas.value(21), LinhaItem("P5", "BORRACHA", "UN", "0,125", "10,33", "0,00%", "1,29"));
     EXPECT_EQ(linhas.value(23), totais("3 Item(ns)", "5,625", "64,48", "4,32", "60,16"));
 
-    // Too wide for its column the quantity is question marks, as a whole one is; the
-    // gross is still the order's.
-    linhas = linhasDe(128);
-    EXPECT_EQ(linhas.value(19), LinhaItem("P4", "LAPIS", "UN", "????????", "1,00", "0,00%", "1.234.567,12"));
-    EXPECT_EQ(linhas.value(21), totais("1 Item(ns)", "????????", "1.234.567,12", "0,00", "1.234.567,12"));
+    // Too wide for its column the quantity is question marks, as a whole one is, while
+    // the wider column of the totals still shows it; the gross is still the order's.
+    linhas = LinhasDoPedido(128);
+    EXPECT_EQ(linhas.value(19), LinhaItem("P4", "LAPIS", "UN", QString(11, '?'), "1,00", "0,00%", "1.234.567,12"));
+    EXPECT_EQ(linhas.value(21), totais("1 Item(ns)", "1.234.567,125", "1.234.567,12", "0,00", "1.234.567,12"));
 }
 
 TEST_F(RelatorioTest, AManyPageOrderRepeatsLetterheadCaptionsAndFooterButNotTheCustomer)
@@ -386,12 +408,7 @@ TEST_F(RelatorioTest, WithoutAFooterTextTheSignatureEndsTheOrder)
     EXPECT_FALSE(linhas.contains(30));
 
     ConfigGlobal().SetPedidoRodape(QStringLiteral("Um||Três"));
-    TExReportPart part;
-    TExReport report;
-    Relatorio().MontarPedido(123, part);
-    part.Prepare(report);
-    part.BuildPages(report);
-    const QMap<int, QString> comVazia = LinhasDaPagina(report, 0);
+    const QMap<int, QString> comVazia = LinhasDoPedido(123);
     EXPECT_EQ(comVazia.value(29), QStringLiteral("Um"));
     EXPECT_EQ(comVazia.value(30), QString()) << "an empty piece is an empty row";
     EXPECT_EQ(comVazia.value(31), QStringLiteral("Três"));

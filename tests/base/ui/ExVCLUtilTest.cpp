@@ -41,6 +41,32 @@ TEST(ExVCLUtil, CenterFormCentresOnTheWorkAreaAndClipsToIt)
     }
 }
 
+// A window about to be shown for the first time has no frame yet: it is sized and
+// centred with the frame of a framed window of the program, so that its own frame,
+// title bar included, lands within the work area. A frameless one takes none.
+TEST(ExVCLUtil, AWindowNotYetFramedIsFittedWithTheFrameOfAFramedOne)
+{
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QSize moldura = main.frameGeometry().size() - main.geometry().size();
+    ASSERT_FALSE(moldura.isNull()) << "the platform frames its windows";
+    QDialog form;
+    form.resize(500, 400);
+    ASSERT_EQ(form.frameGeometry().size(), form.size()) << "no frame before it is shown";
+    EXPECT_EQ(FormFrameExtra(&form), moldura);
+    EXPECT_EQ(GetFormOuterBounds(&form).size(), QSize(500, 400) + moldura);
+    WorkAreaOverride area(QRect(10, 20, 300, 200));
+    CenterForm(&form);
+    EXPECT_EQ(form.size(), QSize(300, 200) - moldura);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.frameGeometry(), QRect(10, 20, 300, 200));
+
+    QWidget semMoldura(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(FormFrameExtra(&semMoldura), QSize(0, 0));
+}
+
 TEST(ExVCLUtil, RestoreApplicationOnlyWhenMinimisedLeavesANormalWindowAlone)
 {
     QMainWindow main;

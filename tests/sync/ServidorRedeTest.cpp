@@ -235,26 +235,6 @@ TEST_F(ServidorRede, WhileTheNetworkRefusesNewConnectionsEveryActionIsToldAsANet
     EXPECT_TRUE(DM->PedidoConfirmado(1));
 }
 
-namespace {
-
-// Exports locally into Pasta, answering No to opening the folder; what is shown.
-QStringList ExportarPara(const QString &pasta)
-{
-    const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
-        dialog.findChild<QLineEdit *>()->setText(pasta);
-        return int(mrOk);
-    });
-    MessageBoxRecorder boxes(mrNo);
-    const TErro erro;
-    ExGuard([] { TExporta().ExportarLocal(); });
-    QStringList textos;
-    for (const TExMessageBoxRequest &r : boxes.Requests())
-        textos << r.Text;
-    return textos;
-}
-
-} // namespace
-
 // The server commits a batch but its answer is lost: the file, already under its name,
 // is taken back before the rollback, and the batch is read again. Committed and read at
 // once, the file takes its name again and the export is done; not readable for the

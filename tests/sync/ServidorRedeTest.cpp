@@ -9,6 +9,8 @@
 #include "SeamOverrides.h"
 #include "ExDatabaseLaz.h"
 #include "ExInstalacao.h"
+#include "ExCurl.h"
+#include "TestHttpServer.h"
 #include "ServidorFixture.h"
 #include "TcpRelay.h"
 #include "uConfigGlobal.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -282,4 +285,44 @@ TEST_F(ServidorRede, ABatchWhoseCommitAnswerIsLostHasItsFileExactlyWhenItIsCommi
             EXPECT_EQ(ExportarPara(pasta.path()), QStringList{nada}) << "the batch was committed";
         }
     }
+}
+
+// The cloud takes a batch's upload and the connection to the database is lost right
+// after it, before anything else reaches the server: the batch stays recorded, so the
+// next export has nothing left to send and the back office gets each order once.
+TEST_F(ServidorRede, ACloudBatchLosingTheDatabaseRightAfterItsUploadIsSentOnceAndStaysRecorded)
+{
+    Importar(Arquivo(10, 10));
+    Pedido(1);
+    DM->ConfirmarPedido(1);
+    TestHttpServer nuvem{TestHttpServer::Tls};
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    WriteInstalacao(m_dir, server.Instalacao(Banco(), rede.Port(), kTempoLimite) + "URLWebServiceZelpar=" +
+                               nuvem.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
+    ConfigGlobal().SetTokenDispositivo(QStringLiteral("privado"));
+    ConfigGlobal().SetReg(QStringLiteral("RegCPF_CNPJ"), QStringLiteral("11.222.333/0001-81"));
+    QMutex mutex;
+    int envios = 0;
+    nuvem.SetHandler([&](const TestHttpRequest &) {
+        QMutexLocker lock(&mutex);
+        if (++envios == 1)
+            rede.ResetConnections();  // the database is lost once the upload has arrived
+        return TestHttpResponse{200, {}, "ok"};
+    });
+    const auto exportar = [] {
+        MessageBoxRecorder boxes;
+        const TErro erro;
+        ExGuard([] { TExporta().ExportarNuvem(); });
+        QStringList textos;
+        for (const TExMessageBoxRequest &r : boxes.Requests())
+            textos << r.Text;
+        return textos;
+    };
+    EXPECT_EQ(exportar(), QStringList{MsgDlgText(QStringLiteral("Operação concluída com sucesso."))});
+    Mostrado([] { DM->PedidoConfirmado(1); });  // the lost connection is told on the next action
+    EXPECT_EQ(exportar(), QStringList{MsgDlgText(QStringLiteral("Não existem dados para exportar."))});
+    nuvem.SetHandler(nullptr);
+    ExSetTrustedCAFile(QString());
+    EXPECT_EQ(envios, 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido WHERE Pedido_Id = 1").AsInteger(), 1);
 }

@@ -139,6 +139,8 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
         }
         NovaExportacao();
         gravar();
+        if (AntesDeRegistrar())
+            AntesDeRegistrar()();
         database.CommitTrans();
         return true;
     } catch (const std::exception &e) {

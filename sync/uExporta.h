@@ -96,6 +96,13 @@ struct TEsperaExportacao
 // Replaces the waits' timing; returns the one it replaced.
 TEsperaExportacao SetEsperaExportacao(TEsperaExportacao espera);
 
+// Runs just before a new batch is committed; tests stop there to see what a lost
+// commit answer leaves.
+using TAntesDeRegistrarExportacao = std::function<void()>;
+// Installs Funcao (empty: none) and returns the one it replaces.
+TAntesDeRegistrarExportacao SetAntesDeRegistrarExportacao(TAntesDeRegistrarExportacao funcao);
+TAntesDeRegistrarExportacao &AntesDeRegistrar();
+
 // The cloud upload's code: a new GUID as 32 lower-case hexadecimal digits.
 QString NovoCodigoEnvio();
 // The program file's version as four numbers.

@@ -78,6 +78,17 @@ TEsperaExportacao SetEsperaExportacao(TEsperaExportacao espera)
     return std::exchange(Espera(), espera);
 }
 
+TAntesDeRegistrarExportacao &AntesDeRegistrar()
+{
+    static TAntesDeRegistrarExportacao funcao;
+    return funcao;
+}
+
+TAntesDeRegistrarExportacao SetAntesDeRegistrarExportacao(TAntesDeRegistrarExportacao funcao)
+{
+    return std::exchange(AntesDeRegistrar(), std::move(funcao));
+}
+
 void TExporta::Desfazer(int nivel)
 {
     try {

@@ -49,7 +49,11 @@ public:
 
     // A key or unique value another row already holds ("violation of PRIMARY or
     // UNIQUE KEY constraint", "attempt to store duplicate value").
-    bool IsDuplicateKey() const { return HasGDSErrorCode(335544665) || HasGDSErrorCode(335544349); }
+    bool IsDuplicateKey() const { return IsDuplicateKey(m_gdsCodes); }
+    static bool IsDuplicateKey(const QList<qint64> &codes)
+    {
+        return codes.contains(335544665) || codes.contains(335544349);
+    }
 
     // A network failure of a commit that had been sent: the server may have stored
     // the work or not, and only reading it again tells.

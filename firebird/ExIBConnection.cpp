@@ -513,6 +513,8 @@ void TExIBConnection::RaiseNoAnswer(const QString &operation, const QString &sql
 
 void TExIBConnection::LogFailure(const QString &operation, const QString &sql, const QList<qint64> &codes)
 {
+    if (ExpectedFailure && ExpectedFailure(codes))
+        return;
     QStringList numbers;
     for (const qint64 code : codes)
         numbers << QString::number(code);

@@ -71,6 +71,10 @@ public:
     // request that failed or got no answer, and the end of a former attachment (see
     // Open). Never a value of a parameter, never a password.
     std::function<void(const QString &)> OnServerLog;
+    // While set, a failed request whose engine codes it accepts is the answer its caller
+    // waits for (a row another connection holds, asked for again until it is let go),
+    // not a failure: OnServerLog is not told.
+    std::function<bool(const QList<qint64> &codes)> ExpectedFailure;
 
     // What the client library is given: the database name alone without a host name,
     // else host, "/" and the port when one is set, ":" and the database name.

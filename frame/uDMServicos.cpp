@@ -112,8 +112,17 @@ void MudarConfirmado(TExDatabase &db, TExQuery &query, qint64 id, int de, int pa
     query.ParamByName(QStringLiteral("Anterior")).SetAsInteger(de);
     query.ParamByName(QStringLiteral("Id")).SetAsLargeInt(id);
     query.ExecSQL();
-    if (query.RowsAffected() != 1)
+    if (query.RowsAffected() != 1) {
+        if (semExportacao) {
+            // An export on another computer may have sent it since the check.
+            query.SetSQL(QStringLiteral("SELECT 1 FROM ExportacaoPedido WHERE ExportacaoPedido.Pedido_Id = :Id"));
+            query.ParamByName(QStringLiteral("Id")).SetAsLargeInt(id);
+            query.Open();
+            if (!query.Eof())
+                RaiseError(QStringLiteral("Registro exportado não pode ser alterado ou excluído."));
+        }
         RaiseError(QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão."));
+    }
     transaction.Commit();
 }
 

@@ -165,11 +165,21 @@ bool TErro::ChaveDuplicada(const std::exception &e)
     return engine && engine->IsDuplicateKey();
 }
 
+bool TErro::ChaveDuplicada(const QList<qint64> &codigos)
+{
+    return EIBDatabaseError::IsDuplicateKey(codigos);
+}
+
 bool TErro::RegistroEmUso(const std::exception &e)
 {
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
-    return engine && (engine->HasGDSErrorCode(isc_update_conflict) || engine->HasGDSErrorCode(isc_deadlock) ||
-                      engine->HasGDSErrorCode(isc_concurrent_transaction));
+    return engine && RegistroEmUso(engine->GDSErrorCodes());
+}
+
+bool TErro::RegistroEmUso(const QList<qint64> &codigos)
+{
+    return codigos.contains(isc_update_conflict) || codigos.contains(isc_deadlock) ||
+           codigos.contains(isc_concurrent_transaction);
 }
 
 void TErro::Handler(QObject * /*sender*/, std::exception &e)

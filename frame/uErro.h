@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <exception>
 
@@ -30,6 +31,9 @@ public:
     static bool GravacaoIncerta(const std::exception &e);
     // A key or unique value another row already holds.
     static bool ChaveDuplicada(const std::exception &e);
+    static bool ChaveDuplicada(const QList<qint64> &codigos);
     // Another connection holds the row a change needs.
     static bool RegistroEmUso(const std::exception &e);
+    // The same, by the engine codes of a failed request.
+    static bool RegistroEmUso(const QList<qint64> &codigos);
 };

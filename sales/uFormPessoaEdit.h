@@ -129,6 +129,13 @@ private:
 
     // The rules of the posts (uFormPessoaEditRegras.cpp).
     void dsPrincipalBeforePost();
+    // The lock read with SQLImportado (PessoaSQL::Importado, or ImportadoTomada inside a
+    // write's transaction).
+    void VerificarPessoa(const QString &sqlImportado);
+    // Before every write of the person or of a sub-record, inside its transaction: the
+    // person is taken and the lock read again, so that no export on another computer
+    // carries the person while this write changes it.
+    void TomarPessoa();
     // A new customer's code taken meanwhile by another computer's: the next free one.
     bool CodigoTomado(const EIBDatabaseError &erro);
     void VerificarDocumentoDuplicado();

@@ -177,6 +177,7 @@ void TFormPessoaEdit::ConfigurarPessoa()
         SetFieldValue(dsPrincipal()->FieldByName(QStringLiteral("UUID")), NewGUIDText());
     };
     dsPrincipal()->BeforePost = [this](TDataSet *) { dsPrincipalBeforePost(); };
+    dsPrincipal()->BeforeUpdate = [this](TDataSet *, TUpdateKind) { TomarPessoa(); };
     dsPrincipal()->OnValueTaken = [this](TExMetaDataSet *, const EIBDatabaseError &erro) {
         return CodigoTomado(erro);
     };
@@ -198,6 +199,7 @@ void TFormPessoaEdit::ConfigurarDetalhe(TExMetaDataSet *ds, const QString &tabel
     ds->BeforeInsert = verificar;
     ds->BeforeEdit = verificar;
     ds->BeforeDelete = verificar;
+    ds->BeforeUpdate = [this](TDataSet *, TUpdateKind) { TomarPessoa(); };
 }
 
 TExMetadata &TFormPessoaEdit::ConfigurarNumerado(TExMetaDataSet *ds, const QString &tabela)

@@ -81,11 +81,21 @@ qint64 TFormPessoaEdit::PessoaId() const
 
 void TFormPessoaEdit::VerificarAlteracao()
 {
+    VerificarPessoa(PessoaSQL::Importado);
+}
+
+void TFormPessoaEdit::TomarPessoa()
+{
+    VerificarPessoa(PessoaSQL::ImportadoTomada);
+}
+
+void TFormPessoaEdit::VerificarPessoa(const QString &sqlImportado)
+{
     TExMetaDataSet *ds = dsPrincipal();
     if (!ds->Active() || ds->State() == dsInsert || ds->IsEmpty())
         return;
     const TExValue id = ds->GetOldValue(CampoDe(ds, QStringLiteral("Id"))->Index());
-    TExQuery &query = Consulta(PessoaSQL::Importado);
+    TExQuery &query = Consulta(sqlImportado);
     query.ParamByName(QStringLiteral("Id")).SetValue(id);
     query.Open();
     const bool existe = !query.Eof();

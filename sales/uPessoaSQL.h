@@ -10,6 +10,10 @@ namespace PessoaSQL {
 // back office, is read-only; a missing row was deleted elsewhere.
 inline const QString Importado = QStringLiteral("SELECT Importado FROM Pessoa WHERE Id = :Id");
 inline const QString Exportada = QStringLiteral("SELECT 1 FROM ExportacaoPessoa WHERE Pessoa_Id = :Pessoa_Id");
+// The same in the write's transaction, the person's row taken until it ends: an export
+// on another computer that has taken it makes the write fail as in use, and one that
+// has committed is seen.
+inline const QString ImportadoTomada = QStringLiteral("SELECT Importado FROM Pessoa WHERE Id = :Id WITH LOCK");
 
 // The document of another current person (imported or registered here).
 inline const QString DocumentoDuplicado = QStringLiteral(

@@ -3,6 +3,7 @@
 #include "uExportaDados.h"
 #include "uExportaSQL.h"
 
+#include "ExApplication.h"
 #include "ExClock.h"
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
@@ -26,9 +27,7 @@
 #include "uImportaTextos.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <optional>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -38,14 +37,17 @@ namespace {
 const QString kNuvem = QStringLiteral("Nuvem");
 const QString kTextoConcluido = QStringLiteral("Operação concluída com sucesso.");
 const QString kTextoNadaParaExportar = QStringLiteral("Não existem dados para exportar.");
-const QString kTextoOutraExportacao =
-    QStringLiteral("Outra exportação está em andamento neste banco de dados.\rAguardando o seu término...");
 const QString kTextoExportacaoIncerta = QStringLiteral(
     "A conexão com o servidor do banco de dados foi perdida antes da resposta à exportação: ela pode ter sido "
     "registrada ou não, e o arquivo foi retirado da pasta.\rExporte novamente. Se não houver dados para exportar, a "
     "exportação foi registrada, e seu arquivo pode ser gravado em \"Repetir exportação de dados\".");
-// How long an export waits before it asks for its turn again while another one runs.
-constexpr int kEsperaVezMs = 200;
+const QString kTextoExportacaoIncertaNuvem = QStringLiteral(
+    "A conexão com o servidor do banco de dados foi perdida antes da resposta à exportação: ela pode ter sido "
+    "registrada ou não, e nada foi enviado à nuvem.\rExporte novamente. Se não houver dados para exportar, a "
+    "exportação foi registrada, e pode ser enviada em \"Repetir exportação de dados\".");
+const QString kTextoEnvioNaoDesfeito = QStringLiteral(
+    "A exportação não pôde ser desfeita no banco de dados e pode ter ficado registrada sem ter sido enviada. Se ao "
+    "exportar novamente não houver dados para exportar, envie-a em \"Repetir exportação de dados\".");
 
 // "Nuvem" or "Arquivo local" when the cloud serves this device; empty when cancelled.
 QString EscolherDestino(TExporta &exporta)
@@ -122,63 +124,8 @@ bool TExporta::ExistemPendentes()
     return false;
 }
 
-namespace {
-
-// Ends the counted transaction begun at Nivel; its own error is dropped, since the
-// first error is the one to show (and a connection that fails drops undone work).
-void Desfazer(TExDatabaseLaz &database, int nivel)
-{
-    try {
-        if (database.TransCount() > nivel)
-            database.RollbackTrans();
-    } catch (const std::exception &) {
-    }
-}
-
-} // namespace
-
-void TExporta::AguardarVez()
-{
-    TExDatabaseLaz &database = *DM->Database();
-    const int nivel = database.TransCount();
-    bool aguardando = false;
-    const auto fim = qScopeGuard([&] {
-        if (!aguardando)
-            return;
-        m_waitDlg->Hide();
-        m_waitDlg->SetCancelButton(false);
-    });
-    for (;;) {
-        database.BeginTrans();
-        try {
-            // The row is held until the transaction ends; another export that holds it
-            // makes this statement fail at once.
-            database.CreateStatement(kSQLVezExportacao)->Execute();
-            return;
-        } catch (const std::exception &e) {
-            Desfazer(database, nivel);
-            if (!TErro::RegistroEmUso(e) && !TErro::ChaveDuplicada(e))
-                throw;
-        }
-        if (!aguardando) {
-            aguardando = true;
-            m_waitDlg->SetConfirmCancel(false);
-            m_waitDlg->SetCancelButton(true);
-            m_waitDlg->ShowMsg(kTextoOutraExportacao);
-        }
-        QElapsedTimer espera;
-        espera.start();
-        while (espera.elapsed() < kEsperaVezMs) {
-            m_waitDlg->ProcessMessages();
-            if (m_waitDlg->Canceled())
-                Abort();
-            QThread::msleep(10);
-        }
-    }
-}
-
 bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
-                        const std::function<void()> &restaurar)
+                        const std::function<void()> &restaurar, const QString &incerta)
 {
     TExDatabaseLaz &database = *DM->Database();
     const int nivel = database.TransCount();
@@ -186,12 +133,14 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
     try {
         // What another export sent while this one waited is not pending any more.
         if (!HaPendentes()) {
-            Desfazer(database, nivel);
+            Desfazer(nivel);
             ShowWarning(kTextoNadaParaExportar);
             return false;
         }
         NovaExportacao();
         gravar();
+        if (AntesDeRegistrar())
+            AntesDeRegistrar()();
         database.CommitTrans();
         return true;
     } catch (const std::exception &e) {
@@ -199,7 +148,7 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
         // the batch is rolled back.
         if (recolher)
             recolher();
-        Desfazer(database, nivel);
+        Desfazer(nivel);
         if (!TErro::GravacaoIncerta(e))
             throw;
     }
@@ -208,12 +157,10 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
     try {
         gravado = LoteGravado();
     } catch (const std::exception &) {
-        if (restaurar)
-            throw Exception(kTextoExportacaoIncerta);
-        throw;
+        throw Exception(incerta);
     }
     if (!gravado)
-        throw Exception(kTextoExportacaoIncerta);
+        throw Exception(incerta);
     if (restaurar)
         restaurar();
     return true;
@@ -247,7 +194,7 @@ void TExporta::ExportarLocal()
             if (arquivo)
                 arquivo->Recolher();
         },
-        renomear);
+        renomear, kTextoExportacaoIncerta);
     if (exportado)
         PerguntarAbrirPasta(nome);
 }
@@ -256,14 +203,28 @@ void TExporta::ExportarNuvem()
 {
     if (!ExistemPendentes())
         return;
-    NovoLote(
-        [this] {
-            const QString arquivo = UniqueTempFileName(QStringLiteral("dat"));
-            const auto apagar = qScopeGuard([&arquivo] { QFile::remove(arquivo); });
+    QString arquivo;
+    const auto apagar = qScopeGuard([&arquivo] {
+        if (!arquivo.isEmpty())
+            QFile::remove(arquivo);
+    });
+    // The batch is committed before its upload: a batch sent is never pending again,
+    // whatever fails after the upload. An upload that fails takes the batch back.
+    const bool registrado = NovoLote(
+        [&] {
+            arquivo = UniqueTempFileName(QStringLiteral("dat"));
             GravarArquivo(arquivo);
-            EnviarNuvem(arquivo);
         },
-        {}, {});
+        {}, {}, kTextoExportacaoIncertaNuvem);
+    if (!registrado)
+        return;
+    try {
+        EnviarNuvem(arquivo);
+    } catch (const std::exception &e) {
+        if (!DesfazerLote())
+            throw Exception(ExExceptionMessage(e) + QStringLiteral("\r\r") + kTextoEnvioNaoDesfeito);
+        throw;
+    }
 }
 
 void TExporta::RepetirLocal(qint64 id)
@@ -343,6 +304,9 @@ void TExporta::NovaExportacao()
     pessoas->SetParamByName(QStringLiteral("Exportacao_Id"), m_id);
     pessoas->SetParamByName(QStringLiteral("Nao"), kImportadoNao);
     pessoas->Execute();
+    // What the file carries is what stays: a row another computer is writing right now
+    // is waited for, and none changes under the export afterwards.
+    AguardarLote();
 }
 
 void TExporta::CarregarExportacao(qint64 id)

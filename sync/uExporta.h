@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDevice>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 struct TExExportaDados;
@@ -49,14 +50,30 @@ private:
     // Begins a counted transaction that holds the database's one export turn; while
     // another export holds it, waits behind the wait window (Cancel gives up).
     void AguardarVez();
+    // Runs Tentar until it is done (true). While another computer holds what it needs
+    // (false), waits behind the wait window with Texto and asks again now and then
+    // (Cancel gives up); the wait is written to the log once, as Registro. A wait that
+    // lasts says what may hold it.
+    void Aguardar(const std::function<bool()> &tentar, const QString &texto, const QString &registro);
+    // Takes the rows of the batch until its transaction ends, waiting (Aguardar) for
+    // a row another computer is writing right now, so that none changes under the file.
+    void AguardarLote();
+    bool TomarLote();
+    // Ends the counted transaction begun at Nivel; its own error is dropped, since the
+    // first error is the one to show (and a connection that fails drops undone work).
+    static void Desfazer(int nivel);
     // In the turn's transaction: the pending rows read again (none left: the warning,
     // nothing written, false), the batch, Gravar, the commit. On any failure Recolher
     // takes back what Gravar left (before the rollback) and the error passes on; when
     // the commit's answer was lost, the batch is read again: committed, Restaurar puts
-    // back what Recolher took and the export counts as done.
+    // back what Recolher took and the export counts as done; not committed or not
+    // readable, Incerta is raised.
     bool NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
-                  const std::function<void()> &restaurar);
+                  const std::function<void()> &restaurar, const QString &incerta);
     bool LoteGravado();
+    // Removes the committed batch (a cloud batch whose upload failed), so its rows are
+    // pending again; false when the database could not be reached.
+    bool DesfazerLote();
     // Whether the exchange file Arquivo holds this batch of this database.
     bool DesteLote(const QString &arquivo) const;
     void CarregarExportacao(qint64 id);
@@ -68,6 +85,23 @@ private:
     qint64 m_id = 0;
     QDateTime m_dataHora;
 };
+
+// How often an export that waits (for its turn, or for a row another computer is
+// writing) asks again, and after how long its wait window says what may hold it.
+struct TEsperaExportacao
+{
+    std::chrono::milliseconds Intervalo{200};
+    std::chrono::milliseconds Aviso{30000};
+};
+// Replaces the waits' timing; returns the one it replaced.
+TEsperaExportacao SetEsperaExportacao(TEsperaExportacao espera);
+
+// Runs just before a new batch is committed; tests stop there to see what a lost
+// commit answer leaves.
+using TAntesDeRegistrarExportacao = std::function<void()>;
+// Installs Funcao (empty: none) and returns the one it replaces.
+TAntesDeRegistrarExportacao SetAntesDeRegistrarExportacao(TAntesDeRegistrarExportacao funcao);
+TAntesDeRegistrarExportacao &AntesDeRegistrar();
 
 // The cloud upload's code: a new GUID as 32 lower-case hexadecimal digits.
 QString NovoCodigoEnvio();

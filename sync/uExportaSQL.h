@@ -31,6 +31,28 @@ inline const QString kSQLNovaExportacaoPessoa =
     QStringLiteral("INSERT INTO ExportacaoPessoa(Id, Exportacao_Id, Pessoa_Id) SELECT NEXT VALUE FOR "
                    "SQ_ExportacaoPessoa_Id, :Exportacao_Id, Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = :Nao   "
                    "AND NOT EXISTS(SELECT * FROM ExportacaoPessoa     WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id)");
+// The batch's rows, taken until its transaction ends, so that none changes under the
+// file: another computer's change or reversal of one of them is refused while the
+// export runs, and finds it exported afterwards. Only the orders still confirmed and
+// the people still registered here are taken; the links to any other are removed.
+inline const QString kSQLTomarPedidos =
+    QStringLiteral("SELECT Pedido.Id FROM Pedido WHERE Pedido.Confirmado = :Sim AND EXISTS(SELECT 1 FROM "
+                   "ExportacaoPedido WHERE ExportacaoPedido.Pedido_Id = Pedido.Id AND "
+                   "ExportacaoPedido.Exportacao_Id = :Exportacao_Id) WITH LOCK");
+inline const QString kSQLTomarPessoas =
+    QStringLiteral("SELECT Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = :Nao AND EXISTS(SELECT 1 FROM "
+                   "ExportacaoPessoa WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id AND "
+                   "ExportacaoPessoa.Exportacao_Id = :Exportacao_Id) WITH LOCK");
+inline const QString kSQLSoltarPedidos =
+    QStringLiteral("DELETE FROM ExportacaoPedido WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id AND NOT "
+                   "EXISTS(SELECT 1 FROM Pedido WHERE Pedido.Id = ExportacaoPedido.Pedido_Id AND Pedido.Confirmado = "
+                   ":Sim)");
+inline const QString kSQLSoltarPessoas =
+    QStringLiteral("DELETE FROM ExportacaoPessoa WHERE ExportacaoPessoa.Exportacao_Id = :Exportacao_Id AND NOT "
+                   "EXISTS(SELECT 1 FROM Pessoa WHERE Pessoa.Id = ExportacaoPessoa.Pessoa_Id AND Pessoa.Importado = "
+                   ":Nao)");
+// A cloud batch whose upload failed: its links go with it.
+inline const QString kSQLApagarExportacao = QStringLiteral("DELETE FROM Exportacao WHERE Id = :Id");
 inline const QString kSQLDataHoraExportacao =
     QStringLiteral("SELECT DataReg + HoraReg FROM Exportacao WHERE Id = :Id");
 

@@ -3,6 +3,7 @@
 #include "ExDatabaseError.h"
 #include "ExDialogs.h"
 #include "ExIntercambio.h"
+#include "ExIntercambioLeitura.h"
 
 #include <QString>
 #include <exception>

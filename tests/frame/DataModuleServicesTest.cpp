@@ -168,6 +168,7 @@ struct ChangeCase
     bool Confirmar;        // ConfirmarPedido, else EstornarPedido
     const char *Change;    // what another connection does between the check and the update
     int StateAfter;        // Confirmado of order 10 afterwards; 0: no order
+    const char *Message = "Registro alterado ou excluído por outro usuário ou conexão.";
 };
 
 void PrintTo(const ChangeCase &c, std::ostream *os)
@@ -195,7 +196,7 @@ TEST_P(OrderChangedBetweenCheckAndUpdate, RaisesAndLeavesTheOrderAsTheOtherConne
     {
         ChangeBeforeTheUpdate other(m_dir.File("Dados.fdb"), c.Change);
         EXPECT_EQ(ErrorOf([&c] { c.Confirmar ? DM->ConfirmarPedido(10) : DM->EstornarPedido(10); }),
-                  "Registro alterado ou excluído por outro usuário ou conexão.");
+                  QString::fromUtf8(c.Message));
         EXPECT_TRUE(other.Done());
     }
     EXPECT_EQ(DM->Database()->TransCount(), 0);
@@ -209,5 +210,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"DeletedBeforeItsConfirmation", true, "delete from Pedido where Id = 10", 0},
                       ChangeCase{"ReversedBeforeItsReversal", false, "update Pedido set Confirmado = 2 where Id = 10", 2},
                       ChangeCase{"ExportedBeforeItsReversal", false,
-                                 "insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)", 1}),
+                                 "insert into ExportacaoPedido (Exportacao_Id, Pedido_Id) values (1, 10)", 1,
+                                 "Registro exportado não pode ser alterado ou excluído."}),
     [](const auto &testInfo) { return std::string(testInfo.param.Name); });

@@ -11,6 +11,7 @@
 #include "PrivateFirebird.h"
 #include "Teclado.h"
 #include "uConfigGlobal.h"
+#include "uErro.h"
 #include "uFormPedidoEdit.h"
 #include "uFormPessoaEdit.h"
 
@@ -20,6 +21,7 @@
 namespace {
 
 const QString kRegistroAlterado = QStringLiteral("Registro alterado ou excluído por outro usuário ou conexão.");
+const QString kEmUso = QStringLiteral("O registro está sendo alterado em outro computador. Tente novamente em instantes.");
 
 // A window fixture whose database is on the server; Outro is the other computer.
 template <class Janelas>
@@ -54,6 +56,18 @@ protected:
 
     PrivateFirebird server;
 };
+
+// The message the program shows for what Acao throws; empty when it throws nothing.
+QString Dito(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (Exception &e) {
+        TErro::Traduzir(e);
+        return e.Message();
+    }
+    return QString();
+}
 
 using PessoaNoServidor = NoServidor<PessoaTest>;
 using PedidoNoServidor = NoServidor<PedidoTest>;
@@ -92,6 +106,36 @@ TEST_F(PessoaNoServidor, ASaveOfACustomerAnotherComputerChangedMeanwhileIsRefuse
     });
     EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
     EXPECT_EQ(Scalar("SELECT NomeUsual || '|' || IM FROM Pessoa WHERE Id = 20").AsString(), "NOVO|778899");
+}
+
+// Another computer exports the customer: its export has taken the person's row and
+// linked it to its batch, not yet committed. A contact saved here meanwhile is told
+// that another computer holds the customer (the export's file carries the customer as
+// it stands); once the export has committed, the same save is refused as exported.
+// Either way the window keeps what was typed and nothing of it is stored.
+TEST_F(PessoaNoServidor, ACustomerAnotherComputerIsExportingCannotBeChangedUnderTheExport)
+{
+    NovaPessoa(20, QStringLiteral("CLIENTE LOCAL"), 2, QStringLiteral("52998224725"));
+    const auto outro = Outro();
+    outro->BeginTrans();
+    Exec(*outro, "INSERT INTO Exportacao (Id, DataReg, HoraReg) VALUES (1, CURRENT_DATE, CURRENT_TIME)");
+    Exec(*outro, "INSERT INTO ExportacaoPessoa (Exportacao_Id, Pessoa_Id) VALUES (1, 20)");
+    EXPECT_EQ(Scalar(*outro, "SELECT Id FROM Pessoa WHERE Id = 20 WITH LOCK").AsInteger(), 20);
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        TExMetaDataSet *c = f.dsPessoaContato();
+        c->Append();
+        c->FieldByName("Nome")->SetText(QStringLiteral("ZECA"));
+        EXPECT_EQ(Dito([&] { c->Post(); }), kEmUso);
+        EXPECT_EQ(c->State(), dsInsert);
+        outro->CommitTrans();  // the export is done
+        EXPECT_EQ(Dito([&] { c->Post(); }), "Registro exportado não pode ser alterado ou excluído.");
+        EXPECT_EQ(c->State(), dsInsert);
+        EXPECT_EQ(Texto(c, "Nome"), "ZECA");
+        c->Cancel();
+    });
+    if (outro->InTransaction())
+        outro->CommitTrans();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PessoaContato WHERE Pessoa_Id = 20").AsInteger(), 0);
 }
 
 // The same with an order: A writes a note on it, B changes its customer.

@@ -6,11 +6,16 @@
 #include "ExGuard.h"
 #include "ImportaArquivo.h"
 #include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 #include "uConfigGlobal.h"
 #include "uConfigLocal.h"
 #include "uDM.h"
 #include "uErro.h"
+#include "uExporta.h"
 #include "uImporta.h"
+
+#include <QDialog>
+#include <QLineEdit>
 
 #include <QFile>
 
@@ -97,6 +102,21 @@ QString Mostrado(const std::function<void()> &action)
     TErro erro;
     ExGuard(action);
     return boxes.Requests().isEmpty() ? QString() : boxes.Requests().first().Text;
+}
+
+QStringList ExportarPara(const QString &pasta)
+{
+    const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta);
+        return int(mrOk);
+    });
+    MessageBoxRecorder boxes(mrNo);
+    const TErro erro;
+    ExGuard([] { TExporta().ExportarLocal(); });
+    QStringList textos;
+    for (const TExMessageBoxRequest &r : boxes.Requests())
+        textos << r.Text;
+    return textos;
 }
 
 QString InicioRecusado()

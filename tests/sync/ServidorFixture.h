@@ -31,6 +31,9 @@ QStringList Linhas(TExDatabaseLaz &db);
 // What the program shows for the error an action throws; empty when it throws none.
 QString Mostrado(const std::function<void()> &action);
 
+// Exports locally into Pasta, answering No to opening the folder; what is shown.
+QStringList ExportarPara(const QString &pasta);
+
 // Starts the data module on a database it cannot open: one message is shown and the
 // program ends. The message, or a failure of the test when it went otherwise.
 QString InicioRecusado();

@@ -9,6 +9,8 @@
 #include "SeamOverrides.h"
 #include "ExDatabaseLaz.h"
 #include "ExInstalacao.h"
+#include "ExCurl.h"
+#include "TestHttpServer.h"
 #include "ServidorFixture.h"
 #include "TcpRelay.h"
 #include "uConfigGlobal.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
@@ -235,26 +238,6 @@ TEST_F(ServidorRede, WhileTheNetworkRefusesNewConnectionsEveryActionIsToldAsANet
     EXPECT_TRUE(DM->PedidoConfirmado(1));
 }
 
-namespace {
-
-// Exports locally into Pasta, answering No to opening the folder; what is shown.
-QStringList ExportarPara(const QString &pasta)
-{
-    const ModalAnswer pastaEscolhida([&pasta](QDialog &dialog) {
-        dialog.findChild<QLineEdit *>()->setText(pasta);
-        return int(mrOk);
-    });
-    MessageBoxRecorder boxes(mrNo);
-    const TErro erro;
-    ExGuard([] { TExporta().ExportarLocal(); });
-    QStringList textos;
-    for (const TExMessageBoxRequest &r : boxes.Requests())
-        textos << r.Text;
-    return textos;
-}
-
-} // namespace
-
 // The server commits a batch but its answer is lost: the file, already under its name,
 // is taken back before the rollback, and the batch is read again. Committed and read at
 // once, the file takes its name again and the export is done; not readable for the
@@ -300,6 +283,119 @@ TEST_F(ServidorRede, ABatchWhoseCommitAnswerIsLostHasItsFileExactlyWhenItIsCommi
             EXPECT_EQ(mostrado, QStringList{incerta});
             EXPECT_TRUE(arquivos.isEmpty()) << arquivos.join(", ").toStdString();
             EXPECT_EQ(ExportarPara(pasta.path()), QStringList{nada}) << "the batch was committed";
+        }
+    }
+}
+
+namespace {
+
+// The cloud service on a local TLS server beside the server's database: counts the
+// uploads, runs AoEnviar on each as it arrives.
+class NuvemDoServidor
+{
+public:
+    NuvemDoServidor(const TestProgramDir &dir, const QByteArray &instalacao)
+    {
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
+        WriteInstalacao(dir, instalacao + "URLWebServiceZelpar=" +
+                                 m_server.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
+        ConfigGlobal().SetTokenDispositivo(QStringLiteral("privado"));
+        ConfigGlobal().SetReg(QStringLiteral("RegCPF_CNPJ"), QStringLiteral("11.222.333/0001-81"));
+        m_server.SetHandler([this](const TestHttpRequest &) {
+            QMutexLocker lock(&m_mutex);
+            ++m_envios;
+            if (AoEnviar)
+                AoEnviar(m_envios);
+            return TestHttpResponse{200, {}, "ok"};
+        });
+    }
+    ~NuvemDoServidor()
+    {
+        m_server.SetHandler(nullptr);
+        ExSetTrustedCAFile(QString());
+    }
+    int Envios()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_envios;
+    }
+    // Exports to the cloud; what is shown.
+    static QStringList Exportar()
+    {
+        MessageBoxRecorder boxes;
+        const TErro erro;
+        ExGuard([] { TExporta().ExportarNuvem(); });
+        QStringList textos;
+        for (const TExMessageBoxRequest &r : boxes.Requests())
+            textos << r.Text;
+        return textos;
+    }
+
+    std::function<void(int envio)> AoEnviar;
+
+private:
+    TestHttpServer m_server{TestHttpServer::Tls};
+    QMutex m_mutex;
+    int m_envios = 0;
+};
+
+const QString kEnvioConcluido = MsgDlgText(QStringLiteral("Operação concluída com sucesso."));
+const QString kNadaParaEnviar = MsgDlgText(QStringLiteral("Não existem dados para exportar."));
+
+} // namespace
+
+// The cloud takes a batch's upload and the connection to the database is lost right
+// after it, before anything else reaches the server: the batch stays recorded, so the
+// next export has nothing left to send and the back office gets each order once.
+TEST_F(ServidorRede, ACloudBatchLosingTheDatabaseRightAfterItsUploadIsSentOnceAndStaysRecorded)
+{
+    Importar(Arquivo(10, 10));
+    Pedido(1);
+    DM->ConfirmarPedido(1);
+    NuvemDoServidor nuvem(m_dir, server.Instalacao(Banco(), rede.Port(), kTempoLimite));
+    nuvem.AoEnviar = [&](int envio) {
+        if (envio == 1)
+            rede.ResetConnections();  // the database is lost once the upload has arrived
+    };
+    EXPECT_EQ(nuvem.Exportar(), QStringList{kEnvioConcluido});
+    Mostrado([] { DM->PedidoConfirmado(1); });  // the lost connection is told on the next action
+    EXPECT_EQ(nuvem.Exportar(), QStringList{kNadaParaEnviar});
+    EXPECT_EQ(nuvem.Envios(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido WHERE Pedido_Id = 1").AsInteger(), 1);
+}
+
+// The server commits a cloud batch but its answer is lost. Read again at once, the
+// batch is uploaded as usual. Not readable for the while, nothing is uploaded and the
+// user is told so, and how to find out whether the batch was recorded and send it.
+TEST_F(ServidorRede, ACloudBatchWhoseCommitAnswerIsLostIsUploadedOnlyOnceKnownRecorded)
+{
+    Importar(Arquivo(10, 10));
+    NuvemDoServidor nuvem(m_dir, server.Instalacao(Banco(), rede.Port(), kTempoLimite));
+    const QString incerta = MsgDlgText(QStringLiteral(
+        "A conexão com o servidor do banco de dados foi perdida antes da resposta à exportação: ela pode ter sido "
+        "registrada ou não, e nada foi enviado à nuvem.\rExporte novamente. Se não houver dados para exportar, a "
+        "exportação foi registrada, e pode ser enviada em \"Repetir exportação de dados\"."));
+    int envios = 0;
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "new connections refused for the while" : "new connections let through");
+        Pedido(recusada ? 2 : 1);
+        DM->ConfirmarPedido(recusada ? 2 : 1);
+        const SeamOverride<TAntesDeRegistrarExportacao, SetAntesDeRegistrarExportacao> perder([&] {
+            rede.HoldOpenConnectionsAnswers();  // the commit reaches the server, its answer is lost
+            rede.Refuse(recusada);
+        });
+        QStringList mostrado;
+        {
+            const RelayRescue resgate(rede, 30s);
+            mostrado = nuvem.Exportar();
+        }
+        rede.Refuse(false);
+        EXPECT_EQ(mostrado, QStringList{recusada ? incerta : kEnvioConcluido});
+        EXPECT_EQ(nuvem.Envios(), recusada ? envios : ++envios);
+        if (recusada) {
+            Mostrado([] { DM->PedidoConfirmado(1); });  // the lost connection is told on the next action
+            EXPECT_EQ(nuvem.Exportar(), QStringList{kNadaParaEnviar}) << "the batch was committed";
+            EXPECT_EQ(nuvem.Envios(), envios);
         }
     }
 }

@@ -233,14 +233,16 @@ void TExWaitDlg::SetFont(const QFont &font)
 
 QString TExWaitDlg::Msg() const
 {
-    return m_label->text();
+    return m_msg;
 }
 
 void TExWaitDlg::SetMsg(const QString &text)
 {
-    if (text == m_label->text())
+    if (text == m_msg)
         return;
-    m_label->setText(text);
+    m_msg = text;
+    // The program's texts break their lines with CR, which a label would draw as a blank.
+    m_label->setText(MsgDlgText(text));
     Layout();
 }
 

@@ -71,6 +71,7 @@ private:
 
     std::unique_ptr<TExWaitForm> m_form;
     QLabel *m_label;
+    QString m_msg = QStringLiteral("Processando os dados...");
     QPushButton *m_cancel;
     QProgressBar *m_progress;
     QList<QPointer<QWidget>> m_disabled;

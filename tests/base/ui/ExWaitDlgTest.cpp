@@ -31,6 +31,16 @@ TEST(ExWaitDlg, OneWordMessageGivesTheMinimumWidthAndLongOnesWrapAtEightTenthsOf
     wait.Hide();
 }
 
+TEST(ExWaitDlg, AMessageBrokenWithCarriageReturnsShowsOneLinePerPart)
+{
+    TExWaitDlg wait;
+    const QString text = QStringLiteral("Outra exportação está em andamento.\rAguardando o seu término...\r\rFim");
+    wait.ShowMsg(text);
+    EXPECT_EQ(wait.Msg(), text);
+    EXPECT_EQ(wait.Label()->text(), QStringLiteral("Outra exportação está em andamento.\nAguardando o seu término...\n\nFim"));
+    EXPECT_GE(wait.Label()->height(), wait.Label()->fontMetrics().height() * 4);
+}
+
 TEST(ExWaitDlg, ProgressBarSitsUnderTheMessageAndCancelUnderTheBarAtTheRight)
 {
     TExWaitDlg wait;

@@ -8,11 +8,17 @@
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,12 +34,21 @@ public:
         resize(200, 100);
     }
     QStringList Teclas;
+    QStringList Cliques;
+    std::function<void()> AoInserir;  // Ctrl+Ins, when set
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (AoInserir && event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+            AoInserir();
+            return;
+        }
         Teclas << (m_trabalhando ? QStringLiteral("durante ") : QString()) + QKeySequence(event->key()).toString();
     }
+    void mousePressEvent(QMouseEvent *) override { Cliques << QStringLiteral("press"); }
+    void mouseReleaseEvent(QMouseEvent *) override { Cliques << QStringLiteral("release"); }
+    void mouseDoubleClickEvent(QMouseEvent *) override { Cliques << QStringLiteral("double"); }
 
 private:
     const bool &m_trabalhando;
@@ -59,6 +74,30 @@ void Espera(Qt::Key key = Qt::Key_unknown)
         espera.AnswerEvents();
         QTest::qSleep(10);
     }
+}
+
+// A call that waits, while the user does Durante.
+void Espera(const std::function<void()> &durante)
+{
+    TExCallWait espera;
+    durante();
+    for (int i = 0; i < 5; ++i) {
+        espera.AnswerEvents();
+        QTest::qSleep(10);
+    }
+}
+
+// A click of the left button in the middle of the window, as the window system reports it.
+void ClicarPeloSistema(QWidget &janela)
+{
+    using Interface = QWindowSystemInterface;
+    QWindow *w = janela.windowHandle();
+    const QPointF local(janela.width() / 2, janela.height() / 2);
+    const QPointF global = janela.mapToGlobal(local);
+    Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                                 QEvent::MouseButtonPress);
+    Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::NoButton, Qt::LeftButton,
+                                                                 QEvent::MouseButtonRelease);
 }
 
 // Lets what the keys set off happen: nothing is held any more, nothing waits in the
@@ -195,4 +234,129 @@ TEST_F(ExTypeAheadTest, AWindowTheUserClosesDuringAWaitClosesAfterItOneTheProgra
     }
     AteAsTeclasChegarem();
     EXPECT_FALSE(digitada.isVisible());
+}
+
+// The window manager's close (Alt+F4, the title bar's button) goes in its place among
+// the input held for its window: the keys typed before it reach the window first, and
+// those typed after it go with the window. Right after a wait the held keys have not
+// gone on yet when the close comes.
+TEST_F(ExTypeAheadTest, ACloseGoesInItsPlaceAmongTheKeysHeldForItsWindow)
+{
+    const auto fechar = [this] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            digitada.windowHandle());
+    };
+    for (const bool naEspera : {true, false}) {
+        SCOPED_TRACE(naEspera ? "the close given during the wait" : "the close given right after the wait");
+        digitada.Teclas.clear();
+        Ativar(embaixo);
+        Ativar(digitada);
+        Espera([&] {
+            PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_A);
+            if (naEspera) {
+                fechar();
+                PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
+            }
+        });
+        if (!naEspera) {
+            fechar();
+            PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
+        }
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("A")}) << "typed before the close, and only that";
+        EXPECT_FALSE(digitada.isVisible());
+        EXPECT_EQ(embaixo.Teclas, QStringList());
+    }
+}
+
+// A click held during a wait reaches its window as the click it was: a click as a press
+// and a release, a double-click as a double-click, also one whose first click began the
+// wait.
+TEST_F(ExTypeAheadTest, AClickHeldDuringAWaitIsHandedOverAsTheClickItWas)
+{
+    const struct
+    {
+        const char *Caso;
+        int Antes, Durante;
+        QStringList Cliques;
+    } casos[] = {
+        {"a click", 0, 1, {"press", "release"}},
+        {"a double-click", 0, 2, {"press", "release", "double", "release"}},
+        {"the second click of a double-click", 1, 1, {"press", "release", "double", "release"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Ativar(digitada);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);  // apart from the last case's
+        digitada.Cliques.clear();
+        for (int i = 0; i < c.Antes; ++i)
+            ClicarPeloSistema(digitada);
+        QCoreApplication::processEvents();
+        Espera([&] {
+            for (int i = 0; i < c.Durante; ++i)
+                ClicarPeloSistema(digitada);
+        });
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Cliques, c.Cliques);
+    }
+}
+
+// Keys typed right after a key that opens a window (Ctrl+Ins opening a new record's
+// window), while the window is being made and shown, reach the field that has the focus
+// in that window once it shows: the window system gave them to the window the key was
+// typed in, which the new one covers.
+TEST_F(ExTypeAheadTest, KeysTypedAfterAKeyThatOpensAWindowGoToThatWindowOnceItShows)
+{
+    const struct
+    {
+        const char *Caso;
+        bool Modal, Espera;
+    } casos[] = {
+        {"a modal window", true, false},
+        {"a modal window made while a call waits", true, true},
+        {"a window that is not modal", false, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        QString codigo, foco;
+        std::unique_ptr<QDialog> aberta;
+        const auto ler = [&] {
+            AteAsTeclasChegarem();
+            auto *campo = aberta->findChild<QLineEdit *>(QStringLiteral("Codigo"));
+            codigo = campo->text();
+            foco = aberta->focusWidget() ? aberta->focusWidget()->objectName() : QString();
+            aberta->accept();
+        };
+        digitada.AoInserir = [&] {
+            if (c.Espera)
+                Espera([] {});
+            aberta = std::make_unique<QDialog>(&digitada);
+            auto *layout = new QVBoxLayout(aberta.get());
+            for (const char *nome : {"Codigo", "Nome"}) {
+                auto *campo = new QLineEdit(aberta.get());
+                campo->setObjectName(QString::fromLatin1(nome));
+                layout->addWidget(campo);
+            }
+            aberta->findChild<QLineEdit *>(QStringLiteral("Codigo"))->setFocus();
+            if (c.Modal) {
+                QTimer::singleShot(0, aberta.get(), ler);
+                aberta->exec();
+            } else {
+                aberta->show();
+            }
+        };
+        PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+        TypeFromWindowSystem(digitada.windowHandle(), QStringLiteral("101\t"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aberta != nullptr; }, 5000));
+        if (!c.Modal && aberta)
+            ler();
+        EXPECT_EQ(codigo, QStringLiteral("101"));
+        EXPECT_EQ(foco, QStringLiteral("Nome")) << "the Tab typed after the code";
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Teclas, QStringList()) << "nothing typed after Ctrl+Ins reached the list";
+        digitada.AoInserir = nullptr;
+        aberta.reset();
+    }
 }

@@ -75,7 +75,6 @@ struct TState
     QList<TExTypeAheadBox *> Boxes;  // living, innermost last
     QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
-    QList<QPointer<QWindow>> Closing;    // their held close went back to the queue
     QList<TTyping> Typing;               // keys being handled, innermost last
     QList<TOpened> Opened;
     std::deque<TPressAgain> PressesAgain;
@@ -137,11 +136,12 @@ bool HasHeld(const QWindow *window)
     return false;
 }
 
-// What a window that has closed since was given, in the window system's queue after
-// the close that was held for it: it goes with the window.
-bool AfterClose(const QWindow *window, QEvent::Type type)
+// What the window system gives to a window that has closed since it was given (keys
+// held behind a close, or typed ahead of a key that closed the window): it goes with
+// the window.
+bool ForClosedWindow(const QWindow *window, QEvent::Type type)
 {
-    if (window->isVisible() || !Contains(State().Closing, window))
+    if (window->isVisible())
         return false;
     return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
            type == QEvent::Wheel;
@@ -260,7 +260,6 @@ void Pump()
     }
     std::deque<THeld> kept;
     QList<QPointer<QWindow>> waiting;
-    s.Closing.removeAll(nullptr);
     for (THeld &h : s.Held) {
         QWindow *window = h.Window;
         if (!window || !window->isVisible())
@@ -270,8 +269,6 @@ void Pump()
             kept.push_back(std::move(h));
             continue;
         }
-        if (h.Type == QEvent::Close && !Contains(s.Closing, window))
-            s.Closing << window;
         h.Queue(window);
     }
     s.Held = std::move(kept);
@@ -361,16 +358,18 @@ bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *
     return false;
 }
 
-// A window shown while a key is handled is the window the key opened (the first one, and
-// not a box, which takes only what is given to it once shown): the keys held meanwhile
-// for the window the key was typed in are the new one's.
+// A modal window shown while a key is handled is the window the key opened (the first
+// one, and not a box, which takes only what is given to it once shown): the keys held
+// meanwhile for the window the key was typed in are the new one's. One that is not
+// modal (a wait window's, while a postal code is looked up) leaves them where they were
+// typed.
 void NoteShown(QWindow *window)
 {
     TState &s = State();
     if (s.Typing.isEmpty() || !s.Boxes.isEmpty())
         return;
     TTyping &typing = s.Typing.last();
-    if (typing.Opened || !typing.Window || typing.Window == window ||
+    if (typing.Opened || !typing.Window || typing.Window == window || window->modality() == Qt::NonModal ||
         (window->type() != Qt::Window && window->type() != Qt::Dialog))
         return;
     typing.Opened = true;
@@ -446,7 +445,6 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 {
     WatchWindowSystem();
     if (event->type() == QEvent::Show && receiver->isWindowType()) {
-        State().Closing.removeAll(static_cast<QWindow *>(receiver));  // shown again
         NoteShown(static_cast<QWindow *>(receiver));
         return false;
     }
@@ -475,7 +473,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); }, type);
         return true;
     }
-    if (AfterClose(window, type))
+    if (ForClosedWindow(window, type))
         return true;
     if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
         return false;

@@ -24,9 +24,9 @@ class QWindow;
 // - The user's close of a window (Alt+F4, its title bar's button) waits in its place
 //   among what is held for the window: what was given before it goes on first, what
 //   was given after it goes with the window.
-// - A key that opens a window (Ctrl+Ins, a new record's window): the keys the window
-//   system gives to the window it was typed in, from then until the new window has the
-//   focus (a few seconds at most), were typed for the new window and go to it.
+// - A key that opens a modal window (Ctrl+Ins, a new record's window): the keys the
+//   window system gives to the window it was typed in, from then until the new window
+//   has the focus (a few seconds at most), were typed for the new window and go to it.
 namespace ExTypeAhead {
 
 // The application object asks first for every event it delivers: true when the event

@@ -36,6 +36,7 @@ public:
     QStringList Teclas;
     QStringList Cliques;
     std::function<void()> AoInserir;  // Ctrl+Ins, when set
+    bool FechaNoEsc = false;          // Esc closes it, as a dialog's
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -45,6 +46,8 @@ protected:
             return;
         }
         Teclas << (m_trabalhando ? QStringLiteral("durante ") : QString()) + QKeySequence(event->key()).toString();
+        if (FechaNoEsc && event->key() == Qt::Key_Escape)
+            close();
     }
     void mousePressEvent(QMouseEvent *) override { Cliques << QStringLiteral("press"); }
     void mouseReleaseEvent(QMouseEvent *) override { Cliques << QStringLiteral("release"); }
@@ -236,36 +239,51 @@ TEST_F(ExTypeAheadTest, AWindowTheUserClosesDuringAWaitClosesAfterItOneTheProgra
     EXPECT_FALSE(digitada.isVisible());
 }
 
-// The window manager's close (Alt+F4, the title bar's button) goes in its place among
-// the input held for its window: the keys typed before it reach the window first, and
-// those typed after it go with the window. Right after a wait the held keys have not
-// gone on yet when the close comes.
+// A close goes in its place among the input held for its window: the keys typed before
+// it reach the window first, and those typed after it go with the window. The window
+// manager's close (Alt+F4, the title bar's button) and a key that closes the window
+// alike; right after a wait the held keys have not gone on yet when the close comes.
 TEST_F(ExTypeAheadTest, ACloseGoesInItsPlaceAmongTheKeysHeldForItsWindow)
 {
-    const auto fechar = [this] {
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            digitada.windowHandle());
+    const struct
+    {
+        const char *Caso;
+        bool NaEspera, Esc;
+        QStringList Teclas;
+    } casos[] = {
+        {"the window manager's close given during the wait", true, false, {"A"}},
+        {"the window manager's close given right after the wait", false, false, {"A"}},
+        {"Esc, which closes the window, typed during the wait", true, true, {"A", "Esc"}},
     };
-    for (const bool naEspera : {true, false}) {
-        SCOPED_TRACE(naEspera ? "the close given during the wait" : "the close given right after the wait");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const auto fechar = [&] {
+            if (c.Esc)
+                PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_Escape);
+            else
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    digitada.windowHandle());
+        };
         digitada.Teclas.clear();
+        digitada.FechaNoEsc = c.Esc;
         Ativar(embaixo);
         Ativar(digitada);
         Espera([&] {
             PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_A);
-            if (naEspera) {
+            if (c.NaEspera) {
                 fechar();
                 PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
             }
         });
-        if (!naEspera) {
+        if (!c.NaEspera) {
             fechar();
             PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
         }
         AteAsTeclasChegarem();
-        EXPECT_EQ(digitada.Teclas, QStringList{QStringLiteral("A")}) << "typed before the close, and only that";
+        EXPECT_EQ(digitada.Teclas, c.Teclas) << "typed before the close, and only that";
         EXPECT_FALSE(digitada.isVisible());
         EXPECT_EQ(embaixo.Teclas, QStringList());
+        digitada.FechaNoEsc = false;
     }
 }
 
@@ -304,17 +322,21 @@ TEST_F(ExTypeAheadTest, AClickHeldDuringAWaitIsHandedOverAsTheClickItWas)
 // Keys typed right after a key that opens a window (Ctrl+Ins opening a new record's
 // window), while the window is being made and shown, reach the field that has the focus
 // in that window once it shows: the window system gave them to the window the key was
-// typed in, which the new one covers.
+// typed in, which the new one covers. A window that is not modal (a wait window's, as
+// a postal-code lookup shows it) leaves them to the window they were typed in.
 TEST_F(ExTypeAheadTest, KeysTypedAfterAKeyThatOpensAWindowGoToThatWindowOnceItShows)
 {
+    const QStringList digitadas{"1", "0", "1", "Tab"};
     const struct
     {
         const char *Caso;
         bool Modal, Espera;
+        const char *Codigo, *Foco;
+        QStringList NaJanelaDigitada;
     } casos[] = {
-        {"a modal window", true, false},
-        {"a modal window made while a call waits", true, true},
-        {"a window that is not modal", false, false},
+        {"a modal window", true, false, "101", "Nome", {}},
+        {"a modal window made while a call waits", true, true, "101", "Nome", {}},
+        {"a window that is not modal", false, false, "", "Codigo", digitadas},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -352,10 +374,10 @@ TEST_F(ExTypeAheadTest, KeysTypedAfterAKeyThatOpensAWindowGoToThatWindowOnceItSh
         EXPECT_TRUE(QTest::qWaitFor([&] { return aberta != nullptr; }, 5000));
         if (!c.Modal && aberta)
             ler();
-        EXPECT_EQ(codigo, QStringLiteral("101"));
-        EXPECT_EQ(foco, QStringLiteral("Nome")) << "the Tab typed after the code";
+        EXPECT_EQ(codigo, QString::fromLatin1(c.Codigo));
+        EXPECT_EQ(foco, QString::fromLatin1(c.Foco)) << "the Tab typed after the code";
         AteAsTeclasChegarem();
-        EXPECT_EQ(digitada.Teclas, QStringList()) << "nothing typed after Ctrl+Ins reached the list";
+        EXPECT_EQ(digitada.Teclas, c.NaJanelaDigitada);
         digitada.AoInserir = nullptr;
         aberta.reset();
     }

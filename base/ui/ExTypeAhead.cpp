@@ -33,6 +33,9 @@ constexpr qint64 kLongestWait = 3000;
 constexpr std::size_t kMostHeld = 10000;
 // Presses given again and not yet taken back from the window system's queue.
 constexpr std::size_t kMostPressesAgain = 64;
+// The keys typed for a window that a key opened wait at most this long for the window
+// manager to give it the focus.
+constexpr qint64 kLongestOpening = 3000;
 
 struct THeld
 {
@@ -222,7 +225,7 @@ bool Opening(const QWindow *window)
 {
     TState &s = State();
     for (const TOpened &o : s.Opened)
-        if (o.To == window && o.From && o.To->isVisible() && s.Clock.elapsed() - o.Shown < kLongestWait)
+        if (o.To == window && o.From && o.To->isVisible() && s.Clock.elapsed() - o.Shown < kLongestOpening)
             return true;
     return false;
 }

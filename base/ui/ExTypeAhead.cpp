@@ -7,14 +7,17 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <deque>
 #include <functional>
+#include <private/qguiapplication_p.h>
 #include <private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 namespace {
 
@@ -28,11 +31,45 @@ constexpr qint64 kTypingPause = 300;
 constexpr qint64 kLongestWait = 3000;
 // Beyond this many held events, more are dropped.
 constexpr std::size_t kMostHeld = 10000;
+// Presses given again and not yet taken back from the window system's queue.
+constexpr std::size_t kMostPressesAgain = 64;
+// The keys typed for a window that a key opened wait at most this long for the window
+// manager to give it the focus.
+constexpr qint64 kLongestOpening = 3000;
 
 struct THeld
 {
     QPointer<QWindow> Window;
     std::function<void(QWindow *)> Queue;  // back to the window system's queue
+    QEvent::Type Type = QEvent::None;
+    int Key = 0;  // of a key press or release
+};
+
+// A window that a key opened (shown while the key was handled), and the window the key
+// was typed in: the keys that the window system gives to the latter until the new one
+// has the focus were typed for the new one.
+struct TOpened
+{
+    QPointer<QWindow> From;
+    QPointer<QWindow> To;
+    qint64 Shown = 0;   // on the clock
+    QList<int> Pressed;  // keys pressed since, whose releases go with them
+};
+
+// A key being handled, and whether it has opened a window yet.
+struct TTyping
+{
+    QPointer<QWindow> Window;
+    bool Opened = false;
+};
+
+// A held press given back to the window system, and whether Qt had paired it with the
+// press before it into a double-click.
+struct TPressAgain
+{
+    ulong Stamp = 0;
+    Qt::MouseButton Button = Qt::NoButton;
+    bool Double = false;
 };
 
 struct TState
@@ -41,6 +78,9 @@ struct TState
     QList<TExTypeAheadBox *> Boxes;  // living, innermost last
     QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
+    QList<TTyping> Typing;               // keys being handled, innermost last
+    QList<TOpened> Opened;
+    std::deque<TPressAgain> PressesAgain;
     QElapsedTimer Clock;
     qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
     ulong LastStamp = 0;               // the window system's time of that key
@@ -97,6 +137,17 @@ bool HasHeld(const QWindow *window)
         if (h.Window == window)
             return true;
     return false;
+}
+
+// What the window system gives to a window that has closed since it was given (keys
+// held behind a close, or typed ahead of a key that closed the window): it goes with
+// the window.
+bool ForClosedWindow(const QWindow *window, QEvent::Type type)
+{
+    if (window->isVisible())
+        return false;
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+           type == QEvent::Wheel;
 }
 
 // A window that answers while a call waits, or one that belongs to it.
@@ -167,15 +218,30 @@ void QueuePumpLater(int ms)
     });
 }
 
+// A window a key opened that has not had the focus yet: the keys typed for it wait.
+// At most a few seconds, so that a window the window manager never gives the focus
+// takes them all the same.
+bool Opening(const QWindow *window)
+{
+    TState &s = State();
+    for (const TOpened &o : s.Opened)
+        if (o.To == window && o.From && o.To->isVisible() && s.Clock.elapsed() - o.Shown < kLongestOpening)
+            return true;
+    return false;
+}
+
 void Watch()
 {
     TState &s = State();
     if (s.Watching || !qGuiApp)
         return;
     s.Watching = true;
-    // A modal window that closes gives its windows back the input held for them.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
-        if (!State().Held.empty())
+    // A modal window that closes gives its windows back the input held for them; a
+    // window that a key opened takes, once it has the focus, the keys typed for it.
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *focus) {
+        TState &state = State();
+        state.Opened.removeIf([focus](const TOpened &o) { return !o.To || !o.From || IsWindowOf(focus, o.To); });
+        if (!state.Held.empty())
             QueuePump();
     });
 }
@@ -201,7 +267,7 @@ void Pump()
         QWindow *window = h.Window;
         if (!window || !window->isVisible())
             continue;  // given to a window that has closed since
-        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window)) {
+        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window)) {
             waiting << window;
             kept.push_back(std::move(h));
             continue;
@@ -213,34 +279,157 @@ void Pump()
         QueuePumpLater(100);
 }
 
-void Append(QWindow *window, std::function<void(QWindow *)> queue)
+void Append(QWindow *window, std::function<void(QWindow *)> queue, QEvent::Type type = QEvent::None, int key = 0)
 {
     TState &s = State();
     if (s.Held.size() >= kMostHeld)
         return;
-    s.Held.push_back(THeld{window, std::move(queue)});
+    s.Held.push_back(THeld{window, std::move(queue), type, key});
     Watch();
     QueuePump();
 }
 
-std::function<void(QWindow *)> KeyAgain(const QKeyEvent &e)
+std::function<void(QWindow *)> KeyAgain(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan,
+                                        quint32 virtualKey, quint32 native, const QString &text, bool repeat,
+                                        ushort count, ulong stamp)
 {
-    return [type = e.type(), key = e.key(), mods = e.modifiers(), scan = e.nativeScanCode(),
-            virtualKey = e.nativeVirtualKey(), native = e.nativeModifiers(), text = e.text(),
-            repeat = e.isAutoRepeat(), count = ushort(e.count()), stamp = e.timestamp()](QWindow *w) {
+    return [=](QWindow *w) {
         Interface::handleExtendedKeyEvent(w, stamp, type, key, mods, scan, virtualKey, native, text, repeat, count);
     };
+}
+
+std::function<void(QWindow *)> KeyAgain(const QKeyEvent &e)
+{
+    return KeyAgain(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
+                    e.text(), e.isAutoRepeat(), ushort(e.count()), e.timestamp());
 }
 
 // The window system speaks in the screen's own pixels.
 std::function<void(QWindow *)> MouseAgain(const QMouseEvent &e)
 {
     return [type = e.type(), local = e.position(), global = e.globalPosition(), buttons = e.buttons(),
-            button = e.button(), mods = e.modifiers(), stamp = e.timestamp()](QWindow *w) {
+            button = e.button(), mods = e.modifiers(), stamp = e.timestamp(),
+            paired = e.flags().testFlag(Qt::MouseEventCreatedDoubleClick)](QWindow *w) {
+        if (type == QEvent::MouseButtonPress) {
+            std::deque<TPressAgain> &again = State().PressesAgain;
+            if (again.size() >= kMostPressesAgain)
+                again.pop_front();
+            again.push_back(TPressAgain{stamp, button, paired});
+        }
         const qreal ratio = w->devicePixelRatio();
         Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, stamp, local * ratio, global * ratio, buttons,
                                                                      button, type, mods);
     };
+}
+
+// Qt pairs a press with the press before it into a double-click when they come close
+// in time, and it has seen a held press once already: given again, the press pairs as
+// it did then, neither with itself nor with a press it did not pair with.
+void PairAsBefore(const QWindowSystemInterfacePrivate::MouseEvent &e)
+{
+    if (e.buttonType != QEvent::MouseButtonPress)
+        return;
+    std::deque<TPressAgain> &again = State().PressesAgain;
+    for (auto it = again.begin(); it != again.end(); ++it) {
+        if (it->Stamp == e.timestamp && it->Button == e.button) {
+            QGuiApplicationPrivate::mousePressButton = it->Double ? e.button : Qt::NoButton;
+            again.erase(it);
+            return;
+        }
+    }
+}
+
+// A key the window system gives to the window a key opened a window from, before the
+// new one has the focus: held for the new window.
+bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
+{
+    TState &s = State();
+    for (TOpened &o : s.Opened) {
+        if (!window || o.From != window || !Opening(o.To))
+            continue;
+        // The release of a key pressed before the window opened goes where it was pressed.
+        if (e.keyType == QEvent::KeyRelease && !o.Pressed.removeOne(e.key))
+            return false;
+        if (e.keyType == QEvent::KeyPress)
+            o.Pressed << e.key;
+        Append(o.To,
+               KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers,
+                        e.unicode, e.repeat, e.repeatCount, e.timestamp),
+               e.keyType, e.key);
+        return true;
+    }
+    return false;
+}
+
+// A modal window shown while a key is handled is the window the key opened (the first
+// one, and not a box, which takes only what is given to it once shown): the keys held
+// meanwhile for the window the key was typed in are the new one's. One that is not
+// modal (a wait window's, while a postal code is looked up) leaves them where they were
+// typed.
+void NoteShown(QWindow *window)
+{
+    TState &s = State();
+    if (s.Typing.isEmpty() || !s.Boxes.isEmpty())
+        return;
+    TTyping &typing = s.Typing.last();
+    if (typing.Opened || !typing.Window || typing.Window == window || window->modality() == Qt::NonModal ||
+        (window->type() != Qt::Window && window->type() != Qt::Dialog))
+        return;
+    typing.Opened = true;
+    TOpened opened{typing.Window, window, s.Clock.elapsed(), {}};
+    for (THeld &h : s.Held) {
+        if (h.Window != typing.Window)
+            continue;
+        if (h.Type == QEvent::KeyPress)
+            opened.Pressed << h.Key;
+        else if (h.Type != QEvent::KeyRelease || !opened.Pressed.removeOne(h.Key))
+            continue;
+        h.Window = window;
+    }
+    s.Opened.removeIf([](const TOpened &o) { return !o.To || !o.From; });
+    s.Opened.append(opened);
+    Watch();
+}
+
+// Sees each event of the window system's queue before Qt hands it over: what a key
+// opens while it is handled, the keys for a window that a key opened, and the presses
+// given again.
+class TWindowSystemEvents : public QWindowSystemEventHandler
+{
+public:
+    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
+    {
+        using Private = QWindowSystemInterfacePrivate;
+        if (event->type == Private::Mouse)
+            PairAsBefore(*static_cast<Private::MouseEvent *>(event));
+        if (event->type != Private::Key)
+            return QWindowSystemEventHandler::sendEvent(event);
+        const auto &key = *static_cast<Private::KeyEvent *>(event);
+        QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
+        if (ForOpenedWindow(key, window))
+            return true;
+        if (key.keyType != QEvent::KeyPress || !window)
+            return QWindowSystemEventHandler::sendEvent(event);
+        TState &s = State();
+        const qsizetype depth = s.Typing.size();
+        s.Typing.append(TTyping{window});
+        const auto handled = qScopeGuard([depth] { State().Typing.resize(depth); });
+        return QWindowSystemEventHandler::sendEvent(event);
+    }
+};
+
+void WatchWindowSystem()
+{
+    static TWindowSystemEvents handler;
+    static bool installed = false;
+    if (installed || !qGuiApp)
+        return;
+    installed = true;
+    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
+    QObject::connect(qGuiApp, &QObject::destroyed, [] {
+        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(&handler);
+        installed = false;
+    });
 }
 
 std::function<void(QWindow *)> WheelAgain(const QWheelEvent &e)
@@ -257,6 +446,11 @@ std::function<void(QWindow *)> WheelAgain(const QWheelEvent &e)
 
 bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 {
+    WatchWindowSystem();
+    if (event->type() == QEvent::Show && receiver->isWindowType()) {
+        NoteShown(static_cast<QWindow *>(receiver));
+        return false;
+    }
     if (!receiver->isWindowType() || !event->spontaneous() || !IsInput(event->type()))
         return false;
     auto *window = static_cast<QWindow *>(receiver);
@@ -269,16 +463,21 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         return false;
     const bool nothingRuns = !s.Boxes.isEmpty() ? !s.Boxes.last()->TakesInput(window)
                                                 : TExCallWait::Waiting() && !Answering(window);
-    // The user's close of a window (its title bar's button) asked meanwhile waits like a
-    // key: the window stays open for now and is asked again afterwards. A window the
-    // program closes (a dialog that ends) goes at once.
+    // The user's close of a window (its title bar's button, Alt+F4) waits like a key, in
+    // its place among the input held for the window: the window stays open for now and
+    // is asked again once what was given before it has gone on. A window the program
+    // closes (a dialog that ends) goes at once.
     if (type == QEvent::Close) {
-        if (!nothingRuns || ClosedByProgram(window))
+        if (ClosedByProgram(window))
+            return false;
+        if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
             return false;
         event->ignore();
-        Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); });
+        Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); }, type);
         return true;
     }
+    if (ForClosedWindow(window, type))
+        return true;
     if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
         return false;
     switch (type) {
@@ -290,13 +489,13 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         return true;  // made again from its press once the press goes on
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)));
+        Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)), type, static_cast<QKeyEvent *>(event)->key());
         return true;
     case QEvent::Wheel:
         Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)));
         return true;
     default:
-        Append(window, MouseAgain(*static_cast<QMouseEvent *>(event)));
+        Append(window, MouseAgain(*static_cast<QMouseEvent *>(event)), type);
         return true;
     }
 }
@@ -304,7 +503,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 {
     if (QWindow *window = control ? control->window()->windowHandle() : nullptr)
-        Append(window, KeyAgain(key));
+        Append(window, KeyAgain(key), key.type(), key.key());
 }
 
 int ExTypeAhead::HeldCount()

@@ -20,7 +20,13 @@ class QWindow;
 // - Held input goes back to the window system's queue for its window once that window
 //   can take it again (shown, not under a modal window that came meanwhile), ahead of
 //   whatever is given later; what was given to a window that has closed since is
-//   dropped.
+//   dropped. A click goes back as the click it was (a double-click only if it was one).
+// - The user's close of a window (Alt+F4, its title bar's button) waits in its place
+//   among what is held for the window: what was given before it goes on first, what
+//   was given after it goes with the window.
+// - A key that opens a modal window (Ctrl+Ins, a new record's window): the keys the
+//   window system gives to the window it was typed in, from then until the new window
+//   has the focus (a few seconds at most), were typed for the new window and go to it.
 namespace ExTypeAhead {
 
 // The application object asks first for every event it delivers: true when the event

@@ -19,11 +19,13 @@
 #include "JanelaEdicaoModal.h"
 #include "ExReport.h"
 #include "ExReportDataSetForm.h"
+#include "ExTypeAhead.h"
 #include "ListaFixture.h"
 #include "PythonCsv.h"
 #include "ReportPages.h"
 #include "SeamOverrides.h"
 #include "WindowInput.h"
+#include "WindowSystemKeys.h"
 #include "uConfigGlobal.h"
 #include "uFormPedido.h"
 #include "uFormPedidoEdit.h"
@@ -35,6 +37,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -230,6 +233,49 @@ TEST_F(PedidoLista, ANewOrderShowsInTheListOnceItsWindowClosesWhateverTheListHel
 // The focus is in the grid after "Mostrar todos", a search from the field chooser and
 // a closed order window, where the arrow keys and End move along the orders: never on
 // the field chooser, where they would change the field searched.
+// Ctrl+Insert and a customer's code typed at once after it, as the window system queues
+// them while the order window is made: the code lands in the new window's customer
+// code, where the window opens, and Tab fills the customer; nothing of it reaches the
+// list.
+TEST_F(PedidoLista, ACustomerCodeTypedRightAfterCtrlInsertFillsTheNewOrdersCustomer)
+{
+    Vendedora();
+    auto *form = new TFormPedido;
+    Mostrar(form);
+    form->FilterPanel()->FocusText();
+    bool lido = false;
+    QString codigo, cliente;
+    const ModalAnswer janela([&](QDialog &dlg) {
+        auto *pedido = dynamic_cast<TFormPedidoEdit *>(&dlg);
+        if (!pedido) {
+            ADD_FAILURE() << "unanswered modal window: " << dlg.windowTitle().toStdString();
+            return int(mrCancel);
+        }
+        QTimer::singleShot(0, pedido, [&, pedido] {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] {
+                    return ExTypeAhead::HeldCount() == 0 && QWindowSystemInterface::windowSystemEventsQueued() == 0;
+                },
+                10000));
+            QTest::qWait(200);
+            codigo = pedido->edtCliente_Codigo()->Editor()->text();
+            cliente = pedido->edtCliente_Nome()->text();
+            lido = true;
+            CancelDataSets({pedido->dsPedidoItem(), pedido->dsPrincipal()});
+            pedido->done(mrClose);
+        });
+        return dlg.exec();  // shown as the program shows it, taking what the window system gives
+    });
+    PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+    TypeFromWindowSystem(form->windowHandle(), QStringLiteral("100\t"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lido; }, 20000));
+    EXPECT_EQ(codigo, "100");
+    EXPECT_EQ(cliente, "ANA");
+    EXPECT_EQ(form->FilterPanel()->Text(), "") << "nothing typed reached the list's search";
+    EXPECT_TRUE(m_boxes.Requests().isEmpty()) << UltimaMensagem().toStdString();
+    delete form;
+}
+
 TEST_F(PedidoLista, TheFocusGoesToTheGridAfterTodosASearchAndAClosedOrderWindow)
 {
     Vendedora();

@@ -4,16 +4,20 @@
 #include "DbField.h"
 #include "ExDatabaseLaz.h"
 #include "ExMetaDataSet.h"
+#include "ExTypeAhead.h"
 #include "PedidoFixture.h"
 #include "PrivateFirebird.h"
 #include "TcpRelay.h"
 #include "WindowInput.h"
+#include "WindowSystemKeys.h"
 #include "uDM.h"
 #include "uErro.h"
 #include "uFormPedidoEdit.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -211,4 +215,51 @@ TEST_F(PedidoServidor, ACommitWhoseAnswerIsLostIsToldAsMaybeSavedAndItsRowIsRead
         EXPECT_EQ(m_boxes.Requests().last().Text, "Confirmar este pedido?");
         EXPECT_EQ(gravados(), QStringLiteral("%1|%1").arg(itens));
     }
+}
+
+// Keys typed ahead while the server's answers are slow, with the window's close (Alt+F4,
+// as the window manager asks for it) between them: the item typed before the close is
+// saved and the window closes; nothing typed after the close is.
+TEST_F(PedidoServidor, ACloseTypedWhileTheServerIsSlowComesAfterTheItemTypedBeforeItAndDropsWhatFollows)
+{
+    ASSERT_TRUE(DM->BancoNoServidor());
+    const TErro erro;  // the program's handler, as at its start
+    qint64 pedido = 0;
+    Incluir([&](TFormPedidoEdit &f) {
+        QTest::keyClicks(QApplication::focusWidget(), "100");
+        for (int i = 0; i < 10 && QApplication::focusWidget() != f.grdPedidoItem(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.grdPedidoItem());
+        QTest::keyClick(f.grdPedidoItem(), Qt::Key_Return);  // the first row writes the header
+        pedido = f.dsPrincipal()->FieldByName(QStringLiteral("Id"))->AsLargeInt();
+
+        rede.HoldAnswers(true);
+        std::thread liberar([this] {
+            std::this_thread::sleep_for(3s);
+            rede.HoldAnswers(false);
+        });
+        TypeFromWindowSystem(f.windowHandle(), QStringLiteral("P1\t6\n"));
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(f.windowHandle());
+        TypeFromWindowSystem(f.windowHandle(), QStringLiteral("P2\t7\n"));
+        QElapsedTimer parado;
+        parado.start();
+        for (QElapsedTimer total; !total.isValid() || (total.elapsed() < 30000 && parado.elapsed() < 1500);) {
+            if (!total.isValid())
+                total.start();
+            QTest::qWait(20);
+            if (f.isVisible() || ExTypeAhead::HeldCount() > 0 || QWindowSystemInterface::windowSystemEventsQueued() > 0)
+                parado.restart();
+        }
+        liberar.join();
+        EXPECT_FALSE(f.isVisible()) << "closed";
+    });
+    QStringList caixas;
+    for (const auto &r : m_boxes.Requests())
+        caixas << r.Text;
+    EXPECT_EQ(caixas, QStringList());
+    EXPECT_EQ(Scalar("SELECT LIST(Item) FROM (SELECT P.Codigo || ':' || I.Qtd AS Item FROM PedidoItem I "
+                     "JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
+                     {pedido})
+                  .AsString(),
+              "P1:6.0000");
 }

@@ -8,11 +8,17 @@
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,12 +34,24 @@ public:
         resize(200, 100);
     }
     QStringList Teclas;
+    QStringList Cliques;
+    std::function<void()> AoInserir;  // Ctrl+Ins, when set
+    bool FechaNoEsc = false;          // Esc closes it, as a dialog's
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
+        if (AoInserir && event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier) {
+            AoInserir();
+            return;
+        }
         Teclas << (m_trabalhando ? QStringLiteral("durante ") : QString()) + QKeySequence(event->key()).toString();
+        if (FechaNoEsc && event->key() == Qt::Key_Escape)
+            close();
     }
+    void mousePressEvent(QMouseEvent *) override { Cliques << QStringLiteral("press"); }
+    void mouseReleaseEvent(QMouseEvent *) override { Cliques << QStringLiteral("release"); }
+    void mouseDoubleClickEvent(QMouseEvent *) override { Cliques << QStringLiteral("double"); }
 
 private:
     const bool &m_trabalhando;
@@ -59,6 +77,30 @@ void Espera(Qt::Key key = Qt::Key_unknown)
         espera.AnswerEvents();
         QTest::qSleep(10);
     }
+}
+
+// A call that waits, while the user does Durante.
+void Espera(const std::function<void()> &durante)
+{
+    TExCallWait espera;
+    durante();
+    for (int i = 0; i < 5; ++i) {
+        espera.AnswerEvents();
+        QTest::qSleep(10);
+    }
+}
+
+// A click of the left button in the middle of the window, as the window system reports it.
+void ClicarPeloSistema(QWidget &janela)
+{
+    using Interface = QWindowSystemInterface;
+    QWindow *w = janela.windowHandle();
+    const QPointF local(janela.width() / 2, janela.height() / 2);
+    const QPointF global = janela.mapToGlobal(local);
+    Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                                 QEvent::MouseButtonPress);
+    Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::NoButton, Qt::LeftButton,
+                                                                 QEvent::MouseButtonRelease);
 }
 
 // Lets what the keys set off happen: nothing is held any more, nothing waits in the
@@ -195,4 +237,148 @@ TEST_F(ExTypeAheadTest, AWindowTheUserClosesDuringAWaitClosesAfterItOneTheProgra
     }
     AteAsTeclasChegarem();
     EXPECT_FALSE(digitada.isVisible());
+}
+
+// A close goes in its place among the input held for its window: the keys typed before
+// it reach the window first, and those typed after it go with the window. The window
+// manager's close (Alt+F4, the title bar's button) and a key that closes the window
+// alike; right after a wait the held keys have not gone on yet when the close comes.
+TEST_F(ExTypeAheadTest, ACloseGoesInItsPlaceAmongTheKeysHeldForItsWindow)
+{
+    const struct
+    {
+        const char *Caso;
+        bool NaEspera, Esc;
+        QStringList Teclas;
+    } casos[] = {
+        {"the window manager's close given during the wait", true, false, {"A"}},
+        {"the window manager's close given right after the wait", false, false, {"A"}},
+        {"Esc, which closes the window, typed during the wait", true, true, {"A", "Esc"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const auto fechar = [&] {
+            if (c.Esc)
+                PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_Escape);
+            else
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                    digitada.windowHandle());
+        };
+        digitada.Teclas.clear();
+        digitada.FechaNoEsc = c.Esc;
+        Ativar(embaixo);
+        Ativar(digitada);
+        Espera([&] {
+            PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_A);
+            if (c.NaEspera) {
+                fechar();
+                PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
+            }
+        });
+        if (!c.NaEspera) {
+            fechar();
+            PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_B);
+        }
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Teclas, c.Teclas) << "typed before the close, and only that";
+        EXPECT_FALSE(digitada.isVisible());
+        EXPECT_EQ(embaixo.Teclas, QStringList());
+        digitada.FechaNoEsc = false;
+    }
+}
+
+// A click held during a wait reaches its window as the click it was: a click as a press
+// and a release, a double-click as a double-click, also one whose first click began the
+// wait.
+TEST_F(ExTypeAheadTest, AClickHeldDuringAWaitIsHandedOverAsTheClickItWas)
+{
+    const struct
+    {
+        const char *Caso;
+        int Antes, Durante;
+        QStringList Cliques;
+    } casos[] = {
+        {"a click", 0, 1, {"press", "release"}},
+        {"a double-click", 0, 2, {"press", "release", "double", "release"}},
+        {"the second click of a double-click", 1, 1, {"press", "release", "double", "release"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        Ativar(digitada);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);  // apart from the last case's
+        digitada.Cliques.clear();
+        for (int i = 0; i < c.Antes; ++i)
+            ClicarPeloSistema(digitada);
+        QCoreApplication::processEvents();
+        Espera([&] {
+            for (int i = 0; i < c.Durante; ++i)
+                ClicarPeloSistema(digitada);
+        });
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Cliques, c.Cliques);
+    }
+}
+
+// Keys typed right after a key that opens a window (Ctrl+Ins opening a new record's
+// window), while the window is being made and shown, reach the field that has the focus
+// in that window once it shows: the window system gave them to the window the key was
+// typed in, which the new one covers. A window that is not modal (a wait window's, as
+// a postal-code lookup shows it) leaves them to the window they were typed in.
+TEST_F(ExTypeAheadTest, KeysTypedAfterAKeyThatOpensAWindowGoToThatWindowOnceItShows)
+{
+    const QStringList digitadas{"1", "0", "1", "Tab"};
+    const struct
+    {
+        const char *Caso;
+        bool Modal, Espera;
+        const char *Codigo, *Foco;
+        QStringList NaJanelaDigitada;
+    } casos[] = {
+        {"a modal window", true, false, "101", "Nome", {}},
+        {"a modal window made while a call waits", true, true, "101", "Nome", {}},
+        {"a window that is not modal", false, false, "", "Codigo", digitadas},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        QString codigo, foco;
+        std::unique_ptr<QDialog> aberta;
+        const auto ler = [&] {
+            AteAsTeclasChegarem();
+            auto *campo = aberta->findChild<QLineEdit *>(QStringLiteral("Codigo"));
+            codigo = campo->text();
+            foco = aberta->focusWidget() ? aberta->focusWidget()->objectName() : QString();
+            aberta->accept();
+        };
+        digitada.AoInserir = [&] {
+            if (c.Espera)
+                Espera([] {});
+            aberta = std::make_unique<QDialog>(&digitada);
+            auto *layout = new QVBoxLayout(aberta.get());
+            for (const char *nome : {"Codigo", "Nome"}) {
+                auto *campo = new QLineEdit(aberta.get());
+                campo->setObjectName(QString::fromLatin1(nome));
+                layout->addWidget(campo);
+            }
+            aberta->findChild<QLineEdit *>(QStringLiteral("Codigo"))->setFocus();
+            if (c.Modal) {
+                QTimer::singleShot(0, aberta.get(), ler);
+                aberta->exec();
+            } else {
+                aberta->show();
+            }
+        };
+        PressKeyFromWindowSystem(digitada.windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+        TypeFromWindowSystem(digitada.windowHandle(), QStringLiteral("101\t"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aberta != nullptr; }, 5000));
+        if (!c.Modal && aberta)
+            ler();
+        EXPECT_EQ(codigo, QString::fromLatin1(c.Codigo));
+        EXPECT_EQ(foco, QString::fromLatin1(c.Foco)) << "the Tab typed after the code";
+        AteAsTeclasChegarem();
+        EXPECT_EQ(digitada.Teclas, c.NaJanelaDigitada);
+        digitada.AoInserir = nullptr;
+        aberta.reset();
+    }
 }

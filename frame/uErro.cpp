@@ -100,7 +100,7 @@ const TTraducao kMotivos[] = {
     {isc_not_valid, nullptr, "Um campo obrigatório ficou em branco ou tem um valor que o banco de dados não aceita."},
     {isc_foreign_key, nullptr, "Operação cancelada porque existe vínculo com outros registros."},
     {isc_check_constraint, nullptr, "Um valor não atende às regras do banco de dados."},
-    {isc_io_error, nullptr, "Não foi possível abrir, ler ou gravar o arquivo do banco de dados."},
+    {isc_io_error, nullptr, "Não foi possível abrir, ler ou gravar o arquivo do banco de dados%1."},
     {0, nullptr, "O banco de dados recusou a operação."},
 };
 
@@ -140,12 +140,19 @@ QString MotivoDoBanco(const Exception &e, const QString &trecho)
             break;
         }
     }
+    // The file the engine names (which database, which path) is the user's to know.
+    QString texto = QString::fromUtf8(motivo);
+    if (texto.contains(QStringLiteral("%1"))) {
+        static const QRegularExpression arquivo(QStringLiteral("file \"([^\"]+)\""));
+        const QRegularExpressionMatch m = arquivo.match(trecho);
+        texto = texto.arg(m.hasMatch() ? QStringLiteral(" \"%1\"").arg(m.captured(1)) : QString());
+    }
     TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
                              QStringLiteral("Erro do banco de dados:\r") + trecho);
-    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log");
+    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log.");
     if (codigo)
-        return QStringLiteral("%1\r(Erro %2 do banco de dados: %3.)").arg(QString::fromUtf8(motivo)).arg(codigo).arg(onde);
-    return QStringLiteral("%1\r(Erro do banco de dados: %2.)").arg(QString::fromUtf8(motivo), onde);
+        return QStringLiteral("%1\rErro %2 do banco de dados: %3").arg(texto).arg(codigo).arg(onde);
+    return QStringLiteral("%1\rErro do banco de dados: %2").arg(texto, onde);
 }
 
 } // namespace

@@ -38,9 +38,9 @@ const QString kPrefixo = QStringLiteral("TExIBConnection : Execute : \r\n");
 // its own words went.
 QString Motivo(const char *motivo, qint64 codigo = 0)
 {
-    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log.)");
-    return QString::fromUtf8(motivo) + (codigo ? QStringLiteral("\n(Erro %1 do banco de dados: ").arg(codigo)
-                                               : QStringLiteral("\n(Erro do banco de dados: ")) + onde;
+    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log.");
+    return QString::fromUtf8(motivo) + (codigo ? QStringLiteral("\nErro %1 do banco de dados: ").arg(codigo)
+                                               : QStringLiteral("\nErro do banco de dados: ")) + onde;
 }
 
 } // namespace
@@ -84,7 +84,7 @@ TEST(TErro, ADatabaseAnotherProcessHoldsIsKnownByTheEngineCodeOrElseByItsText)
     // Another I/O error is told in the program's words.
     const QString denied = QStringLiteral("I/O error during \"open\" operation for file \"/x.fdb\"\r\n-Permission denied");
     EXPECT_EQ(Shown(EIBDatabaseError(denied, ioError, -902)).first().Text,
-              Motivo("Não foi possível abrir, ler ou gravar o arquivo do banco de dados.", ioError));
+              Motivo("Não foi possível abrir, ler ou gravar o arquivo do banco de dados \"/x.fdb\".", ioError));
 }
 
 TEST(TErro, AConflictWithAnotherConnectionIsKnownByItsEngineCodesOnly)

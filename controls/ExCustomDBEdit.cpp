@@ -117,6 +117,8 @@ void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
             }
         }
     }
+    if (!isReadOnly())
+        ExBeepWhenFull(this, e);
     ExHandleKeyInCase(m_charCase, e, [this](QKeyEvent *key) { QLineEdit::keyPressEvent(key); });
 }
 

@@ -24,20 +24,33 @@ QString ExAllowedChars(const QString &text, const QString &validChars)
 
 namespace {
 
+// Characters of Text that are not allowed.
+qsizetype NotAllowed(const QString &text, const QString &validChars)
+{
+    return validChars.isEmpty() ? 0 : text.size() - ExAllowedChars(text, validChars).size();
+}
+
+// Refuses a change that brings a character not allowed (a drop, an input method's
+// text): the text the line already holds is never the question, so a value that holds
+// such a character (older rules, an import) is edited like any other.
 class TValidCharsValidator : public QValidator
 {
 public:
-    TValidCharsValidator(QObject *parent, std::function<QString()> validChars)
-        : QValidator(parent), m_validChars(std::move(validChars))
+    TValidCharsValidator(QLineEdit *edit, std::function<QString()> validChars)
+        : QValidator(edit), m_validChars(std::move(validChars)), m_before(edit->text())
     {
+        // Told after each change has been validated: the text a change starts from.
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
     }
     State validate(QString &input, int &) const override
     {
-        return ExCharsAllowed(input, m_validChars()) ? Acceptable : Invalid;
+        const QString valid = m_validChars();
+        return NotAllowed(input, valid) > NotAllowed(m_before, valid) ? Invalid : Acceptable;
     }
 
 private:
     std::function<QString()> m_validChars;
+    QString m_before;
 };
 
 // Typed keys and pastes of a line, before the line takes them.
@@ -54,24 +67,25 @@ protected:
     {
         // Only keys and the menu are looked at: the line's other events (painting, its
         // hiding as its window goes) must not reach for the field behind it.
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu)
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::ContextMenu) || m_edit->isReadOnly())
             return false;
         const QString valid = m_validChars();
-        if (m_edit->isReadOnly() || valid.isEmpty())
-            return false;
         if (event->type() == QEvent::ContextMenu) {
+            if (valid.isEmpty())
+                return false;
             ExPopupContextMenu(m_edit, static_cast<QContextMenuEvent *>(event)->globalPos(),
                                [this] { ExPasteAllowed(m_edit, m_validChars(), ecNormal); });
             return true;
         }
-        if (event->type() != QEvent::KeyPress)
-            return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::Paste)) {
+        if (!valid.isEmpty() && key->matches(QKeySequence::Paste)) {
             ExPasteAllowed(m_edit, valid, ecNormal);
             return true;
         }
-        return ExRefuseTypedKey(key, valid, ecNormal);
+        if (ExRefuseTypedKey(key, valid, ecNormal))
+            return true;
+        ExBeepWhenFull(m_edit, key);
+        return false;
     }
 
 private:
@@ -81,9 +95,19 @@ private:
 
 } // namespace
 
-QValidator *ExNewValidCharsValidator(QObject *parent, std::function<QString()> validChars)
+QValidator *ExNewValidCharsValidator(QLineEdit *edit, std::function<QString()> validChars)
 {
-    return new TValidCharsValidator(parent, std::move(validChars));
+    return new TValidCharsValidator(edit, std::move(validChars));
+}
+
+void ExBeepWhenFull(const QLineEdit *edit, const QKeyEvent *key)
+{
+    const QString typed = key->text();
+    if (typed.isEmpty() || typed.at(0).unicode() < 32 || typed.at(0).unicode() == 127 ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || edit->hasSelectedText())
+        return;
+    if (edit->text().size() >= edit->maxLength())
+        QApplication::beep();
 }
 
 bool ExRefuseTypedKey(const QKeyEvent *key, const QString &validChars, TExCharCase charCase)

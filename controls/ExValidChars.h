@@ -23,8 +23,11 @@ bool ExCharsAllowed(const QString &text, const QString &validChars);
 QString ExAllowedChars(const QString &text, const QString &validChars);
 
 // The last word on every change a user makes to a line: one that brings a character
-// not allowed is undone by the line.
-QValidator *ExNewValidCharsValidator(QObject *parent, std::function<QString()> validChars);
+// not allowed is undone by the line. What the line already holds is never refused, so
+// a value with such a character can still be edited.
+QValidator *ExNewValidCharsValidator(QLineEdit *edit, std::function<QString()> validChars);
+// A beep for a typed character that a full line drops: nothing typed is lost unheard.
+void ExBeepWhenFull(const QLineEdit *edit, const QKeyEvent *key);
 // True (after a beep) when the key types a character not allowed once in CharCase.
 bool ExRefuseTypedKey(const QKeyEvent *key, const QString &validChars, TExCharCase charCase);
 // The clipboard's text put in at the caret in CharCase, in place of the selection,

@@ -3,6 +3,7 @@
 #include "DbDataSet.h"
 #include "DbFieldText.h"
 #include "ExException.h"
+#include "ExRegional.h"
 
 #include <QScopedValueRollback>
 
@@ -33,6 +34,17 @@ int TField::DisplayWidth() const
     if (IsText() && m_dataType != TExFieldType::ftMemo && m_size > 0)
         return m_size;
     return 10;
+}
+
+QString TField::ValidChars() const
+{
+    // A text made by OnGetText (a code's name) is not the number's own.
+    if (!m_validChars.isEmpty() || !IsNumeric() || OnGetText)
+        return m_validChars;
+    QString chars = QStringLiteral("0123456789+-");
+    if (m_dataType == TExFieldType::ftBCD || m_dataType == TExFieldType::ftFloat)
+        chars += RegionalFormat().DecimalSeparator;
+    return chars;
 }
 
 bool TField::IsNumeric() const

@@ -40,8 +40,9 @@ public:
     void SetReadOnly(bool v) { m_readOnly = v; }
     QString EditMask() const { return m_editMask; }
     void SetEditMask(const QString &v) { m_editMask = v; }
-    // Characters a control lets the user type; empty allows any.
-    QString ValidChars() const { return m_validChars; }
+    // Characters a control lets the user type; empty allows any. Unless given, a
+    // number's own text takes digits, signs and (with decimals) the decimal separator.
+    QString ValidChars() const;
     void SetValidChars(const QString &v) { m_validChars = v; }
     // The range of a numeric field; NULL bounds leave it open.
     TExValue MinValue() const { return m_minValue; }

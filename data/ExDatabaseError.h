@@ -27,7 +27,13 @@ public:
     EIBDatabaseError(const QString &message, qint64 gdsCode, int sqlCode, const QString &sql = QString(),
                      QList<qint64> gdsCodes = {})
         : EDatabaseError(message, sql), m_gdsCode(gdsCode), m_sqlCode(sqlCode),
-          m_gdsCodes(gdsCodes.isEmpty() && gdsCode ? QList<qint64>{gdsCode} : std::move(gdsCodes)) {}
+          m_gdsCodes(gdsCodes.isEmpty() && gdsCode ? QList<qint64>{gdsCode} : std::move(gdsCodes)),
+          m_engineText(message) {}
+
+    // The binding's own words for the error (its prefix and the engine's text), as
+    // they stand inside the message of an error that wraps them with more of its own.
+    const QString &EngineText() const { return m_engineText; }
+    void SetEngineText(const QString &text) { m_engineText = text; }
 
     qint64 GDSErrorCode() const { return m_gdsCode; }
     int SQLCode() const { return m_sqlCode; }
@@ -55,6 +61,10 @@ public:
         return codes.contains(335544665) || codes.contains(335544349);
     }
 
+    // A text longer than the column or parameter that takes it ("string right
+    // truncation").
+    bool IsStringTruncation() const { return HasGDSErrorCode(335544914); }
+
     // A network failure of a commit that had been sent: the server may have stored
     // the work or not, and only reading it again tells.
     bool CommitOutcomeUnknown() const { return m_commitOutcomeUnknown; }
@@ -65,4 +75,5 @@ private:
     int m_sqlCode;
     QList<qint64> m_gdsCodes;
     bool m_commitOutcomeUnknown = false;
+    QString m_engineText;
 };

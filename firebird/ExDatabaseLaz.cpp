@@ -66,8 +66,11 @@ void TExDatabaseLaz::DoConnect()
         m_connector->Open();
     } catch (const std::exception &e) {
         const QString text = ExExceptionMessage(e) + QStringLiteral("\n\r\n\r") + ConnectAdvice();
-        if (const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e))
-            throw EIBDatabaseError(text, ib->GDSErrorCode(), ib->SQLCode(), QString(), ib->GDSErrorCodes());
+        if (const auto *ib = dynamic_cast<const EIBDatabaseError *>(&e)) {
+            EIBDatabaseError erro(text, ib->GDSErrorCode(), ib->SQLCode(), QString(), ib->GDSErrorCodes());
+            erro.SetEngineText(ib->EngineText());
+            throw erro;
+        }
         throw EDatabaseError(text);
     }
 }

@@ -17,7 +17,7 @@ struct TExIBColumn
     int Length = 0;    // bytes in the engine's message
     int CharSetCode = 0;
     int Size = 0;      // text: characters x bytes per character of the connection; BCD: decimals
-    int Characters = 0;  // CHAR(n): n, to cut the padding the engine sends
+    int Characters = 0;  // CHAR(n), VARCHAR(n): n (a CHAR's padding is cut to it)
     bool Nullable = true;
     unsigned SqlType = 0;
     int SubType = 0;

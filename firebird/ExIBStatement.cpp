@@ -397,7 +397,7 @@ void TExIBStatement::DescribeOutput(TExIBPrepared &prepared) const
             c.DataType = c.SqlType == SQL_TEXT ? (octets ? TExFieldType::ftBytes : TExFieldType::ftFixedChar)
                                                : (octets ? TExFieldType::ftVarBytes : TExFieldType::ftString);
             c.Size = TextColumnSize(c.Length, c.CharSetCode, charSet);
-            if (c.SqlType == SQL_TEXT)
+            if (!octets)
                 c.Characters = c.Length / CharSetCodeBytesPerChar(c.CharSetCode, charSet);
             break;
         }

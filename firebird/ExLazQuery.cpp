@@ -53,7 +53,13 @@ public:
     TExLazQueryField(TExIBStatement &statement, int index) : TExQueryField(index), m_statement(statement) {}
     QString Name() const override { return m_statement.Column(Index()).Alias; }
     TExFieldType DataType() const override { return m_statement.Column(Index()).DataType; }
-    int Size() const override { return m_statement.Column(Index()).Size; }
+    // A text field is as long as the characters its column holds, as the controls
+    // count them; the bytes the engine sends for it are the binding's business.
+    int Size() const override
+    {
+        const TExIBColumn &c = m_statement.Column(Index());
+        return c.Characters > 0 ? c.Characters : c.Size;
+    }
     TExValue Value() const override { return m_statement.Field(Index()); }
 
 private:

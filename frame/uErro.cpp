@@ -5,9 +5,13 @@
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExGuard.h"
+#include "ExLogFile.h"
 #include "ExSeams.h"
+#include "ExSysUtil.h"
 
+#include <QRegularExpression>
 #include <ibase.h>
+#include <optional>
 
 namespace {
 
@@ -88,6 +92,69 @@ const char *const sTradFK = "Operação cancelada porque existe vínculo entre \
 // The binding's technical prefix, pointless to the user once the text is translated.
 const char *const sPrefixo = "TExIBConnection : Execute : \r\n";
 
+// What the engine's other errors mean to the user, known by their codes, tried in this
+// order; the last row is every other engine error.
+const TTraducao kMotivos[] = {
+    {isc_string_truncation, nullptr, "Um texto é mais longo do que o banco de dados aceita."},
+    {isc_arith_except, nullptr, "Um número é maior do que o banco de dados aceita."},
+    {isc_not_valid, nullptr, "Um campo obrigatório ficou em branco ou tem um valor que o banco de dados não aceita."},
+    {isc_foreign_key, nullptr, "Operação cancelada porque existe vínculo com outros registros."},
+    {isc_check_constraint, nullptr, "Um valor não atende às regras do banco de dados."},
+    {isc_io_error, nullptr, "Não foi possível abrir, ler ou gravar o arquivo do banco de dados%1."},
+    {0, nullptr, "O banco de dados recusou a operação."},
+};
+
+// Where the engine's words stand in a message, to its end: after the binding's prefix,
+// a class and an operation ("TExIBConnection : Execute : ").
+const QRegularExpression &PrefixoDoBanco()
+{
+    static const QRegularExpression prefixo(QStringLiteral("\\bT\\w+ : \\w+ : \\r\\n"));
+    return prefixo;
+}
+
+// The part of the message that is the binding's and the engine's (their English, a
+// class's name), when there is one.
+std::optional<QString> TrechoDoBanco(const Exception &e)
+{
+    if (const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e)) {
+        const QString &proprio = engine->EngineText();
+        return !proprio.isEmpty() && e.Message().contains(proprio) ? proprio : e.Message();
+    }
+    const QRegularExpressionMatch m = PrefixoDoBanco().match(e.Message());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return e.Message().mid(m.capturedStart());
+}
+
+// The user's words for an engine error that no other translation knows: what it means,
+// its number, and where its own words went (the log), for whoever looks into it.
+QString MotivoDoBanco(const Exception &e, const QString &trecho)
+{
+    const auto *engine = dynamic_cast<const EIBDatabaseError *>(&e);
+    const char *motivo = kMotivos[std::size(kMotivos) - 1].Mensagem;
+    qint64 codigo = engine ? engine->GDSErrorCode() : 0;  // the one that says most
+    for (const TTraducao &t : kMotivos) {
+        if (t.Codigo && engine && engine->HasGDSErrorCode(t.Codigo)) {
+            motivo = t.Mensagem;
+            codigo = t.Codigo;
+            break;
+        }
+    }
+    // The file the engine names (which database, which path) is the user's to know.
+    QString texto = QString::fromUtf8(motivo);
+    if (texto.contains(QStringLiteral("%1"))) {
+        static const QRegularExpression arquivo(QStringLiteral("file \"([^\"]+)\""));
+        const QRegularExpressionMatch m = arquivo.match(trecho);
+        texto = texto.arg(m.hasMatch() ? QStringLiteral(" \"%1\"").arg(m.captured(1)) : QString());
+    }
+    TExLogFile::WriteFileMsg(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")),
+                             QStringLiteral("Erro do banco de dados:\r") + trecho);
+    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log.");
+    if (codigo)
+        return QStringLiteral("%1\rErro %2 do banco de dados: %3").arg(texto).arg(codigo).arg(onde);
+    return QStringLiteral("%1\rErro do banco de dados: %2").arg(texto, onde);
+}
+
 } // namespace
 
 TErro::TErro()
@@ -140,8 +207,16 @@ bool TErro::Traduzir(Exception &e)
             }
         }
     }
-    if (!traduzida)
-        return false;
+    if (!traduzida) {
+        // Neither the engine's English nor a class's name reaches the user: what the
+        // program said around them stays.
+        const std::optional<QString> trecho = TrechoDoBanco(e);
+        if (!trecho)
+            return false;
+        const qsizetype p = copia.indexOf(*trecho);
+        copia = copia.left(p) + MotivoDoBanco(e, *trecho) + copia.mid(p + trecho->size());
+        traduzida = true;
+    }
     copia.remove(QString::fromUtf8(sPrefixo));
     e.SetMessage(copia);
     return true;

@@ -4,6 +4,7 @@
 #include "DbField.h"
 #include "ExConvertError.h"
 #include "ExDataSetUtil.h"
+#include "ExDatabaseError.h"
 #include "ExDateText.h"
 #include "ExDialogs.h"
 #include "ExFormat.h"
@@ -392,14 +393,23 @@ void TEvento::BuscarProduto(TDataSet *dataSet, const QString &text, const QStrin
     std::unique_ptr<TExQuery> propria = consulta ? nullptr : DM->NovaQuery();
     TExQuery *query = consulta ? consulta : propria.get();
     const auto fechar = qScopeGuard([query] { query->Close(); });
-    Abrir(*query,
-          SqlBuscarProduto(),
-          {{QStringLiteral("PrecoVendaDec"), ConfigGlobal().PrecoVendaDec()},
-           {QStringLiteral("Logico_Sim"), 1},
-           {QStringLiteral("Codigo"), codigo},
-           {QStringLiteral("TabelaPreco_Id"), tabelaPreco_Id}});
+    const QString naoEncontrado = QStringLiteral("Produto não encontrado: %1");
+    try {
+        Abrir(*query,
+              SqlBuscarProduto(),
+              {{QStringLiteral("PrecoVendaDec"), ConfigGlobal().PrecoVendaDec()},
+               {QStringLiteral("Logico_Sim"), 1},
+               {QStringLiteral("Codigo"), codigo},
+               {QStringLiteral("TabelaPreco_Id"), tabelaPreco_Id}});
+    } catch (const EIBDatabaseError &e) {
+        // A code longer than the products' codes names none: the engine refuses such
+        // a text instead of finding nothing.
+        if (!e.IsStringTruncation())
+            throw;
+        RaiseErrorFmt(naoEncontrado, codigo);
+    }
     if (query->Eof())
-        RaiseErrorFmt(QStringLiteral("Produto não encontrado: %1"), codigo);
+        RaiseErrorFmt(naoEncontrado, codigo);
     if (const QString aviso = query->FieldByName(QStringLiteral("Aviso")).AsString(); !aviso.isEmpty())
         ShowWarning(aviso);
     QList<TExValue> valores =

@@ -38,6 +38,8 @@ template <typename... Args>
     const auto *engine = dynamic_cast<const EIBDatabaseError *>(&causa);
     if (!engine)
         RaiseErrorFmt(fmt, args...);
-    throw EIBDatabaseError(FormatUTF8(fmt, args...), engine->GDSErrorCode(), engine->SQLCode(), QString(),
-                           engine->GDSErrorCodes());
+    EIBDatabaseError erro(FormatUTF8(fmt, args...), engine->GDSErrorCode(), engine->SQLCode(), QString(),
+                          engine->GDSErrorCodes());
+    erro.SetEngineText(engine->EngineText());
+    throw erro;
 }

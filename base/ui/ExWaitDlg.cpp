@@ -163,6 +163,7 @@ void TExWaitDlg::Show()
 {
     if (m_canceled)
         return;
+    MarkBusy();
     if (!m_form->isVisible()) {
         m_form->setResult(0);
         m_form->show();
@@ -176,6 +177,10 @@ void TExWaitDlg::Show()
 
 void TExWaitDlg::ShowMsg(const QString &text)
 {
+    // The new message's layout lets events run before the window shows: a timer's
+    // tick then already finds the work busy.
+    if (!m_canceled)
+        MarkBusy();
     SetMsg(text);
     Show();
 }
@@ -185,6 +190,7 @@ void TExWaitDlg::Hide()
     m_suspended = false;
     m_form->setResult(QDialog::Accepted);
     m_form->close();
+    m_busy.reset();
     if (m_cursorSet) {
         QApplication::restoreOverrideCursor();
         m_cursorSet = false;
@@ -297,9 +303,16 @@ void TExWaitDlg::Layout()
     QCoreApplication::processEvents();
 }
 
+// From the moment the work asks for the window until it closes.
+void TExWaitDlg::MarkBusy()
+{
+    if (!m_busy)
+        m_busy = std::make_unique<TExBusyGuard>();
+}
+
 void TExWaitDlg::FormShown()
 {
-    m_busy = std::make_unique<TExBusyGuard>();
+    MarkBusy();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != m_form.get() && w->isEnabled() && w->isVisible()) {
             w->setEnabled(false);

@@ -167,25 +167,40 @@ TEST_F(EsperaServidor, TheUpdateCheckAndTheReceivedFilesCheckWaitForAWriteThatWa
 }
 
 // While a wait window shows (an import asks the server row after row), the
-// received-files check waits too: the first tick after the window has gone checks.
+// received-files check waits too: the first tick after the window has gone checks. A
+// tick already due as the window opens waits as well, although the window's layout
+// lets events run before it shows.
 TEST_F(EsperaServidor, TheReceivedFilesCheckWaitsWhileAWaitWindowShows)
 {
-    TFormPrincipal principal;  // checks once, as it opens
-    ASSERT_EQ(Contar(QStringLiteral("nuvem")), 1);
-    principal.TimerNovosArquivos()->start(10);
+    const struct
     {
-        TExWaitDlg importacao;
-        importacao.ShowMsg(QStringLiteral("Importando os dados..."));
-        QElapsedTimer passado;
-        passado.start();
-        while (passado.elapsed() < 300)
-            importacao.ProcessMessages();  // what the import does between its rows
-        EXPECT_EQ(Contar(QStringLiteral("nuvem")), 1) << "the cloud was asked in the middle of the import";
+        const char *Caso;
+        std::chrono::milliseconds AntesDaJanela;
+    } casos[] = {
+        {"ticks while the window shows", 0ms},
+        {"a tick due as the window opens", 100ms},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const int antes = Contar(QStringLiteral("nuvem"));
+        TFormPrincipal principal;  // checks once, as it opens
+        ASSERT_EQ(Contar(QStringLiteral("nuvem")), antes + 1);
+        principal.TimerNovosArquivos()->start(10);
+        std::this_thread::sleep_for(c.AntesDaJanela);
+        {
+            TExWaitDlg importacao;
+            importacao.ShowMsg(QStringLiteral("Importando os dados..."));
+            QElapsedTimer passado;
+            passado.start();
+            while (passado.elapsed() < 300)
+                importacao.ProcessMessages();  // what the import does between its rows
+            EXPECT_EQ(Contar(QStringLiteral("nuvem")), antes + 1) << "the cloud was asked in the middle of the import";
+        }
+        QElapsedTimer esperado;
+        esperado.start();
+        while (Contar(QStringLiteral("nuvem")) < antes + 2 && esperado.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        principal.TimerNovosArquivos()->stop();
+        EXPECT_EQ(Contar(QStringLiteral("nuvem")), antes + 2);
     }
-    QElapsedTimer esperado;
-    esperado.start();
-    while (Contar(QStringLiteral("nuvem")) < 2 && esperado.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    principal.TimerNovosArquivos()->stop();
-    EXPECT_EQ(Contar(QStringLiteral("nuvem")), 2);
 }

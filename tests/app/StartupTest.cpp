@@ -48,6 +48,7 @@ TEST(Startup, MissingDatabaseShowsOneBoxAndEndsTheProgram)
     EXPECT_EQ(box.DlgType, mtError);
     EXPECT_EQ(box.Buttons, TMsgDlgButtons(mbOK));
     EXPECT_TRUE(box.Text.contains("Dados.fdb")) << box.Text.toStdString();
+    EXPECT_FALSE(box.Text.contains("I/O error") || box.Text.contains("TExIBConnection")) << box.Text.toStdString();
     EXPECT_TRUE(box.Text.endsWith(TExDatabaseLaz::ConnectAdvice()));  // ends with its own full stop
     EXPECT_FALSE(box.Text.endsWith(".."));
     EXPECT_TRUE(run.Terminated);

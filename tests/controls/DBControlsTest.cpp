@@ -344,3 +344,35 @@ TEST_F(DBControlsTest, ALimitedMemoRefusesTheExcessOfAnInsertionAndKeepsWhatWasT
     EXPECT_EQ(memo->toPlainText(), "N1ã");
     ds.Cancel();
 }
+
+// A field's character rules act on what is typed and pasted, never on a value it
+// already holds: an integer takes no letters, and a text that holds a character its
+// field does not allow (an older or imported value) is edited anywhere.
+TEST_F(DBControlsTest, AnEditRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTypedOnly)
+{
+    auto *id = Bound<TExDBEdit>("Id");
+    id->setFocus();
+    id->end(false);
+    QTest::keyClicks(id, "x5A");
+    EXPECT_EQ(id->text(), "15") << "an integer's field takes digits and signs";
+    ds.Cancel();
+
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome"))->SetValue(QStringLiteral("12A"));
+    ds.Post();
+    auto *nome = Bound<TExDBEdit>("Nome");
+    // As a window's description gives them, once its data set has opened.
+    ds.FieldByName(QStringLiteral("Nome"))->SetValidChars(QStringLiteral("0123456789"));
+    nome->setFocus();
+    ASSERT_EQ(nome->text(), "12A");
+    nome->setCursorPosition(2);
+    QTest::keyClick(nome, Qt::Key_Backspace);
+    EXPECT_EQ(nome->text(), "1A");
+    QTest::keyClicks(nome, "3B");
+    EXPECT_EQ(nome->text(), "13A") << "an allowed character goes in, one not allowed does not";
+    QGuiApplication::clipboard()->setText(QStringLiteral("4x"));
+    QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(nome->text(), "134A");
+    id->setFocus();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "134A");
+}

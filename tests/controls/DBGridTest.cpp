@@ -629,3 +629,41 @@ TEST(GridColumns, EachColumnShowsItsWidestFormattedValueWhole)
         EXPECT_GE(grid.columnWidth(c), fm.horizontalAdvance(texto) + margens);
     }
 }
+
+// A field's character rules act on what is typed and pasted into a cell, never on a
+// value it already holds: a number takes no letters, and a text that holds a
+// character its field does not allow (an older or imported value) is edited anywhere.
+TEST_F(GridFixture, ACellRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTypedOnly)
+{
+    GoTo(0, "Id");
+    QTest::keyClick(&grid, '4');  // opens the editor and goes on to it
+    QTest::keyClicks(QApplication::focusWidget(), "x2A-");
+    auto *line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), "42-") << "an integer's cell takes digits and signs";
+    QApplication::clipboard()->setText(QStringLiteral("nº 7"));
+    line->setText(QStringLiteral("1"));
+    line->end(false);
+    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line->text(), "17") << "a paste keeps the digits";
+    QTest::keyClick(line, Qt::Key_Escape);
+    QTest::keyClick(&grid, Qt::Key_Escape);
+
+    ds.Edit();
+    ds.FieldByName("Obs")->SetValue(QStringLiteral("12A"));
+    ds.Post();
+    ds.FieldByName("Obs")->SetValidChars(QStringLiteral("0123456789"));
+    GoTo(0, "Obs");
+    QTest::keyClick(&grid, Qt::Key_F2);
+    line = qobject_cast<QLineEdit *>(Editor());
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text(), "12A");
+    line->setCursorPosition(2);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->text(), "1A");
+    QTest::keyClicks(line, "3B");
+    EXPECT_EQ(line->text(), "13A") << "an allowed character goes in, one not allowed does not";
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "13A");
+}

@@ -2,9 +2,14 @@
 #include "ExDialogs.h"
 #include "ExException.h"
 #include "ExGuard.h"
+#include "ExSysUtil.h"
 #include "MessageBoxRecorder.h"
 #include "TestDatabase.h"
 #include "uErro.h"
+
+#include <QFile>
+#include <ibase.h>
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,15 @@ QString ShownText(const QString &message)
 }
 
 const QString kPrefixo = QStringLiteral("TExIBConnection : Execute : \r\n");
+
+// What an engine error no translation knows shows: its meaning, its number, and where
+// its own words went.
+QString Motivo(const char *motivo, qint64 codigo = 0)
+{
+    const QString onde = QStringLiteral("os detalhes foram gravados no arquivo Zelpar.log.");
+    return QString::fromUtf8(motivo) + (codigo ? QStringLiteral("\nErro %1 do banco de dados: ").arg(codigo)
+                                               : QStringLiteral("\nErro do banco de dados: ")) + onde;
+}
 
 } // namespace
 
@@ -67,10 +81,10 @@ TEST(TErro, ADatabaseAnotherProcessHoldsIsKnownByTheEngineCodeOrElseByItsText)
     EXPECT_EQ(Shown(EIBDatabaseError("Erro de E/S", ioError, -902, QString(), {ioError, alreadyOpened})).first().Text,
               opened);
     EXPECT_EQ(ShownText(lock), opened);
-    // Another I/O error keeps its text.
+    // Another I/O error is told in the program's words.
     const QString denied = QStringLiteral("I/O error during \"open\" operation for file \"/x.fdb\"\r\n-Permission denied");
     EXPECT_EQ(Shown(EIBDatabaseError(denied, ioError, -902)).first().Text,
-              "I/O error during \"open\" operation for file \"/x.fdb\"\n-Permission denied.");
+              Motivo("Não foi possível abrir, ler ou gravar o arquivo do banco de dados \"/x.fdb\".", ioError));
 }
 
 TEST(TErro, AConflictWithAnotherConnectionIsKnownByItsEngineCodesOnly)
@@ -90,8 +104,7 @@ TEST(TErro, AConflictWithAnotherConnectionIsKnownByItsEngineCodesOnly)
         {"update conflict alone", {updateConflict}, emUso},
         {"deadlock alone", {deadlock}, emUso},
         {"lock conflict naming the transaction that holds the row", {lockConflict, concurrent}, emUso},
-        {"another lock error", {lockConflict}, "TExIBConnection : Execute : \ndeadlock\n-update conflicts with "
-                                               "concurrent update\n-concurrent transaction number is 41."},
+        {"another lock error", {lockConflict}, Motivo("O banco de dados recusou a operação.", lockConflict)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Shown(EIBDatabaseError(engine, c.Codes.first(), -913, QString(), c.Codes)).first().Text, c.Shown)
@@ -121,8 +134,10 @@ TEST(TErro, UntranslatedMessagesKeepTheirTextAndGetOneFullStop)
     for (const auto &c : cases)
         EXPECT_EQ(ShownText(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Shown)) << c.Message;
 
-    // An untranslated engine message keeps the binding's prefix.
-    EXPECT_EQ(ShownText(kPrefixo + "arithmetic exception"), "TExIBConnection : Execute : \narithmetic exception.");
+    // The binding's words in a message that carries no engine codes go as well.
+    EXPECT_EQ(ShownText(kPrefixo + "arithmetic exception"), Motivo("O banco de dados recusou a operação."));
+    EXPECT_EQ(ShownText("Erro ao atualizar o banco de dados.\r\r" + kPrefixo + "arithmetic exception"),
+              "Erro ao atualizar o banco de dados.\n\n" + Motivo("O banco de dados recusou a operação."));
 }
 
 TEST(TErro, ShowsAnErrorBoxWithOkAndNothingForTheSilentAbort)
@@ -170,7 +185,7 @@ TEST_F(TErroBanco, ForeignKeyViolationOfAnOrderBecomesTheLinkMessage)
     }
 }
 
-TEST_F(TErroBanco, OtherConstraintsAreNotRewritten)
+TEST_F(TErroBanco, OtherForeignKeysAreToldWithoutTheEnginesWords)
 {
     Exec(*db, "create table Grupo (Id integer not null primary key)");
     Exec(*db, "create table Produto (Id integer not null primary key, Grupo_Id integer,"
@@ -179,8 +194,37 @@ TEST_F(TErroBanco, OtherConstraintsAreNotRewritten)
     TErro erro;
     ExGuard([&] { Exec(*db, "insert into Produto values (1, 5)"); });
     ASSERT_EQ(boxes.Requests().size(), 1);
-    EXPECT_TRUE(boxes.Requests().first().Text.startsWith("TExIBConnection : Execute : \nviolation of FOREIGN KEY"))
-        << boxes.Requests().first().Text.toStdString();
+    EXPECT_EQ(boxes.Requests().first().Text,
+              Motivo("Operação cancelada porque existe vínculo com outros registros.", isc_foreign_key));
+}
+
+// An engine error that no translation knows (a text longer than its column) never
+// shows the engine's English or the binding's class: the user reads what it means and
+// its number, what the program said around it stays, and the engine's words go to the
+// log.
+TEST_F(TErroBanco, AnUnknownEngineErrorIsToldInPortugueseAndItsWordsGoToTheLog)
+{
+    Exec(*db, "create table Item (Id integer not null primary key, Codigo varchar(10))");
+    std::optional<EIBDatabaseError> erro;
+    try {
+        Exec(*db, "insert into Item values (1, '1234567890123')");
+    } catch (const EIBDatabaseError &e) {
+        erro = e;
+    }
+    ASSERT_TRUE(erro);
+    ASSERT_TRUE(erro->Message().contains("string right truncation")) << erro->Message().toStdString();
+    const QString motivo = Motivo("Um texto é mais longo do que o banco de dados aceita.", isc_string_truncation);
+    EXPECT_EQ(Shown(*erro).first().Text, motivo);
+    const QString linha = QStringLiteral("Ocorreu um erro ao importar 'Item':\rCódigo: 1\rNome: X\r\r");
+    EIBDatabaseError naImportacao(linha + erro->Message(), erro->GDSErrorCode(), erro->SQLCode(), QString(),
+                                  erro->GDSErrorCodes());
+    naImportacao.SetEngineText(erro->EngineText());
+    const auto caixas = Shown(naImportacao);
+    ASSERT_EQ(caixas.size(), 1);
+    EXPECT_EQ(caixas.first().Text, MsgDlgText(linha) + motivo);
+    QFile log(AppSubDirFile(QStringLiteral("Config"), QStringLiteral("Zelpar.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("string right truncation")));
 }
 
 // A key another row already holds (saved before, by this computer or another one) is

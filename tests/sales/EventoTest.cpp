@@ -231,6 +231,9 @@ TEST_F(EventoTest, CodeLookupsFillTheirFieldsOrSayWhatWasNotFound)
               QStringLiteral("Cliente não encontrado: 102"));
     EXPECT_EQ(ErrorOf([&] { Evento().BuscarProduto(m_ds.get(), " P3 ", "Produto_Id", "Produto_Codigo", "", "", "Descricao", "", "PrecoVenda", 1); }),
               QStringLiteral("Produto não encontrado: P3"));
+    // A bar code of 13 digits is longer than any product's code: no product has it.
+    EXPECT_EQ(ErrorOf([&] { Evento().BuscarProduto(m_ds.get(), "7891234567895", "Produto_Id", "Produto_Codigo", "", "", "Descricao", "", "PrecoVenda", 1); }),
+              QStringLiteral("Produto não encontrado: 7891234567895"));
     Evento().BuscarLocalidade(m_ds.get(), "", "Localidade_Id", "Localidade_Codigo", "Localidade_Nome", "UF_Nome",
                               "Pais_Nome");
     EXPECT_TRUE(m_ds->FieldByName("Localidade_Id")->IsNull());

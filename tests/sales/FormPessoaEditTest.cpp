@@ -627,7 +627,15 @@ TEST_F(FormPessoaEdit, AnUntouchedRowThatEnterAppendedIsLeftOutByThePageChangeOk
 TEST_F(FormPessoaEdit, ACharacterItsFieldDoesNotAllowIsRefusedAsItIsTypedOrPasted)
 {
     NovaPessoa(20, "CARACTERES", 2, "52998224725");
+    Exec("UPDATE Pessoa SET NumImovel = '12A' WHERE Id = 20");  // saved under older rules
     Alterar(20, [&](TFormPessoaEdit &f) {
+        // A value that holds a character its field does not allow is edited anywhere.
+        auto *imovel = Controle<TExDBEdit>(f, "edtNumImovel");
+        imovel->setFocus();
+        ASSERT_EQ(imovel->text(), "12A");
+        imovel->setCursorPosition(2);
+        Tecla(Qt::Key_Backspace);
+        EXPECT_EQ(imovel->text(), "1A");
         const struct
         {
             const char *Controle;
@@ -684,6 +692,10 @@ TEST_F(FormPessoaEdit, ACharacterItsFieldDoesNotAllowIsRefusedAsItIsTypedOrPaste
         Tecla(Qt::Key_Return);
         Tecla(Qt::Key_Escape);
         EXPECT_EQ(Celula(telefones, 1, "Numero"), "(48) 9999-0000");
+        // The order of a phone is a number: its cell takes no letters.
+        DigitarLinha(telefones, {QStringLiteral("7x"), QStringLiteral("(48) 2222-1111"), QString()});
+        Tecla(Qt::Key_Escape);
+        EXPECT_EQ(Celula(telefones, 2, "Ordem"), "7");
         QTest::mouseClick(f.btnOk(), Qt::LeftButton);
         EXPECT_FALSE(f.isVisible());
     });
@@ -691,7 +703,7 @@ TEST_F(FormPessoaEdit, ACharacterItsFieldDoesNotAllowIsRefusedAsItIsTypedOrPaste
     EXPECT_EQ(Scalar("SELECT NumImovel || '|' || IE || '|' || CPF_CNPJ FROM Pessoa WHERE Id = 20").AsString(),
               "145236|12.AB-3/4|52998224725");
     EXPECT_EQ(Linhas("PessoaTelefone", "Numero", 20),
-              QStringList({"Numero=(48) 3333-4444", "Numero=(48) 9999-0000"}));
+              QStringList({"Numero=(48) 3333-4444", "Numero=(48) 9999-0000", "Numero=(48) 2222-1111"}));
 }
 
 // Insert alone starts a new row in each grid, as Ctrl+Insert does: from the grid and

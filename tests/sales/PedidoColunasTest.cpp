@@ -2,10 +2,13 @@
 // the money of an item show whole, and the description gives way when the window
 // cannot be as wide as its columns.
 #include "ExDBGrid.h"
+#include "ExDialogs.h"
 #include "GridColumnsInView.h"
 #include "PedidoFixture.h"
 #include "Teclado.h"
 #include "uFormPedidoEdit.h"
+
+#include <QLineEdit>
 
 using PedidoColunas = PedidoTest;
 
@@ -115,4 +118,23 @@ TEST_F(PedidoColunas, OnAnEightHundredBySixHundredScreenTheWindowFitsAndAnItemSh
                                                 << noProximo.join(", ").toStdString();
     }
     EXPECT_LT(descricao, larguraDescricao) << "the description gave way";
+}
+
+// The code cell takes as many characters as a product's code holds; a longer code (a
+// bar code of 13 digits) is cut there, and the code it leaves is told not found in the
+// program's words, never the engine's.
+TEST_F(PedidoColunas, TheCodeCellTakesAsManyCharactersAsAProductsCode)
+{
+    Incluir([&](TFormPedidoEdit &f) {
+        ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
+        Escrever(QStringLiteral("7891234567895"));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("7891234567"));
+        Pressionar(Qt::Key_Tab);
+        ASSERT_EQ(m_boxes.Requests().size(), 1);
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QStringLiteral("Produto não encontrado: 7891234567.")));
+        editor->clear();
+        Pressionar(Qt::Key_Escape);
+    });
 }

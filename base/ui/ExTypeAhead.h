@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
-class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -56,10 +57,25 @@ public:
     // Whether input given to Window goes on while this box comes up or shows: given to
     // the box itself, or to a modal window opened since (which must be answered first).
     bool TakesInput(const QWindow *window) const;
+    // Whether the box's own window, shown, is Window.
+    bool Shows(const QWindow *window) const;
+
+    // The box refuses what was done (an error): the keys and clicks typed ahead of it
+    // in its window, before it was read, were meant for what comes after the refused
+    // step and are no correction of it. They are dropped, with one beep, and so is what
+    // comes for that window until the box has gone.
+    void Refuse();
+    // Whether input of Type given to Window is dropped by a refusal (beeps once).
+    bool DropsInput(const QWindow *window, QEvent::Type type);
+    // Input held for the box's window, to go on there once the box has gone.
+    void KeepForAfter(std::function<void(QWindow *)> queue, QEvent::Type type);
 
 private:
     QList<QPointer<QWidget>> m_boxes;
-    QPointer<QWindow> m_modal;  // the modal window when it began
+    QPointer<QWindow> m_modal;   // the modal window when it began
+    QPointer<QWindow> m_window;  // the window it came up over, where the keys went
+    bool m_refuses = false;
+    bool m_beeped = false;
 };
 
 // While one lives, the control writes what was typed in it (a grid cell's text going to

@@ -16,8 +16,13 @@ class QWindow;
 //   control writes what was typed in it (TExTypeAheadBusy), the keys and clicks the
 //   window system hands over are held for the window they were given in, in the order
 //   given: nothing the user does runs in the middle of that work.
-// - A box shows once the typing in progress has paused, and takes only what is given
-//   to it once shown; what was typed before goes to the window it was typed in.
+// - A box shows once the typing in progress has paused (a burst of keys, as a scanner
+//   sends them, is never cut), and takes only what is given to it once shown; what was
+//   typed before goes to the window it was typed in, unless the box refuses (an
+//   error): keys typed before a refusal was read are no correction of it, and are
+//   dropped with one beep.
+// - A burst given to a shown box (a scan) never answers it: a beep, and the burst goes
+//   on to the box's window after the box (or is dropped after an error).
 // - Held input goes back to the window system's queue for its window once that window
 //   can take it again (shown, not under a modal window that came meanwhile), ahead of
 //   whatever is given later; what was given to a window that has closed since is

@@ -202,8 +202,8 @@ TEST_F(ExTypeAheadTest, AWindowTheUserClosesDuringAWaitClosesAfterItOneTheProgra
 }
 
 // Keys typed ahead of an error were meant for what comes after the refused step, not as
-// its correction: the error drops them for its window, with one beep. A warning, a
-// piece of information or a question keeps them for after the box. Keys given to
+// its correction: the error drops them for its window, with one beep. A warning, an
+// information box or a question keeps them for after the box. Keys given to
 // another window are not the error's.
 TEST_F(ExTypeAheadTest, AnErrorDropsTheKeysTypedAheadOfItInItsWindowWithOneBeepOtherBoxesKeepThem)
 {

@@ -178,6 +178,11 @@ void TExDBGridDelegate::WriteText(QWidget *editor, const QModelIndex &index) con
         m_refusedEditor = editor;
         m_refusedText = text;
         ++m_refusals;
+        // What was refused stays, selected, to be typed over once the error is read.
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            combo->lineEdit()->selectAll();
+        else if (QLineEdit *line = LineOf(editor))
+            line->selectAll();
         throw;
     }
 }

@@ -28,6 +28,8 @@ int ExShowMessageBox(TExMessageBoxRequest &request)
     // for the window they were typed in, and it shows once the typing has paused.
     TExTypeAheadBox typeAhead;
     typeAhead.WaitForTypingPause();
+    if (request.DlgType == mtError)
+        typeAhead.Refuse();  // what was typed before it is read is not its correction
     const TExWaitDlgsHidden waitsHidden;  // no wait window stays behind a message
     const auto &seam = Seam<TExMessageBoxFunc>();
     return seam ? seam(request) : ExRealMessageBox(request);
@@ -42,6 +44,28 @@ int ExShowMessageBox(const TExMessageBoxRequest &request)
 TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func)
 {
     return std::exchange(Seam<TExMessageBoxFunc>(), std::move(func));
+}
+
+namespace {
+TExBeepFunc &BeepSeam()  // its own: another seam may have the same type
+{
+    static TExBeepFunc seam;
+    return seam;
+}
+} // namespace
+
+void ExBeep()
+{
+    const auto &seam = BeepSeam();
+    if (seam)
+        seam();
+    else
+        QApplication::beep();
+}
+
+TExBeepFunc ExSetBeepSeam(TExBeepFunc func)
+{
+    return std::exchange(BeepSeam(), std::move(func));
 }
 
 QRect ExWorkArea()

@@ -48,6 +48,11 @@ TExMessageBoxFunc ExSetMessageBoxSeam(TExMessageBoxFunc func);
 // The real box, on QMessageBox (ExMessageBox.cpp).
 int ExRealMessageBox(TExMessageBoxRequest &request);
 
+// The beep that tells the user that what they typed was not taken. Tests count them.
+using TExBeepFunc = std::function<void()>;
+void ExBeep();
+TExBeepFunc ExSetBeepSeam(TExBeepFunc func);
+
 
 // The work area (the desktop without panels) of the screen that holds the active
 // window, else the main window, else the mouse cursor.

@@ -1,6 +1,7 @@
 #include "ExTypeAhead.h"
 
 #include "ExCallWait.h"
+#include "ExSeams.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,8 +28,14 @@ using Interface = QWindowSystemInterface;
 // gap between the keys of a fast typist, shorter than the time a person takes to see a
 // box and answer it.
 constexpr qint64 kTypingPause = 300;
-// A box shows after this long at the latest (a key held down repeats without end).
+// A box shows after this long at the latest (a key held down repeats without end)...
 constexpr qint64 kLongestWait = 3000;
+// ...but not in the middle of a burst of keys, which waits for its end up to this long.
+constexpr qint64 kLongestBurst = 30000;
+// Keys that come closer together than this are a burst, faster than a person types: a
+// barcode scanner, or keys sent by a program. A person's key after a box showed comes
+// long after the one before.
+constexpr ulong kBurstGap = 40;
 // Beyond this many held events, more are dropped.
 constexpr std::size_t kMostHeld = 10000;
 // Presses given again and not yet taken back from the window system's queue.
@@ -72,6 +79,17 @@ struct TPressAgain
     bool Double = false;
 };
 
+// A key given to a box once shown, which waits a moment to tell a person's key from a
+// burst's.
+struct TBoxKey
+{
+    QPointer<QWindow> Box;
+    QEvent::Type Type;
+    ulong Stamp;
+    std::function<void(QWindow *)> ToBox;  // handed to the box at once
+    std::function<void(QWindow *)> Later;  // back to the window system's queue
+};
+
 struct TState
 {
     std::deque<THeld> Held;
@@ -84,7 +102,14 @@ struct TState
     QElapsedTimer Clock;
     qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
     ulong LastStamp = 0;               // the window system's time of that key
+    ulong LastGap = ULONG_MAX;         // and since the key before it
+    bool LastRepeat = false;           // whether it was a key held down repeating
     bool Stamped = false;
+    std::deque<TBoxKey> BoxKeys;       // given to a shown box, not handed to it yet
+    bool BoxBurst = false;             // they are a burst
+    int BoxKeysTurn = 0;               // the latest wait for the next of them
+    QPointer<QWindow> PassingTo;       // a box key handed to its box now
+    ulong PassingStamp = 0;
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
@@ -183,16 +208,27 @@ bool BlockedByModal(QWindow *window)
 }
 
 // A key the window system gives for the first time (a key put back in its queue keeps
-// its time) marks the typing as going on.
+// its time) marks the typing as going on. The keys of a burst may come within the same
+// millisecond.
 void NoteTyping(const QKeyEvent *key)
 {
     TState &s = State();
     const ulong stamp = key->timestamp();
-    if (s.Stamped && stamp <= s.LastStamp && s.LastStamp - stamp < 0x7fffffffUL)
+    if (s.Stamped && stamp < s.LastStamp && s.LastStamp - stamp < 0x7fffffffUL)
         return;
+    s.LastGap = s.Stamped ? stamp - s.LastStamp : ULONG_MAX;
+    s.LastRepeat = key->isAutoRepeat();
     s.Stamped = true;
     s.LastStamp = stamp;
     s.LastTyped = s.Clock.elapsed();
+}
+
+// Whether the last key came in a burst, faster than a person types (a key held down
+// repeats as fast, but is no burst).
+bool InBurst()
+{
+    const TState &s = State();
+    return !s.LastRepeat && s.LastGap < kBurstGap;
 }
 
 void Pump();
@@ -284,6 +320,8 @@ void Append(QWindow *window, std::function<void(QWindow *)> queue, QEvent::Type 
     TState &s = State();
     if (s.Held.size() >= kMostHeld)
         return;
+    if (!s.Boxes.isEmpty() && s.Boxes.last()->DropsInput(window, type))
+        return;
     s.Held.push_back(THeld{window, std::move(queue), type, key});
     Watch();
     QueuePump();
@@ -302,6 +340,15 @@ std::function<void(QWindow *)> KeyAgain(const QKeyEvent &e)
 {
     return KeyAgain(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
                     e.text(), e.isAutoRepeat(), ushort(e.count()), e.timestamp());
+}
+
+// The key handed to a shown box at once, ahead of what is queued.
+std::function<void(QWindow *)> KeyToBox(const QKeyEvent &e)
+{
+    return [type = e.type(), key = e.key(), mods = e.modifiers(), text = e.text(), repeat = e.isAutoRepeat(),
+            count = ushort(e.count()), stamp = e.timestamp()](QWindow *w) {
+        Interface::handleKeyEvent<Interface::SynchronousDelivery>(w, stamp, type, key, mods, text, repeat, count);
+    };
 }
 
 // The window system speaks in the screen's own pixels.
@@ -442,6 +489,69 @@ std::function<void(QWindow *)> WheelAgain(const QWheelEvent &e)
     };
 }
 
+// The box, among those living, that shows in Window.
+TExTypeAheadBox *BoxShownIn(const QWindow *window)
+{
+    for (TExTypeAheadBox *box : State().Boxes)
+        if (box->Shows(window))
+            return box;
+    return nullptr;
+}
+
+// The keys given to a shown box since its last pause: a person's go to it; a burst (a
+// scan that came while it showed) never answers it: a beep, and it goes on to the
+// box's window after the box, or is dropped after an error.
+void HandBoxKeys(bool boxEnds)
+{
+    TState &s = State();
+    std::deque<TBoxKey> keys = std::exchange(s.BoxKeys, {});
+    const bool burst = std::exchange(s.BoxBurst, false);
+    if (keys.empty())
+        return;
+    if (burst)
+        ExBeep();
+    for (TBoxKey &k : keys) {
+        TExTypeAheadBox *box = BoxShownIn(k.Box);
+        if (burst) {
+            if (box)
+                box->KeepForAfter(std::move(k.Later), k.Type);
+        } else if (box && !boxEnds) {
+            s.PassingTo = k.Box;
+            s.PassingStamp = k.Stamp;
+            k.ToBox(k.Box);
+            s.PassingTo = nullptr;
+        }
+    }
+}
+
+void WaitForBoxKeys(int turn)
+{
+    QTimer::singleShot(int(kBurstGap), QCoreApplication::instance(), [turn] {
+        if (turn != State().BoxKeysTurn)
+            return;  // another key came since
+        if (Interface::windowSystemEventsQueued() > 0)
+            WaitForBoxKeys(turn);  // the burst may go on in them
+        else
+            HandBoxKeys(false);
+    });
+}
+
+// A key given to a shown box waits a moment, to be told from the keys of a burst.
+bool GivenToShownBox(QWindow *window, const QKeyEvent &key)
+{
+    TState &s = State();
+    if (window == s.PassingTo && key.timestamp() == s.PassingStamp)
+        return false;
+    if (s.Boxes.isEmpty() || !s.Boxes.last()->Shows(window))
+        return false;
+    if (key.type() == QEvent::KeyPress && InBurst())
+        s.BoxBurst = true;
+    s.BoxKeys.push_back(TBoxKey{window, key.type(), key.timestamp(), KeyToBox(key), KeyAgain(key)});
+    if (key.type() == QEvent::KeyPress || s.BoxKeys.size() == 1)
+        WaitForBoxKeys(++s.BoxKeysTurn);
+    return true;
+}
+
 } // namespace
 
 bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
@@ -458,6 +568,9 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress)
         NoteTyping(static_cast<QKeyEvent *>(event));
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        && GivenToShownBox(window, *static_cast<QKeyEvent *>(event)))
+        return true;
     // The pointer moving over a window does nothing the user meant: it goes on.
     if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
         return false;
@@ -492,7 +605,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)), type, static_cast<QKeyEvent *>(event)->key());
         return true;
     case QEvent::Wheel:
-        Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)));
+        Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)), type);
         return true;
     default:
         Append(window, MouseAgain(*static_cast<QMouseEvent *>(event)), type);
@@ -517,7 +630,8 @@ void ExTypeAhead::WaitsEnded()
         QueuePump();
 }
 
-TExTypeAheadBox::TExTypeAheadBox() : m_modal(QGuiApplication::modalWindow())
+TExTypeAheadBox::TExTypeAheadBox()
+    : m_modal(QGuiApplication::modalWindow()), m_window(QGuiApplication::focusWindow())
 {
     State().Boxes.append(this);
 }
@@ -525,6 +639,11 @@ TExTypeAheadBox::TExTypeAheadBox() : m_modal(QGuiApplication::modalWindow())
 TExTypeAheadBox::~TExTypeAheadBox()
 {
     TState &s = State();
+    for (const TBoxKey &k : s.BoxKeys)
+        if (Shows(k.Box)) {
+            HandBoxKeys(true);
+            break;
+        }
     s.Boxes.removeOne(this);
     if (s.Boxes.isEmpty() && !s.Held.empty())
         QueuePump();
@@ -536,12 +655,18 @@ void TExTypeAheadBox::WaitForTypingPause()
     const qint64 begun = s.Clock.elapsed();
     for (;;) {
         const qint64 now = s.Clock.elapsed();
-        const qint64 rest = std::min(kTypingPause - (now - s.LastTyped), kLongestWait - (now - begun));
+        const qint64 longest = InBurst() ? kLongestBurst : kLongestWait;
+        const qint64 rest = std::min(kTypingPause - (now - s.LastTyped), longest - (now - begun));
         if (rest <= 0 || QCoreApplication::closingDown())
             return;
         QEventLoop loop;
         QTimer::singleShot(rest, &loop, &QEventLoop::quit);
         loop.exec();
+        // An event loop nested in the delivery of the window system's events (a box that
+        // a key's refusal brings up) does not take them from its queue: taken here, the
+        // keys typed meanwhile are held (and the typing seen) before the box shows.
+        if (Interface::windowSystemEventsQueued() > 0)
+            Interface::sendWindowSystemEvents(QEventLoop::AllEvents);
     }
 }
 
@@ -552,11 +677,49 @@ void TExTypeAheadBox::Shown(QWidget *box)
         s.Boxes.last()->m_boxes.append(box);
 }
 
-bool TExTypeAheadBox::TakesInput(const QWindow *window) const
+void TExTypeAheadBox::Refuse()
+{
+    m_refuses = true;
+    std::erase_if(State().Held, [this](const THeld &h) { return DropsInput(h.Window, h.Type); });
+}
+
+bool TExTypeAheadBox::DropsInput(const QWindow *window, QEvent::Type type)
+{
+    if (!m_refuses || !window || window != m_window)
+        return false;
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (!std::exchange(m_beeped, true))
+            ExBeep();
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;  // a release ends a press already given; a close is the user's
+    }
+}
+
+void TExTypeAheadBox::KeepForAfter(std::function<void(QWindow *)> queue, QEvent::Type type)
+{
+    if (m_window && !m_refuses)
+        Append(m_window, std::move(queue), type);
+}
+
+bool TExTypeAheadBox::Shows(const QWindow *window) const
 {
     for (const QPointer<QWidget> &box : m_boxes)
         if (box && box->windowHandle() == window)
             return true;
+    return false;
+}
+
+bool TExTypeAheadBox::TakesInput(const QWindow *window) const
+{
+    if (Shows(window))
+        return true;
     QWindow *modal = QGuiApplication::modalWindow();
     return modal && modal != m_modal && IsWindowOf(window, modal);
 }

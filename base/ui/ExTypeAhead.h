@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QEvent>
 #include <QList>
 #include <QPointer>
+#include <functional>
 
-class QEvent;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -15,8 +16,13 @@ class QWindow;
 //   control writes what was typed in it (TExTypeAheadBusy), the keys and clicks the
 //   window system hands over are held for the window they were given in, in the order
 //   given: nothing the user does runs in the middle of that work.
-// - A box shows once the typing in progress has paused, and takes only what is given
-//   to it once shown; what was typed before goes to the window it was typed in.
+// - A box shows once the typing in progress has paused (a burst of keys, as a scanner
+//   sends them, is never cut), and takes only what is given to it once shown; what was
+//   typed before goes to the window it was typed in, unless the box refuses (an
+//   error): keys typed before a refusal was read are no correction of it, and are
+//   dropped with one beep.
+// - A burst given to a shown box (a scan) never answers it: a beep, and the burst goes
+//   on to the box's window after the box (or is dropped after an error).
 // - Held input goes back to the window system's queue for its window once that window
 //   can take it again (shown, not under a modal window that came meanwhile), ahead of
 //   whatever is given later; what was given to a window that has closed since is
@@ -62,10 +68,25 @@ public:
     // Whether input given to Window goes on while this box comes up or shows: given to
     // the box itself, or to a modal window opened since (which must be answered first).
     bool TakesInput(const QWindow *window) const;
+    // Whether the box's own window, shown, is Window.
+    bool Shows(const QWindow *window) const;
+
+    // The box refuses what was done (an error): the keys and clicks typed ahead of it
+    // in its window, before it was read, were meant for what comes after the refused
+    // step and are no correction of it. They are dropped, with one beep, and so is what
+    // comes for that window until the box has gone.
+    void Refuse();
+    // Whether input of Type given to Window is dropped by a refusal (beeps once).
+    bool DropsInput(const QWindow *window, QEvent::Type type);
+    // Input held for the box's window, to go on there once the box has gone.
+    void KeepForAfter(std::function<void(QWindow *)> queue, QEvent::Type type);
 
 private:
     QList<QPointer<QWidget>> m_boxes;
-    QPointer<QWindow> m_modal;  // the modal window when it began
+    QPointer<QWindow> m_modal;   // the modal window when it began
+    QPointer<QWindow> m_window;  // the window it came up over, where the keys went
+    bool m_refuses = false;
+    bool m_beeped = false;
 };
 
 // While one lives, the control writes what was typed in it (a grid cell's text going to

@@ -415,7 +415,9 @@ TEST(StartupFlow, ASigtermDropsANewOrderWithoutItemsAndKeepsOneWithAnItem)
                     Teclar(Qt::Key_Tab);
                 Teclar(Qt::Key_Return);  // the first row writes the header
                 if (comItem) {
-                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("P1"));
+                    // Each key to what has the focus: the grid's first key opens its editor.
+                    QTest::keyClick(QApplication::focusWidget(), 'P');
+                    QTest::keyClick(QApplication::focusWidget(), '1');
                     Teclar(Qt::Key_Tab);
                     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
                     Teclar(Qt::Key_Return);  // posts the item and begins the next row

@@ -16,10 +16,12 @@
 #include "ExSeams.h"
 #include "ExTypeAhead.h"
 #include "PedidoFixture.h"
+#include "SeamOverrides.h"
 #include "TestDatabase.h"
 #include "uConfigGlobal.h"
 #include "uFormDesctoDlg.h"
 #include "uFormPedidoEdit.h"
+#include "UntilTheKeysAreTaken.h"
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
@@ -29,6 +31,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <chrono>
+#include <qpa/qwindowsysteminterface_p.h>
+#include <thread>
 
 namespace {
 
@@ -161,32 +166,39 @@ QString TextoDoEditor(TFormPedidoEdit &f)
     return editor ? TExDBGridDelegate::EditorText(editor) : QString();
 }
 
+// Whether the whole text of the grid's open editor is selected.
+bool EditorTodoSelecionado(TFormPedidoEdit &f)
+{
+    QWidget *editor = f.grdPedidoItem()->Editor();
+    auto *linha = qobject_cast<QLineEdit *>(editor);
+    if (!linha && editor)
+        linha = editor->findChild<QLineEdit *>();
+    return linha && !linha->text().isEmpty() && linha->selectedText() == linha->text();
+}
+
 // Lets the program take every key queued on the window system and all that follows from
 // them (boxes shown and answered, rows written), until nothing has changed for a while.
 void AteAsTeclasAcabarem(TFormPedidoEdit &f, const MessageBoxRecorder &caixas)
 {
-    const auto estado = [&] {
+    UntilTheKeysAreTaken([&] {
         return QStringList{QString::number(caixas.Requests().size()), QString::number(f.dsPedidoItem()->RecordCount()),
                            QString::number(f.dsPedidoItem()->State()), TextoDoEditor(f)};
-    };
-    QElapsedTimer total, parado;
-    total.start();
-    parado.start();
-    QStringList antes = estado();
-    while (total.elapsed() < 30000 && parado.elapsed() < 1500) {
-        QTest::qWait(20);
-        const QStringList agora = estado();
-        if (agora != antes || QWindowSystemInterface::windowSystemEventsQueued() > 0 || ExTypeAhead::HeldCount() > 0) {
-            antes = agora;
-            parado.restart();
-        }
-    }
+    });
 }
 
 } // namespace
 
 class FormPedidoEdit : public PedidoTest
 {
+protected:
+    // The items of the order, in the order written: code and quantity.
+    QString ItensDoPedido(qint64 pedido) const
+    {
+        return Scalar("SELECT LIST(Item) FROM (SELECT P.Codigo || ':' || I.Qtd AS Item FROM PedidoItem I "
+                      "JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
+                      {pedido})
+            .AsString();
+    }
 };
 
 TEST_F(FormPedidoEdit, TheWindowOpensOnTheCustomerCodeAndATypedCodeFillsTheCustomer)
@@ -826,18 +838,38 @@ TEST_F(FormPedidoEdit, AProductsWarningOrAnUnknownCodeIsToldOnceWhenEnterWritesT
 
 // Keys typed ahead of a box in one go, as a barcode scanner or a fast typist gives them
 // and the window system queues them (code, Tab, quantity, Enter, next code...): the box
-// comes once, takes only the key pressed on it once it showed, and the keys typed before
-// it reach the grid after it closed, in the order typed.
-TEST_F(FormPedidoEdit, KeysTypedAheadOfABoxReachTheGridAfterItInTheOrderTyped)
+// comes once and takes only the key pressed on it once it showed. After a warning the
+// keys typed before it reach the grid after it closed, in the order typed. After a
+// refusal they were meant for what comes after the refused step, not as its correction:
+// they are dropped with one beep, and the refused text stays selected in its cell.
+// A scan that comes while the box shows was not typed by someone who read it: it never
+// answers the box, which stays for the person's key, with a beep; after a warning the
+// scanned item goes on to the grid once the box is answered, after a refusal it is
+// dropped.
+TEST_F(FormPedidoEdit, KeysTypedAheadOfAWarningGoOnAfterItThoseOfARefusalAreDroppedAndAScanNeverAnswersABox)
 {
     const struct
     {
-        const char *Caso, *Teclas, *Caixa, *Itens, *Editor;
+        const char *Caso, *Teclas, *Caixa, *Itens, *Editor, *Campo;
+        int Bipes;
+        const char *Scan = "";  // comes on the box as it shows
     } casos[] = {
-        {"a product's warning", "P2\t5\nP1\t3\n", "Produto frágil", "P2:5.0000,P1:3.0000", ""},
-        {"Enter right after a code with a warning", "P2\nP1\t3\n", "Produto frágil", "P2:1.0000,P1:3.0000", ""},
-        {"a product not found", "P1\t2\n999\t3", "Produto não encontrado: 999.", "P1:2.0000", "9993"},
-        {"a refused quantity", "P1\t0\n2\n", "Valor inválido no campo 'Quantidade'.", "P1:2.0000", ""},
+        {"a product's warning", "P2\t5\nP1\t3\n", "Produto frágil", "P2:5.0000,P1:3.0000", "", "Produto_Codigo", 0},
+        {"Enter right after a code with a warning", "P2\nP1\t3\n", "Produto frágil", "P2:1.0000,P1:3.0000", "",
+         "Produto_Codigo", 0},
+        // The code refused stays selected in its editor.
+        {"a product not found", "P1\t2\n999\t3", "Produto não encontrado: 999.", "P1:2.0000", "999", "Produto_Codigo",
+         1},
+        {"an unknown code among scans", "P1\nP4\n999\nP5\nP1\n", "Produto não encontrado: 999.",
+         "P1:1.0000,P4:1.0000", "999", "Produto_Codigo", 1},
+        // The row is refused as it is written: its quantity's cell is the current one.
+        {"a refused quantity", "P1\t0\n2\n", "Valor inválido no campo 'Quantidade'.", "", "", "Qtd", 1},
+        {"a refused quantity among items", "P1\t2\nP4\t0\nP5\t2\nP1\t3\n", "Valor inválido no campo 'Quantidade'.",
+         "P1:2.0000", "", "Qtd", 1},
+        {"a scan while a product's warning shows", "P2\n", "Produto frágil", "P2:1.0000,P4:1.0000", "", "Produto_Codigo",
+         1, "P4\n"},
+        {"a scan while a code not found shows", "999\n", "Produto não encontrado: 999.", "", "999", "Produto_Codigo", 1,
+         "P4\n"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -845,20 +877,70 @@ TEST_F(FormPedidoEdit, KeysTypedAheadOfABoxReachTheGridAfterItInTheOrderTyped)
         Incluir([&](TFormPedidoEdit &f) {
             ComecarPedido(f);
             pedido = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+            const BeepCounter bipes;
             MessageBoxRecorder caixas;
+            caixas.ScanOnShownBoxes(QString::fromLatin1(c.Scan));
             caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
             TypeFromWindowSystem(f.windowHandle(), QString::fromUtf8(c.Teclas));
             AteAsTeclasAcabarem(f, caixas);
             EXPECT_EQ(Mensagens(caixas), QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))});
-            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the key pressed once it showed";
+            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the person's key, once it showed";
             EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
+            EXPECT_EQ(EditorTodoSelecionado(f), *c.Editor != 0) << "a refused text is selected, to be typed over";
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            if (QLatin1String(c.Campo) == QLatin1String("Qtd")) {
+                EXPECT_EQ(f.grdPedidoItem()->currentIndex().data().toString(), "0") << "the refused quantity";
+            }
+            EXPECT_EQ(bipes.Beeps(), c.Bipes);
         });
-        EXPECT_EQ(Scalar("SELECT LIST(Item) FROM (SELECT P.Codigo || ':' || I.Qtd AS Item FROM PedidoItem I "
-                         "JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
-                         {pedido})
-                      .AsString(),
-                  QString::fromLatin1(c.Itens));
+        EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
     }
+}
+
+// Scans at a person's pace, 0.7 s apart (3 ms between the keys of each, by the window
+// system's clock): the box of a code not found shows before the next scan comes, and
+// no later scan answers it; they are dropped with a beep until the person has read it,
+// and the code stays selected to be corrected.
+TEST_F(FormPedidoEdit, ScansAtAPersonsPaceNeverAnswerTheBoxOfACodeNotFound)
+{
+    qint64 pedido = 0;
+    Incluir([&](TFormPedidoEdit &f) {
+        ComecarPedido(f);
+        pedido = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+        const BeepCounter bipes;
+        MessageBoxRecorder caixas;
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+        caixas.ReadShownBoxesFor(2500);
+        // To the window that has the focus as each key is taken: the box while it shows.
+        QWindow *janela = nullptr;
+        std::thread scanner([janela] {
+            ulong quando = QWindowSystemInterfacePrivate::eventTime.elapsed();
+            for (const char *codigo : {"P1\n", "P4\n", "999\n", "P5\n", "P1\n"}) {
+                for (const QChar c : QString::fromLatin1(codigo)) {
+                    const bool enter = c == QLatin1Char('\n');
+                    const auto tecla = enter ? Qt::Key_Return : static_cast<Qt::Key>(c.unicode());
+                    const QString texto = enter ? QStringLiteral("\r") : QString(c);
+                    using Interface = QWindowSystemInterface;
+                    for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease})
+                        Interface::handleKeyEvent<Interface::AsynchronousDelivery>(janela, quando, tipo, tecla,
+                                                                                   Qt::NoModifier, texto);
+                    quando += 3;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+                }
+                quando += 700;
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            }
+        });
+        AteAsTeclasAcabarem(f, caixas);
+        scanner.join();
+        AteAsTeclasAcabarem(f, caixas);
+        EXPECT_EQ(Mensagens(caixas), QStringList{MsgDlgText("Produto não encontrado: 999.")});
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "answered by the person only";
+        EXPECT_EQ(TextoDoEditor(f), "999");
+        EXPECT_TRUE(EditorTodoSelecionado(f));
+        EXPECT_GE(bipes.Beeps(), 1) << "the scans dropped are told";
+    });
+    EXPECT_EQ(ItensDoPedido(pedido), "P1:1.0000,P4:1.0000");
 }
 
 TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)

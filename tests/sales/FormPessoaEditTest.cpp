@@ -12,6 +12,7 @@
 #include "ExMetaDataSet.h"
 #include "ExPageControl.h"
 #include "GridColumnsInView.h"
+#include "MessageBoxRecorder.h"
 #include "ExCurl.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
@@ -21,6 +22,8 @@
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
 #include "UpdateScript.h"
+#include "UntilTheKeysAreTaken.h"
+#include "WindowSystemKeys.h"
 #include "uConfigLocal.h"
 #include "uFormEnviarEmailDlg.h"
 #include "uFormPessoaEdit.h"
@@ -822,4 +825,45 @@ TEST_F(FormPessoaEdit, TabAndShiftTabMoveTheFocusOutOfTheMemos)
     });
     EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
     EXPECT_EQ(Scalar("SELECT Aviso || '|' || Obs FROM Pessoa WHERE Id = 20").AsString(), "pagar antes|pagar antes");
+}
+
+// A customer that cannot be changed (imported, or already sent to the back office)
+// refuses the first key typed into a field; the keys typed after it were typed before
+// the refusal was read: they are dropped with one beep, not refused one box each.
+TEST_F(FormPessoaEdit, KeysTypedIntoACustomerThatCannotBeChangedBringOneBox)
+{
+    NovaPessoa(30, "EXPORTADO", 2, "52998224725");
+    Exportada(30);
+    const struct
+    {
+        const char *Caso;
+        qint64 Id;
+        const char *Mensagem;
+    } casos[] = {
+        {"imported", 1, "Registro importado não pode ser alterado ou excluído."},
+        {"exported", 30, "Registro exportado não pode ser alterado ou excluído."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const QString antes = Scalar("SELECT Nome FROM Pessoa WHERE Id = ?", {c.Id}).AsString();
+        Alterar(c.Id, [&](TFormPessoaEdit &f) {
+            auto *nome = Controle<TExDBEdit>(f, "edtNome");
+            nome->setFocus();
+            const BeepCounter bipes;
+            MessageBoxRecorder caixas;
+            caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+            // 17 keys, each to the window that has the focus as it is taken, as X11 hands them over.
+            TypeFromWindowSystem(nullptr, QStringLiteral("NOVO NOME DO ZECA"));
+            UntilTheKeysAreTaken([&] { return QStringList{QString::number(caixas.Requests().size()), nome->text()}; });
+            QStringList mensagens;
+            for (const auto &r : caixas.Requests())
+                mensagens << r.Text;
+            EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.Mensagem)});
+            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}});
+            EXPECT_EQ(bipes.Beeps(), 1);
+            EXPECT_EQ(nome->text(), antes) << "nothing typed went in";
+            EXPECT_EQ(f.dsPrincipal()->State(), dsBrowse);
+        });
+        EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = ?", {c.Id}).AsString(), antes);
+    }
 }

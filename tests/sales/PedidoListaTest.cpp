@@ -164,7 +164,9 @@ protected:
                     Tecla(Qt::Key_Tab);
                 ASSERT_EQ(Foco(), f.grdPedidoItem());
                 Tecla(Qt::Key_Return);
-                QTest::keyClicks(Foco(), "P1");
+                // Each key to what has the focus: the grid's first key opens its editor.
+                QTest::keyClick(Foco(), 'P');
+                QTest::keyClick(Foco(), '1');
                 Tecla(Qt::Key_Tab);
                 QTest::keyClicks(Foco(), "2");
                 Tecla(Qt::Key_Return);

@@ -3,6 +3,7 @@
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
@@ -62,10 +63,18 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
     const BoxKeys keys(m_keysTaken.last());
     QTimer person;
     bool pressed = false;
-    QObject::connect(&person, &QTimer::timeout, [this, &pressed] {
+    QElapsedTimer shown;
+    QObject::connect(&person, &QTimer::timeout, [this, &pressed, &shown] {
         QMessageBox *box = ShownBox();
         if (pressed || !box || !box->windowHandle()->isExposed())
             return;
+        if (!shown.isValid()) {
+            shown.start();
+            if (!m_scan.isEmpty())
+                TypeFromWindowSystem(box->windowHandle(), m_scan);
+        }
+        if (shown.elapsed() < std::max(m_reading, m_scan.isEmpty() ? 0 : 500))
+            return;  // a person answers what they have read
         pressed = true;
         const QString text = m_key == Qt::Key_Return ? QStringLiteral("\r") : QString();
         PressKeyFromWindowSystem(box->windowHandle(), m_key, Qt::NoModifier, text);

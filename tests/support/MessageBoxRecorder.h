@@ -23,6 +23,11 @@ public:
     // they see: with Key, pressed on the box through the window system once the box
     // is on screen. KeysTaken holds, box by box, every key the box took.
     void AnswerShownBoxesWithKey(Qt::Key key) { m_key = key; }
+    // Before that key, as soon as each box shows, Keys come on it as a barcode scanner
+    // sends them (all at once, '\n' as Enter); the person's key comes a while later.
+    void ScanOnShownBoxes(const QString &keys) { m_scan = keys; }
+    // The person takes this long to read each box before the key.
+    void ReadShownBoxesFor(int ms) { m_reading = ms; }
     const QList<QList<int>> &KeysTaken() const { return m_keysTaken; }
 
 private:
@@ -33,6 +38,8 @@ private:
     int m_default;
     bool m_runPosted = false;
     Qt::Key m_key = Qt::Key_unknown;
+    QString m_scan;
+    int m_reading = 0;
     QList<QList<int>> m_keysTaken;
     TExMessageBoxFunc m_previous;
 };

@@ -29,6 +29,17 @@ public:
     explicit WorkAreaOverride(const QRect &area) : SeamOverride([area] { return area; }) {}
 };
 
+// Beeps are counted, without sound.
+class BeepCounter : public SeamOverride<TExBeepFunc, ExSetBeepSeam>
+{
+public:
+    BeepCounter() : SeamOverride([this] { ++m_beeps; }) {}
+    int Beeps() const { return m_beeps; }
+
+private:
+    int m_beeps = 0;
+};
+
 // Modal windows are answered without being shown: with a fixed result, or by a
 // function that may look at the window or click it and returns its result.
 class ModalAnswer : public SeamOverride<TExModalFunc, ExSetModalSeam>

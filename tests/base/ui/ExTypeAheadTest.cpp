@@ -5,6 +5,7 @@
 #include "ExDialogs.h"
 #include "ExTypeAhead.h"
 #include "MessageBoxRecorder.h"
+#include "SeamOverrides.h"
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
@@ -18,8 +19,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface_p.h>
+#include <thread>
 
 namespace {
 
@@ -381,4 +385,111 @@ TEST_F(ExTypeAheadTest, KeysTypedAfterAKeyThatOpensAWindowGoToThatWindowOnceItSh
         digitada.AoInserir = nullptr;
         aberta.reset();
     }
+}
+
+// Keys typed ahead of an error were meant for what comes after the refused step, not as
+// its correction: the error drops them for its window, with one beep. A warning, an
+// information box or a question keeps them for after the box. Keys given to
+// another window are not the error's.
+TEST_F(ExTypeAheadTest, AnErrorDropsTheKeysTypedAheadOfItInItsWindowWithOneBeepOtherBoxesKeepThem)
+{
+    const struct
+    {
+        const char *Caso;
+        TMsgDlgType Tipo;
+        QStringList Digitada;
+        int Bipes;
+    } casos[] = {
+        {"an error", mtError, {}, 1},
+        {"a warning", mtWarning, {"2", "Return", "3"}, 0},
+        {"information", mtInformation, {"2", "Return", "3"}, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        embaixo.Teclas.clear();
+        digitada.Teclas.clear();
+        Ativar(embaixo);
+        Ativar(digitada);
+        const BeepCounter bipes;
+        MessageBoxRecorder caixas;
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+        TypeFromWindowSystem(digitada.windowHandle(), QStringLiteral("2\n3"));
+        PressKeyFromWindowSystem(embaixo.windowHandle(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        MsgDlg(QStringLiteral("Valor inválido no campo 'Quantidade'."), c.Tipo, mbOK);
+        AteAsTeclasChegarem();
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the key pressed on it";
+        EXPECT_EQ(digitada.Teclas, c.Digitada);
+        EXPECT_EQ(embaixo.Teclas, QStringList{QStringLiteral("X")});
+        EXPECT_EQ(bipes.Beeps(), c.Bipes);
+    }
+}
+
+// A scan (keys faster than a person types, ending in Enter) that comes while a box shows
+// was not typed by someone who read it: it never answers the box, which stays for the
+// person's own key, with a beep. After a warning the scan goes on to its window once the
+// box is answered; after an error it is dropped, as everything typed before the error
+// was read.
+TEST_F(ExTypeAheadTest, AScanThatComesWhileABoxShowsNeverAnswersIt)
+{
+    const struct
+    {
+        const char *Caso;
+        TMsgDlgType Tipo;
+        QStringList Digitada;
+    } casos[] = {
+        {"a warning", mtWarning, {"1", "0", "0", "5", "Return"}},
+        {"an error", mtError, {}},
+        {"a question", mtConfirmation, {"1", "0", "0", "5", "Return"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        const BeepCounter bipes;
+        MessageBoxRecorder caixas;
+        caixas.ScanOnShownBoxes(QStringLiteral("1005\n"));
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        const int resposta = MsgDlg(QStringLiteral("Produto frágil"), c.Tipo, c.Tipo == mtConfirmation ? mbYes | mbNo : mbOK);
+        AteAsTeclasChegarem();
+        EXPECT_EQ(resposta, c.Tipo == mtConfirmation ? mrNo : mrOk) << "answered by the person's Esc";
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}}) << "the scan's keys never reach the box";
+        EXPECT_EQ(digitada.Teclas, c.Digitada);
+        EXPECT_EQ(bipes.Beeps(), 1);
+    }
+}
+
+// A scan longer than the longest wait for a pause in typing is not split by it: the box
+// shows once the whole scan has been taken, and the scan goes on to its window whole.
+TEST_F(ExTypeAheadTest, AScanLongerThanTheLongestWaitForAPauseIsNotSplitByIt)
+{
+    Ativar(digitada);
+    const BeepCounter bipes;
+    MessageBoxRecorder caixas;
+    caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+    // 1,200 keys 3 ms apart by the window system's clock: 3.6 s, whatever the machine's load.
+    constexpr int kTeclas = 1200;
+    QWindow *janela = digitada.windowHandle();
+    std::thread scanner([janela] {
+        const ulong inicio = QWindowSystemInterfacePrivate::eventTime.elapsed();
+        for (int i = 0; i < kTeclas; ++i) {
+            const ulong quando = inicio + 3 * ulong(i);
+            const bool fim = i == kTeclas - 1;
+            const Qt::Key tecla = fim ? Qt::Key_Return : Qt::Key(Qt::Key_0 + i % 10);
+            const QString texto = fim ? QStringLiteral("\r") : QString(QChar(u'0' + i % 10));
+            using Interface = QWindowSystemInterface;
+            Interface::handleKeyEvent<Interface::AsynchronousDelivery>(janela, quando, QEvent::KeyPress, tecla,
+                                                                       Qt::NoModifier, texto);
+            Interface::handleKeyEvent<Interface::AsynchronousDelivery>(janela, quando, QEvent::KeyRelease, tecla,
+                                                                       Qt::NoModifier, texto);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !digitada.Teclas.isEmpty(); }, 10000));
+    ShowWarning(QStringLiteral("Produto frágil"));
+    scanner.join();
+    AteAsTeclasChegarem();
+    EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the person's key";
+    ASSERT_EQ(digitada.Teclas.size(), kTeclas) << "the whole scan reached its window";
+    EXPECT_EQ(digitada.Teclas.last(), QStringLiteral("Return"));
+    EXPECT_EQ(bipes.Beeps(), 0) << "nothing refused";
 }

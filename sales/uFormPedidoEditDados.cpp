@@ -323,7 +323,8 @@ void TFormPedidoEdit::dsPedidoItemBeforeDelete()
 
 void TFormPedidoEdit::dsPedidoItemBeforePost()
 {
-    ConfigGlobalAtual();  // the limits as the database holds them now (another computer may import)
+    // The limits as the database holds them now (another computer may import).
+    const TConfigGlobal &config = ConfigGlobalAtual();
     VerificarAlteracao();
     VerificarItemGravado();
     TExMetaDataSet *ds = m_dsPedidoItem;
@@ -331,6 +332,13 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
     ValidarCampo(ds->FieldByName(QStringLiteral("PrecoVenda")), &ValidarPrecoVenda);
     ValidarCampo(ds->FieldByName(QStringLiteral("PercDescto")), &ValidarPercDescto);
     ValidarCampo(ds->FieldByName(QStringLiteral("TotalVenda")), &ValidarTotalVenda);
+    // A price accepted when it was typed may no longer be allowed: checked again
+    // whenever the item brings a price the database does not hold yet.
+    const TField *preco = ds->FieldByName(QStringLiteral("PrecoVenda"));
+    const TExValue lido = ds->State() == dsInsert ? TExValue() : ds->GetOldValue(preco->Index());
+    if (!ds->FieldByName(QStringLiteral("Produto_Id"))->IsNull() &&
+        (lido.IsNull() || lido.AsCurrency() != preco->AsCurrency()))
+        VerificarPreco(config, preco->AsCurrency());
     if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
         SetFieldValue(id, ProximoItem());
     UpperCaseAllStringFields(ds);
@@ -381,13 +389,18 @@ void TFormPedidoEdit::PrecoVendaSetText(TField *sender, const QString &text)
         GravarValorItem(sender, TExValue());
         return;
     }
-    const Currency tabela = PrecoTabela();
     const Currency digitado = ExStrToCurr(numeros);
-    TConfigGlobal &config = ConfigGlobal();
-    const int decimais = config.PrecoVendaDec();
-    if (!PrecoPermitido(digitado, tabela, decimais, config.PedidoAltPrecoMenor(), config.PedidoAltPrecoMaior()))
+    const TConfigGlobal &config = ConfigGlobalAtual();
+    VerificarPreco(config, digitado);
+    GravarValorItem(sender, digitado.Rounded(config.PrecoVendaDec()));
+}
+
+void TFormPedidoEdit::VerificarPreco(const TConfigGlobal &config, Currency preco)
+{
+    const Currency tabela = PrecoTabela();
+    if (!PrecoPermitido(preco, tabela, config.PrecoVendaDec(), config.PedidoAltPrecoMenor(),
+                        config.PedidoAltPrecoMaior()))
         RaiseError(QStringLiteral("Operação não permitida."));
-    GravarValorItem(sender, digitado.Rounded(decimais));
 }
 
 void TFormPedidoEdit::PercDesctoSetText(TField *sender, const QString &text)

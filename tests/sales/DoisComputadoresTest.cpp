@@ -1,9 +1,11 @@
 // The customer and order windows of this computer on a database of a Firebird server of
 // the test's own, while another computer (a second attachment to the same server) works
 // on the same rows: a save never silently undoes what the other computer saved.
+#include "ConfigOutroComputador.h"
 #include "DbField.h"
 #include "ErrorOf.h"
 #include "ExDBEdit.h"
+#include "ExDBGrid.h"
 #include "ExDatabaseLaz.h"
 #include "ExMetaDataSet.h"
 #include "PedidoFixture.h"
@@ -164,17 +166,6 @@ TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareAC
     }
 }
 
-namespace {
-
-// Another computer's program writes a setting of the database (as its import does).
-void GravarConfiguracao(TExDatabaseLaz &outro, const QString &nome, const QString &valor)
-{
-    Exec(outro, "UPDATE OR INSERT INTO Config (Nome, Valor, MD5) VALUES (?, ?, ?) MATCHING (Nome)",
-         {nome, valor, TConfigGlobal::HashValor(valor)});
-}
-
-} // namespace
-
 // Another computer imports settings that turn customer registration off: this one
 // refuses a new customer at once, when the window opens and when a window opened
 // before saves one, without a restart.
@@ -223,4 +214,68 @@ TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnc
     });
     EXPECT_EQ(Scalar("SELECT COUNT(*) || '|' || MAX(PercDescto) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsString(),
               "2|5.0000");
+}
+
+// Another computer imports a ban on lowering prices while this one has an order open:
+// a price below the table's (9,99 where the table says 10,00) is refused here, whether
+// it is typed after the ban or was typed before it and saved after it. The table's
+// price still goes through.
+TEST_F(PedidoNoServidor, APriceLoweringBanImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    const auto precoAtual = [](TFormPedidoEdit &f) {
+        const TField *campo = f.grdPedidoItem()->SelectedField();
+        return campo && campo->FieldName().compare(QStringLiteral("PrecoVenda"), Qt::CaseInsensitive) == 0;
+    };
+    // A new item of P1, quantity 2, up to its price cell.
+    const auto novoItem = [&](TFormPedidoEdit &f) {
+        ASSERT_TRUE(TabularAte(f.grdPedidoItem()));
+        f.dsPedidoItem()->Last();
+        Pressionar(Qt::Key_Return);
+        Escrever(QStringLiteral("P1"));
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("2"));
+        Pressionar(Qt::Key_Tab);
+        ASSERT_TRUE(precoAtual(f));
+    };
+    const struct
+    {
+        const char *Caso;
+        bool AntesDoPreco;
+    } casos[] = {{"banned before the price is typed", true}, {"banned after the price is typed", false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Caso);
+        GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("-1"));
+        Alterar([&](TFormPedidoEdit &f) {
+            novoItem(f);
+            if (caso.AntesDoPreco)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
+            Escrever(QStringLiteral("9,99"));
+            Pressionar(Qt::Key_Tab);
+            if (!caso.AntesDoPreco)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
+            const qsizetype mostradas = m_boxes.Requests().size();
+            Pressionar(Qt::Key_Return);  // saves the item
+            ASSERT_GT(m_boxes.Requests().size(), mostradas) << "refused";
+            EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert);
+        });
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 1);
+    }
+
+    // The table's own price is no lowering.
+    Alterar([&](TFormPedidoEdit &f) {
+        novoItem(f);
+        Escrever(QStringLiteral("10,00"));
+        Pressionar(Qt::Key_Tab);
+        const qsizetype mostradas = m_boxes.Requests().size();
+        Pressionar(Qt::Key_Return);
+        EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+    });
+    EXPECT_EQ(Scalar("SELECT LIST(PrecoVenda, '|') FROM (SELECT PrecoVenda FROM PedidoItem WHERE Pedido_Id = ? "
+                     "ORDER BY Id)",
+                     {id})
+                  .AsString(),
+              "10.0000|10.0000");
 }

@@ -333,10 +333,12 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
     ValidarCampo(ds->FieldByName(QStringLiteral("PercDescto")), &ValidarPercDescto);
     ValidarCampo(ds->FieldByName(QStringLiteral("TotalVenda")), &ValidarTotalVenda);
     // A price accepted when it was typed may no longer be allowed: checked again
-    // whenever the item brings a price the database does not hold yet.
+    // whenever the item brings a price the database does not hold yet (nothing to
+    // check while every price is allowed).
     const TField *preco = ds->FieldByName(QStringLiteral("PrecoVenda"));
     const TExValue lido = ds->State() == dsInsert ? TExValue() : ds->GetOldValue(preco->Index());
-    if (!ds->FieldByName(QStringLiteral("Produto_Id"))->IsNull() &&
+    const bool todosPermitidos = config.PedidoAltPrecoMenor() && config.PedidoAltPrecoMaior();
+    if (!todosPermitidos && !ds->FieldByName(QStringLiteral("Produto_Id"))->IsNull() &&
         (lido.IsNull() || lido.AsCurrency() != preco->AsCurrency()))
         VerificarPreco(config, preco->AsCurrency());
     if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())

@@ -132,8 +132,10 @@ private:
 // The one per-database store, loaded completely on first use. A load that fails
 // leaves no store behind: every later use tries again and raises the same error.
 TConfigGlobal &ConfigGlobal();
-// The same, read again first when another computer changed the settings: for the
-// rules that check an order or a customer.
+// The same, read again first when another computer changed the settings (one small
+// statement tells): the way to read a setting that decides something or that a write
+// depends on. ConfigGlobal alone may hold what another computer has changed since: for
+// what is only shown.
 TConfigGlobal &ConfigGlobalAtual();
 // Loads every setting again (after a schema update); creates the store when needed.
 void RecarregarConfigGlobal();

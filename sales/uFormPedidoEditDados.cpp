@@ -273,6 +273,9 @@ void TFormPedidoEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
+    // A date typed before another computer forbade changing it is not saved.
+    if (const TField *emissao = ds->FieldByName(QStringLiteral("DataEmissao")); !emissao->IsNull())
+        VerificarData(emissao->AsDate());
     if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
         SetFieldValue(id, DM->ProximoValor(QStringLiteral("SQ_Pedido_Id")));
     TField *uuid = ds->FieldByName(QStringLiteral("UUID"));
@@ -351,10 +354,24 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
 void TFormPedidoEdit::DataEmissaoSetText(TField *sender, const QString &text)
 {
     const QString t = text.trimmed();
+    const QDate digitada = t.isEmpty() ? QDate() : StrToDateEntry(t);
     // The date is checked before it is stored, also when the field was empty.
-    if (!t.isEmpty() && StrToDateEntry(t) > ExToday().addDays(5))
+    if (digitada.isValid() && digitada > ExToday().addDays(5))
         RaiseFieldErrorFmt(sender, QStringLiteral("Valor inválido no campo '%1'."), sender->DisplayLabel());
+    VerificarData(digitada);
     Evento().DataSetText(sender, text);
+}
+
+void TFormPedidoEdit::VerificarData(const QDate &emissao)
+{
+    if (ConfigGlobalAtual().PedidoAlterarData())
+        return;
+    TExMetaDataSet *ds = dsPrincipal();
+    const TExValue gravada = ds->State() == dsInsert
+                                 ? TExValue(ExToday())
+                                 : ds->GetOldValue(ds->FieldByName(QStringLiteral("DataEmissao"))->Index());
+    if (gravada.IsNull() || gravada.AsDateTime().date() != emissao)
+        RaiseError(QStringLiteral("Operação não permitida."));
 }
 
 void TFormPedidoEdit::Cliente_CodigoSetText(TField *, const QString &text)

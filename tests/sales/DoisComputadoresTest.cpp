@@ -216,6 +216,20 @@ TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnc
               "2|5.0000");
 }
 
+namespace {
+
+// When another computer's ban comes: before a value is typed here, or after it is typed
+// and before it is saved.
+struct TMomento
+{
+    const char *Caso;
+    bool Antes;
+};
+constexpr TMomento kMomentos[] = {{"banned before the value is typed", true},
+                                  {"banned after the value is typed, before it is saved", false}};
+
+} // namespace
+
 // Another computer imports a ban on lowering prices while this one has an order open:
 // a price below the table's (9,99 where the table says 10,00) is refused here, whether
 // it is typed after the ban or was typed before it and saved after it. The table's
@@ -239,21 +253,16 @@ TEST_F(PedidoNoServidor, APriceLoweringBanImportedOnAnotherComputerIsCheckedHere
         Pressionar(Qt::Key_Tab);
         ASSERT_TRUE(precoAtual(f));
     };
-    const struct
-    {
-        const char *Caso;
-        bool AntesDoPreco;
-    } casos[] = {{"banned before the price is typed", true}, {"banned after the price is typed", false}};
-    for (const auto &caso : casos) {
+    for (const TMomento &caso : kMomentos) {
         SCOPED_TRACE(caso.Caso);
         GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("-1"));
         Alterar([&](TFormPedidoEdit &f) {
             novoItem(f);
-            if (caso.AntesDoPreco)
+            if (caso.Antes)
                 GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
             Escrever(QStringLiteral("9,99"));
             Pressionar(Qt::Key_Tab);
-            if (!caso.AntesDoPreco)
+            if (!caso.Antes)
                 GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
             const qsizetype mostradas = m_boxes.Requests().size();
             Pressionar(Qt::Key_Return);  // saves the item
@@ -278,4 +287,34 @@ TEST_F(PedidoNoServidor, APriceLoweringBanImportedOnAnotherComputerIsCheckedHere
                      {id})
                   .AsString(),
               "10.0000|10.0000");
+}
+
+// Another computer imports the setting that keeps order dates as they are while this
+// one has an order open: a date typed after that, or typed before it and saved after
+// it, is refused, and the stored date stays.
+TEST_F(PedidoNoServidor, AnOrderDateBanImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    const auto outro = Outro();
+    for (const TMomento &caso : kMomentos) {
+        SCOPED_TRACE(caso.Caso);
+        GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("-1"));
+        Alterar([&](TFormPedidoEdit &f) {
+            f.edtDataEmissao()->setFocus();
+            f.edtDataEmissao()->selectAll();
+            if (caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("0"));
+            Escrever(ontem);
+            Pressionar(Qt::Key_Tab);
+            if (!caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("0"));
+            const qsizetype mostradas = m_boxes.Requests().size();
+            Pressionar(Qt::Key_Return);  // OK
+            ASSERT_GT(m_boxes.Requests().size(), mostradas) << "refused";
+            EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());
+    }
 }

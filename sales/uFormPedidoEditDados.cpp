@@ -364,12 +364,13 @@ void TFormPedidoEdit::DataEmissaoSetText(TField *sender, const QString &text)
 
 void TFormPedidoEdit::VerificarData(const QDate &emissao)
 {
-    if (ConfigGlobalAtual().PedidoAlterarData())
-        return;
     TExMetaDataSet *ds = dsPrincipal();
-    const TExValue gravada = ds->State() == dsInsert
-                                 ? TExValue(ExToday())
-                                 : ds->GetOldValue(ds->FieldByName(QStringLiteral("DataEmissao"))->Index());
+    const TField *campo = ds->FieldByName(QStringLiteral("DataEmissao"));
+    // Read-only since the window opened: no one typed it (a new order begun before
+    // midnight keeps its day).
+    if (campo->ReadOnly() || ConfigGlobalAtual().PedidoAlterarData())
+        return;
+    const TExValue gravada = ds->State() == dsInsert ? TExValue(ExToday()) : ds->GetOldValue(campo->Index());
     if (gravada.IsNull() || gravada.AsDateTime().date() != emissao)
         RaiseError(QStringLiteral("Operação não permitida."));
 }

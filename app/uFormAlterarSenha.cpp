@@ -41,11 +41,7 @@ void TFormAlterarSenha::btnOkClick()
 {
     TConfigGlobal &config = ConfigGlobal();
     if (!config.SenhaConfere(m_edtSenhaAtual->AsString())) {
-        ShowError(QStringLiteral("Senha inválida."));
-        m_edtSenhaAtual->clear();
-        m_edtNovaSenha->clear();
-        m_edtConfirmaSenha->clear();
-        m_edtSenhaAtual->setFocus();
+        SenhaInvalida();
     } else if (m_edtNovaSenha->AsString() != m_edtConfirmaSenha->AsString()) {
         ShowError(QStringLiteral("As senhas que foram digitadas são diferentes."));
         m_edtNovaSenha->clear();
@@ -55,12 +51,22 @@ void TFormAlterarSenha::btnOkClick()
         ShowError(QStringLiteral("A nova senha não pode ficar em branco."));
         m_edtConfirmaSenha->clear();
         m_edtNovaSenha->setFocus();
+    } else if (!config.TrocarSenha(m_edtSenhaAtual->AsString(), m_edtNovaSenha->AsString())) {
+        // Another computer changed the password after the check above.
+        SenhaInvalida();
     } else {
-        const QString nova = m_edtNovaSenha->AsString();
         close();
-        config.SetSenha(nova);
         ShowInfo(QStringLiteral("A senha foi alterada com sucesso."));
     }
+}
+
+void TFormAlterarSenha::SenhaInvalida()
+{
+    ShowError(QStringLiteral("Senha inválida."));
+    m_edtSenhaAtual->clear();
+    m_edtNovaSenha->clear();
+    m_edtConfirmaSenha->clear();
+    m_edtSenhaAtual->setFocus();
 }
 
 void AbrirAlterarSenha()

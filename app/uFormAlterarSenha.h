@@ -19,6 +19,8 @@ public:
     void btnOkClick();
 
 private:
+    // The current password typed is not the stored one: every field starts again.
+    void SenhaInvalida();
     TExPassEdit *NovaSenha(const char *name, const QString &caption, int top);
 
     TExImage *m_imgChave;

@@ -164,8 +164,12 @@ void TConfigGlobal::DoRead(const QString &name, const QString &defaultValue, QSt
 void TConfigGlobal::DoWrite(const QString &name, const QString &value)
 {
     m_query->Close();
-    m_query->SetSQL(QStringLiteral("UPDATE OR INSERT INTO Config(Nome, Valor, MD5) VALUES(:Nome, :Valor, :MD5) "
-                                   "MATCHING(Nome)"));
+    // The row is written only when it does not hold this value already, decided by the
+    // row as it is now: another computer may have changed it since it was read here.
+    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
+                                   "WHEN MATCHED AND (Config.Valor IS DISTINCT FROM :Valor OR "
+                                   "Config.MD5 IS DISTINCT FROM :MD5) THEN UPDATE SET Valor = :Valor, MD5 = :MD5 "
+                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
     m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
     m_query->ParamByName(QStringLiteral("Valor")).SetAsString(value);
     m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(value));
@@ -193,14 +197,17 @@ bool TConfigGlobal::Atualizar()
 
 void TConfigGlobal::Carregar()
 {
-    // Taken first: a change made while the rows are read is read again next time.
-    m_marca = Marca();
+    // Taken first: a change made while the rows are read is read again next time. Kept
+    // only once every row has passed its check, so that a failed load is tried again.
+    const QString marca = Marca();
+    m_marca.clear();
     for (int i = 0; i < kConfigGlobalEmCache; ++i)
         m_cache[i] = Ler(static_cast<TConfigGlobalChave>(i));
     if (TokenDispositivo().isEmpty()) {  // made on the first load of a database
         SetTokenDispositivo(StrFilterUTF8(NewGUIDText().toLower(), QStringLiteral("0123456789abcdef"), QString()));
         m_cache[static_cast<int>(TConfigGlobalChave::TokenDispositivo)] = Ler(TConfigGlobalChave::TokenDispositivo);
     }
+    m_marca = marca;
     CarregarVendedor();
 }
 
@@ -210,15 +217,13 @@ TConfigValor TConfigGlobal::Ler(TConfigGlobalChave chave)
     return Decodificar(declaracao, ReadStringDef(declaracao.Nome.toString(), declaracao.Padrao.toString()));
 }
 
-bool TConfigGlobal::Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre)
+void TConfigGlobal::Gravar(TConfigGlobalChave chave, const TConfigValor &valor)
 {
-    TConfigValor &cache = m_cache[static_cast<int>(chave)];
-    if (!sempre && valor == cache)
-        return false;
+    // Never skipped on what this computer read before: the statement itself leaves a
+    // row that already holds the value.
     const TConfigChave &declaracao = ConfigGlobalChave(chave);
     WriteString(declaracao.Nome.toString(), TextoGravado(declaracao.Tipo, valor));
-    cache = valor;
-    return true;
+    m_cache[static_cast<int>(chave)] = valor;
 }
 
 void TConfigGlobal::CarregarVendedor()
@@ -246,23 +251,65 @@ void TConfigGlobal::SetReg(const QString &key, const QString &value)
     Gravar(static_cast<TConfigGlobalChave>(static_cast<int>(TConfigGlobalChave::RegUUID) + index), value);
 }
 
-bool TConfigGlobal::SenhaConfere(const QString &senha) const
+namespace {
+
+bool SenhaDoHash(const QString &senha, const QString &hash)
 {
-    const QString hash = Texto(TConfigGlobalChave::Senha);
     if (hash.isEmpty())
         return senha == Instalacao().SenhaPadrao();
     return VerifyPassword(senha, hash);
 }
 
+} // namespace
+
+QString TConfigGlobal::SenhaGravada()
+{
+    TConfigValor &cache = m_cache[static_cast<int>(TConfigGlobalChave::Senha)];
+    cache = Ler(TConfigGlobalChave::Senha);
+    return std::get<QString>(cache);
+}
+
+bool TConfigGlobal::SenhaConfere(const QString &senha)
+{
+    return SenhaDoHash(senha, SenhaGravada());
+}
+
 void TConfigGlobal::SetSenha(const QString &senha)
 {
-    Gravar(TConfigGlobalChave::Senha, HashPassword(senha), true);
+    Gravar(TConfigGlobalChave::Senha, HashPassword(senha));
+}
+
+bool TConfigGlobal::TrocarSenha(const QString &atual, const QString &nova)
+{
+    // The hash SenhaConfere read last (each check costs a slow hash): were it no longer
+    // the stored one, the statement below writes nothing.
+    const QString anterior = Texto(TConfigGlobalChave::Senha);
+    if (!SenhaDoHash(atual, anterior))
+        return false;
+    // One statement: the row is replaced only while it holds the password just checked
+    // (or made while there is still none), so a change another computer made meanwhile
+    // is never overwritten.
+    const QString hash = HashPassword(nova);
+    const auto close = qScopeGuard([this] { m_query->Close(); });
+    m_query->Close();
+    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
+                                   "WHEN MATCHED AND Config.Valor = :Anterior THEN UPDATE SET Valor = :Valor, MD5 = :MD5 "
+                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
+    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(ConfigGlobalChave(TConfigGlobalChave::Senha).Nome.toString());
+    m_query->ParamByName(QStringLiteral("Anterior")).SetAsString(anterior);
+    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(hash);
+    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(hash));
+    m_query->ExecSQL();
+    if (m_query->RowsAffected() == 0)
+        return false;
+    m_cache[static_cast<int>(TConfigGlobalChave::Senha)] = hash;
+    return true;
 }
 
 void TConfigGlobal::SetVendedor_Id(qint64 v)
 {
-    if (Gravar(TConfigGlobalChave::Vendedor_Id, v))
-        CarregarVendedor();
+    Gravar(TConfigGlobalChave::Vendedor_Id, v);
+    CarregarVendedor();  // the person's row may have changed too (an import writes both)
 }
 
 int TConfigGlobal::VersaoBancoDados()

@@ -48,9 +48,13 @@ public:
     void SetReg(const QString &key, const QString &value);
 
     // The login password is kept only as a salted hash; with no row the
-    // installation's default password applies.
-    bool SenhaConfere(const QString &senha) const;
+    // installation's default password applies. Checked against the row as it is now.
+    bool SenhaConfere(const QString &senha);
     void SetSenha(const QString &senha);
+    // Replaces the password only when Atual is the one SenhaConfere last read and the
+    // table still holds that one (no one changed it since); false, and nothing
+    // written, otherwise.
+    bool TrocarSenha(const QString &atual, const QString &nova);
 
     int Regiao() const { return static_cast<int>(Inteiro(TConfigGlobalChave::Regiao)); }
     void SetRegiao(int v) { Gravar(TConfigGlobalChave::Regiao, qint64{v}); }
@@ -83,8 +87,7 @@ public:
     QString TokenEmpresa() const { return Texto(TConfigGlobalChave::TokenEmpresa); }
     void SetTokenEmpresa(const QString &v) { Gravar(TConfigGlobalChave::TokenEmpresa, v); }
     QString TokenDispositivo() const { return Texto(TConfigGlobalChave::TokenDispositivo); }
-    // Written on every call.
-    void SetTokenDispositivo(const QString &v) { Gravar(TConfigGlobalChave::TokenDispositivo, v, true); }
+    void SetTokenDispositivo(const QString &v) { Gravar(TConfigGlobalChave::TokenDispositivo, v); }
 
     // Not cached.
     int VersaoBancoDados();
@@ -112,9 +115,10 @@ private:
     QString Texto(TConfigGlobalChave chave) const { return std::get<QString>(Valor(chave)); }
     qint64 Inteiro(TConfigGlobalChave chave) const { return std::get<qint64>(Valor(chave)); }
     bool SimNao(TConfigGlobalChave chave) const { return std::get<bool>(Valor(chave)); }
-    // Writes the row when the value differs from the cached one (or always), then
-    // caches it; true when the row was written.
-    bool Gravar(TConfigGlobalChave chave, const TConfigValor &valor, bool sempre = false);
+    // Writes the row unless it holds the value already, then caches the value.
+    void Gravar(TConfigGlobalChave chave, const TConfigValor &valor);
+    // The password's hash as the table holds it now (also cached).
+    QString SenhaGravada();
 
     // A stamp of the whole table: its rows' names, values and hashes.
     QString Marca();
@@ -128,8 +132,10 @@ private:
 // The one per-database store, loaded completely on first use. A load that fails
 // leaves no store behind: every later use tries again and raises the same error.
 TConfigGlobal &ConfigGlobal();
-// The same, read again first when another computer changed the settings: for the
-// rules that check an order or a customer.
+// The same, read again first when another computer changed the settings (one small
+// statement tells): the way to read a setting that decides something or that a write
+// depends on. ConfigGlobal alone may hold what another computer has changed since: for
+// what is only shown.
 TConfigGlobal &ConfigGlobalAtual();
 // Loads every setting again (after a schema update); creates the store when needed.
 void RecarregarConfigGlobal();

@@ -12,7 +12,8 @@
 
 void TDM::VerificarVendedor()
 {
-    if (ConfigGlobal().VendedorNome().isEmpty())
+    // As the database holds it now: another computer's import may have set it.
+    if (ConfigGlobalAtual().VendedorNome().isEmpty())
         RaiseError(QStringLiteral("Vendedor não configurado.\r\rExporte os dados a partir do \"Corvalind Qiv\" e "
                                   "importe-os aqui no \"Corvalind Zelpar\"."));
 }

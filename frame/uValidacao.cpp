@@ -11,9 +11,11 @@
 
 namespace {
 
+// The region that decides a check, as the database holds it now: another computer may
+// have imported another one.
 bool Brasil()
 {
-    return ConfigGlobal().RegiaoBrasil();
+    return ConfigGlobalAtual().RegiaoBrasil();
 }
 
 QString SemCaracteres(QString texto, QStringView caracteres)
@@ -99,7 +101,8 @@ void ValidarCNPJ(const QString &texto, QString &resultado)
 
 void ValidarCPF_CNPJ(const QString &texto, QString &resultado)
 {
-    ValidarDocto(texto, resultado, u"-./", IsValidCPFOrCNPJ, FormatCPFCNPJ, ConfigGlobal().NomeDocto(QString()));
+    // The name the region gives a document of any length, in Brazil where it is used.
+    ValidarDocto(texto, resultado, u"-./", IsValidCPFOrCNPJ, FormatCPFCNPJ, QStringLiteral("CPF/CNPJ"));
 }
 
 void ValidarCEP(const QString &texto, QString &resultado)

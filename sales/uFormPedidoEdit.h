@@ -10,6 +10,7 @@
 #include <memory>
 
 class QWidget;
+class TConfigGlobal;
 class TDataSet;
 class TExDataSource;
 class TExDBComboEdit;
@@ -66,6 +67,11 @@ public:
 
     // The table price of the current item's product in the order's table.
     Currency PrecoTabela();
+    // Refuses a price below or above the table price that the settings do not allow.
+    void VerificarPreco(const TConfigGlobal &config, Currency preco);
+    // Refuses an order date other than the stored one (today's for a new order) while
+    // the settings, as the database holds them now, keep order dates as they are.
+    void VerificarData(const QDate &emissao);
     // The item total while the item is being edited (the database keeps the stored one).
     void CalcularTotalItem();
     // Reads the header's totals again (and the list's row of this order).

@@ -273,6 +273,9 @@ void TFormPedidoEdit::dsPrincipalBeforePost()
 {
     VerificarAlteracao();
     TExMetaDataSet *ds = dsPrincipal();
+    // A date typed before another computer forbade changing it is not saved.
+    if (const TField *emissao = ds->FieldByName(QStringLiteral("DataEmissao")); !emissao->IsNull())
+        VerificarData(emissao->AsDate());
     if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
         SetFieldValue(id, DM->ProximoValor(QStringLiteral("SQ_Pedido_Id")));
     TField *uuid = ds->FieldByName(QStringLiteral("UUID"));
@@ -323,7 +326,8 @@ void TFormPedidoEdit::dsPedidoItemBeforeDelete()
 
 void TFormPedidoEdit::dsPedidoItemBeforePost()
 {
-    ConfigGlobalAtual();  // the limits as the database holds them now (another computer may import)
+    // The limits as the database holds them now (another computer may import).
+    const TConfigGlobal &config = ConfigGlobalAtual();
     VerificarAlteracao();
     VerificarItemGravado();
     TExMetaDataSet *ds = m_dsPedidoItem;
@@ -331,6 +335,15 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
     ValidarCampo(ds->FieldByName(QStringLiteral("PrecoVenda")), &ValidarPrecoVenda);
     ValidarCampo(ds->FieldByName(QStringLiteral("PercDescto")), &ValidarPercDescto);
     ValidarCampo(ds->FieldByName(QStringLiteral("TotalVenda")), &ValidarTotalVenda);
+    // A price accepted when it was typed may no longer be allowed: checked again
+    // whenever the item brings a price the database does not hold yet (nothing to
+    // check while every price is allowed).
+    const TField *preco = ds->FieldByName(QStringLiteral("PrecoVenda"));
+    const TExValue lido = ds->State() == dsInsert ? TExValue() : ds->GetOldValue(preco->Index());
+    const bool todosPermitidos = config.PedidoAltPrecoMenor() && config.PedidoAltPrecoMaior();
+    if (!todosPermitidos && !ds->FieldByName(QStringLiteral("Produto_Id"))->IsNull() &&
+        (lido.IsNull() || lido.AsCurrency() != preco->AsCurrency()))
+        VerificarPreco(config, preco->AsCurrency());
     if (TField *id = ds->FieldByName(QStringLiteral("Id")); id->IsNull())
         SetFieldValue(id, ProximoItem());
     UpperCaseAllStringFields(ds);
@@ -341,10 +354,25 @@ void TFormPedidoEdit::dsPedidoItemBeforePost()
 void TFormPedidoEdit::DataEmissaoSetText(TField *sender, const QString &text)
 {
     const QString t = text.trimmed();
+    const QDate digitada = t.isEmpty() ? QDate() : StrToDateEntry(t);
     // The date is checked before it is stored, also when the field was empty.
-    if (!t.isEmpty() && StrToDateEntry(t) > ExToday().addDays(5))
+    if (digitada.isValid() && digitada > ExToday().addDays(5))
         RaiseFieldErrorFmt(sender, QStringLiteral("Valor inválido no campo '%1'."), sender->DisplayLabel());
+    VerificarData(digitada);
     Evento().DataSetText(sender, text);
+}
+
+void TFormPedidoEdit::VerificarData(const QDate &emissao)
+{
+    TExMetaDataSet *ds = dsPrincipal();
+    const TField *campo = ds->FieldByName(QStringLiteral("DataEmissao"));
+    // Read-only since the window opened: no one typed it (a new order begun before
+    // midnight keeps its day).
+    if (campo->ReadOnly() || ConfigGlobalAtual().PedidoAlterarData())
+        return;
+    const TExValue gravada = ds->State() == dsInsert ? TExValue(ExToday()) : ds->GetOldValue(campo->Index());
+    if (gravada.IsNull() || gravada.AsDateTime().date() != emissao)
+        RaiseError(QStringLiteral("Operação não permitida."));
 }
 
 void TFormPedidoEdit::Cliente_CodigoSetText(TField *, const QString &text)
@@ -381,13 +409,18 @@ void TFormPedidoEdit::PrecoVendaSetText(TField *sender, const QString &text)
         GravarValorItem(sender, TExValue());
         return;
     }
-    const Currency tabela = PrecoTabela();
     const Currency digitado = ExStrToCurr(numeros);
-    TConfigGlobal &config = ConfigGlobal();
-    const int decimais = config.PrecoVendaDec();
-    if (!PrecoPermitido(digitado, tabela, decimais, config.PedidoAltPrecoMenor(), config.PedidoAltPrecoMaior()))
+    const TConfigGlobal &config = ConfigGlobalAtual();
+    VerificarPreco(config, digitado);
+    GravarValorItem(sender, digitado.Rounded(config.PrecoVendaDec()));
+}
+
+void TFormPedidoEdit::VerificarPreco(const TConfigGlobal &config, Currency preco)
+{
+    const Currency tabela = PrecoTabela();
+    if (!PrecoPermitido(preco, tabela, config.PrecoVendaDec(), config.PedidoAltPrecoMenor(),
+                        config.PedidoAltPrecoMaior()))
         RaiseError(QStringLiteral("Operação não permitida."));
-    GravarValorItem(sender, digitado.Rounded(decimais));
 }
 
 void TFormPedidoEdit::PercDesctoSetText(TField *sender, const QString &text)

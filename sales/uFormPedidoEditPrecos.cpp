@@ -57,7 +57,8 @@ void TFormPedidoEdit::GravarTabelaPreco(TExQuery &query, qint64 tabelaPreco_Id)
 void TFormPedidoEdit::RecalcularPrecos(TExQuery &query)
 {
     query.SetSQL(PedidoSQL::RecalcularPrecos);
-    query.ParamByName(QStringLiteral("DecPrecoVenda")).SetAsInteger(ConfigGlobal().PrecoVendaDec());
+    // The decimals as the database holds them now: another computer may have imported others.
+    query.ParamByName(QStringLiteral("DecPrecoVenda")).SetAsInteger(ConfigGlobalAtual().PrecoVendaDec());
     query.ParamByName(QStringLiteral("Logico_Sim")).SetAsInteger(1);
     query.ParamByName(QStringLiteral("Pedido_Id")).SetAsLargeInt(PedidoId());
     query.ExecSQL();

@@ -46,7 +46,9 @@ void TFormProduto::ConfigurarDados()
     meta.SetOrder(SemCaixaNemAcento(QStringLiteral("Produto.Descricao")));
 
     const TExMetaFieldFlags pesquisa = TExMetaFieldFlags(ffReadOnly) | ffFind | ffFilter;
-    const TConfigGlobal &config = ConfigGlobal();
+    // Whether cost prices are shown, as the database holds it now: another computer may
+    // have imported another answer since this one read its settings.
+    const TConfigGlobal &config = ConfigGlobalAtual();
     using T = TExFieldType;
     AdicionarCampo("Id", QStringLiteral("Produto.Id"), T::ftInteger, 0, QString(), 0,
                    TExMetaFieldFlags(ffKey) | ffReadOnly | ffHide);

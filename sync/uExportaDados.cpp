@@ -173,8 +173,10 @@ void LerDadosExportacao(TExDatabaseLaz &database, qint64 id, TExExportaDados &da
     {
         const auto exportacao = database.CreateStatement(kSQLElementoExportacao + QString::number(id));
         dados.Exportacao = PrimeiraLinha(*exportacao, TExValue()).value_or(TExIntercambioLinha());
+        // The salesperson and the company as the database holds them now (read once here
+        // for the whole file): another computer may have imported others meanwhile.
         const auto vendedor =
-            database.CreateStatement(kSQLElementoVendedor + QString::number(ConfigGlobal().Vendedor_Id()));
+            database.CreateStatement(kSQLElementoVendedor + QString::number(ConfigGlobalAtual().Vendedor_Id()));
         dados.Vendedor = PrimeiraLinha(*vendedor, TExValue());
     }
     dados.Registro = Registro();

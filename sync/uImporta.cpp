@@ -110,7 +110,7 @@ void TImporta::Importar(const std::function<void(TExXMLDoc &)> &carregar)
     VerificarVersaoGerador(cabecalho);
     VerificarIdadeArquivo(cabecalho, ExNow());
     if (m_momento == TMomento::AntesDoLogin)
-        VerificarEmpresa(raiz, ConfigGlobal().RegUUID());
+        VerificarEmpresa(raiz, ConfigGlobalAtual().RegUUID());
     VerificarValoresConfig(raiz);
     Gravar(raiz);
 }

@@ -447,7 +447,8 @@ void TImportaGravacao::MesclarPessoasDuplicadas()
         pares.append({duplicadas.Field(0), duplicadas.Field(1)});
     duplicadas.Close();
 
-    TConfigGlobal &config = ConfigGlobal();
+    // The salesperson as the database holds it now: the file may name none.
+    TConfigGlobal &config = ConfigGlobalAtual();
     for (const auto &[excluir, manter] : pares) {
         m_entreLinhas();
         TExIBStatement &pedido = Comando(QStringLiteral(

@@ -51,7 +51,7 @@ bool TImporta::ExecutarNuvem()
 
 bool TImporta::ImportarNuvem()
 {
-    if (ConfigGlobal().TokenEmpresa().isEmpty() && !TFormConfigNuvemDlg::Execute())
+    if (ConfigGlobalAtual().TokenEmpresa().isEmpty() && !TFormConfigNuvemDlg::Execute())
         Abort();
     return ImportarArquivoRecebido();
 }

@@ -1,14 +1,17 @@
+#include "ConfigOutroComputador.h"
 #include "DataModuleFixture.h"
 #include "ExCrypt.h"
 #include "ExDatabaseError.h"
 #include "ExException.h"
 #include "ExInstalacao.h"
+#include "ExPasswordHash.h"
 #include "ExTransGuard.h"
 #include "LocaleScope.h"
 #include "uConfigGlobal.h"
 #include "uDM.h"
 
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -179,4 +182,74 @@ TEST_F(ConfigGlobalTest, SalespersonIsReadFromPeople)
     EXPECT_EQ(ConfigGlobal().VendedorUUID(), "ABC");
     Reload();
     EXPECT_EQ(ConfigGlobal().VendedorNome(), "VENDEDOR");
+}
+
+// Another computer changes a setting after this one read it: writing the value this
+// one read is a write all the same, never skipped as "unchanged".
+TEST_F(ConfigGlobalTest, AWriteIsNeverSkippedOverAValueAnotherComputerChangedSinceItWasRead)
+{
+    Exec("insert into Pessoa (Id, Nome, Importado, UUID) values (7, 'VENDEDOR', 1, 'ABC')");
+    TConfigGlobal &c = ConfigGlobal();
+    const struct
+    {
+        const char *Nome, *DoOutro;
+        std::function<void()> Gravar;
+        QString Gravado;
+    } casos[] = {
+        {"PrecoVendaDec", "4", [&] { c.SetPrecoVendaDec(2); }, "2"},
+        {"PedidoAltPrecoMenor", "-1", [&] { c.SetPedidoAltPrecoMenor(false); }, "0"},
+        {"PercDesctoMax", "5", [&] { c.SetPercDesctoMax(Currency::FromInt(100)); }, "100"},
+        {"RegNome", "OUTRA LTDA", [&] { c.SetReg("RegNome", ""); }, ""},
+        {"TokenEmpresa", "0123456789abcdef0123456789abcdef", [&] { c.SetTokenEmpresa(""); }, ""},
+        {"Vendedor_Id", "7", [&] { c.SetVendedor_Id(0); }, "0"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        GravarConfiguracao(*db, caso.Nome, caso.DoOutro);
+        caso.Gravar();
+        EXPECT_EQ(Stored(caso.Nome), caso.Gravado);
+        EXPECT_EQ(Hash(caso.Nome), TConfigGlobal::HashValor(caso.Gravado));
+    }
+    // The salesperson's name follows the one written, as read from people.
+    GravarConfiguracao(*db, "Vendedor_Id", "0");
+    Reload();
+    EXPECT_EQ(ConfigGlobal().VendedorNome(), "");
+    GravarConfiguracao(*db, "Vendedor_Id", "7");
+    ConfigGlobal().SetVendedor_Id(0);
+    EXPECT_EQ(Stored("Vendedor_Id"), "0");
+    GravarConfiguracao(*db, "Vendedor_Id", "0");
+    ConfigGlobal().SetVendedor_Id(7);
+    EXPECT_EQ(Stored("Vendedor_Id"), "7");
+    EXPECT_EQ(ConfigGlobal().VendedorNome(), "VENDEDOR");
+}
+
+// The password is checked against the row as it is now, and replaced only while the
+// row still holds the one checked.
+TEST_F(ConfigGlobalTest, PasswordChecksAndChangesGoByTheRowAsItIsNow)
+{
+    TConfigGlobal &c = ConfigGlobal();
+    ASSERT_TRUE(c.SenhaConfere(Instalacao().SenhaPadrao()));
+    GravarConfiguracao(*db, "Senha", HashPassword("DoOutro"));
+    EXPECT_FALSE(c.SenhaConfere(Instalacao().SenhaPadrao()));
+    EXPECT_TRUE(c.SenhaConfere("DoOutro"));
+
+    // Changed again by the other computer between the check and the write: refused.
+    const QString terceira = HashPassword("Terceira");
+    GravarConfiguracao(*db, "Senha", terceira);
+    EXPECT_FALSE(c.TrocarSenha("DoOutro", "Minha"));
+    EXPECT_EQ(Stored("Senha"), terceira);
+
+    ASSERT_TRUE(c.SenhaConfere("Terceira"));
+    EXPECT_TRUE(c.TrocarSenha("Terceira", "Minha"));
+    Reload();
+    EXPECT_TRUE(ConfigGlobal().SenhaConfere("Minha"));
+}
+
+// A load that a row refuses is tried again on the next use, never taken as done.
+TEST_F(ConfigGlobalTest, ASettingsReloadThatARowRefusesIsTriedAgainOnEveryUse)
+{
+    ConfigGlobal().SetPrecoVendaDec(3);
+    Exec("update Config set Valor = '4' where Nome = 'PrecoVendaDec'");  // no hash
+    for (int vez = 1; vez <= 2; ++vez)
+        EXPECT_EQ(ErrorOf([] { ConfigGlobalAtual(); }), QStringLiteral("Configuração inválida: PrecoVendaDec")) << vez;
 }

@@ -1,3 +1,4 @@
+#include "ConfigOutroComputador.h"
 #include "DataModuleFixture.h"
 #include "ExDialogs.h"
 #include "uCampoValidacao.h"
@@ -122,6 +123,26 @@ TEST_F(ValidacaoTest, OtherRegionsTestOnlyTheDocumentPattern)
         {"CEP", ValidarCEP, "1000--001", "CEP inválido: 1000--001", true},
         {"Telefone", ValidarTelefone, "213334444", "213334444"},  // not formatted
         {"Telefone", ValidarTelefone, "2133344", "Número de telefone inválido: 2133344", true},
+    });
+}
+
+// Another computer imports another region after this one read its settings: the next
+// check goes by the region the database holds now, either way.
+TEST_F(ValidacaoTest, ARegionAnotherComputerImportedDecidesTheNextCheckHere)
+{
+    Regiao(1);
+    GravarConfiguracao(*db, QStringLiteral("Regiao"), QStringLiteral("2"));
+    ConferirTextos({
+        {"CPF", ValidarCPF, "PT-123/45", "PT-123/45"},
+        {"CPF_CNPJ", ValidarCPF_CNPJ, "PT--123", "NIF inválido: PT--123", true},
+        {"CEP", ValidarCEP, " 1000-001 ", "1000-001"},
+        {"Telefone", ValidarTelefone, "213334444", "213334444"},
+    });
+    GravarConfiguracao(*db, QStringLiteral("Regiao"), QStringLiteral("1"));
+    ConferirTextos({
+        {"CPF", ValidarCPF, "529.982.247-24", "CPF inválido: 529.982.247-24", true},
+        {"CPF_CNPJ", ValidarCPF_CNPJ, "1234", "CPF/CNPJ inválido: 1234", true},
+        {"Telefone", ValidarTelefone, "1133334444", "(11) 3333-4444"},
     });
 }
 

@@ -1,9 +1,11 @@
 // The customer and order windows of this computer on a database of a Firebird server of
 // the test's own, while another computer (a second attachment to the same server) works
 // on the same rows: a save never silently undoes what the other computer saved.
+#include "ConfigOutroComputador.h"
 #include "DbField.h"
 #include "ErrorOf.h"
 #include "ExDBEdit.h"
+#include "ExDBGrid.h"
 #include "ExDatabaseLaz.h"
 #include "ExMetaDataSet.h"
 #include "PedidoFixture.h"
@@ -208,17 +210,6 @@ TEST_F(PessoaNoServidor, CustomersSavedAtTheSameMomentOnTwoComputersNeverShareAC
     }
 }
 
-namespace {
-
-// Another computer's program writes a setting of the database (as its import does).
-void GravarConfiguracao(TExDatabaseLaz &outro, const QString &nome, const QString &valor)
-{
-    Exec(outro, "UPDATE OR INSERT INTO Config (Nome, Valor, MD5) VALUES (?, ?, ?) MATCHING (Nome)",
-         {nome, valor, TConfigGlobal::HashValor(valor)});
-}
-
-} // namespace
-
 // Another computer imports settings that turn customer registration off: this one
 // refuses a new customer at once, when the window opens and when a window opened
 // before saves one, without a restart.
@@ -267,4 +258,107 @@ TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnc
     });
     EXPECT_EQ(Scalar("SELECT COUNT(*) || '|' || MAX(PercDescto) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsString(),
               "2|5.0000");
+}
+
+namespace {
+
+// When another computer's ban comes: before a value is typed here, or after it is typed
+// and before it is saved.
+struct TMomento
+{
+    const char *Caso;
+    bool Antes;
+};
+constexpr TMomento kMomentos[] = {{"banned before the value is typed", true},
+                                  {"banned after the value is typed, before it is saved", false}};
+
+} // namespace
+
+// Another computer imports a ban on lowering prices while this one has an order open:
+// a price below the table's (9,99 where the table says 10,00) is refused here, whether
+// it is typed after the ban or was typed before it and saved after it. The table's
+// price still goes through.
+TEST_F(PedidoNoServidor, APriceLoweringBanImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const auto outro = Outro();
+    const auto precoAtual = [](TFormPedidoEdit &f) {
+        const TField *campo = f.grdPedidoItem()->SelectedField();
+        return campo && campo->FieldName().compare(QStringLiteral("PrecoVenda"), Qt::CaseInsensitive) == 0;
+    };
+    // A new item of P1, quantity 2, up to its price cell.
+    const auto novoItem = [&](TFormPedidoEdit &f) {
+        ASSERT_TRUE(TabularAte(f.grdPedidoItem()));
+        f.dsPedidoItem()->Last();
+        Pressionar(Qt::Key_Return);
+        Escrever(QStringLiteral("P1"));
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("2"));
+        Pressionar(Qt::Key_Tab);
+        ASSERT_TRUE(precoAtual(f));
+    };
+    for (const TMomento &caso : kMomentos) {
+        SCOPED_TRACE(caso.Caso);
+        GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("-1"));
+        Alterar([&](TFormPedidoEdit &f) {
+            novoItem(f);
+            if (caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
+            Escrever(QStringLiteral("9,99"));
+            Pressionar(Qt::Key_Tab);
+            if (!caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAltPrecoMenor"), QStringLiteral("0"));
+            const qsizetype mostradas = m_boxes.Requests().size();
+            Pressionar(Qt::Key_Return);  // saves the item
+            ASSERT_GT(m_boxes.Requests().size(), mostradas) << "refused";
+            EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert);
+        });
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsInteger(), 1);
+    }
+
+    // The table's own price is no lowering.
+    Alterar([&](TFormPedidoEdit &f) {
+        novoItem(f);
+        Escrever(QStringLiteral("10,00"));
+        Pressionar(Qt::Key_Tab);
+        const qsizetype mostradas = m_boxes.Requests().size();
+        Pressionar(Qt::Key_Return);
+        EXPECT_EQ(m_boxes.Requests().size(), mostradas) << m_boxes.Requests().last().Text.toStdString();
+    });
+    EXPECT_EQ(Scalar("SELECT LIST(PrecoVenda, '|') FROM (SELECT PrecoVenda FROM PedidoItem WHERE Pedido_Id = ? "
+                     "ORDER BY Id)",
+                     {id})
+                  .AsString(),
+              "10.0000|10.0000");
+}
+
+// Another computer imports the setting that keeps order dates as they are while this
+// one has an order open: a date typed after that, or typed before it and saved after
+// it, is refused, and the stored date stays.
+TEST_F(PedidoNoServidor, AnOrderDateBanImportedOnAnotherComputerIsCheckedHereAtOnce)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    const auto outro = Outro();
+    for (const TMomento &caso : kMomentos) {
+        SCOPED_TRACE(caso.Caso);
+        GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("-1"));
+        Alterar([&](TFormPedidoEdit &f) {
+            f.edtDataEmissao()->setFocus();
+            f.edtDataEmissao()->selectAll();
+            if (caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("0"));
+            Escrever(ontem);
+            Pressionar(Qt::Key_Tab);
+            if (!caso.Antes)
+                GravarConfiguracao(*outro, QStringLiteral("PedidoAlterarData"), QStringLiteral("0"));
+            const qsizetype mostradas = m_boxes.Requests().size();
+            Pressionar(Qt::Key_Return);  // OK
+            ASSERT_GT(m_boxes.Requests().size(), mostradas) << "refused";
+            EXPECT_EQ(m_boxes.Requests().last().Text, "Operação não permitida.");
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(Scalar("SELECT DataEmissao FROM Pedido WHERE Id = ?", {id}).AsDateTime().date(), QDate::currentDate());
+    }
 }

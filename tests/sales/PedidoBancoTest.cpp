@@ -1,6 +1,7 @@
 // The order window on a real database: a new order's defaults, the totals the
 // database keeps against the window's rule, the order discount, the change of price
 // table, the lock against other connections and the confirmation on OK.
+#include "ConfigOutroComputador.h"
 #include "DbField.h"
 #include "ExDB.h"
 #include "ExDBEdit.h"
@@ -222,6 +223,19 @@ TEST_F(PedidoTest, ATableChangeRepricesEveryItemKeepsDiscountsAndIgnoresWithdraw
     });
     EXPECT_EQ(Scalar("SELECT TabelaPreco_Id FROM Pedido WHERE Id = ?", {id}).AsInteger(), 2);
     EXPECT_EQ(TotaisGravados(id), "4|1.6200|70.8500");  // 9.98 + 39.60 + 9.90 + 11.37, 0.52 + 1.10 off
+}
+
+// Another computer imports three price decimals while the order is open here: the
+// table change re-prices with three.
+TEST_F(PedidoTest, ATableChangeRepricesWithTheDecimalsAnotherComputerImportedMeanwhile)
+{
+    const qint64 id = NovoPedido({{"P5", "1", "10.33", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        GravarConfiguracao(*OutraConexao(), QStringLiteral("PrecoVendaDec"), QStringLiteral("3"));
+        Dialogos = Tabela(2);
+        f.edtTabelaPrecoButtonClick();
+    });
+    EXPECT_EQ(Scalar("SELECT PrecoVenda FROM PedidoItem WHERE Pedido_Id = ?", {id}).AsString(), "11.366");  // 10.333 x 1.1
 }
 
 TEST_F(PedidoTest, ATableChangeIsUndoneWholeWhenTheRepricingFails)

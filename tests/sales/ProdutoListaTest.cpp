@@ -1,6 +1,7 @@
 // The list-window template through the product list, offscreen on the seeded sales
 // database: commands and buttons, searching, sorting, counting, the size, the SQL
 // filter and the other prices of a product.
+#include "ConfigOutroComputador.h"
 #include "DbField.h"
 #include "ExButtons.h"
 #include "ExDBGrid.h"
@@ -160,6 +161,18 @@ TEST_F(ProdutoLista, TheListOpensEmptyAndShowsTheCurrentProductsWithTheCostOnlyW
         EXPECT_EQ(Coluna(form->grdPrincipal(), "Aviso"), QStringList({"", "", "", "Produto frágil"}));
         delete form;
     }
+}
+
+// Another computer imports the setting that hides cost prices: a list opened here
+// afterwards leaves the cost out, without a restart.
+TEST_F(ProdutoLista, TheCostIsLeftOutOfAListOpenedAfterAnotherComputerHidIt)
+{
+    ConfigGlobal().SetProdutoExibirCusto(true);
+    GravarConfiguracao(*db, QStringLiteral("ProdutoExibirCusto"), QStringLiteral("0"));
+    TFormProduto *form = Abrir();
+    EXPECT_FALSE(Titulos(form->grdPrincipal()).contains("Preço custo"));
+    EXPECT_EQ(form->FilterPanel()->FindField("PrecoCusto"), nullptr);
+    delete form;
 }
 
 TEST_F(ProdutoLista, ASearchStartsOnTheDescriptionAndOnlyTheRememberedTextIsKept)

@@ -2,6 +2,7 @@
 // of a shop share one: the schema update and its backup, the backup program's
 // settings, the import and two computers at work at once.
 #include "BancoVazio.h"
+#include "ConfigOutroComputador.h"
 #include "DataModuleFixture.h"
 #include "ErrorOf.h"
 #include "ExApplication.h"
@@ -244,6 +245,43 @@ TEST_F(Servidor, TheLoserOfAConflictIsToldInPortugueseAndKeepsNothingOfItsWork)
     EXPECT_EQ(Mostrado([&] { Importar(maior); }), kImportacaoEmUso);
     EXPECT_EQ(db->TransCount(), 0);
     b.RollbackTrans();
+}
+
+// While this computer imports, another one changes settings that the file also brings:
+// afterwards the database holds the file's settings, whatever this computer had read
+// before, and this computer works by them.
+TEST_F(Servidor, AnImportLeavesTheFilesSettingsOverThoseAnotherComputerChangedMeanwhile)
+{
+    const QStringList nomes{"PrecoVendaDec", "PercDesctoDec", "PedidoAltPrecoMenor", "ClienteCadastrar"};
+    ImportaArquivo a(ExNow().addDays(-2));  // a file two days old: the import asks first
+    ImportaArquivo::Com(a.Elemento("Config"), {{"PrecoVendaDec", "2"}, {"PercDesctoDec", "2"},
+                                               {"PedidoAltPrecoMenor", "False"}, {"ClienteCadastrar", "True"}});
+    a.Linha("TabelaPais", {{"UUID", "P1"}, {"Codigo", "1058"}, {"Nome", "Brasil"}});
+    const QString arquivo = a.Gravar(m_dir.File(QStringLiteral("QIVLUME-config.dat")));
+    ASSERT_EQ(ConfigGlobal().PrecoVendaDec(), 2);  // what this computer read before
+
+    auto outro = server.NewConnection(Banco());
+    outro->Open();
+    bool perguntado = false;
+    const SeamOverride<TExMessageBoxFunc, ExSetMessageBoxSeam> resposta([&](TExMessageBoxRequest &) {
+        perguntado = true;  // the import has begun: the other computer saves its settings now
+        for (const auto &[nome, valor] : {std::pair{"PrecoVendaDec", "4"}, std::pair{"PercDesctoDec", "4"},
+                                          std::pair{"PedidoAltPrecoMenor", "-1"}, std::pair{"ClienteCadastrar", "0"}})
+            GravarConfiguracao(*outro, QString::fromLatin1(nome), QString::fromLatin1(valor));
+        return int(mrYes);
+    });
+    Importar(arquivo);
+    ASSERT_TRUE(perguntado);
+
+    QStringList gravados;
+    for (const QString &nome : nomes)
+        gravados << Scalar(*outro, "SELECT Valor FROM Config WHERE Nome = ?", {nome}).AsString();
+    EXPECT_EQ(gravados.join('|'), "2|2|0|-1");
+    const TConfigGlobal &config = ConfigGlobalAtual();
+    EXPECT_EQ(QStringList({QString::number(config.PrecoVendaDec()), QString::number(config.PercDesctoDec()),
+                           QString::number(config.PedidoAltPrecoMenor()), QString::number(config.ClienteCadastrar())})
+                  .join('|'),
+              "2|2|0|1");
 }
 
 namespace {

@@ -184,7 +184,7 @@ TEST_F(ExportaOutroComputador, AWaitForTheTurnIsOneLineOfTheLogAndSaysWhatHoldsI
             ditos << dito;
         // Past the notice (or long after, when it never comes), the other computer is
         // switched on again and lets go.
-        if (outro->InTransaction() && (dito.endsWith(kEsperaLonga) || relogio.elapsed() > 20000))
+        if (outro->InTransaction() && (dito.endsWith(MsgDlgText(kEsperaLonga)) || relogio.elapsed() > 20000))
             outro->CommitTrans();
     });
     olhar.start(20);
@@ -194,7 +194,8 @@ TEST_F(ExportaOutroComputador, AWaitForTheTurnIsOneLineOfTheLogAndSaysWhatHoldsI
     if (outro->InTransaction())
         outro->CommitTrans();
 
-    EXPECT_EQ(ditos, (QStringList{kOutraExportacao, kOutraExportacao + kEsperaLonga}));
+    EXPECT_EQ(ditos, (QStringList{MsgDlgText(kOutraExportacao), MsgDlgText(kOutraExportacao + kEsperaLonga)}))
+        << "as the wait window draws them, a line for each CR";
     EXPECT_GT(relogio.elapsed(), 400);
     EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("Exportação aguardando a vez")), 1);
     EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("falhou")), 0) << m_dir.ReadFile("Database.log").toStdString();

@@ -12,7 +12,7 @@ namespace {
 
 QString N(const char *prefix, int i)
 {
-    return QString::fromLatin1(prefix) + QString::number(i);
+    return QString::fromUtf8(prefix) + QString::number(i);
 }
 
 TExXMLNode *Add(TExXMLNode *node, const char *name, const QString &value = QString())

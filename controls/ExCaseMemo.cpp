@@ -1,8 +1,8 @@
 #include "ExCaseMemo.h"
 
+#include "ExSeams.h"
 #include "ExString.h"
 
-#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -29,7 +29,7 @@ void TExCaseMemo::keyPressEvent(QKeyEvent *e)
         && (typed.at(0).unicode() >= 32 || typed.at(0) == QLatin1Char('\r') || typed.at(0) == QLatin1Char('\t'))
         && !isReadOnly();
     if (inserts && StrLengthUTF8(typed) > Room()) {
-        QApplication::beep();
+        ExBeep();
         e->accept();
         return;
     }
@@ -42,7 +42,7 @@ QString TExCaseMemo::Fitting(const QString &text) const
     const qsizetype room = Room();
     if (StrLengthUTF8(cased) <= room)
         return cased;
-    QApplication::beep();
+    ExBeep();
     return StrLeftUTF8(cased, room);
 }
 

@@ -4,9 +4,9 @@
 #include "DbField.h"
 #include "ExClock.h"
 #include "ExDataType.h"
+#include "ExSeams.h"
 #include "ExValidChars.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ TExCustomDBEdit::TExCustomDBEdit(QWidget *parent) : QLineEdit(parent), TExColore
         // A paste or a drop also starts the edit; a field that cannot change refuses it.
         if (!m_link.Edit()) {
             ShowField();
-            QApplication::beep();
+            ExBeep();
             return;
         }
         m_link.Modified();
@@ -89,7 +89,7 @@ void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
     }
     if (ModifyingKey(e) && !isReadOnly()) {
         if (!m_link.Edit()) {
-            QApplication::beep();
+            ExBeep();
             e->accept();
             return;
         }
@@ -149,7 +149,7 @@ void TExCustomDBEdit::contextMenuEvent(QContextMenuEvent *e)
 void TExCustomDBEdit::Paste()
 {
     if (!m_link.Edit()) {
-        QApplication::beep();
+        ExBeep();
         return;
     }
     ExPasteAllowed(this, ValidChars(), m_charCase);

@@ -5,8 +5,8 @@
 #include "ExDialogs.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExSeams.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -163,7 +163,7 @@ void TExCustomEdit::keyPressEvent(QKeyEvent *e)
     }
     for (const QChar c : typed) {
         if (!IsControlChar(c) && !ExDataTypeAcceptsChar(m_dataType, c)) {
-            QApplication::beep();
+            ExBeep();
             e->accept();
             return;
         }

@@ -3,9 +3,9 @@
 #include "DbField.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExSeams.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -30,7 +30,7 @@ void TExDBComboBox::ConnectLineEdit()
         const int cursor = lineEdit()->cursorPosition();
         if (!m_link.Edit()) {
             ShowField();
-            QApplication::beep();
+            ExBeep();
             return;
         }
         // Putting the record into edit showed the field again: what was typed stands.

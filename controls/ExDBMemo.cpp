@@ -2,6 +2,7 @@
 
 #include "DbField.h"
 #include "ExGuard.h"
+#include "ExSeams.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -86,7 +87,7 @@ bool TExDBMemo::EditOrRefuse(QEvent *e)
     bool canEdit = false;
     ExGuard(this, [&] { canEdit = StartEdit(); });
     if (!canEdit && e) {
-        QApplication::beep();
+        ExBeep();
         e->accept();
     }
     return canEdit;

@@ -1,5 +1,6 @@
 #include "ExValidChars.h"
 
+#include "ExSeams.h"
 #include "ExString.h"
 
 #include <QAction>
@@ -107,7 +108,7 @@ void ExBeepWhenFull(const QLineEdit *edit, const QKeyEvent *key)
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || edit->hasSelectedText())
         return;
     if (edit->text().size() >= edit->maxLength())
-        QApplication::beep();
+        ExBeep();
 }
 
 bool ExRefuseTypedKey(const QKeyEvent *key, const QString &validChars, TExCharCase charCase)
@@ -118,7 +119,7 @@ bool ExRefuseTypedKey(const QKeyEvent *key, const QString &validChars, TExCharCa
         return false;
     if (ExCharsAllowed(ExApplyCharCase(charCase, typed), validChars))
         return false;
-    QApplication::beep();
+    ExBeep();
     return true;
 }
 
@@ -127,7 +128,7 @@ void ExPasteAllowed(QLineEdit *edit, const QString &validChars, TExCharCase char
     const QString text = ExApplyCharCase(charCase, QApplication::clipboard()->text());
     const QString allowed = ExAllowedChars(text, validChars);
     if (allowed != text)
-        QApplication::beep();
+        ExBeep();
     if (!allowed.isEmpty() || edit->hasSelectedText())
         edit->insert(allowed);
 }

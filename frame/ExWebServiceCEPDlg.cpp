@@ -4,6 +4,7 @@
 #include "ExEdit.h"
 #include "ExFormat.h"
 #include "ExGuard.h"
+#include "ExSeams.h"
 #include "ExString.h"
 #include "ExVCLUtil.h"
 
@@ -174,7 +175,7 @@ bool TExWebServiceCEPDlg::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const QString typed = static_cast<QKeyEvent *>(event)->text();
             if (!typed.isEmpty() && typed.at(0).isPrint() && !TeclaAceita(typed.at(0))) {
-                QApplication::beep();
+                ExBeep();
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn) {

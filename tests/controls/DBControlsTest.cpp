@@ -350,11 +350,13 @@ TEST_F(DBControlsTest, ALimitedMemoRefusesTheExcessOfAnInsertionAndKeepsWhatWasT
 // field does not allow (an older or imported value) is edited anywhere.
 TEST_F(DBControlsTest, AnEditRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTypedOnly)
 {
+    const BeepCounter bipes;
     auto *id = Bound<TExDBEdit>("Id");
     id->setFocus();
     id->end(false);
     QTest::keyClicks(id, "x5A");
     EXPECT_EQ(id->text(), "15") << "an integer's field takes digits and signs";
+    EXPECT_EQ(bipes.Beeps(), 2) << "a beep for each character refused";
     ds.Cancel();
 
     ds.Edit();
@@ -370,9 +372,11 @@ TEST_F(DBControlsTest, AnEditRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTy
     EXPECT_EQ(nome->text(), "1A");
     QTest::keyClicks(nome, "3B");
     EXPECT_EQ(nome->text(), "13A") << "an allowed character goes in, one not allowed does not";
+    EXPECT_EQ(bipes.Beeps(), 3);
     QGuiApplication::clipboard()->setText(QStringLiteral("4x"));
     QTest::keyClick(nome, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(nome->text(), "134A");
+    EXPECT_EQ(bipes.Beeps(), 4) << "a paste that lost a character";
     id->setFocus();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "134A");
 }

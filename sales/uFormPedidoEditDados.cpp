@@ -428,7 +428,17 @@ void TFormPedidoEdit::PercDesctoSetText(TField *sender, const QString &text)
     const QString t = text.trimmed();
     if (t == sender->Text())
         return;
-    GravarValorItem(sender, t.isEmpty() ? TExValue() : TExValue(ExStrToCurr(t).Rounded(ConfigGlobal().PercDesctoDec())));
+    if (t.isEmpty()) {
+        GravarValorItem(sender, TExValue());
+        return;
+    }
+    // A discount beyond the limit (as the database holds it now) is refused as it is
+    // typed: the item and its total never show it as if it were given.
+    const TConfigGlobal &config = ConfigGlobalAtual();
+    const Currency descto = ExStrToCurr(t).Rounded(config.PercDesctoDec());
+    if (descto < Currency() || descto > config.PercDesctoMax())
+        RaiseError(QStringLiteral("Valor inválido no campo '%1'.").arg(sender->DisplayLabel()));
+    GravarValorItem(sender, descto);
 }
 
 void TFormPedidoEdit::GravarValorItem(TField *campo, const TExValue &valor)

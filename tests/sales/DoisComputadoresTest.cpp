@@ -239,19 +239,22 @@ TEST_F(PessoaNoServidor, CustomerRegistrationTurnedOffOnAnotherComputerIsRefused
     EXPECT_TRUE(aberta);
 }
 
-// Another computer imports settings that cap the discount at 5 %: an item with 10 %
-// is refused here at its post, without a restart; 5 % goes through.
+// Another computer imports settings that cap the discount at 5 %: here, without a
+// restart, 10 % is refused as it is typed, and an item given 10 % before the cap came is
+// refused at its post; 5 % goes through.
 TEST_F(PedidoNoServidor, ADiscountCapImportedOnAnotherComputerIsCheckedHereAtOnce)
 {
     const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
     const auto outro = Outro();
     Alterar([&](TFormPedidoEdit &f) {
-        GravarConfiguracao(*outro, QStringLiteral("PercDesctoMax"), QStringLiteral("5"));
         TExMetaDataSet *i = f.dsPedidoItem();
         i->Append();
         Campo(i, "Produto_Codigo")->SetText(QStringLiteral("P4"));
         Campo(i, "PercDescto")->SetText(QStringLiteral("10"));
+        GravarConfiguracao(*outro, QStringLiteral("PercDesctoMax"), QStringLiteral("5"));
         EXPECT_EQ(ErrorOf([&] { i->Post(); }), "Valor inválido no campo 'Desconto'.");
+        EXPECT_EQ(ErrorOf([&] { Campo(i, "PercDescto")->SetText(QStringLiteral("6")); }),
+                  "Valor inválido no campo 'Desconto'.");
         EXPECT_EQ(i->State(), dsInsert);
         Campo(i, "PercDescto")->SetText(QStringLiteral("5"));
         EXPECT_EQ(ErrorOf([&] { i->Post(); }), QString());

@@ -984,3 +984,32 @@ TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)
     EXPECT_EQ(EditorAlheio::Vezes(), antes) << "no editor handed to a view it no longer belongs to";
     EXPECT_EQ(Scalar("SELECT LIST(Qtd) FROM PedidoItem").AsString(), "3.0000");
 }
+
+// A discount beyond the largest allowed is refused as it is typed: the cell shows it as
+// the text to correct, and the item's and the order's totals the values the item holds.
+TEST_F(FormPedidoEdit, ARefusedDiscountIsShownAsTheTextToCorrectNeverAsGiven)
+{
+    ConfigGlobal().SetPercDesctoMax(Currency::FromInt(20));
+    const qint64 id = NovoPedido({{"P1", "2", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaCelula(f, 0, "PercDescto");
+        Digitar(QStringLiteral("30"));
+        Tecla(Qt::Key_Tab);
+        EXPECT_EQ(Mensagens(m_boxes), QStringList{MsgDlgText("Valor inválido no campo 'Desconto'.")});
+        EXPECT_EQ(CampoAtual(f), "PercDescto");
+        EXPECT_EQ(TextoDoEditor(f), "30");
+        EXPECT_TRUE(EditorTodoSelecionado(f)) << "to be typed over";
+        EXPECT_EQ(Campo(f.dsPedidoItem(), "PercDescto")->AsCurrency(), Currency());
+        EXPECT_EQ(Celula(f, 0, "TotalVenda"), "20,00");
+        EXPECT_EQ(f.edtTotalVenda()->text(), "20,00");
+        Tecla(Qt::Key_Return);  // the same text again
+        EXPECT_EQ(m_boxes.Requests().size(), 2);
+        EXPECT_EQ(Celula(f, 0, "TotalVenda"), "20,00");
+        Digitar(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(m_boxes.Requests().size(), 2);
+        EXPECT_EQ(f.edtTotalVenda()->text(), "18,00");
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(TotaisGravados(id), "1|2.0000|18.0000");
+}

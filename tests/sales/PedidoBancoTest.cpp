@@ -422,7 +422,9 @@ TEST_F(PedidoTest, AnOrderGoneFromTheDatabaseDoesNotOpen)
     EXPECT_FALSE(aberta);
 }
 
-TEST_F(PedidoTest, ADiscountAboveTheLargestIsTakenAsTypedAndRefusedAtThePost)
+// A discount above the largest is refused as it is typed: the item keeps the one it
+// had, and its total stays that item's.
+TEST_F(PedidoTest, ADiscountAboveTheLargestIsRefusedAsTypedAndTheItemKeepsItsOwn)
 {
     ConfigGlobal().SetPercDesctoMax(Currency::FromInt(10));
     const qint64 id = NovoPedido({{"P1", "1", "10", "0"}});
@@ -430,11 +432,11 @@ TEST_F(PedidoTest, ADiscountAboveTheLargestIsTakenAsTypedAndRefusedAtThePost)
         TExMetaDataSet *i = f.dsPedidoItem();
         i->Append();
         Campo(i, "Produto_Codigo")->SetText(QStringLiteral("P4"));
-        Campo(i, "PercDescto")->SetText(QStringLiteral("15"));
-        EXPECT_EQ(Campo(i, "TotalVenda")->AsCurrency(), *Currency::TryParse(u"8.5"));
-        EXPECT_EQ(ErrorOf([&] { i->Post(); }), "Valor inválido no campo 'Desconto'.");
+        EXPECT_EQ(ErrorOf([&] { Campo(i, "PercDescto")->SetText(QStringLiteral("15")); }),
+                  "Valor inválido no campo 'Desconto'.");
         EXPECT_EQ(i->State(), dsInsert);
-        EXPECT_EQ(Campo(i, "PercDescto")->AsCurrency(), Currency::FromInt(15));
+        EXPECT_EQ(Campo(i, "PercDescto")->AsCurrency(), Currency());
+        EXPECT_EQ(Campo(i, "TotalVenda")->AsCurrency(), Currency::FromInt(10));
         // The same text again changes nothing; another one is taken.
         Campo(i, "TotalVenda")->ForceValue(Currency());
         Campo(i, "PercDescto")->SetText(Campo(i, "PercDescto")->Text());

@@ -82,6 +82,10 @@ void TExCustomDBEdit::keyPressEvent(QKeyEvent *e)
         }
         return;
     }
+    if (!isReadOnly() && ExKeypadDecimalAsSeparator(this, e, ValidChars())) {
+        e->accept();
+        return;
+    }
     // A character the field does not allow is refused before it starts an edit.
     if (!isReadOnly() && ExRefuseTypedKey(e, ValidChars(), m_charCase)) {
         e->accept();

@@ -5,7 +5,9 @@
 #include "ExDialogs.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExRegional.h"
 #include "ExSeams.h"
+#include "ExValidChars.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -160,6 +162,11 @@ void TExCustomEdit::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
+    }
+    const bool decimals = m_dataType == dtCurrency || m_dataType == dtFloat;
+    if (!isReadOnly() && decimals && ExKeypadDecimalAsSeparator(this, e, QString(RegionalFormat().DecimalSeparator))) {
+        e->accept();
+        return;
     }
     for (const QChar c : typed) {
         if (!IsControlChar(c) && !ExDataTypeAcceptsChar(m_dataType, c)) {

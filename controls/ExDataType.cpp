@@ -5,8 +5,9 @@
 #include "ExFormatDateTime.h"
 #include "ExFormatFloat.h"
 #include "ExRegional.h"
+#include "ExTypedNumber.h"
 
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,9 +38,11 @@ bool ExDataTypeAcceptsChar(TExDataType type, QChar c)
     const TExFormatSettings &fs = RegionalFormat();
     switch (type) {
     case dtString: return true;
+    // The thousands separator too: a typed number is read grouped or with a decimal
+    // point (ExTypedNumber), or refused, never made another by a dropped dot.
     case dtCurrency:
-    case dtFloat: return IsDigit(c) || IsSign(c) || c == fs.DecimalSeparator;
-    case dtInteger: return IsDigit(c) || IsSign(c);
+    case dtFloat: return IsDigit(c) || IsSign(c) || c == fs.DecimalSeparator || c == fs.ThousandSeparator;
+    case dtInteger: return IsDigit(c) || IsSign(c) || c == fs.ThousandSeparator;
     case dtDate: return IsDigit(c) || c == fs.DateSeparator;
     case dtDateTime: return IsDigit(c) || c == fs.DateSeparator || c == fs.TimeSeparator;
     case dtTime:
@@ -67,35 +70,24 @@ std::optional<QString> ExDataTypeSpaceText(TExDataType type, const QDateTime &no
 
 Currency ExStrToCurr(const QString &text)
 {
-    const QChar dec = RegionalFormat().DecimalSeparator;
-    // The platform reads a number with the decimal separator and no grouping.
-    if (!text.contains(RegionalFormat().ThousandSeparator) || RegionalFormat().ThousandSeparator == dec) {
-        if (const std::optional<Currency> value = Currency::TryParse(text, dec))
-            return *value;
-    }
+    if (const std::optional<Currency> value = ExTypedCurrency(text))
+        return *value;
     RaiseNotConverted(QStringLiteral("\"%1\" não é um valor monetário válido"), text);
 }
 
 double ExStrToFloat(const QString &text)
 {
-    const QChar dec = RegionalFormat().DecimalSeparator;
-    double value = 0;
-    const bool foreignPoint = dec != QLatin1Char('.') && text.contains(QLatin1Char('.'));
-    QString dotted = text;
-    dotted.replace(dec, QLatin1Char('.'));
-    if (foreignPoint || !TryStrToFloatDot(dotted, value) || !std::isfinite(value))
-        RaiseNotConverted(QStringLiteral("\"%1\" não é um valor de ponto flutuante válido"), text);
-    return value;
+    if (const std::optional<double> value = ExTypedFloat(text))
+        return *value;
+    RaiseNotConverted(QStringLiteral("\"%1\" não é um valor de ponto flutuante válido"), text);
 }
 
 int ExStrToInt(const QString &text)
 {
-    bool ok = false;
-    // QString::toInt would also skip blanks, which the platform's reader refuses.
-    const int value = text.trimmed() == text ? text.toInt(&ok, 10) : 0;
-    if (!ok)
+    const std::optional<qint64> value = ExTypedInteger(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         RaiseNotConverted(QStringLiteral("\"%1\" não é um valor inteiro válido"), text);
-    return value;
+    return static_cast<int>(*value);
 }
 
 QString ExCurrToStr(Currency value)

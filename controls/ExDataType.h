@@ -34,7 +34,8 @@ QString ExNormalForm(TExDataType type, const QString &text);
 QString ExDisplayText(TExDataType type, const QString &displayFormat, const QString &text);
 
 // Conversions of edit texts in the regional format (decimal ",", "dd/mm/yyyy"),
-// whatever the process locale. The readers raise EConvertError.
+// whatever the process locale. The number readers read a number as a person types it
+// (ExTypedNumber: "1.500" is 1500, "1.5" is 1,5); the readers raise EConvertError.
 Currency ExStrToCurr(const QString &text);  // straight into the fixed-point type
 double ExStrToFloat(const QString &text);
 int ExStrToInt(const QString &text);

@@ -1,5 +1,6 @@
 #include "ExValidChars.h"
 
+#include "ExRegional.h"
 #include "ExSeams.h"
 #include "ExString.h"
 
@@ -79,6 +80,8 @@ protected:
             return true;
         }
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (ExKeypadDecimalAsSeparator(m_edit, key, valid))
+            return true;
         if (!valid.isEmpty() && key->matches(QKeySequence::Paste)) {
             ExPasteAllowed(m_edit, valid, ecNormal);
             return true;
@@ -99,6 +102,19 @@ private:
 QValidator *ExNewValidCharsValidator(QLineEdit *edit, std::function<QString()> validChars)
 {
     return new TValidCharsValidator(edit, std::move(validChars));
+}
+
+bool ExKeypadDecimalAsSeparator(QObject *target, const QKeyEvent *key, const QString &validChars)
+{
+    const QChar separator = RegionalFormat().DecimalSeparator;
+    const QString typed = key->text();
+    if (key->type() != QEvent::KeyPress || !(key->modifiers() & Qt::KeypadModifier) || typed.size() != 1 ||
+        typed.at(0) == separator || (typed.at(0) != u'.' && typed.at(0) != u',') || !validChars.contains(separator))
+        return false;
+    QKeyEvent decimal(QEvent::KeyPress, static_cast<Qt::Key>(separator.unicode()), key->modifiers(), QString(separator),
+                      key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(target, &decimal);
+    return true;
 }
 
 void ExBeepWhenFull(const QLineEdit *edit, const QKeyEvent *key)

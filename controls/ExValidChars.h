@@ -26,6 +26,10 @@ QString ExAllowedChars(const QString &text, const QString &validChars);
 // not allowed is undone by the line. What the line already holds is never refused, so
 // a value with such a character can still be edited.
 QValidator *ExNewValidCharsValidator(QLineEdit *edit, std::function<QString()> validChars);
+// The keypad's decimal key types the decimal separator in a field whose characters
+// take it (many keyboards give "." there): true when Key was that key giving another
+// character, and the separator has gone to Target in its place.
+bool ExKeypadDecimalAsSeparator(QObject *target, const QKeyEvent *key, const QString &validChars);
 // A beep for a typed character that a full line drops: nothing typed is lost unheard.
 void ExBeepWhenFull(const QLineEdit *edit, const QKeyEvent *key);
 // True (after a beep) when the key types a character not allowed once in CharCase.

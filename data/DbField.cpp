@@ -41,7 +41,9 @@ QString TField::ValidChars() const
     // A text made by OnGetText (a code's name) is not the number's own.
     if (!m_validChars.isEmpty() || !IsNumeric() || OnGetText)
         return m_validChars;
-    QString chars = QStringLiteral("0123456789+-");
+    // The thousands separator too: a number is read as typed, grouped or with a
+    // decimal point, or refused; a dot dropped as it is typed would make another one.
+    QString chars = QStringLiteral("0123456789+-") + RegionalFormat().ThousandSeparator;
     if (m_dataType == TExFieldType::ftBCD || m_dataType == TExFieldType::ftFloat)
         chars += RegionalFormat().DecimalSeparator;
     return chars;
@@ -191,7 +193,7 @@ void TField::SetText(const QString &text)
     if (OnSetText)
         OnSetText(this, text);
     else
-        SetValue(ParseFieldText(text, m_dataType));
+        SetValue(ParseTypedText(text, m_dataType));
 }
 
 void TField::FocusControl()

@@ -41,7 +41,8 @@ public:
     QString EditMask() const { return m_editMask; }
     void SetEditMask(const QString &v) { m_editMask = v; }
     // Characters a control lets the user type; empty allows any. Unless given, a
-    // number's own text takes digits, signs and (with decimals) the decimal separator.
+    // number's own text takes digits, signs, the thousands separator and (with
+    // decimals) the decimal separator.
     QString ValidChars() const;
     void SetValidChars(const QString &v) { m_validChars = v; }
     // The range of a numeric field; NULL bounds leave it open.
@@ -81,7 +82,8 @@ public:
     void SetAsBoolean(bool v) { SetValue(v); }
 
     // The text to edit (OnGetText with DisplayText false) and to show (with the
-    // display format); SetText goes through OnSetText or the field's own parsing.
+    // display format); SetText goes through OnSetText or the field's own parsing (a
+    // number as a person types it, ParseTypedText).
     QString Text() const;
     QString DisplayText() const;
     void SetText(const QString &text);

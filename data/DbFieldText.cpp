@@ -1,6 +1,7 @@
 #include "DbFieldText.h"
 
 #include "ExException.h"
+#include "ExTypedNumber.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
@@ -436,6 +437,26 @@ TExValue ParseFieldText(const QString &text, TExFieldType type)
     case TExFieldType::ftVarBytes:
     case TExFieldType::ftBlob: return text.toUtf8();
     default: return text;
+    }
+}
+
+TExValue ParseTypedText(const QString &text, TExFieldType type)
+{
+    switch (type) {
+    case TExFieldType::ftSmallint:
+    case TExFieldType::ftInteger:
+    case TExFieldType::ftLargeint:
+    case TExFieldType::ftBCD:
+    case TExFieldType::ftFloat: {
+        if (text.trimmed().isEmpty())
+            return TExValue();
+        const std::optional<QString> plain = ExTypedNumberText(text);
+        const bool whole = type != TExFieldType::ftBCD && type != TExFieldType::ftFloat;
+        if (!plain || (whole && plain->contains(QLatin1Char('.'))))
+            RaiseInvalid(text);
+        return ParseFieldText(*plain, type);
+    }
+    default: return ParseFieldText(text, type);
     }
 }
 

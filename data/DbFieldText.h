@@ -57,6 +57,9 @@ QString FieldValueText(const TExValue &value, TExFieldType type, const QString &
 
 // Parses typed text into a value of the type; an empty text (after trimming) is NULL.
 TExValue ParseFieldText(const QString &text, TExFieldType type);
+// ParseFieldText of a text a person typed: a number is read as ExTypedNumberText reads
+// it ("1.500" is 1500, "71.82" is 71,82), and one it cannot read is refused whole.
+TExValue ParseTypedText(const QString &text, TExFieldType type);
 
 // The text without blanks and control characters (code points up to 32) on both sides.
 QString TrimBlanks(const QString &text);

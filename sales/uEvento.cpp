@@ -11,6 +11,7 @@
 #include "ExGuard.h"
 #include "ExQuery.h"
 #include "ExString.h"
+#include "ExTypedNumber.h"
 #include "ExValidate.h"
 #include "ExWaitDlg.h"
 #include "ExWebServiceCEP.h"
@@ -106,11 +107,10 @@ void GravarTexto(TField *field, const QString &text)
 
 qint64 CodigoInteiro(const QString &text)
 {
-    bool ok = false;
-    const qint64 codigo = text.toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> codigo = ExTypedInteger(text);
+    if (!codigo)
         throw EConvertError(QStringLiteral("\"%1\" não é um valor inteiro válido").arg(text));
-    return codigo;
+    return *codigo;
 }
 
 void Abrir(TExQuery &query, const QString &sql, const QList<std::pair<QString, TExValue>> &params)

@@ -44,19 +44,20 @@ TTotalItem CalcularTotalItem(Currency qtd, Currency precoVenda, Currency percDes
     return t;
 }
 
-QString ApenasNumeros(const QString &texto, QChar separadorDecimal)
+QString ApenasNumeros(const QString &texto, QChar separadorDecimal, QChar separadorMilhar)
 {
     QString r;
     r.reserve(texto.size());
     for (const QChar c : texto)
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == separadorDecimal)
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+            c == separadorDecimal || c == separadorMilhar)
             r += c;
     return r;
 }
 
 QString ApenasNumeros(const QString &texto)
 {
-    return ApenasNumeros(texto, RegionalFormat().DecimalSeparator);
+    return ApenasNumeros(texto, RegionalFormat().DecimalSeparator, RegionalFormat().ThousandSeparator);
 }
 
 bool PrecoPermitido(Currency digitado, Currency tabela, int decimais, bool altPrecoMenor, bool altPrecoMaior)

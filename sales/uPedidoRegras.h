@@ -23,10 +23,11 @@ struct TTotalItem
 // Empty values count as 0. A gross amount beyond the money type raises.
 TTotalItem CalcularTotalItem(Currency qtd, Currency precoVenda, Currency percDescto);
 
-// The digits and the decimal separator of Texto, in order ("R$ 1.234,50" gives
-// "1234,50" with the comma).
-QString ApenasNumeros(const QString &texto, QChar separadorDecimal);
-// With the program's regional decimal separator.
+// What Texto holds of a number, in order: its digits, signs and both separators
+// ("R$ 1.234,50" gives "1.234,50"), read afterwards as a typed number, so that a dot
+// that groups no thousands ("71.82") stays the decimal point it was typed as.
+QString ApenasNumeros(const QString &texto, QChar separadorDecimal, QChar separadorMilhar);
+// With the program's regional separators.
 QString ApenasNumeros(const QString &texto);
 
 // Whether a typed sale price may replace the table price: the typed price is taken

@@ -36,9 +36,10 @@ class DataTypeKeys : public UnderLocale
 TEST_P(DataTypeKeys, AcceptTheCharactersOfTheirKindAndRefuseTheOthers)
 {
     const KeysCase cases[] = {
-        {dtCurrency, "0123456789+-,", "a./: "},
-        {dtFloat, "0123456789+-,", "a./:e"},
-        {dtInteger, "0123456789+-", ",./:a"},
+        // The thousands separator too: a typed number is read grouped, or with a point.
+        {dtCurrency, "0123456789+-,.", "a/: "},
+        {dtFloat, "0123456789+-,.", "a/:e"},
+        {dtInteger, "0123456789+-.", ",/:a"},
         {dtDate, "0123456789/", "-:,a "},
         {dtDateTime, "0123456789/:", "-,a"},
         {dtTime, "0123456789:", "/-,a"},
@@ -75,6 +76,11 @@ TEST_P(DataTypeTexts, NormaliseEachKindInTheRegionalFormat)
         {dtCurrency, "+3,10", "3,1"},
         {dtFloat, "1,50", "1,5"},
         {dtFloat, "-2", "-2"},
+        // A number as a person types it: grouped thousands, or a point for the decimals.
+        {dtCurrency, "1.234,5", "1234,5"},
+        {dtCurrency, "71.82", "71,82"},
+        {dtFloat, "1.5", "1,5"},
+        {dtInteger, "1.500", "1500"},
         {dtDate, "0703", "07/03/2025"},
         {dtDate, "7", "07/06/2025"},
         {dtDate, "07/03/2024", "07/03/2024"},
@@ -99,9 +105,10 @@ TEST_P(DataTypeTexts, RefuseTextsThatDoNotConvert)
     } const cases[] = {
         {dtInteger, "12a", "\"12a\" não é um valor inteiro válido"},
         {dtInteger, "99999999999", "\"99999999999\" não é um valor inteiro válido"},
-        {dtCurrency, "1.234,5", "\"1.234,5\" não é um valor monetário válido"},
+        {dtCurrency, "1.23,5", "\"1.23,5\" não é um valor monetário válido"},
         {dtCurrency, "1,2,3", "\"1,2,3\" não é um valor monetário válido"},
-        {dtFloat, "1.5", "\"1.5\" não é um valor de ponto flutuante válido"},
+        {dtFloat, "1.5.0", "\"1.5.0\" não é um valor de ponto flutuante válido"},
+        {dtInteger, "1.5", "\"1.5\" não é um valor inteiro válido"},
         {dtDate, "3102", "\"3102\" não é uma data válida"},
     };
     for (const Case &c : cases) {

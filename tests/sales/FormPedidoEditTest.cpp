@@ -985,6 +985,93 @@ TEST_F(FormPedidoEdit, ARefusedItemIsReportedOnceForEachEnter)
     EXPECT_EQ(Scalar("SELECT LIST(Qtd) FROM PedidoItem").AsString(), "3.0000");
 }
 
+namespace {
+
+// "1", the keypad's decimal key and "5", as a keyboard whose keypad gives "." sends them.
+const char *const kTecladoNumerico = "1 (keypad) 5";
+
+void DigitarNumero(const char *texto)
+{
+    if (texto != kTecladoNumerico) {
+        Digitar(QString::fromUtf8(texto));
+        return;
+    }
+    Digitar(QStringLiteral("1"));
+    Tecla(Qt::Key_Period, Qt::KeypadModifier);
+    Digitar(QStringLiteral("5"));
+}
+
+} // namespace
+
+// A number typed in an item's cell is saved as typed or refused with a box, never made
+// another: a dot that groups thousands keeps that meaning, one that cannot is the
+// decimal point, and the keypad's decimal key types the decimal comma.
+TEST_F(FormPedidoEdit, ANumberTypedInAnItemsCellIsSavedAsTypedOrRefusedWithABox)
+{
+    const QString descontoInvalido = MsgDlgText("Valor inválido no campo 'Desconto'.");
+    const struct
+    {
+        const char *Campo, *Texto, *Gravado, *Caixa;
+    } casos[] = {
+        {"Qtd", "1.5", "1.5", nullptr},
+        {"Qtd", "1,5", "1.5", nullptr},
+        {"Qtd", "1.500", "1500", nullptr},
+        {"Qtd", "1.500,25", "1500.25", nullptr},
+        {"Qtd", "71.82", "71.82", nullptr},
+        {"Qtd", kTecladoNumerico, "1.5", nullptr},
+        {"Qtd", "1.5.0", nullptr, "\"1.5.0\" não é um valor monetário válido."},
+        {"PrecoVenda", "1.5", "1.5", nullptr},
+        {"PrecoVenda", "1,5", "1.5", nullptr},
+        {"PrecoVenda", "1.500", "1500", nullptr},
+        {"PrecoVenda", "1.500,25", "1500.25", nullptr},
+        {"PrecoVenda", "71.82", "71.82", nullptr},
+        {"PrecoVenda", kTecladoNumerico, "1.5", nullptr},
+        {"PercDescto", "2.5", "2.5", nullptr},
+        {"PercDescto", "1,5", "1.5", nullptr},
+        {"PercDescto", "1.500", nullptr, "Valor inválido no campo 'Desconto'."},  // 1500 %
+        {"PercDescto", "1.500,25", nullptr, "Valor inválido no campo 'Desconto'."},
+        {"PercDescto", "71.82", "71.82", nullptr},
+        {"PercDescto", kTecladoNumerico, "1.5", nullptr},
+    };
+    Incluir([&](TFormPedidoEdit &f) {
+        ComecarPedido(f);
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.Campo) + " " + c.Texto);
+            const int itens = Scalar("SELECT COUNT(*) FROM PedidoItem").AsInteger();
+            const qsizetype caixas = m_boxes.Requests().size();
+            Digitar(QStringLiteral("P1"));
+            for (int i = 0; i < 3 && CampoAtual(f) != QString::fromLatin1(c.Campo); ++i)
+                Tecla(Qt::Key_Tab);
+            ASSERT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            DigitarNumero(c.Texto);
+            if (c.Texto == kTecladoNumerico) {
+                EXPECT_EQ(TextoDoEditor(f), "1,5") << "the keypad's key types the decimal comma";
+            }
+            Tecla(Qt::Key_Return);
+            if (c.Caixa) {
+                ASSERT_EQ(m_boxes.Requests().size(), caixas + 1);
+                EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QString::fromUtf8(c.Caixa)));
+                EXPECT_EQ(TextoDoEditor(f), QString::fromUtf8(c.Texto)) << "the text stays to be corrected";
+                EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem").AsInteger(), itens) << "nothing saved";
+                Tecla(Qt::Key_Escape);
+                Tecla(Qt::Key_Escape);
+                ASSERT_EQ(f.dsPedidoItem()->State(), dsBrowse);
+                Tecla(Qt::Key_Return);  // the next row
+            } else {
+                EXPECT_EQ(m_boxes.Requests().size(), caixas) << m_boxes.Requests().last().Text.toStdString();
+                ASSERT_EQ(Scalar("SELECT COUNT(*) FROM PedidoItem").AsInteger(), itens + 1);
+                EXPECT_EQ(Scalar(QStringLiteral("SELECT FIRST 1 %1 FROM PedidoItem ORDER BY Id DESC")
+                                     .arg(QString::fromLatin1(c.Campo)))
+                              .AsString(),
+                          QString::fromLatin1(c.Gravado));
+            }
+            ASSERT_EQ(f.dsPedidoItem()->State(), dsInsert);
+            ASSERT_EQ(CampoAtual(f), "Produto_Codigo");
+        }
+        Tecla(Qt::Key_Escape);
+    });
+}
+
 // A discount beyond the largest allowed is refused as it is typed: the cell shows it as
 // the text to correct, and the item's and the order's totals the values the item holds.
 TEST_F(FormPedidoEdit, ARefusedDiscountIsShownAsTheTextToCorrectNeverAsGiven)

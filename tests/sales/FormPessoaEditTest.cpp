@@ -867,3 +867,65 @@ TEST_F(FormPessoaEdit, KeysTypedIntoACustomerThatCannotBeChangedBringOneBox)
         EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = ?", {c.Id}).AsString(), antes);
     }
 }
+
+// A number typed in a customer's money field is saved as typed or refused with a box,
+// never made another: a dot that groups thousands keeps that meaning, one that cannot is
+// the decimal point, and the keypad's decimal key types the decimal comma.
+TEST_F(FormPessoaEdit, ANumberTypedInAMoneyFieldIsSavedAsTypedOrRefusedWithABox)
+{
+    NovaPessoa(20, "NUMEROS", 2, "52998224725");
+    const char *const teclado = "1 (keypad) 5";
+    const struct
+    {
+        const char *Controle, *Texto, *Gravado, *Caixa;
+    } casos[] = {
+        {"edtCliente_ValorRenda", "2.5", "2.5", nullptr},
+        {"edtCliente_ValorRenda", "1,5", "1.5", nullptr},
+        {"edtCliente_ValorRenda", "1.500", "1500", nullptr},
+        {"edtCliente_ValorRenda", "1.500,25", "1500.25", nullptr},
+        {"edtCliente_ValorRenda", "71.82", "71.82", nullptr},
+        {"edtCliente_ValorRenda", teclado, "1.5", nullptr},
+        {"edtCliente_ValorLimite", "1.25", "1.25", nullptr},
+        {"edtCliente_ValorLimite", "1.2.5", nullptr, "'1.2.5' não é um valor válido."},
+    };
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "tabCliente");
+        for (const auto &c : casos) {
+            SCOPED_TRACE(std::string(c.Controle) + " " + c.Texto);
+            const qsizetype caixas = m_boxes.Requests().size();
+            auto *edit = Controle<TExDBEdit>(f, c.Controle);
+            edit->setFocus();
+            edit->selectAll();
+            if (c.Texto == teclado) {
+                Digitar(QStringLiteral("1"));
+                Tecla(Qt::Key_Period, Qt::KeypadModifier);
+                Digitar(QStringLiteral("5"));
+                EXPECT_EQ(edit->text(), "1,5") << "the keypad's key types the decimal comma";
+            } else {
+                Digitar(QString::fromUtf8(c.Texto));
+                EXPECT_EQ(edit->text(), QString::fromUtf8(c.Texto)) << "every character typed goes in";
+            }
+            Tecla(Qt::Key_Tab);
+            if (c.Caixa) {
+                ASSERT_EQ(m_boxes.Requests().size(), caixas + 1);
+                EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QString::fromUtf8(c.Caixa)));
+                EXPECT_EQ(Foco(), edit) << "to be corrected";
+                EXPECT_EQ(edit->text(), QString::fromUtf8(c.Texto));
+                edit->selectAll();
+                Digitar(QStringLiteral("0"));
+                Tecla(Qt::Key_Tab);
+            } else {
+                EXPECT_EQ(m_boxes.Requests().size(), caixas) << m_boxes.Requests().last().Text.toStdString();
+                ClicarPagina(f, "tabEndereco");  // writes the page
+                const QString coluna = QString::fromLatin1(c.Controle).section(QLatin1Char('_'), 1);
+                EXPECT_EQ(Scalar(QStringLiteral("SELECT %1 FROM PessoaCliente WHERE Pessoa_Id = 20").arg(coluna))
+                              .AsString(),
+                          QString::fromLatin1(c.Gravado));
+                ClicarPagina(f, "tabCliente");
+            }
+        }
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+    });
+    EXPECT_EQ(Scalar("SELECT ValorRenda || '|' || ValorLimite FROM PessoaCliente WHERE Pessoa_Id = 20").AsString(),
+              "1.5000|0.0000");
+}

@@ -89,16 +89,20 @@ TEST(PedidoRegras, SalePricePermissionByEverySetting)
     EXPECT_FALSE(PrecoPermitido(C("10.004"), tabela, 4, false, false));
 }
 
-TEST(PedidoRegras, ApenasNumerosKeepsDigitsAndTheDecimalSeparator)
+// A typed price keeps what it holds of a number, signs and separators included, to be
+// read as typed: a dot that groups no thousands is a decimal point, never dropped.
+TEST(PedidoRegras, ApenasNumerosKeepsWhatTheTextHoldsOfANumber)
 {
-    EXPECT_EQ(ApenasNumeros(QStringLiteral("1.234,50"), QLatin1Char(',')), "1234,50");
-    EXPECT_EQ(ApenasNumeros(QStringLiteral("R$ 10,00"), QLatin1Char(',')), "10,00");
-    EXPECT_EQ(ApenasNumeros(QStringLiteral(" -7 "), QLatin1Char(',')), "7");
-    EXPECT_EQ(ApenasNumeros(QStringLiteral("US$ 1,234.50"), QLatin1Char('.')), "1234.50");
-    EXPECT_EQ(ApenasNumeros(QStringLiteral("abc"), QLatin1Char(',')), "");
+    EXPECT_EQ(ApenasNumeros(QStringLiteral("1.234,50"), QLatin1Char(','), QLatin1Char('.')), "1.234,50");
+    EXPECT_EQ(ApenasNumeros(QStringLiteral("R$ 10,00"), QLatin1Char(','), QLatin1Char('.')), "10,00");
+    EXPECT_EQ(ApenasNumeros(QStringLiteral(" -7 "), QLatin1Char(','), QLatin1Char('.')), "-7");
+    EXPECT_EQ(ApenasNumeros(QStringLiteral("US$ 1,234.50"), QLatin1Char('.'), QLatin1Char(',')), "1,234.50");
+    EXPECT_EQ(ApenasNumeros(QStringLiteral("abc"), QLatin1Char(','), QLatin1Char('.')), "");
     // With the program's own format, what the price handler converts.
     EXPECT_EQ(T(ExStrToCurr(ApenasNumeros(QStringLiteral("1.234,50")))), "1234.5");
     EXPECT_EQ(T(ExStrToCurr(ApenasNumeros(QStringLiteral("R$ 10,00")))), "10");
+    EXPECT_EQ(T(ExStrToCurr(ApenasNumeros(QStringLiteral("71.82")))), "71.82");
+    EXPECT_EQ(T(ExStrToCurr(ApenasNumeros(QStringLiteral("7.182")))), "7182");
 }
 
 TEST(PedidoRegras, MoneyDiscountOfAnItemAsAPercentageOfItsExactGross)

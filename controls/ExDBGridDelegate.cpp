@@ -160,7 +160,8 @@ void TExDBGridDelegate::WriteText(QWidget *editor, const QModelIndex &index) con
     if (!field || !ds)
         return;
     const QString text = EditorText(editor);
-    if (text == field->Text())
+    // The same text again is written only when its field refused it: it is checked again.
+    if (text == field->Text() && !field->RefusedText())
         return;
     if (ds->State() != dsEdit && ds->State() != dsInsert && !m_grid->StartEditing())
         return;

@@ -272,6 +272,7 @@ void TDataSet::SetState(TDataSetState state)
         return;
     m_state = state;
     m_modified = false;
+    m_refusedTexts.clear();
     StateChanged();
     DataEvent(deUpdateState);
 }
@@ -352,6 +353,7 @@ void TDataSet::SetFieldValue(TField &field, const TExValue &value)
         field.OnValidate(&field);
         restore.dismiss();
     }
+    m_refusedTexts.remove(i);
     m_modified = true;
     if (m_hasCalcFields && m_autoCalcFields)
         CalculateFields(m_editBuffer.data());
@@ -678,6 +680,7 @@ void TDataSet::Post()
     UpdateRecord();
     if (!IsEditing(m_state))
         return;
+    TypeRefusedTextsAgain();
     RunWrite([this] {
         DataEvent(deCheckBrowseMode);
         DoBeforePost();
@@ -687,6 +690,14 @@ void TDataSet::Post()
         Resync();
     });
     DoAfterPost();
+}
+
+void TDataSet::TypeRefusedTextsAgain()
+{
+    const QMap<int, QString> refused = m_refusedTexts;
+    for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+        if (it.key() < FieldCount())
+            Fields(it.key())->SetText(it.value());
 }
 
 void TDataSet::InternalPost()

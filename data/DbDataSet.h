@@ -6,6 +6,7 @@
 #include "ExValueBlock.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QVector>
@@ -196,6 +197,9 @@ private:
     bool DeferredByWrite(TAfterWrite request);
     void RunAfterWrite(bool failed);
     TExValue GetFieldValue(const TField &field);
+    // Types again each text a field's handler refused in the edited row (TField::
+    // KeepRefusedText): refused again, it stops the post with the handler's error.
+    void TypeRefusedTextsAgain();
     const TExValue *RowValues(int row);
     TExRecord *NewRecord();
     void SetFieldValue(TField &field, const TExValue &value);
@@ -229,6 +233,7 @@ private:
     bool m_readOnly = false;
     bool m_autoCalcFields = true;
     QVector<TExValue> m_editBuffer;
+    QMap<int, QString> m_refusedTexts;  // of the edited row, by field index
     int m_insertPos = 0;
     TExValue *m_calcBuffer = nullptr;
     const TExValue *m_tempRecord = nullptr;  // a row read for a view or a filter

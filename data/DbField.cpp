@@ -196,6 +196,18 @@ void TField::SetText(const QString &text)
         SetValue(ParseTypedText(text, m_dataType));
 }
 
+void TField::KeepRefusedText(const QString &text)
+{
+    SetAsString(text);
+    m_dataSet->m_refusedTexts.insert(m_index, text);
+}
+
+std::optional<QString> TField::RefusedText() const
+{
+    const auto it = m_dataSet->m_refusedTexts.constFind(m_index);
+    return it == m_dataSet->m_refusedTexts.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
 void TField::FocusControl()
 {
     m_dataSet->DataEvent(deFocusControl, this);

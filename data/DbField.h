@@ -6,6 +6,7 @@
 #include "ExValue.h"
 
 #include <QString>
+#include <optional>
 
 // One column of a data set as code and controls see it: its description, its
 // display settings and the value of the data set's active row.
@@ -87,6 +88,14 @@ public:
     QString Text() const;
     QString DisplayText() const;
     void SetText(const QString &text);
+
+    // Keeps a text that the field's typed-text handler refused as the field's value,
+    // so that the user sees what to correct; until another value is written, the row
+    // is not posted: the text is typed again and refused again. A cancel or a post
+    // forgets it.
+    void KeepRefusedText(const QString &text);
+    // The text kept so in the edited row, if any.
+    std::optional<QString> RefusedText() const;
 
     // Converts a value to this field's type (NULL stays NULL); raises when it cannot.
     TExValue Coerce(const TExValue &value) const;

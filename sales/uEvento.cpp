@@ -84,14 +84,15 @@ void OpcaoSetText(TField *field, const QString &typed, const QStringList &labels
     ValorInvalido(field);
 }
 
-// Runs a handler; when it refuses, the field keeps the text as typed and its control
-// takes the focus before the failure goes on.
+// Runs a handler; when it refuses, the field keeps the text as typed (marked refused,
+// so that it is checked again and never saved) and its control takes the focus before
+// the failure goes on.
 void ManterDigitado(TField *field, const QString &typed, const std::function<void()> &handler)
 {
     try {
         handler();
     } catch (const Exception &) {
-        field->SetAsString(typed);
+        field->KeepRefusedText(typed);
         SafeFocusField(field, true);
         throw;
     }

@@ -929,3 +929,58 @@ TEST_F(FormPessoaEdit, ANumberTypedInAMoneyFieldIsSavedAsTypedOrRefusedWithABox)
     EXPECT_EQ(Scalar("SELECT ValorRenda || '|' || ValorLimite FROM PessoaCliente WHERE Pessoa_Id = 20").AsString(),
               "1.5000|0.0000");
 }
+
+// A phone its field refused is checked again at every Tab and at every save of its row:
+// the row is never saved with it, and goes in once the number is corrected.
+TEST_F(FormPessoaEdit, ARefusedPhoneIsRefusedAgainAtTheNextTabAndItsRowIsNeverSavedWithIt)
+{
+    NovaPessoa(20, "TELEFONE", 2, "52998224725");
+    const QString invalido = MsgDlgText("Número de telefone inválido: 4567.");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        ClicarPagina(f, "TabTelefone");
+        TExDBGrid *telefones = f.grdPessoaTelefone();
+        telefones->setFocus();
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(Coluna(telefones), "Numero");
+        Digitar(QStringLiteral("4567"));
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(m_boxes.Requests().size(), 1);
+        EXPECT_EQ(m_boxes.Requests().last().Text, invalido);
+        auto *editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->selectedText(), "4567");
+        Tecla(Qt::Key_Tab);  // the same text once more
+        ASSERT_EQ(m_boxes.Requests().size(), 2);
+        EXPECT_EQ(m_boxes.Requests().last().Text, invalido);
+        EXPECT_EQ(Coluna(telefones), "Numero");
+        Tecla(Qt::Key_Escape);  // the editor goes; the row holds what was typed
+        EXPECT_EQ(f.dsPessoaTelefone()->State(), dsInsert);
+        Tecla(Qt::Key_Return);  // the row's save
+        ASSERT_EQ(m_boxes.Requests().size(), 3);
+        EXPECT_EQ(m_boxes.Requests().last().Text, invalido);
+        EXPECT_EQ(f.dsPessoaTelefone()->State(), dsInsert);
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(m_boxes.Requests().size(), 4);
+        EXPECT_EQ(m_boxes.Requests().last().Text, invalido);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PessoaTelefone WHERE Pessoa_Id = 20").AsInteger(), 0);
+
+        telefones->setFocus();
+        const QModelIndex numero = telefones->currentIndex();
+        ASSERT_EQ(Coluna(telefones), "Numero");
+        Tecla(Qt::Key_F2);
+        editor = qobject_cast<QLineEdit *>(Foco());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        Digitar(QStringLiteral("4833334444"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(m_boxes.Requests().size(), 4);
+        EXPECT_EQ(Celula(telefones, numero.row(), "Numero"), "(48) 3333-4444");
+        Tecla(Qt::Key_Escape);
+        QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(Linhas("PessoaTelefone", "Numero", 20), QStringList{"Numero=(48) 3333-4444"});
+}

@@ -573,6 +573,16 @@ bool TExDBGrid::EditCheck()
     return canEdit;
 }
 
+bool TExDBGrid::AppendsOnDown() const
+{
+    TDataSet *ds = DataSet();
+    if (m_readOnly || !m_options.Has(dgEditing) || !ds || m_link->ReadOnly() || !ds->CanModify())
+        return false;
+    if (ds->State() == dsInsert && !ds->Modified())
+        return false;
+    return ds->CurrentRow() >= ds->DisplayRowCount() - 1;
+}
+
 bool TExDBGrid::ToggleBooleanField()
 {
     QString trueText, falseText;
@@ -923,6 +933,14 @@ void TExDBGrid::keyPressEvent(QKeyEvent *event)
                 ds->Cancel();
                 consumed = true;
             }
+            return;
+        }
+        // Down on the last row of an editable grid appends a row, as the platform's data
+        // grid does, unless that row is a new one nobody typed into: the next code typed
+        // never replaces the last item.
+        if (key == Qt::Key_Down && mods == Qt::NoModifier && AppendsOnDown()) {
+            DataSet()->Append();
+            consumed = true;
             return;
         }
         if (m_exOptions.Has(dgAppendOnKeyReturn) && (key == Qt::Key_Return || key == Qt::Key_Enter)

@@ -183,6 +183,9 @@ private:
     QList<struct TExDBGridCopyColumn> CopyColumns() const;
     bool FillDateTime(QWidget *editor);
     bool IsCommandShortCut(const QKeyEvent *event) const;
+    // Whether Down appends a row: an editable grid on its last row, which is not a
+    // new row nobody typed into.
+    bool AppendsOnDown() const;
     void FocusField(TField *field);
     void FieldChanged(TField *field);
     void EditingChanged();

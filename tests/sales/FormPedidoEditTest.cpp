@@ -1072,6 +1072,30 @@ TEST_F(FormPedidoEdit, ANumberTypedInAnItemsCellIsSavedAsTypedOrRefusedWithABox)
     });
 }
 
+// Down on the last item appends a row, as Enter does, so the next code typed is a new
+// item and never replaces the last one; on a new row nobody typed into it adds none.
+TEST_F(FormPedidoEdit, DownOnTheLastItemAppendsARowForTheNextCode)
+{
+    const qint64 id = NovoPedido({{"P1", "1", "10", "0"}, {"P4", "2", "10", "0"}});
+    Alterar([&](TFormPedidoEdit &f) {
+        IrParaCelula(f, 1, "Qtd");
+        TExMetaDataSet *i = f.dsPedidoItem();
+        Tecla(Qt::Key_Down);
+        ASSERT_EQ(i->State(), dsInsert) << "a new row";
+        EXPECT_EQ(f.grdPedidoItem()->currentIndex().row(), 2);
+        EXPECT_EQ(CampoAtual(f), "Produto_Codigo");
+        Tecla(Qt::Key_Down);
+        EXPECT_EQ(i->State(), dsInsert);
+        EXPECT_EQ(f.grdPedidoItem()->model()->rowCount(), 3) << "no second new row";
+        Digitar(QStringLiteral("P5"));
+        Tecla(Qt::Key_Tab);
+        Digitar(QStringLiteral("3"));
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_Escape);
+    });
+    EXPECT_EQ(ItensDoPedido(id), "P1:1.0000,P4:2.0000,P5:3.0000");
+}
+
 // A discount beyond the largest allowed is refused as it is typed: the cell shows it as
 // the text to correct, and the item's and the order's totals the values the item holds.
 TEST_F(FormPedidoEdit, ARefusedDiscountIsShownAsTheTextToCorrectNeverAsGiven)

@@ -49,6 +49,9 @@ void TExCustomDBEdit::ShowField()
     const QString shown = hasFocus() ? f->Text() : f->DisplayText();
     if (shown != text())
         setText(shown);
+    // Without the focus a long value shows its beginning, not the end the caret went to.
+    if (!hasFocus())
+        home(false);
 }
 
 void TExCustomDBEdit::ActiveChanged()

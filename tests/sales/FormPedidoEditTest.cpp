@@ -1124,3 +1124,20 @@ TEST_F(FormPedidoEdit, ARefusedDiscountIsShownAsTheTextToCorrectNeverAsGiven)
     });
     EXPECT_EQ(TotaisGravados(id), "1|2.0000|18.0000");
 }
+
+// The customer's name and street, longer than their fields, show their beginning.
+TEST_F(FormPedidoEdit, TheCustomersLongNameAndStreetShowTheirBeginning)
+{
+    Exec("UPDATE Pessoa SET Nome = 'MARIA DA CONCEIÇÃO ARAÚJO DE MAGALHÃES BRANDÃO GON', "
+         "Logradouro = 'RUA DESEMBARGADOR WALDEMAR MOURÃO MAMEDE' WHERE Codigo = 100");
+    Incluir([&](TFormPedidoEdit &f) {
+        Digitar(QStringLiteral("100"));
+        Tecla(Qt::Key_Tab);
+        for (const char *nome : {"edtCliente_Nome", "edtCliente_Logradouro"}) {
+            auto *edit = f.findChild<TExDBEdit *>(QString::fromLatin1(nome));
+            ASSERT_NE(edit, nullptr) << nome;
+            ASSERT_LT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << nome << " is longer";
+            EXPECT_EQ(edit->cursorPosition(), 0) << nome << " shows its beginning";
+        }
+    });
+}

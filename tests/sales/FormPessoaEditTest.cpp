@@ -984,3 +984,23 @@ TEST_F(FormPessoaEdit, ARefusedPhoneIsRefusedAgainAtTheNextTabAndItsRowIsNeverSa
     });
     EXPECT_EQ(Linhas("PessoaTelefone", "Numero", 20), QStringList{"Numero=(48) 3333-4444"});
 }
+
+// A field without the focus shows the beginning of a long value, also after the caret
+// went to its end.
+TEST_F(FormPessoaEdit, AFieldWithoutTheFocusShowsTheBeginningOfALongValue)
+{
+    // As long as their columns take.
+    NovaPessoa(20, QStringLiteral("MARIA DA CONCEIÇÃO ARAÚJO DE MAGALHÃES BRANDÃO GON"), 2, "52998224725");
+    Exec("UPDATE Pessoa SET NomeUsual = 'CONCEIÇÃO ARAÚJO MAGALHÃES' WHERE Id = 20");
+    Alterar(20, [&](TFormPessoaEdit &f) {
+        auto *nome = Controle<TExDBEdit>(f, "edtNome");
+        ASSERT_TRUE(nome->hasFocus());
+        auto *usual = Controle<TExDBEdit>(f, "edtNomeUsual");
+        ASSERT_LT(usual->width(), usual->fontMetrics().horizontalAdvance(usual->text())) << "longer than its field";
+        EXPECT_EQ(usual->cursorPosition(), 0) << "the usual name shows its beginning";
+        nome->end(false);
+        Tecla(Qt::Key_Tab);
+        ASSERT_FALSE(nome->hasFocus());
+        EXPECT_EQ(nome->cursorPosition(), 0) << "the name shows its beginning once left";
+    });
+}

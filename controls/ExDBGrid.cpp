@@ -80,6 +80,9 @@ TExDBGrid::TExDBGrid(QWidget *parent)
     verticalHeader()->setMinimumWidth(IndicatorWidth(verticalHeader()));
     connect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::ModelReset);
     connect(m_model, &TExDataSetModel::currentRowChanged, this, &TExDBGrid::SyncToDataSet);
+    // Columns as wide as their values follow them.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TExDBGrid::UpdateValueWidthsLater);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TExDBGrid::UpdateValueWidthsLater);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (m_applyingWidths || column >= m_columns.Count() || isColumnHidden(column))
             return;
@@ -144,8 +147,10 @@ void TExDBGrid::ModelReset()
     QList<TField *> fields;
     for (int i = 0; i < m_model->columnCount(); ++i)
         fields << m_model->ColumnField(i);
-    if (m_columns.Build(fields, fontMetrics()))
+    if (m_columns.Build(fields, fontMetrics())) {
         UpdateBooleanColumns();
+        m_valueWidths.clear();  // measured again for the new columns
+    }
     m_applyingWidths = true;
     for (int i = 0; i < m_columns.Count(); ++i)
         setColumnHidden(i, !m_columns[i].Visible);
@@ -193,6 +198,11 @@ QList<int> TExDBGrid::ShownWidths() const
     int available = viewport()->width();
     if (!verticalScrollBar()->isVisibleTo(this))
         available -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // Codes and numbers too wide for what they hold spare that room first.
+    if (std::accumulate(own.cbegin(), own.cend(), 0LL) > available)
+        for (qsizetype k = 0; k < visible.size(); ++k)
+            if (const int needed = m_valueWidths.value(visible[k]); needed > 0)
+                own[k] = qMin(own[k], needed);
     QList<int> fitted = FittedWidths(visible, own, available, false);
     if (fitted == own && std::accumulate(own.cbegin(), own.cend(), 0LL) > available)
         fitted = FittedWidths(visible, own, available, true);
@@ -216,6 +226,32 @@ QList<int> TExDBGrid::FittedWidths(const QList<int> &columns, const QList<int> &
         lastFloors << (text ? ExDBGridLeastWidth(own[k], fontMetrics()) : own[k]);
     }
     return ExDBGridFitWidths(own, floors, lastFloors, available);
+}
+
+void TExDBGrid::UpdateValueWidthsLater()
+{
+    if (m_valueWidthFields.isEmpty() || m_valueWidthsPending)
+        return;
+    m_valueWidthsPending = true;
+    QMetaObject::invokeMethod(this, [this] { UpdateValueWidths(); }, Qt::QueuedConnection);
+}
+
+void TExDBGrid::UpdateValueWidths()
+{
+    m_valueWidthsPending = false;
+    QList<int> widths(m_columns.Count(), 0);
+    for (int c = 0; c < m_columns.Count(); ++c) {
+        if (!m_valueWidthFields.contains(m_columns[c].FieldName, Qt::CaseInsensitive))
+            continue;
+        QStringList texts;
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            texts << m_model->index(r, c).data().toString();
+        widths[c] = ExDBGridValueWidth(texts, m_columns[c].Title, fontMetrics());
+    }
+    if (widths == m_valueWidths)
+        return;
+    m_valueWidths = widths;
+    ApplyWidths();
 }
 
 void TExDBGrid::SetColumnWidth(int column, int width)
@@ -277,6 +313,12 @@ void TExDBGrid::SetGiveWayLastFields(const QStringList &names)
 {
     m_giveWayLastFields = names;
     ApplyWidths();
+}
+
+void TExDBGrid::SetValueWidthFields(const QStringList &names)
+{
+    m_valueWidthFields = names;
+    UpdateValueWidths();
 }
 
 void TExDBGrid::UpdateBooleanColumns()

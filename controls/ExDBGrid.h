@@ -74,6 +74,12 @@ public:
     // beside the one the user types, on a screen too narrow for every code.
     QStringList GiveWayLastFields() const { return m_giveWayLastFields; }
     void SetGiveWayLastFields(const QStringList &names);
+    // The fields whose columns, while the grid is too narrow for every column at its
+    // own width, keep only the width their values and title need (codes, numbers):
+    // the room they spare goes to the texts first. They follow the values as they
+    // change.
+    QStringList ValueWidthFields() const { return m_valueWidthFields; }
+    void SetValueWidthFields(const QStringList &names);
     QKeySequence ButtonShortCut() const { return m_buttonShortCut; }
     void SetButtonShortCut(const QKeySequence &key) { m_buttonShortCut = key; }
     const TExDBGridColors &Colors() const { return m_colors; }
@@ -175,6 +181,11 @@ private:
     // The widths of Columns (their own widths Own) brought into Available, the fields
     // that give way last among the texts when GiveWayLast.
     QList<int> FittedWidths(const QList<int> &columns, const QList<int> &own, int available, bool giveWayLast) const;
+    // Measures again what the value-width columns' values (every row's text) and
+    // titles need, once the events at hand are done (a row's fields change one by one),
+    // and shows the columns at those widths.
+    void UpdateValueWidthsLater();
+    void UpdateValueWidths();
     void ApplyOptions();
     void SyncToDataSet(int row);
     void UpdateBooleanColumns();
@@ -201,6 +212,7 @@ private:
     QStringList m_booleanFields;
     QStringList m_keepWidthFields;
     QStringList m_giveWayLastFields;
+    QStringList m_valueWidthFields;
     QKeySequence m_buttonShortCut = QKeySequence(Qt::ALT | Qt::Key_Down);
     TExDBGridColors m_colors;
     TExDBGridCommands m_commands = TExDBGridCommands::All(kExDBGridCommandCount);
@@ -225,5 +237,7 @@ private:
     bool m_stretching = false;
     bool m_applyingWidths = false;
     QList<int> m_shownWidths;  // as ApplyWidths last showed the columns
+    QList<int> m_valueWidths;  // of the value-width columns as last measured, by column
+    bool m_valueWidthsPending = false;
     bool m_fitted = false;     // some of them narrower than their own widths
 };

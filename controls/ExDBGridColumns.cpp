@@ -38,6 +38,14 @@ int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetri
     return qMax(displayWidth * WidestCharacter(metrics), metrics.horizontalAdvance(title)) + kPadding;
 }
 
+int ExDBGridValueWidth(const QStringList &texts, const QString &title, const QFontMetrics &metrics)
+{
+    int widest = metrics.horizontalAdvance(title);
+    for (const QString &text : texts)
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    return widest + kPadding;
+}
+
 int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics)
 {
     return qMin(width, qMax((width + 1) / 2, metrics.horizontalAdvance(title) + kPadding));

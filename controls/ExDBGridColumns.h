@@ -48,6 +48,8 @@ private:
 // The width of a column that shows values of DisplayWidth characters under Title:
 // a value of that many digits shows whole, and so does the title.
 int ExDBGridColumnWidth(int displayWidth, const QString &title, const QFontMetrics &metrics);
+// The width a column needs to show each of Texts and its Title whole.
+int ExDBGridValueWidth(const QStringList &texts, const QString &title, const QFontMetrics &metrics);
 // The narrowest a column of text of Width pixels becomes when the grid brings every
 // column into view: half its width, and never less than its title needs.
 int ExDBGridNarrowestWidth(int width, const QString &title, const QFontMetrics &metrics);

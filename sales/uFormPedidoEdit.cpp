@@ -191,6 +191,12 @@ void TFormPedidoEdit::CriarItens()
     // reference give way after it: the code typed, the quantity, the price and the
     // total stay in view.
     m_grdPedidoItem->SetGiveWayLastFields({QStringLiteral("Produto_CodigoBarras"), QStringLiteral("Produto_Referencia")});
+    // There the codes and numbers keep only the width their values need: the
+    // description, which the user reads to check the item, gets the room first.
+    m_grdPedidoItem->SetValueWidthFields({QStringLiteral("Produto_Codigo"), QStringLiteral("Produto_CodigoBarras"),
+                                          QStringLiteral("Produto_Referencia"), QStringLiteral("Produto_Unidade"),
+                                          QStringLiteral("Qtd"), QStringLiteral("PrecoVenda"),
+                                          QStringLiteral("PercDescto"), QStringLiteral("TotalVenda")});
     m_grdPedidoItem->OnLayoutChanged = [this](QObject *) { AplicarBotoesGrade(); };
     m_grdPedidoItem->OnEditButtonClick = [this](QObject *) { grdPedidoItemEditButtonClick(); };
     // The columns are made again with the fields; their buttons follow.

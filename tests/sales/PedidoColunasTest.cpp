@@ -2,6 +2,7 @@
 // the money of an item show whole, and the description gives way when the window
 // cannot be as wide as its columns.
 #include "ExDBGrid.h"
+#include "ExDBGridColumns.h"
 #include "ExDialogs.h"
 #include "GridColumnsInView.h"
 #include "PedidoFixture.h"
@@ -9,6 +10,8 @@
 #include "uFormPedidoEdit.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 
 using PedidoColunas = PedidoTest;
 
@@ -137,4 +140,60 @@ TEST_F(PedidoColunas, TheCodeCellTakesAsManyCharactersAsAProductsCode)
         editor->clear();
         Pressionar(Qt::Key_Escape);
     });
+}
+
+// On an 800 x 600 screen the description, which the user reads to check the item, gets
+// the room first: the codes and numbers keep the width their values and titles need
+// and no more, every column and title shows whole, and the description shows most of
+// its 40 characters.
+TEST_F(PedidoColunas, OnAnEightHundredBySixHundredScreenTheDescriptionGetsTheRoomTheCodesAndNumbersSpare)
+{
+    const QString descricao = QStringLiteral("MARTELO DE UNHA CABO DE MADEIRA 27MM REF");
+    ASSERT_EQ(descricao.size(), 40);
+    Exec("UPDATE Produto SET CodigoBarras = '7891234500011', Referencia = 'MRT-27-CM', Unidade = 'UN', "
+         "Descricao = ? WHERE Id = 1",
+         {descricao});
+    const WorkAreaOverride area(QRect(0, 0, 800, 600));
+    const QStringList valores{"Código", "Código barras", "Referência", "Unidade", "Quantidade", "Preço venda",
+                              "Desconto", "Total"};
+    QStringList fora{QStringLiteral("not shown")}, cortados{QStringLiteral("not shown")}, largos;
+    int mostrados = 0, resto = -1;
+    Incluir([&](TFormPedidoEdit &f) {
+        ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
+        Escrever(QStringLiteral("P1"));
+        Pressionar(Qt::Key_Tab);
+        Escrever(QStringLiteral("1,5"));
+        Pressionar(Qt::Key_Return);
+        Pressionar(Qt::Key_Escape);  // the untouched second row goes
+        TExDBGrid &grade = *f.grdPedidoItem();
+        ASSERT_EQ(grade.DataSet()->RecordCount(), 1);
+        fora = ColumnsOutOfView(grade);
+        cortados = CellsCut(grade, valores);
+        const QFontMetrics fm(grade.font());
+        for (int c = 0; c < grade.model()->columnCount(); ++c) {
+            const QString titulo = grade.model()->headerData(c, Qt::Horizontal).toString();
+            if (grade.isColumnHidden(c) || !valores.contains(titulo))
+                continue;
+            const int precisa = ExDBGridValueWidth({grade.model()->index(0, c).data().toString()}, titulo, fm);
+            if (grade.columnWidth(c) > precisa)
+                largos << QStringLiteral("%1: %2 > %3").arg(titulo).arg(grade.columnWidth(c)).arg(precisa);
+        }
+        const int coluna = grade.Columns().IndexOf(QStringLiteral("Produto_Descricao"));
+        // The room left beside the others, the scroll bar's kept free for the rows to come.
+        resto = grade.viewport()->width() - grade.columnWidth(coluna);
+        if (!grade.verticalScrollBar()->isVisible())
+            resto -= grade.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grade);
+        for (int c = 0; c < grade.model()->columnCount(); ++c)
+            if (!grade.isColumnHidden(c) && c != coluna)
+                resto -= grade.columnWidth(c);
+        const int margens = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+        while (mostrados < descricao.size() &&
+               fm.horizontalAdvance(descricao.left(mostrados + 1)) + margens <= grade.columnWidth(coluna))
+            ++mostrados;
+    });
+    EXPECT_EQ(fora, QStringList()) << "every column and title in view";
+    EXPECT_EQ(cortados, QStringList()) << "codes and numbers whole";
+    EXPECT_EQ(largos, QStringList()) << "no code or number wider than it needs";
+    EXPECT_LE(resto, 1) << "the description takes the room the others leave";
+    EXPECT_GE(mostrados, 20) << "of the description's 40 characters";
 }

@@ -667,3 +667,23 @@ TEST_F(GridFixture, ACellRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTypedO
     QApplication::processEvents();
     EXPECT_EQ(ds.FieldByName("Obs")->AsString(), "13A");
 }
+
+// Down on the last row of an editable grid appends a row, as the platform's data grid
+// does; not on a new row nobody typed into, nor in a grid that cannot change its rows.
+TEST_F(GridFixture, DownOnTheLastRowAppendsARowOnlyWhereRowsCanBeAdded)
+{
+    GoTo(2, "Obs");
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(ds.State(), dsInsert) << "a new row";
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.model()->rowCount(), 4) << "not a second one under the untouched row";
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    ASSERT_EQ(ds.State(), dsBrowse);
+
+    grid.SetReadOnly(true);
+    GoTo(2, "Obs");
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(ds.State(), dsBrowse) << "a read-only grid, as a list's";
+    EXPECT_EQ(ds.RecordCount(), 3);
+}

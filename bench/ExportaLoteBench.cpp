@@ -10,8 +10,8 @@
 //   what a list or a report does) right after the program recorded a batch of 20,000
 //   and 40,000 orders, against the same read right before.
 //
-// Each batch is taken back after it is timed (its row deleted), so every run records
-// the same orders. Prints the medians, their ratios and the growth k of the small
+// The history is exported as the program exports, its file and all; each batch timed
+// is taken back afterwards (its row deleted), so every run records the same orders. Prints the medians, their ratios and the growth k of the small
 // batch over the history, and last its targets: the small batch within 1.2 times the
 // statements of before at each history, its k over the history at most 0.2, the read
 // after within 1.5 times the read before at each batch.
@@ -31,7 +31,10 @@
 #include "uExporta.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 #include <cstdio>
 #include <vector>
@@ -100,6 +103,19 @@ void Fechar()
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
+}
+
+// Every order that waits exported as the program exports, into a folder of Dir.
+void ExportarTudo(const TestProgramDir &dir)
+{
+    const QString pasta = dir.File(QStringLiteral("Exportados"));
+    QDir().mkpath(pasta);
+    ExSetModalSeam([&pasta](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>()->setText(pasta);
+        return int(mrOk);
+    });
+    TExporta().ExportarLocal();
+    ExSetModalSeam(nullptr);
 }
 
 // The program's batch of what waits, committed; ms. Its Id goes to Lote.
@@ -171,8 +187,8 @@ Lote MedirLote(qint64 historia, qint64 novos, int runs, BenchTable::Targets &alv
     TestProgramDir dir;
     Abrir(dir, historia);
     TExDatabaseLaz &db = *DM->Database();
+    ExportarTudo(dir);  // the history: every order exported
     qint64 lote = 0;
-    PeloPrograma(db, lote);  // the history: every order exported
     Pedidos(db, historia, historia + novos);
     QString lido;
     Ler(db, lido);
@@ -252,7 +268,7 @@ int main(int argc, char *argv[])
     const int runs = options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
-        return int(mrOk);
+        return int(mrNo);  // the folder is not opened
     });
 
     BenchTable::Targets alvos;

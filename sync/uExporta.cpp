@@ -144,6 +144,7 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
         if (AntesDeRegistrar())
             AntesDeRegistrar()();
         database.CommitTrans();
+        RecolherFilas();
         return true;
     } catch (const std::exception &e) {
         // A file exists exactly when its batch is committed: it is taken back before
@@ -166,6 +167,14 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
     if (restaurar)
         restaurar();
     return true;
+}
+
+void TExporta::RecolherFilas() noexcept
+{
+    try {
+        DM->Database()->CreateStatement(kSQLRecolherFilas)->ExecuteOneRow();
+    } catch (const std::exception &) {
+    }
 }
 
 bool TExporta::LoteGravado()

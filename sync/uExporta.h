@@ -75,6 +75,9 @@ private:
     bool NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
                   const std::function<void()> &restaurar, const QString &incerta);
     bool LoteGravado();
+    // Reads the queues once the batch is committed (kSQLRecolherFilas); a failure is
+    // dropped: the batch stands.
+    static void RecolherFilas() noexcept;
     // Removes the committed batch (a cloud batch whose upload failed), so its rows are
     // pending again; false when the database could not be reached.
     bool DesfazerLote();

@@ -60,6 +60,11 @@ inline const QString kSQLNovaExportacao = QStringLiteral(
     "  END "
     "  SUSPEND; "
     "END");
+// Read once the batch is committed: the rows the batch removed from the queues are
+// cleaned up by the export that removed them, not by whoever reads the queues next
+// (the next export's check would pay for a large batch).
+inline const QString kSQLRecolherFilas = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM PedidoAExportar) + (SELECT COUNT(*) FROM PessoaAExportar) FROM RDB$DATABASE");
 // A cloud batch whose upload failed: its links go with it.
 inline const QString kSQLApagarExportacao = QStringLiteral("DELETE FROM Exportacao WHERE Id = :Id");
 inline const QString kSQLDataHoraExportacao =

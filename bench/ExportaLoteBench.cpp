@@ -27,6 +27,7 @@
 #include "SchemaDatabase.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
+#include "uConfigLocal.h"
 #include "uDM.h"
 #include "uExporta.h"
 
@@ -100,6 +101,7 @@ void Abrir(const TestProgramDir &dir, qint64 pedidos)
 void Fechar()
 {
     BenchTable::ForgetStatements();
+    LiberarConfigLocal();  // written into its program folder while the folder stands
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;

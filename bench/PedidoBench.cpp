@@ -33,6 +33,7 @@
 #include "TcpRelay.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
+#include "uConfigLocal.h"
 #include "uDM.h"
 #include "uEvento.h"
 #include "uFormPedidoEdit.h"
@@ -350,6 +351,7 @@ int NoServidor(qint64 atraso, const std::vector<qint64> &tamanhos, int runs)
                         .arg(quantos),
                     primeiro / depois, 1.0);
         BenchTable::ForgetStatements();
+        LiberarConfigLocal();  // written into its program folder while the folder stands
         LiberarConfigGlobal();
         delete DM;
         DM = nullptr;

@@ -8,17 +8,32 @@
 //
 //   bench_pedido [--products 5000,20000,20000] [--items 200,200,400] [--runs 3]
 //   bench_pedido --perfil <items> [--products 2000]   the window alone, for a profiler
+//
+// With --servidor <ms>, the same on a Firebird server the benchmark starts, through a
+// relay that holds each of the server's answers that long (a slow network): every
+// user action (a product's code, a quantity, a price with the Enter that saves the
+// item) is delivered as the application delivers an event, and the requests that
+// reach the server are counted. It prints the round trips and the time per item with
+// every price allowed, after this computer itself forbade a lower price (the first
+// item after that write apart), and for the limit, at each size of --items (20,60),
+// and its targets: a lower price forbidden costs no round trip more per item, and
+// neither does the first item after this computer's own write of a setting.
 
+#include "AcaoDoUsuario.h"
 #include "BenchTable.h"
 #include "BenchTargets.h"
 #include "DbField.h"
 #include "ExDatabaseLaz.h"
 #include "ExIBStatement.h"
 #include "ExMetaDataSet.h"
+#include "ExQtApplication.h"
 #include "ExSeams.h"
+#include "PrivateFirebird.h"
 #include "SchemaDatabase.h"
+#include "TcpRelay.h"
 #include "TestProgramDir.h"
 #include "uConfigGlobal.h"
+#include "uConfigLocal.h"
 #include "uDM.h"
 #include "uEvento.h"
 #include "uFormPedidoEdit.h"
@@ -192,6 +207,15 @@ private:
     std::unique_ptr<TExIBStatement> m_situacao, m_produto, m_preco, m_chave, m_insert, m_cabecalho;
 };
 
+// The limit of the window's own item insert and header read.
+Limite LimiteDaJanela(TExDatabaseLaz &db)
+{
+    TFormPedidoEdit modelo;
+    modelo.ConfigurarDados();
+    return Limite(db, modelo.dsPedidoItem()->Metadata().BuildInsert(),
+                  modelo.dsPrincipal()->Metadata().BuildRefreshSelect());
+}
+
 qint64 NovoPedidoLimite(TExDatabaseLaz &db, int numero)
 {
     const qint64 id = 1000000 + numero;
@@ -203,18 +227,161 @@ qint64 NovoPedidoLimite(TExDatabaseLaz &db, int numero)
     return id;
 }
 
+// Round trips and milliseconds of each item.
+struct TPorItem
+{
+    std::vector<double> Idas, Ms;
+};
+
+// The window through the relay, each item typed as three user actions; when Escrever
+// is set, it runs (outside any action, as a setting written on this computer) before
+// the item of index Depois.
+TPorItem PelaJanelaNoServidor(const std::vector<TItem> &itens, TcpRelay &rede,
+                              const std::function<void()> &escrever = nullptr, size_t depois = 0)
+{
+    TPorItem medido;
+    ExSetModalSeam([&](QDialog &dialog) {
+        auto &f = static_cast<TFormPedidoEdit &>(dialog);
+        f.show();
+        NumaAcao([&] { f.dsPrincipal()->FieldByName(QStringLiteral("Cliente_Codigo"))->SetText(QStringLiteral("1")); });
+        TExMetaDataSet *ds = f.dsPedidoItem();
+        for (size_t i = 0; i < itens.size(); ++i) {
+            if (escrever && i == depois)
+                escrever();
+            const TItem &item = itens[i];
+            const int antes = rede.Requests();
+            QElapsedTimer timer;
+            timer.start();
+            NumaAcao([&] {
+                ds->Append();
+                ds->FieldByName(QStringLiteral("Produto_Codigo"))->SetText(item.Codigo);
+            });
+            NumaAcao([&] { ds->FieldByName(QStringLiteral("Qtd"))->SetText(item.Qtd); });
+            NumaAcao([&] {
+                ds->FieldByName(QStringLiteral("PrecoVenda"))->SetText(item.Preco);
+                ds->Post();
+            });
+            medido.Ms.push_back(Ms(timer.nsecsElapsed()));
+            medido.Idas.push_back(rede.Requests() - antes);
+        }
+        f.done(QDialog::Rejected);
+        return f.result();
+    });
+    TFormPedidoEdit::IncluirPedido(static_cast<TExCustomDataSet *>(nullptr));
+    ExSetModalSeam(nullptr);
+    return medido;
+}
+
+int NoServidor(qint64 atraso, const std::vector<qint64> &tamanhos, int runs)
+{
+    PrivateFirebird server;
+    if (!server.Failure().isEmpty()) {
+        std::fprintf(stderr, "the server did not start: %s\n", qPrintable(server.Failure()));
+        return 1;
+    }
+    TcpRelay rede(server.Port());
+    const std::chrono::milliseconds porIda(atraso);
+    BenchTable::Targets targets;
+    BenchTable::Growth growth;
+    int pedidoLimite = 0;
+    constexpr int kProdutos = 2000;
+    for (const qint64 quantos : tamanhos) {
+        TestProgramDir dir;
+        const QString banco = server.DataFile(QStringLiteral("Pedidos%1.fdb").arg(quantos));
+        CreateSchemaDatabase(banco);
+        WriteInstalacao(dir, server.Instalacao(banco, rede.Port()));
+        rede.SetDelay(std::chrono::milliseconds(0));
+        DM = new TDM(nullptr);
+        TExDatabaseLaz &db = *DM->Database();
+        Semear(db, kProdutos);
+        TConfigGlobal &config = ConfigGlobal();
+        config.SetVendedor_Id(2);
+        Limite limite = LimiteDaJanela(db);
+        std::vector<double> livres, proibidos, primeiros, outros, doLimite, msLivres, msLimite;
+        for (int run = 0; run < runs; ++run) {
+            std::vector<TItem> itens = Itens(static_cast<int>(quantos), kProdutos, run * 31);
+            for (TItem &item : itens)
+                item.Preco = QStringLiteral("99,00");  // above every table price: never refused
+            config.SetPedidoAltPrecoMenor(true);
+            config.SetPedidoAltPrecoMaior(true);
+            ConfigGlobalAtual();
+            rede.SetDelay(porIda);
+            const TPorItem livre = PelaJanelaNoServidor(itens, rede);
+            // This computer forbids a lower price halfway through the next order.
+            const size_t metade = itens.size() / 2;
+            const TPorItem proibido = PelaJanelaNoServidor(itens, rede, [&] { config.SetPedidoAltPrecoMenor(false); },
+                                                           metade);
+            const qint64 pedido = NovoPedidoLimite(db, ++pedidoLimite);
+            const int antesLimite = rede.Requests();
+            const std::vector<double> l = limite.Digitar(itens, pedido);
+            const double idasLimite = double(rede.Requests() - antesLimite) / double(itens.size());
+            rede.SetDelay(std::chrono::milliseconds(0));
+            if (livre.Idas.size() != itens.size() || proibido.Idas.size() != itens.size()) {
+                std::fprintf(stderr, "the window posted fewer items than typed\n");
+                return 1;
+            }
+            livres.push_back(Median(livre.Idas));
+            msLivres.push_back(Median(livre.Ms));
+            std::vector<double> depois(proibido.Idas.begin() + metade + 1, proibido.Idas.end());
+            proibidos.push_back(Median(depois));
+            primeiros.push_back(proibido.Idas[metade]);
+            outros.push_back(Median(depois));
+            doLimite.push_back(idasLimite);
+            msLimite.push_back(Median(l));
+            std::printf("%lld items, run %d: round trips per item %.0f, a lower price forbidden %.0f (first item after "
+                        "the write %.0f), limit %.1f; ms per item %.1f, limit %.1f\n",
+                        static_cast<long long>(quantos), run + 1, livres.back(), proibidos.back(), primeiros.back(),
+                        doLimite.back(), msLivres.back(), msLimite.back());
+            std::fflush(stdout);
+        }
+        const double livre = Median(livres), proibido = Median(proibidos), primeiro = Median(primeiros),
+                     depois = Median(outros), noLimite = Median(doLimite);
+        std::printf("%lld items at %lld ms a round trip (medians): round trips per item %.0f, a lower price "
+                    "forbidden %.0f, first item after this computer's write %.0f, limit %.1f; ms per item %.1f, limit "
+                    "%.1f\n\n",
+                    static_cast<long long>(quantos), static_cast<long long>(atraso), livre, proibido, primeiro,
+                    noLimite, Median(msLivres), Median(msLimite));
+        growth.Add(static_cast<double>(quantos), {{"window, ms per item", Median(msLivres)},
+                                                  {"limit, ms per item", Median(msLimite)}});
+        targets.Add(QStringLiteral("round trips per item with a lower price forbidden / every price allowed, %1 items")
+                        .arg(quantos),
+                    proibido / livre, 1.0);
+        targets.Add(QStringLiteral("round trips of the first item after this computer's own write / the items after "
+                                   "it, %1 items")
+                        .arg(quantos),
+                    primeiro / depois, 1.0);
+        BenchTable::ForgetStatements();
+        LiberarConfigLocal();  // written into its program folder while the folder stands
+        LiberarConfigGlobal();
+        delete DM;
+        DM = nullptr;
+    }
+    growth.Print("Over the items (medians)");
+    return targets.Print() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TExApplication app(argc, argv);  // delivers events as the program does
     BenchTable::Options options(3);
     options.AddSizes("products", "Products of each database, or one number for all.", "5000,20000,20000");
     options.AddSizes("items", "Items of each order, or one number for all.", "200,200,400");
     options.AddValue("perfil", "Types one order of <items> into the window alone (on 2,000 products unless "
                      "--products says otherwise), for a profiler.", "items");
+    options.AddValue("servidor", "Through a Firebird server and a relay that holds each answer <ms>: round trips "
+                     "per item (--items 20,60 unless given).", "ms");
     options.Process(app);
+    ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
+        return int(mrOk);
+    });
+    if (options.IsSet("servidor"))
+        return NoServidor(options.Number("servidor"),
+                          options.IsSet("items") ? options.Sizes("items") : std::vector<qint64>{20, 60},
+                          options.Runs());
     const bool perfil = options.IsSet("perfil");
     const int runs = perfil ? 1 : options.Runs();
     std::vector<std::pair<qint64, qint64>> medidas;
@@ -227,10 +394,6 @@ int main(int argc, char *argv[])
         for (size_t i = 0; i < tamanhos; ++i)
             medidas.emplace_back(produtos[i], itens[i]);
     }
-    ExSetMessageBoxSeam([](TExMessageBoxRequest &request) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.Text));
-        return int(mrOk);
-    });
     int pedidoLimite = 0;
     BenchTable::Growth growth;
     BenchTable::Targets targets;
@@ -248,14 +411,7 @@ int main(int argc, char *argv[])
         config.SetVendedor_Id(2);
         config.SetPedidoAltPrecoMenor(true);
         config.SetPedidoAltPrecoMaior(true);
-        QString insert, cabecalho;
-        {
-            TFormPedidoEdit modelo;
-            modelo.ConfigurarDados();
-            insert = modelo.dsPedidoItem()->Metadata().BuildInsert();
-            cabecalho = modelo.dsPrincipal()->Metadata().BuildRefreshSelect();
-        }
-        Limite limite(db, insert, cabecalho);
+        Limite limite = LimiteDaJanela(db);
         std::vector<double> janela, bare, razoes, pedidosJanela, pedidosLimite;
         for (int run = 0; run < runs; ++run) {
             const std::vector<TItem> itens = Itens(t.Itens, t.Produtos, run * 31);

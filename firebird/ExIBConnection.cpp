@@ -511,6 +511,19 @@ void TExIBConnection::RaiseNoAnswer(const QString &operation, const QString &sql
                            isc_net_read_err, -902, QString(), {isc_net_read_err});
 }
 
+namespace {
+
+// A row another connection is writing (or wrote since this transaction read it): the
+// server refuses the request, and the program tells its user the row is in use on
+// another computer. Not a failure of the request or of the server.
+bool RowInUseElsewhere(const QList<qint64> &codes)
+{
+    return codes.contains(isc_update_conflict) || codes.contains(isc_deadlock) ||
+           codes.contains(isc_concurrent_transaction) || codes.contains(isc_lock_conflict);
+}
+
+} // namespace
+
 void TExIBConnection::LogFailure(const QString &operation, const QString &sql, const QList<qint64> &codes)
 {
     if (ExpectedFailure && ExpectedFailure(codes))
@@ -518,11 +531,18 @@ void TExIBConnection::LogFailure(const QString &operation, const QString &sql, c
     QStringList numbers;
     for (const qint64 code : codes)
         numbers << QString::number(code);
-    ServerLog(QStringLiteral("Pedido ao servidor do banco de dados falhou: %1 (tempo limite %2 s; %3 %4).")
+    const QString codigos = QStringLiteral("%1 %2")
+                                .arg(numbers.size() == 1 ? QStringLiteral("código") : QStringLiteral("códigos"))
+                                .arg(numbers.join(QStringLiteral(", ")));
+    if (RowInUseElsewhere(codes)) {
+        ServerLog(QStringLiteral("Registro em uso por outra conexão; o servidor do banco de dados recusou: %1 (%2).")
+                      .arg(RequestText(operation, sql), codigos));
+        return;
+    }
+    ServerLog(QStringLiteral("Pedido ao servidor do banco de dados falhou: %1 (tempo limite %2 s; %3).")
                   .arg(RequestText(operation, sql))
                   .arg(std::chrono::ceil<std::chrono::seconds>(m_requestTimeout).count())
-                  .arg(numbers.size() == 1 ? QStringLiteral("código") : QStringLiteral("códigos"))
-                  .arg(numbers.join(QStringLiteral(", "))));
+                  .arg(codigos));
 }
 
 void TExIBConnection::ServerLog(const QString &text)

@@ -1,6 +1,9 @@
 #include "uConfigGlobal.h"
 
+#include "ExAcao.h"
 #include "ExCrypt.h"
+#include "ExDatabaseLaz.h"
+#include "ExIBStatement.h"
 #include "ExDialogs.h"
 #include "ExInstalacao.h"
 #include "ExPasswordHash.h"
@@ -72,6 +75,44 @@ TConfigValor Decodificar(const TConfigChave &chave, const QString &texto)
         return *valor;
     return *Converter(chave.Tipo, chave.Padrao.toString());
 }
+
+// A row's share of the table's stamp. The stamp is the count of rows and the sum of
+// their shares, so that it does not depend on the rows' order.
+QString Parcela(const QString &nome, const QString &valor, const QString &md5)
+{
+    return QStringLiteral("MOD(HASH(%1 || '=' || COALESCE(%2, '') || '=' || COALESCE(%3, '')), 1000000007)")
+        .arg(nome, valor, md5);
+}
+
+const QString kSQLMarca =
+    QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(%1), 0) FROM Config")
+        .arg(Parcela(QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("MD5")));
+
+// A setting's write (only when the row does not hold the value already, decided by the
+// row as it is now), with the stamp of the table just before it and the stamp it
+// leaves: that one worked out from the row it replaced, so that a change another
+// computer made meanwhile is never taken for this store's own.
+const QString kSQLGravar =
+    QStringLiteral(
+        "EXECUTE BLOCK (pNome TYPE OF COLUMN Config.Nome = ?, pValor TYPE OF COLUMN Config.Valor = ?, "
+        "pMD5 TYPE OF COLUMN Config.MD5 = ?) RETURNS (Antes VARCHAR(48), Depois VARCHAR(48)) AS "
+        "DECLARE VARIABLE Linhas BIGINT; DECLARE VARIABLE Soma BIGINT; DECLARE VARIABLE Anterior BIGINT; "
+        "BEGIN "
+        "  SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM Config INTO :Linhas, :Soma; "
+        "  Antes = Linhas || ':' || Soma; "
+        "  Anterior = NULL; "
+        "  SELECT %1 FROM Config WHERE Config.Nome = :pNome INTO :Anterior; "
+        "  MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :pNome "
+        "    WHEN MATCHED AND (Config.Valor IS DISTINCT FROM :pValor OR Config.MD5 IS DISTINCT FROM :pMD5) THEN "
+        "UPDATE SET Valor = :pValor, MD5 = :pMD5 "
+        "    WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:pNome, :pValor, :pMD5); "
+        "  IF (Anterior IS NULL) THEN Linhas = Linhas + 1; ELSE Soma = Soma - Anterior; "
+        "  Soma = Soma + %2; "
+        "  Depois = Linhas || ':' || Soma; "
+        "  SUSPEND; "
+        "END")
+        .arg(Parcela(QStringLiteral("Config.Nome"), QStringLiteral("Config.Valor"), QStringLiteral("Config.MD5")),
+             Parcela(QStringLiteral(":pNome"), QStringLiteral(":pValor"), QStringLiteral(":pMD5")));
 
 QString FormatoDecimais(int decimais)
 {
@@ -166,33 +207,38 @@ void TConfigGlobal::DoWrite(const QString &name, const QString &value)
     m_query->Close();
     // The row is written only when it does not hold this value already, decided by the
     // row as it is now: another computer may have changed it since it was read here.
-    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
-                                   "WHEN MATCHED AND (Config.Valor IS DISTINCT FROM :Valor OR "
-                                   "Config.MD5 IS DISTINCT FROM :MD5) THEN UPDATE SET Valor = :Valor, MD5 = :MD5 "
-                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
-    m_query->ParamByName(QStringLiteral("Nome")).SetAsString(name);
-    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(value);
-    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(value));
-    m_query->ExecSQL();
+    const auto gravar = DM->Database()->CreateStatement();
+    gravar->SetParamCheck(false);  // the block's ":pNome" and the like are its own
+    gravar->SetSQL(kSQLGravar);
+    gravar->Prepare();  // its parameters are known once prepared
+    gravar->SetParam(0, name);
+    gravar->SetParam(1, value);
+    gravar->SetParam(2, HashValor(value));
+    gravar->ExecuteOneRow();
+    // This store's own write is no change for its next check to read again, as long as
+    // the table held what was read until then; otherwise the next check reads it all.
+    if (!m_marca.isEmpty() && gravar->Field(0).AsString() == m_marca)
+        m_marca = gravar->Field(1).AsString();
 }
 
 QString TConfigGlobal::Marca()
 {
-    const auto close = qScopeGuard([this] { m_query->Close(); });
-    m_query->Close();
-    // Order-free: each row's hash folded into a sum that changes with any row.
-    m_query->SetSQL(QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(MOD(HASH(Nome || '=' || COALESCE(Valor, '') "
-                                   "|| '=' || COALESCE(MD5, '')), 1000000007)), 0) FROM Config"));
-    m_query->Open();
-    return m_query->Fields(0).AsString();
+    // One request: a single row, no cursor to fetch from and close.
+    const auto marca = DM->Database()->CreateStatement(kSQLMarca);
+    marca->ExecuteOneRow();
+    return marca->Field(0).AsString();
 }
 
 bool TConfigGlobal::Atualizar()
 {
-    if (Marca() == m_marca)
+    const qint64 acao = ExAcaoAtual();
+    if (acao != 0 && acao == m_acaoVerificada)
         return false;
-    Carregar();
-    return true;
+    const bool mudou = Marca() != m_marca;
+    if (mudou)
+        Carregar();
+    m_acaoVerificada = acao;
+    return mudou;
 }
 
 void TConfigGlobal::Carregar()
@@ -203,11 +249,12 @@ void TConfigGlobal::Carregar()
     m_marca.clear();
     for (int i = 0; i < kConfigGlobalEmCache; ++i)
         m_cache[i] = Ler(static_cast<TConfigGlobalChave>(i));
+    m_marca = marca;
     if (TokenDispositivo().isEmpty()) {  // made on the first load of a database
         SetTokenDispositivo(StrFilterUTF8(NewGUIDText().toLower(), QStringLiteral("0123456789abcdef"), QString()));
         m_cache[static_cast<int>(TConfigGlobalChave::TokenDispositivo)] = Ler(TConfigGlobalChave::TokenDispositivo);
     }
-    m_marca = marca;
+    m_acaoVerificada = ExAcaoAtual();
     CarregarVendedor();
 }
 
@@ -304,6 +351,28 @@ bool TConfigGlobal::TrocarSenha(const QString &atual, const QString &nova)
         return false;
     m_cache[static_cast<int>(TConfigGlobalChave::Senha)] = hash;
     return true;
+}
+
+bool TConfigGlobal::GravarTokenEmpresa(const QString &token)
+{
+    const auto close = qScopeGuard([this] { m_query->Close(); });
+    m_query->Close();
+    // One statement: the row is written only while it holds no token, so one another
+    // computer stored is never written over.
+    m_query->SetSQL(QStringLiteral("MERGE INTO Config USING RDB$DATABASE ON Config.Nome = :Nome "
+                                   "WHEN MATCHED AND COALESCE(Config.Valor, '') = '' THEN UPDATE SET Valor = :Valor, "
+                                   "MD5 = :MD5 "
+                                   "WHEN NOT MATCHED THEN INSERT (Nome, Valor, MD5) VALUES (:Nome, :Valor, :MD5)"));
+    m_query->ParamByName(QStringLiteral("Nome"))
+        .SetAsString(ConfigGlobalChave(TConfigGlobalChave::TokenEmpresa).Nome.toString());
+    m_query->ParamByName(QStringLiteral("Valor")).SetAsString(token);
+    m_query->ParamByName(QStringLiteral("MD5")).SetAsString(HashValor(token));
+    m_query->ExecSQL();
+    const bool gravado = m_query->RowsAffected() > 0;
+    m_query->Close();
+    TConfigValor &cache = m_cache[static_cast<int>(TConfigGlobalChave::TokenEmpresa)];
+    cache = gravado ? TConfigValor(token) : Ler(TConfigGlobalChave::TokenEmpresa);
+    return std::get<QString>(cache) == token;
 }
 
 void TConfigGlobal::SetVendedor_Id(qint64 v)

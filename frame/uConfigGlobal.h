@@ -24,7 +24,8 @@ public:
     // Reads every setting; raises on the first row whose hash does not match.
     void Carregar();
     // Reads every setting again when the table holds others than those read (one
-    // cheap statement tells); true when it did.
+    // cheap statement tells); true when it did. Asked once per user action (ExAcao):
+    // the decisions of one action go by one reading; outside any action, every time.
     bool Atualizar();
     void CarregarVendedor();
 
@@ -86,6 +87,11 @@ public:
     void SetPedidoAltPrecoMaior(bool v) { Gravar(TConfigGlobalChave::PedidoAltPrecoMaior, v); }
     QString TokenEmpresa() const { return Texto(TConfigGlobalChave::TokenEmpresa); }
     void SetTokenEmpresa(const QString &v) { Gravar(TConfigGlobalChave::TokenEmpresa, v); }
+    // The token typed in the cloud settings window: stored only while the database holds
+    // none, in one statement; a stored one is kept. False, nothing written, when the
+    // database holds another one (stored by another computer since this one read it);
+    // the store then holds that one.
+    bool GravarTokenEmpresa(const QString &token);
     QString TokenDispositivo() const { return Texto(TConfigGlobalChave::TokenDispositivo); }
     void SetTokenDispositivo(const QString &v) { Gravar(TConfigGlobalChave::TokenDispositivo, v); }
 
@@ -124,7 +130,8 @@ private:
     QString Marca();
 
     std::unique_ptr<TExQuery> m_query;
-    QString m_marca;  // of the table as it was read
+    QString m_marca;  // of the table as it was read, and as this store's writes left it
+    qint64 m_acaoVerificada = 0;  // the user action whose reading is current
     std::array<TConfigValor, kConfigGlobalEmCache> m_cache;
     QString m_vendedorUUID, m_vendedorNome;
 };

@@ -65,7 +65,8 @@ QString EnderecoInvalido(const QStringList &enderecos)
 
 QString RemetenteEmail()
 {
-    const QString empresa = ConfigGlobal().RegEmail();
+    // The sender is what the message goes out with: the company as the database holds it now.
+    const QString empresa = ConfigGlobalAtual().RegEmail();
     if (!empresa.isEmpty())
         return empresa;
     const QString usuario = ConfigLocal()->SMTPUsuario();
@@ -124,7 +125,7 @@ QStringList EnviarEmailSMTP(const TDadosEmail &dados, const std::function<void()
     TExEmailMsg msg;
     msg.Charset = csUTF8;
     msg.From = RemetenteEmail();
-    msg.ReplyTo = ConfigGlobal().RegEmail();
+    msg.ReplyTo = ConfigGlobalAtual().RegEmail();
     msg.Subject = dados.Assunto;
     msg.To = SepararEnderecos(dados.Para);
     msg.BCC = SepararEnderecos(dados.CopiaPara) + copiaConfig;

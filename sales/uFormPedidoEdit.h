@@ -68,6 +68,8 @@ public:
     // The table price of the current item's product in the order's table.
     Currency PrecoTabela();
     // Refuses a price below or above the table price that the settings do not allow.
+    // The same price of the same product checked again in the same user action (the
+    // Enter that types it and saves the item) asks nothing again.
     void VerificarPreco(const TConfigGlobal &config, Currency preco);
     // Refuses an order date other than the stored one (today's for a new order) while
     // the settings, as the database holds them now, keep order dates as they are.
@@ -149,6 +151,15 @@ private:
     qint64 ProximoItem();
 
     std::unique_ptr<TExQuery> m_qrySituacao, m_qryItemGravado, m_qryPrecoTabela, m_qryProduto, m_qryChaveItem;
+    // The last price VerificarPreco let through: the user action, the product, the
+    // order's table and the price.
+    struct TPrecoVerificado
+    {
+        qint64 Acao = 0;
+        TExValue Produto, Tabela;
+        Currency Preco;
+        bool operator==(const TPrecoVerificado &) const = default;
+    } m_precoVerificado;
     TExMetaDataSet *m_dsPedidoItem;
     TExDataSource *m_dtsPedidoItem;
     QPointer<TExCustomDataSet> m_lista;

@@ -3,6 +3,7 @@
 #include "uFormPedidoEdit.h"
 
 #include "DbDataSource.h"
+#include "ExAcao.h"
 #include "ExDB.h"
 #include "ExException.h"
 #include "DbField.h"
@@ -257,7 +258,7 @@ void TFormPedidoEdit::PreencherTabelaPadrao()
 
 void TFormPedidoEdit::PreencherVendedor()
 {
-    const qint64 vendedor = ConfigGlobal().Vendedor_Id();
+    const qint64 vendedor = ConfigGlobalAtual().Vendedor_Id();  // what the new order records
     auto query = DM->NovaQuery();
     query->SetSQL(PedidoSQL::Vendedor);
     query->ParamByName(QStringLiteral("Id")).SetAsLargeInt(vendedor);
@@ -417,10 +418,16 @@ void TFormPedidoEdit::PrecoVendaSetText(TField *sender, const QString &text)
 
 void TFormPedidoEdit::VerificarPreco(const TConfigGlobal &config, Currency preco)
 {
+    const TPrecoVerificado verificado{ExAcaoAtual(), m_dsPedidoItem->FieldByName(QStringLiteral("Produto_Id"))->Value(),
+                                      dsPrincipal()->FieldByName(QStringLiteral("TabelaPreco_Id"))->Value(),
+                                      preco.Rounded(config.PrecoVendaDec())};
+    if (verificado.Acao != 0 && verificado == m_precoVerificado)
+        return;
     const Currency tabela = PrecoTabela();
     if (!PrecoPermitido(preco, tabela, config.PrecoVendaDec(), config.PedidoAltPrecoMenor(),
                         config.PedidoAltPrecoMaior()))
         RaiseError(QStringLiteral("Operação não permitida."));
+    m_precoVerificado = verificado;
 }
 
 void TFormPedidoEdit::PercDesctoSetText(TField *sender, const QString &text)

@@ -99,7 +99,8 @@ void TExporta::Executar()
 void TExporta::ExecutarNuvem()
 {
     TExporta exporta;
-    if (ConfigGlobal().TokenEmpresa().isEmpty() && !TFormConfigNuvemDlg::Execute())
+    // Another computer may have stored the company's token since this one read it.
+    if (ConfigGlobalAtual().TokenEmpresa().isEmpty() && !TFormConfigNuvemDlg::Execute())
         Abort();
     exporta.ExportarNuvem();
 }
@@ -112,8 +113,9 @@ void TExporta::RepetirExportacao(qint64 id)
 
 bool TExporta::HaPendentes()
 {
-    return ExisteLinha(kSQLPessoaPendente, QStringLiteral("Nao"), kImportadoNao) ||
-           ExisteLinha(kSQLPedidoPendente, QStringLiteral("Sim"), kConfirmadoSim);
+    const auto comando = DM->Database()->CreateStatement(kSQLHaPendentes);
+    comando->ExecuteOneRow();
+    return comando->Field(0).AsInteger() == 1;
 }
 
 bool TExporta::ExistemPendentes()
@@ -131,17 +133,18 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
     const int nivel = database.TransCount();
     AguardarVez();
     try {
-        // What another export sent while this one waited is not pending any more.
-        if (!HaPendentes()) {
+        // What another export sent, or another computer reversed, while this one
+        // waited is not pending any more: with nothing left, no file and no batch.
+        if (!NovaExportacao()) {
             Desfazer(nivel);
             ShowWarning(kTextoNadaParaExportar);
             return false;
         }
-        NovaExportacao();
         gravar();
         if (AntesDeRegistrar())
             AntesDeRegistrar()();
         database.CommitTrans();
+        RecolherFilas();
         return true;
     } catch (const std::exception &e) {
         // A file exists exactly when its batch is committed: it is taken back before
@@ -164,6 +167,14 @@ bool TExporta::NovoLote(const std::function<void()> &gravar, const std::function
     if (restaurar)
         restaurar();
     return true;
+}
+
+void TExporta::RecolherFilas() noexcept
+{
+    try {
+        DM->Database()->CreateStatement(kSQLRecolherFilas)->ExecuteOneRow();
+    } catch (const std::exception &) {
+    }
 }
 
 bool TExporta::LoteGravado()
@@ -254,9 +265,11 @@ bool TExporta::DesteLote(const QString &arquivo) const
         const TExXMLNode *no = doc.Root().Nodes().Find(elemento, true);
         return no ? no->Nodes().ReadString(campo, QString(), true) : QString();
     };
+    // It decides what is written over: the company and salesperson as they are now.
+    const TConfigGlobal &config = ConfigGlobalAtual();
     return valor(QStringLiteral("Exportacao"), QStringLiteral("Id")) == QString::number(m_id) &&
-           valor(QStringLiteral("Registro"), QStringLiteral("UUID")) == ConfigGlobal().RegUUID() &&
-           valor(QStringLiteral("Vendedor"), QStringLiteral("UUID")) == ConfigGlobal().VendedorUUID();
+           valor(QStringLiteral("Registro"), QStringLiteral("UUID")) == config.RegUUID() &&
+           valor(QStringLiteral("Vendedor"), QStringLiteral("UUID")) == config.VendedorUUID();
 }
 
 void TExporta::RepetirNuvem(qint64 id)
@@ -286,29 +299,6 @@ QString TExporta::SelecionarPasta()
     return pasta;
 }
 
-void TExporta::NovaExportacao()
-{
-    m_waitDlg->ProcessMessages();
-    TExDatabaseLaz &database = *DM->Database();
-    const auto exportacao = database.CreateStatement(kSQLNovaExportacao);
-    exportacao->Execute();
-    m_id = exportacao->Field(0).AsLargeInt();
-    m_dataHora = QDateTime(exportacao->Field(1).Get<QDate>(), exportacao->Field(2).Get<QTime>());
-    exportacao->Close();
-
-    const auto pedidos = database.CreateStatement(kSQLNovaExportacaoPedido);
-    pedidos->SetParamByName(QStringLiteral("Exportacao_Id"), m_id);
-    pedidos->SetParamByName(QStringLiteral("Sim"), kConfirmadoSim);
-    pedidos->Execute();
-    const auto pessoas = database.CreateStatement(kSQLNovaExportacaoPessoa);
-    pessoas->SetParamByName(QStringLiteral("Exportacao_Id"), m_id);
-    pessoas->SetParamByName(QStringLiteral("Nao"), kImportadoNao);
-    pessoas->Execute();
-    // What the file carries is what stays: a row another computer is writing right now
-    // is waited for, and none changes under the export afterwards.
-    AguardarLote();
-}
-
 void TExporta::CarregarExportacao(qint64 id)
 {
     const auto comando = DM->Database()->CreateStatement(kSQLDataHoraExportacao);
@@ -323,7 +313,8 @@ void TExporta::CarregarExportacao(qint64 id)
 
 QString TExporta::NomeArquivo(const QString &pasta) const
 {
-    return NomeArquivoExportacao(pasta, ConfigGlobal().VendedorNome(), ConfigGlobal().RegNomeUsual(), m_dataHora);
+    const TConfigGlobal &config = ConfigGlobalAtual();
+    return NomeArquivoExportacao(pasta, config.VendedorNome(), config.RegNomeUsual(), m_dataHora);
 }
 
 void TExporta::GravarArquivo(const QString &fileName)

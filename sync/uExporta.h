@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExBusy.h"
 #include "uImportaExporta.h"
 
 #include <QDateTime>
@@ -13,7 +14,8 @@ struct TExExportaDados;
 // The export of the customers registered and the orders confirmed here: each run
 // records a batch and writes it as an exchange file into a folder or to the cloud.
 // A new batch exists only once its file stands under its name (local) or was sent
-// (cloud).
+// (cloud). From its first moment the program counts as busy, so no timer's check
+// (the cloud's received files, the program's update) runs in the middle of it.
 class TExporta : public TImportaExporta
 {
 public:
@@ -32,7 +34,10 @@ public:
     void RepetirNuvem(qint64 id);
     // The chosen folder with a trailing "/"; empty when cancelled.
     QString SelecionarPasta();
-    void NovaExportacao();
+    // Records the batch in the transaction begun (its row and the links to every
+    // customer and order that waits, each taken until the transaction ends); false
+    // when nothing was left to link (another computer reversed or sent it meanwhile).
+    bool NovaExportacao();
     void GravarArquivo(const QString &fileName);
     // The same into a file already open (the local export's temporary file).
     void GravarArquivo(QFileDevice &arquivo);
@@ -55,15 +60,14 @@ private:
     // (Cancel gives up); the wait is written to the log once, as Registro. A wait that
     // lasts says what may hold it.
     void Aguardar(const std::function<bool()> &tentar, const QString &texto, const QString &registro);
-    // Takes the rows of the batch until its transaction ends, waiting (Aguardar) for
-    // a row another computer is writing right now, so that none changes under the file.
-    void AguardarLote();
-    bool TomarLote();
+    // One try at the batch (kSQLNovaExportacao): false while another computer writes
+    // one of the rows it takes; otherwise the orders and customers it linked.
+    bool TomarLote(qint64 &pedidos, qint64 &pessoas);
     // Ends the counted transaction begun at Nivel; its own error is dropped, since the
     // first error is the one to show (and a connection that fails drops undone work).
     static void Desfazer(int nivel);
-    // In the turn's transaction: the pending rows read again (none left: the warning,
-    // nothing written, false), the batch, Gravar, the commit. On any failure Recolher
+    // In the turn's transaction: the batch (nothing left to link: the warning, nothing
+    // written, false), Gravar, the commit. On any failure Recolher
     // takes back what Gravar left (before the rollback) and the error passes on; when
     // the commit's answer was lost, the batch is read again: committed, Restaurar puts
     // back what Recolher took and the export counts as done; not committed or not
@@ -71,6 +75,9 @@ private:
     bool NovoLote(const std::function<void()> &gravar, const std::function<void()> &recolher,
                   const std::function<void()> &restaurar, const QString &incerta);
     bool LoteGravado();
+    // Reads the queues once the batch is committed (kSQLRecolherFilas); a failure is
+    // dropped: the batch stands.
+    static void RecolherFilas() noexcept;
     // Removes the committed batch (a cloud batch whose upload failed), so its rows are
     // pending again; false when the database could not be reached.
     bool DesfazerLote();
@@ -82,6 +89,7 @@ private:
     // Reads the batch behind the wait window and hands it to Gravar.
     void Gravar(const std::function<void(const TExExportaDados &)> &gravar);
 
+    TExBusyGuard m_ocupado;
     qint64 m_id = 0;
     QDateTime m_dataHora;
 };

@@ -103,7 +103,8 @@ qint64 Id(const TExIntercambioLinha &linha)
 
 TExIntercambioLinha Registro()
 {
-    const TConfigGlobal &config = ConfigGlobal();
+    // The company the file names, as the database holds it now.
+    const TConfigGlobal &config = ConfigGlobalAtual();
     const QStringList valores = {
         config.RegUUID(),     config.RegChave(),      config.RegNome(),         config.RegNomeUsual(),
         config.RegCPF_CNPJ(), config.RegIE(),         config.RegLogradouro(),   config.RegNumImovel(),

@@ -51,26 +51,6 @@ bool RecusaDeVez(const std::exception &e)
     return TErro::RegistroEmUso(e) || TErro::ChaveDuplicada(e);
 }
 
-// Opens a statement of the batch and reads it to its end (a row is taken as it is read).
-void TomarLinhas(const QString &sql, const QString &estado, qint64 valor, qint64 lote)
-{
-    const auto comando = DM->Database()->CreateStatement(sql);
-    comando->SetParamByName(estado, valor);
-    comando->SetParamByName(QStringLiteral("Exportacao_Id"), lote);
-    comando->Open();
-    while (!comando->Eof())
-        comando->Next();
-    comando->Close();
-}
-
-void SoltarLinhas(const QString &sql, const QString &estado, qint64 valor, qint64 lote)
-{
-    const auto comando = DM->Database()->CreateStatement(sql);
-    comando->SetParamByName(estado, valor);
-    comando->SetParamByName(QStringLiteral("Exportacao_Id"), lote);
-    comando->Execute();
-}
-
 } // namespace
 
 TEsperaExportacao SetEsperaExportacao(TEsperaExportacao espera)
@@ -164,25 +144,33 @@ void TExporta::AguardarVez()
         kTextoOutraExportacaoEspera, kRegistroOutraExportacaoEspera);
 }
 
-void TExporta::AguardarLote()
+bool TExporta::NovaExportacao()
 {
-    Aguardar([this] { return TomarLote(); }, kTextoLinhaEmUso, kRegistroLinhaEmUso);
+    m_waitDlg->ProcessMessages();
+    qint64 pedidos = 0, pessoas = 0;
+    // What the file carries is what stays: a row another computer is writing right now
+    // is waited for, and none changes under the export afterwards.
+    Aguardar([&] { return TomarLote(pedidos, pessoas); }, kTextoLinhaEmUso, kRegistroLinhaEmUso);
+    return pedidos + pessoas > 0;
 }
 
-bool TExporta::TomarLote()
+bool TExporta::TomarLote(qint64 &pedidos, qint64 &pessoas)
 {
+    const auto lote = DM->Database()->CreateStatement();
+    lote->SetParamCheck(false);  // the block's ":Linha" and the like are its own variables
+    lote->SetSQL(kSQLNovaExportacao);
     try {
-        TomarLinhas(kSQLTomarPedidos, QStringLiteral("Sim"), kConfirmadoSim, m_id);
-        TomarLinhas(kSQLTomarPessoas, QStringLiteral("Nao"), kImportadoNao, m_id);
+        lote->ExecuteOneRow();
     } catch (const std::exception &e) {
-        // The rows taken so far stay taken; the next try takes the rest.
+        // The request is undone whole; the next try takes the batch again.
         if (!RecusaDeVez(e))
             throw;
         return false;
     }
-    // What another computer reversed or changed before it was taken leaves the batch.
-    SoltarLinhas(kSQLSoltarPedidos, QStringLiteral("Sim"), kConfirmadoSim, m_id);
-    SoltarLinhas(kSQLSoltarPessoas, QStringLiteral("Nao"), kImportadoNao, m_id);
+    m_id = lote->Field(0).AsLargeInt();
+    m_dataHora = QDateTime(lote->Field(1).Get<QDate>(), lote->Field(2).Get<QTime>());
+    pedidos = lote->Field(3).AsLargeInt();
+    pessoas = lote->Field(4).AsLargeInt();
     return true;
 }
 

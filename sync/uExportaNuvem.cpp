@@ -28,11 +28,11 @@ QByteArray LerArquivo(const QString &fileName)
 }
 
 // The salesperson as the sender; empty when there is none.
-void LerOrigem(TExWebServiceZelparOrigem &origem)
+void LerOrigem(const TConfigGlobal &config, TExWebServiceZelparOrigem &origem)
 {
     const auto comando = DM->Database()->CreateStatement(kSQLOrigemNuvem);
-    comando->SetParamByName(QStringLiteral("Empresa_Pais"), ConfigGlobal().RegPais());
-    comando->SetParamByName(QStringLiteral("Vendedor_Id"), ConfigGlobal().Vendedor_Id());
+    comando->SetParamByName(QStringLiteral("Empresa_Pais"), config.RegPais());
+    comando->SetParamByName(QStringLiteral("Vendedor_Id"), config.Vendedor_Id());
     comando->Open();
     const auto fechar = qScopeGuard([&comando] { comando->Close(); });
     if (comando->Eof())
@@ -48,12 +48,13 @@ void LerOrigem(TExWebServiceZelparOrigem &origem)
 void TExporta::EnviarNuvem(const QString &fileName)
 {
     const auto apagar = qScopeGuard([&fileName] { QFile::remove(fileName); });
-    const TConfigGlobal &config = ConfigGlobal();
+    // What is sent to the cloud goes by the settings as the database holds them now.
+    const TConfigGlobal &config = ConfigGlobalAtual();
     TExWebServiceZelparReqGravar req;
     req.Codigo = NovoCodigoEnvio();
     req.Tipo = TExWebServiceZelparTipo::Enviado;
     req.Arquivo = LerArquivo(fileName);
-    LerOrigem(req.Origem);
+    LerOrigem(config, req.Origem);
     req.Origem.Dispositivo = Dispositivo();
     req.Destino.Pais = config.RegPais();
     ValidarCPF_CNPJ(config.RegCPF_CNPJ(), req.Destino.Docto);

@@ -5,52 +5,66 @@
 // The statements of the export: the pending check, the batch and the element queries.
 // Every column has an alias in double quotes so that its name keeps its letter case.
 
-inline constexpr qint64 kImportadoNao = 2;  // Pessoa.Importado of a person registered here
-inline constexpr qint64 kConfirmadoSim = 1;
-
-inline const QString kSQLPessoaPendente =
-    QStringLiteral("SELECT Id FROM Pessoa WHERE Pessoa.Importado = :Nao   AND NOT EXISTS(SELECT * FROM "
-                   "ExportacaoPessoa     WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id)");
-inline const QString kSQLPedidoPendente =
-    QStringLiteral("SELECT Id FROM Pedido WHERE Pedido.Confirmado = :Sim   AND NOT EXISTS(SELECT * FROM "
-                   "ExportacaoPedido     WHERE ExportacaoPedido.Pedido_Id = Pedido.Id)");
+// Whether a customer or an order waits for a batch: the database keeps a row of each
+// that waits (a customer registered here, an order confirmed, that no batch has
+// carried), so the check reads those, not the history. One row, one round trip.
+inline const QString kSQLHaPendentes = QStringLiteral(
+    "SELECT IIF(EXISTS(SELECT 1 FROM PessoaAExportar) OR EXISTS(SELECT 1 FROM PedidoAExportar), 1, 0) FROM "
+    "RDB$DATABASE");
 
 // The database's one export turn: the row is held by the export's transaction (made
 // by the first export).
 inline const QString kSQLVezExportacao =
     QStringLiteral("UPDATE OR INSERT INTO ExportacaoTrava (Id) VALUES (1) MATCHING (Id)");
 
-inline const QString kSQLNovaExportacao =
-    QStringLiteral("INSERT INTO Exportacao(Id, DataReg, HoraReg) VALUES(NEXT VALUE FOR SQ_Exportacao_Id, "
-                   "CURRENT_DATE, CURRENT_TIME) RETURNING Id, DataReg, HoraReg");
-inline const QString kSQLNovaExportacaoPedido =
-    QStringLiteral("INSERT INTO ExportacaoPedido(Id, Exportacao_Id, Pedido_Id) SELECT NEXT VALUE FOR "
-                   "SQ_ExportacaoPedido_Id, :Exportacao_Id, Pedido.Id FROM Pedido WHERE Pedido.Confirmado = :Sim "
-                   "AND   NOT EXISTS(SELECT * FROM ExportacaoPedido   WHERE ExportacaoPedido.Pedido_Id = Pedido.Id)");
-inline const QString kSQLNovaExportacaoPessoa =
-    QStringLiteral("INSERT INTO ExportacaoPessoa(Id, Exportacao_Id, Pessoa_Id) SELECT NEXT VALUE FOR "
-                   "SQ_ExportacaoPessoa_Id, :Exportacao_Id, Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = :Nao   "
-                   "AND NOT EXISTS(SELECT * FROM ExportacaoPessoa     WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id)");
-// The batch's rows, taken until its transaction ends, so that none changes under the
-// file: another computer's change or reversal of one of them is refused while the
-// export runs, and finds it exported afterwards. Only the orders still confirmed and
-// the people still registered here are taken; the links to any other are removed.
-inline const QString kSQLTomarPedidos =
-    QStringLiteral("SELECT Pedido.Id FROM Pedido WHERE Pedido.Confirmado = :Sim AND EXISTS(SELECT 1 FROM "
-                   "ExportacaoPedido WHERE ExportacaoPedido.Pedido_Id = Pedido.Id AND "
-                   "ExportacaoPedido.Exportacao_Id = :Exportacao_Id) WITH LOCK");
-inline const QString kSQLTomarPessoas =
-    QStringLiteral("SELECT Pessoa.Id FROM Pessoa WHERE Pessoa.Importado = :Nao AND EXISTS(SELECT 1 FROM "
-                   "ExportacaoPessoa WHERE ExportacaoPessoa.Pessoa_Id = Pessoa.Id AND "
-                   "ExportacaoPessoa.Exportacao_Id = :Exportacao_Id) WITH LOCK");
-inline const QString kSQLSoltarPedidos =
-    QStringLiteral("DELETE FROM ExportacaoPedido WHERE ExportacaoPedido.Exportacao_Id = :Exportacao_Id AND NOT "
-                   "EXISTS(SELECT 1 FROM Pedido WHERE Pedido.Id = ExportacaoPedido.Pedido_Id AND Pedido.Confirmado = "
-                   ":Sim)");
-inline const QString kSQLSoltarPessoas =
-    QStringLiteral("DELETE FROM ExportacaoPessoa WHERE ExportacaoPessoa.Exportacao_Id = :Exportacao_Id AND NOT "
-                   "EXISTS(SELECT 1 FROM Pessoa WHERE Pessoa.Id = ExportacaoPessoa.Pessoa_Id AND Pessoa.Importado = "
-                   ":Nao)");
+// The batch in one request: its row, and a link to each order and customer that
+// waits. Each is taken by removing its row of the queue, which holds it until the
+// batch's transaction ends: another computer's reversal of that order meets the
+// removal and is refused; one made before is seen (the row is gone) and the order
+// stays out. A customer's row is taken as well, as the customer window's writes take
+// it, so that its change waits for the batch. Another computer changing one of them
+// right now makes the whole request fail, to be asked again. Gives the batch's Id, date
+// and time and the orders and customers linked.
+inline const QString kSQLNovaExportacao = QStringLiteral(
+    "EXECUTE BLOCK RETURNS (Id INTEGER, DataReg DATE, HoraReg TIME, Pedidos INTEGER, Pessoas INTEGER) AS "
+    "DECLARE VARIABLE Linha INTEGER; DECLARE VARIABLE Importado SMALLINT; "
+    "BEGIN "
+    "  INSERT INTO Exportacao (Id, DataReg, HoraReg) VALUES (NEXT VALUE FOR SQ_Exportacao_Id, CURRENT_DATE, "
+    "CURRENT_TIME) RETURNING Id, DataReg, HoraReg INTO :Id, :DataReg, :HoraReg; "
+    "  Pedidos = 0; "
+    "  FOR SELECT Pedido_Id FROM PedidoAExportar INTO :Linha DO "
+    "  BEGIN "
+    "    DELETE FROM PedidoAExportar WHERE Pedido_Id = :Linha; "
+    "    IF (ROW_COUNT = 1) THEN "
+    "    BEGIN "
+    "      INSERT INTO ExportacaoPedido (Id, Exportacao_Id, Pedido_Id) VALUES (NEXT VALUE FOR "
+    "SQ_ExportacaoPedido_Id, :Id, :Linha); "
+    "      Pedidos = Pedidos + 1; "
+    "    END "
+    "  END "
+    "  Pessoas = 0; "
+    "  FOR SELECT Pessoa_Id FROM PessoaAExportar INTO :Linha DO "
+    "  BEGIN "
+    "    DELETE FROM PessoaAExportar WHERE Pessoa_Id = :Linha; "
+    "    IF (ROW_COUNT = 1) THEN "
+    "    BEGIN "
+    "      Importado = NULL; "
+    "      SELECT Importado FROM Pessoa WHERE Id = :Linha WITH LOCK INTO :Importado; "
+    "      IF (Importado = 2) THEN "
+    "      BEGIN "
+    "        INSERT INTO ExportacaoPessoa (Id, Exportacao_Id, Pessoa_Id) VALUES (NEXT VALUE FOR "
+    "SQ_ExportacaoPessoa_Id, :Id, :Linha); "
+    "        Pessoas = Pessoas + 1; "
+    "      END "
+    "    END "
+    "  END "
+    "  SUSPEND; "
+    "END");
+// Read once the batch is committed: the rows the batch removed from the queues are
+// cleaned up by the export that removed them, not by whoever reads the queues next
+// (the next export's check would pay for a large batch).
+inline const QString kSQLRecolherFilas = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM PedidoAExportar) + (SELECT COUNT(*) FROM PessoaAExportar) FROM RDB$DATABASE");
 // A cloud batch whose upload failed: its links go with it.
 inline const QString kSQLApagarExportacao = QStringLiteral("DELETE FROM Exportacao WHERE Id = :Id");
 inline const QString kSQLDataHoraExportacao =

@@ -15,6 +15,10 @@ namespace {
 constexpr int kMargem = 15;
 constexpr int kEspacoBotao = 6;
 
+const QString kTextoTokenDeOutroComputador =
+    QStringLiteral("O token da empresa foi gravado em outro computador enquanto esta janela estava aberta e foi "
+                   "mantido.");
+
 } // namespace
 
 TFormConfigNuvemDlg::TFormConfigNuvemDlg(QWidget *parent)
@@ -38,7 +42,8 @@ TFormConfigNuvemDlg::TFormConfigNuvemDlg(QWidget *parent)
     resize(400, 200 + 55);
     FormCreate();
 
-    TConfigGlobal &config = ConfigGlobal();
+    // Another computer may have stored the token since this one read the settings.
+    TConfigGlobal &config = ConfigGlobalAtual();
     m_edtTokenEmpresa->setText(config.TokenEmpresa());
     m_edtTokenEmpresa->setReadOnly(!m_edtTokenEmpresa->text().isEmpty());  // a stored token stays
     m_edtTokenDispositivo->setText(TExWebServiceZelpar::PublicDeviceToken(config.TokenDispositivo()));
@@ -60,7 +65,14 @@ void TFormConfigNuvemDlg::FormCloseQuery()
     if (!TokenEmpresaValido(token))
         RaiseControlErrorFmt(m_edtTokenEmpresa, QStringLiteral("Valor inválido no campo '%1'."),
                              m_edtTokenEmpresa->LabelCaption());
-    ConfigGlobal().SetTokenEmpresa(token);
+    // A token another computer stored while the window was open stays: the field
+    // shows it, read-only, and the window stays open to be closed with it.
+    TConfigGlobal &config = ConfigGlobal();
+    if (!config.GravarTokenEmpresa(token)) {
+        m_edtTokenEmpresa->setText(config.TokenEmpresa());
+        m_edtTokenEmpresa->setReadOnly(true);
+        RaiseControlError(m_edtTokenEmpresa, kTextoTokenDeOutroComputador);
+    }
 }
 
 void TFormConfigNuvemDlg::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <deque>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -54,6 +57,9 @@ struct TcpRelay::TState
         bool Held = false;  // its answers are kept for good
         bool ServerSpokeLast = true;
         QByteArray ToClient, ToServer;
+        // The server's answers in ToClient by when they may go on; Ready bytes may.
+        std::deque<std::pair<std::chrono::steady_clock::time_point, qsizetype>> Due;
+        qsizetype Ready = 0;
     };
 
     mutable std::mutex Mutex;
@@ -64,6 +70,7 @@ struct TcpRelay::TState
     bool ResetPending = false;
     bool Stop = false;
     int Target = 0;
+    std::chrono::milliseconds Delay{0};
     QByteArray Passed;
     std::vector<TLink> Links;  // the relay's thread only
 };
@@ -140,6 +147,15 @@ void TcpRelay::HoldAnswers(bool hold)
     Wake();
 }
 
+void TcpRelay::SetDelay(std::chrono::milliseconds delay)
+{
+    {
+        const std::lock_guard lock(m_state->Mutex);
+        m_state->Delay = delay;
+    }
+    Wake();
+}
+
 void TcpRelay::HoldOpenConnectionsAnswers()
 {
     Order(&TState::HoldOpenPending);
@@ -195,6 +211,7 @@ void TcpRelay::Run()
         bool silent = false;
         bool holding = false;
         int target = 0;
+        std::chrono::milliseconds delay{0};
         {
             const std::lock_guard lock(s.Mutex);
             if (s.Stop)
@@ -215,22 +232,37 @@ void TcpRelay::Run()
             silent = s.Silent;
             holding = s.Holding;
             target = s.Target;
+            delay = s.Delay;
         }
         for (TState::TLink &link : links)
             link.Silent = link.Silent || silent;
+        // Answers whose time has come may go on; poll wakes for the next one.
+        const auto now = std::chrono::steady_clock::now();
+        int timeout = -1;
+        for (TState::TLink &link : links) {
+            while (!link.Due.empty() && link.Due.front().first <= now) {
+                link.Ready += link.Due.front().second;
+                link.Due.pop_front();
+            }
+            if (!link.Due.empty()) {
+                const auto wait =
+                    std::chrono::ceil<std::chrono::milliseconds>(link.Due.front().first - now).count();
+                timeout = timeout < 0 ? static_cast<int>(wait) : std::min(timeout, static_cast<int>(wait));
+            }
+        }
 
         std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (const TState::TLink &link : links) {
             const bool readClient = link.Silent || link.ToServer.size() < kHeldBytes;
             const bool readServer = link.Silent || link.ToClient.size() < kHeldBytes;
             fds.push_back({link.Client, static_cast<short>((readClient ? POLLIN : 0) |
-                                                           (!link.Silent && !holding && !link.Held && !link.ToClient.isEmpty() ? POLLOUT : 0)),
+                                                           (!link.Silent && !holding && !link.Held && link.Ready > 0 ? POLLOUT : 0)),
                            0});
             fds.push_back({link.Server, static_cast<short>((readServer ? POLLIN : 0) |
                                                            (!link.Silent && !link.ToServer.isEmpty() ? POLLOUT : 0)),
                            0});
         }
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR)
+        if (poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN)
             while (read(m_wake[0], buffer, sizeof(buffer)) > 0) {
@@ -296,10 +328,14 @@ void TcpRelay::Run()
             }
             return true;
         };
-        const auto flush = [](int to, QByteArray &queue) {
-            const ssize_t sent = write(to, queue.constData(), static_cast<size_t>(queue.size()));
-            if (sent > 0)
+        const auto flush = [](int to, QByteArray &queue, qsizetype *ready = nullptr) {
+            const qsizetype size = ready ? *ready : queue.size();
+            const ssize_t sent = write(to, queue.constData(), static_cast<size_t>(size));
+            if (sent > 0) {
                 queue.remove(0, sent);
+                if (ready)
+                    *ready -= sent;
+            }
             return sent >= 0 || errno == EAGAIN || errno == EINTR;
         };
         std::vector<TState::TLink> kept;
@@ -317,11 +353,17 @@ void TcpRelay::Run()
             if (v.revents & (POLLIN | POLLHUP | POLLERR)) {
                 const qsizetype before = link.ToClient.size();
                 serverOpen = pump(link.Server, link.ToClient, link.Silent);
-                if (link.ToClient.size() > before)
+                if (link.ToClient.size() > before) {
                     link.ServerSpokeLast = true;
+                    const qsizetype added = link.ToClient.size() - before;
+                    if (delay.count() > 0)
+                        link.Due.emplace_back(std::chrono::steady_clock::now() + delay, added);
+                    else
+                        link.Ready += added;
+                }
             }
             if (clientOpen && serverOpen && !link.Silent && !holding && !link.Held && (c.revents & POLLOUT))
-                clientOpen = flush(link.Client, link.ToClient);
+                clientOpen = flush(link.Client, link.ToClient, &link.Ready);
             if (clientOpen && serverOpen && !link.Silent && (v.revents & POLLOUT))
                 serverOpen = flush(link.Server, link.ToServer);
             if (link.Silent) {

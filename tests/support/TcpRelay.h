@@ -43,6 +43,9 @@ public:
     // Keeps the server's answers on the connections open now, for as long as they last,
     // as an answer lost on its way; connections made afterwards are relayed as usual.
     void HoldOpenConnectionsAnswers();
+    // Every answer of the server reaches its client Delay after it came, as over a slow
+    // network (0, the default: at once).
+    void SetDelay(std::chrono::milliseconds delay);
     // Resets every open connection at both ends; new ones are relayed.
     void ResetConnections();
     // While set, every new connection is accepted and closed at once, never reaching

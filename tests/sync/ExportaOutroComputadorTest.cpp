@@ -4,6 +4,7 @@
 // of the log and says, when it lasts, what may hold it.
 #include "ExDatabaseLaz.h"
 #include "ExDialogs.h"
+#include "ExInternet.h"
 #include "ExIntercambio.h"
 #include "ExXMLDoc.h"
 #include "ExXMLNode.h"
@@ -12,6 +13,7 @@
 #include "uDM.h"
 #include "uExporta.h"
 #include "uExportaArquivo.h"
+#include "uGanchos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +28,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kExportado = QStringLiteral("Registro exportado não pode ser alterado ou excluído.");
+const QString kNadaParaExportar = QStringLiteral("Não existem dados para exportar.");
+// What Database.log says of a request the server refused because another connection
+// holds its row.
+const QString kRegistroEmUso = QStringLiteral("Registro em uso por outra conexão");
 const QString kOutraExportacao =
     QStringLiteral("Outra exportação está em andamento neste banco de dados.\rAguardando o seu término...");
 const QString kEsperaLonga = QStringLiteral(
@@ -139,6 +145,76 @@ TEST_F(ExportaOutroComputador, ASaveOrAReversalOfARowInTheBatchWhileItIsExported
 
     EXPECT_EQ(Mostrado([&] { SalvarNomeUsual(*outro.Database(), 1001, QStringLiteral("NOVO")); }), kExportado);
     EXPECT_EQ(Mostrado([&] { outro.EstornarPedido(1); }), kExportado);
+
+    // The refusals the other computer was told are in the log as what they are, not as
+    // failed requests.
+    const QString log = m_dir.ReadFile(QStringLiteral("Database.log"));
+    EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("falhou")), 0) << log.toStdString();
+    EXPECT_EQ(LinhasDoLog(m_dir, kRegistroEmUso), 2) << log.toStdString();
+    EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("\"UPDATE Pedido SET Confirmado ...\"")), 1) << log.toStdString();
+    EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("\"UPDATE Pessoa SET NomeUsual ...\"")), 1) << log.toStdString();
+}
+
+// The only order that waits is being reversed on the other computer as the export
+// starts: the export waits for it, the reversal is saved, and the export ends as one
+// that finds nothing from the start: told so, no file, no batch, nothing uploaded.
+TEST_F(ExportaOutroComputador, AnExportWhoseOnlyOrderIsReversedMeanwhileEndsWithNothingToExport)
+{
+    Exec("UPDATE Pessoa SET Importado = 1 WHERE Id = 1001");  // the order alone waits
+    NuvemDoServidor nuvem(m_dir, server.Instalacao(Banco()));
+    for (const bool naNuvem : {false, true}) {
+        SCOPED_TRACE(naNuvem ? "to the cloud" : "to a folder");
+        if (naNuvem)
+            DM->ConfirmarPedido(1);
+        const auto outro = server.NewConnection(Banco());
+        outro->Open();
+        outro->BeginTrans();
+        Exec(*outro, "UPDATE Pedido SET Confirmado = 2 WHERE Id = 1 AND Confirmado = 1");
+        QTimer salvar;  // the other computer saves its reversal a while after the export began
+        salvar.setSingleShot(true);
+        QObject::connect(&salvar, &QTimer::timeout, [&] { outro->CommitTrans(); });
+        salvar.start(600);
+        QTemporaryDir pasta;
+        const QStringList mostrado = naNuvem ? NuvemDoServidor::Exportar() : ExportarPara(pasta.path());
+        salvar.stop();
+        if (outro->InTransaction())
+            outro->CommitTrans();
+
+        EXPECT_EQ(mostrado, QStringList{kNadaParaExportar});
+        EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Exportacao").AsInteger(), 0);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ExportacaoPedido").AsInteger(), 0);
+        EXPECT_EQ(nuvem.Envios(), 0);
+        EXPECT_FALSE(DM->PedidoConfirmado(1));
+        EXPECT_EQ(LinhasDoLog(m_dir, QStringLiteral("Exportação aguardando")), naNuvem ? 2 : 1);
+    }
+}
+
+// The program's update check is due the moment an export starts: it waits for the
+// export's end and runs once, never inside the export (where it may offer the update
+// and end the program in the middle of the export's transaction).
+TEST_F(ExportaOutroComputador, ATimersCheckDueAsTheExportStartsRunsOnceItHasEnded)
+{
+    const SeamOverride<TExReachabilityFunc, ExSetReachabilitySeam> online([] { return true; });
+    bool exportando = false;
+    QList<bool> duranteExportacao;
+    const auto anterior = std::exchange(Ganchos().VerificarAtualizacao, [&](bool) {
+        duranteExportacao << (exportando || DM->Database()->InTransaction());
+    });
+    DM->TimerAtualizacao()->start(0);
+    exportando = true;
+    QTemporaryDir pasta;
+    const QStringList mostrado = ExportarPara(pasta.path());
+    exportando = false;
+    QElapsedTimer esperado;
+    esperado.start();
+    while (duranteExportacao.isEmpty() && esperado.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    DM->TimerAtualizacao()->stop();
+    Ganchos().VerificarAtualizacao = anterior;
+
+    EXPECT_EQ(mostrado, QStringList{Concluida()});
+    EXPECT_EQ(duranteExportacao, QList<bool>{false}) << "true: the check ran in the middle of the export";
 }
 
 // The other computer is writing the customer when the export starts: the export waits

@@ -1,6 +1,7 @@
 #include "ServidorFixture.h"
 
 #include "ExApplication.h"
+#include "ExCurl.h"
 #include "ExDatabaseLaz.h"
 #include "ExInstalacao.h"
 #include "ExGuard.h"
@@ -185,4 +186,50 @@ void Servidor::FecharEmbarcado()
     LiberarConfigGlobal();
     delete DM;
     DM = nullptr;
+}
+
+NuvemDoServidor::NuvemDoServidor(const TestProgramDir &dir, const QByteArray &instalacao)
+{
+    ExSetTrustedCAFile(TestHttpServer::CAFile());
+    WriteInstalacao(dir, instalacao + "URLWebServiceZelpar=" +
+                             m_server.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
+    ConfigGlobal().SetTokenDispositivo(QStringLiteral("privado"));
+    ConfigGlobal().SetReg(QStringLiteral("RegCPF_CNPJ"), QStringLiteral("11.222.333/0001-81"));
+    m_server.SetHandler([this](const TestHttpRequest &request) {
+        QMutexLocker lock(&m_mutex);
+        ++m_envios;
+        m_ultimo = request.Body;
+        if (AoEnviar)
+            AoEnviar(m_envios);
+        return TestHttpResponse{200, {}, "ok"};
+    });
+}
+
+NuvemDoServidor::~NuvemDoServidor()
+{
+    m_server.SetHandler(nullptr);
+    ExSetTrustedCAFile(QString());
+}
+
+int NuvemDoServidor::Envios()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_envios;
+}
+
+QByteArray NuvemDoServidor::UltimoEnvio()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_ultimo;
+}
+
+QStringList NuvemDoServidor::Exportar()
+{
+    MessageBoxRecorder boxes;
+    const TErro erro;
+    ExGuard([] { TExporta().ExportarNuvem(); });
+    QStringList textos;
+    for (const TExMessageBoxRequest &r : boxes.Requests())
+        textos << r.Text;
+    return textos;
 }

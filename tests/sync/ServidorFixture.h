@@ -5,8 +5,10 @@
 
 #include "DataModuleFixture.h"
 #include "PrivateFirebird.h"
+#include "TestHttpServer.h"
 #include "TestProgramDir.h"
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -60,4 +62,26 @@ protected:
 
     PrivateFirebird server;
     int m_arquivos = 0;
+};
+
+// The cloud service on a local TLS server beside the server's database: counts the
+// uploads, keeps the last one's body, runs AoEnviar on each as it arrives.
+class NuvemDoServidor
+{
+public:
+    // Writes the program folder's installation file: Instalacao and the service's address.
+    NuvemDoServidor(const TestProgramDir &dir, const QByteArray &instalacao);
+    ~NuvemDoServidor();
+    int Envios();
+    QByteArray UltimoEnvio();
+    // Exports to the cloud; what is shown.
+    static QStringList Exportar();
+
+    std::function<void(int envio)> AoEnviar;
+
+private:
+    TestHttpServer m_server{TestHttpServer::Tls};
+    QMutex m_mutex;
+    int m_envios = 0;
+    QByteArray m_ultimo;
 };

@@ -289,56 +289,6 @@ TEST_F(ServidorRede, ABatchWhoseCommitAnswerIsLostHasItsFileExactlyWhenItIsCommi
 
 namespace {
 
-// The cloud service on a local TLS server beside the server's database: counts the
-// uploads, runs AoEnviar on each as it arrives.
-class NuvemDoServidor
-{
-public:
-    NuvemDoServidor(const TestProgramDir &dir, const QByteArray &instalacao)
-    {
-        ExSetTrustedCAFile(TestHttpServer::CAFile());
-        WriteInstalacao(dir, instalacao + "URLWebServiceZelpar=" +
-                                 m_server.Url(QStringLiteral("/webservice/zelpar/")).toUtf8() + "\n");
-        ConfigGlobal().SetTokenDispositivo(QStringLiteral("privado"));
-        ConfigGlobal().SetReg(QStringLiteral("RegCPF_CNPJ"), QStringLiteral("11.222.333/0001-81"));
-        m_server.SetHandler([this](const TestHttpRequest &) {
-            QMutexLocker lock(&m_mutex);
-            ++m_envios;
-            if (AoEnviar)
-                AoEnviar(m_envios);
-            return TestHttpResponse{200, {}, "ok"};
-        });
-    }
-    ~NuvemDoServidor()
-    {
-        m_server.SetHandler(nullptr);
-        ExSetTrustedCAFile(QString());
-    }
-    int Envios()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_envios;
-    }
-    // Exports to the cloud; what is shown.
-    static QStringList Exportar()
-    {
-        MessageBoxRecorder boxes;
-        const TErro erro;
-        ExGuard([] { TExporta().ExportarNuvem(); });
-        QStringList textos;
-        for (const TExMessageBoxRequest &r : boxes.Requests())
-            textos << r.Text;
-        return textos;
-    }
-
-    std::function<void(int envio)> AoEnviar;
-
-private:
-    TestHttpServer m_server{TestHttpServer::Tls};
-    QMutex m_mutex;
-    int m_envios = 0;
-};
-
 const QString kEnvioConcluido = MsgDlgText(QStringLiteral("Operação concluída com sucesso."));
 const QString kNadaParaEnviar = MsgDlgText(QStringLiteral("Não existem dados para exportar."));
 

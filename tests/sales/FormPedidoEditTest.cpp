@@ -1120,6 +1120,78 @@ TEST_F(FormPedidoEdit, AWarningThatShowsWhileATypistTypesOnWaitsForItsReaderAndE
     EXPECT_EQ(ItensComPreco(pedido), salvos.join(QLatin1Char(',')));
 }
 
+// A scan is taken whole: a barcode longer than the code cell is never cut to the
+// cell's ten characters, which could name another product (the glue, for the
+// screwdriver's barcode): the box names everything scanned, nothing is added, and the
+// scan stays selected to be scanned or typed over. A code that fits is added.
+TEST_F(FormPedidoEdit, AScanLongerThanTheCodeCellIsRefusedWholeAndNeverNamesTheProductOfItsPrefix)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso, *Scan, *Caixa, *Itens, *Editor;
+    } casos[] = {
+        {"a barcode whose first ten digits are a product's code", "7898907866668\n",
+         "Produto não encontrado: 7898907866668.", "", "7898907866668"},
+        {"a barcode no product's code begins", "7891234567890\n", "Produto não encontrado: 7891234567890.", "",
+         "7891234567890"},
+        {"a code of the cell's length", "7898907866\n", "", "7898907866:1.0000", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            TDigitacao d;
+            d.Digitar(f, QString::fromLatin1(c.Scan), Typist::ptScanner);
+            EXPECT_EQ(Mensagens(d.Caixas), *c.Caixa ? QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))} : QStringList());
+            EXPECT_EQ(d.Bipes.Beeps(), 0) << "no digit of the scan refused one by one";
+            EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
+            EXPECT_EQ(EditorTodoSelecionado(f), *c.Editor != 0);
+        });
+        EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
+    }
+}
+
+// A scanner's burst ending in Enter is a code, never a quantity, a price or a discount a
+// person typed: scanned into one of those cells it is refused with one beep and a box
+// that says so, the cell keeps its value (selected, to be typed over), and the row is
+// not saved until the person types the value.
+TEST_F(FormPedidoEdit, AScanIntoAQuantityPriceOrDiscountCellIsRefusedAndTheCellKeepsItsValue)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso;
+        int Tabs;
+        const char *Campo, *Rotulo, *Valor, *Digitado, *Salvo;
+    } casos[] = {
+        {"the quantity", 0, "Qtd", "Quantidade", "1", "3", "1005:3.0000:15.0000"},
+        {"the price", 1, "PrecoVenda", "Preço venda", "15", "14", "1005:1.0000:14.0000"},
+        {"the discount", 2, "PercDescto", "Desconto", "0", "10", "1005:1.0000:15.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            Digitar(QStringLiteral("1005"));
+            for (int i = 0; i <= c.Tabs; ++i)
+                Tecla(Qt::Key_Tab);
+            ASSERT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            TDigitacao d;
+            d.Digitar(f, QStringLiteral("1007\n"), Typist::ptScanner);
+            EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText(QStringLiteral(
+                                               "Foi lido o código 1007 no campo '%1', onde se digita um número.")
+                                                                       .arg(QString::fromUtf8(c.Rotulo)))});
+            EXPECT_EQ(d.Bipes.Beeps(), 1);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            EXPECT_EQ(TextoDoEditor(f), QString::fromUtf8(c.Valor)) << "the cell keeps its value";
+            EXPECT_TRUE(EditorTodoSelecionado(f));
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert) << "nothing saved";
+            Digitar(QString::fromLatin1(c.Digitado));
+            Tecla(Qt::Key_Return);
+        });
+        EXPECT_EQ(ItensComPreco(pedido), QString::fromLatin1(c.Salvo));
+    }
+}
+
 // A run of scans with a code not found, with or without a product's warning earlier in
 // it: the refusal behaves the same after the warning as without it. The scans after
 // the code not found are dropped with one beep of their own, the code stays selected,

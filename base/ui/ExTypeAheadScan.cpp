@@ -2,9 +2,10 @@
 // key with the moment it was typed, which stays the same however late the program takes
 // it. A barcode scanner types a code and its Enter faster than anyone types: a run of at
 // least three characters and what ends them, each under 40 ms after the one before, is
-// a scan. A key held down repeats as fast, but is no scan. The program's own clock is
-// put on the keys' clock by the shortest delay seen between a key's stamp and its coming,
-// so that a moment the program saw (a box showing) is compared with the keys' stamps.
+// a scan. A key held down repeats as fast, but is no scan: its repeats come after a
+// pause. The program's own clock is put on the keys' clock by the shortest delay seen
+// between an input's stamp and its coming, so that a moment the program saw (a box
+// showing) is compared with the keys' stamps.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -32,6 +33,7 @@ struct TTypedKey
     bool Char = false;   // a character typed (without Ctrl or Alt)
     bool Repeat = false;
     qint64 Gap = -1;     // ms after the key before (-1: none)
+    bool Burst = false;  // under a person's gap after the key before
     int Run = 0;         // characters in a burst ending with it, itself included
 };
 
@@ -113,8 +115,11 @@ void ExTypeAhead::NoteTyping(const QKeyEvent &key)
         if (StampsApart(typed.Stamp, before.Stamp) < 0)
             return;  // older than the last one: one given again
         typed.Gap = StampsApart(typed.Stamp, before.Stamp);
-        const bool burst = typed.Gap < kBurstGap && !typed.Repeat && before.Char;
-        if (burst && (typed.Char || IsEnterKey(typed.Key)))
+        // X11 takes a key pressed again within the millisecond it was released for a key
+        // held down: a scanner's repeated digit. One that goes on a run of characters is
+        // the scan's; a key held down repeats after a pause, never within a run.
+        typed.Burst = typed.Gap < kBurstGap && (!typed.Repeat || (before.Char && before.Run >= 2));
+        if (typed.Burst && before.Char && (typed.Char || IsEnterKey(typed.Key)))
             typed.Run = before.Run + 1;
     }
     if (typed.Run == 0)
@@ -147,13 +152,13 @@ qint64 ExTypeAhead::SinceLastTyped()
 bool ExTypeAhead::LastInBurst()
 {
     const auto &keys = KeysTyped().Keys;
-    return !keys.empty() && !keys.back().Repeat && keys.back().Gap >= 0 && keys.back().Gap < kBurstGap;
+    return !keys.empty() && keys.back().Burst;
 }
 
 bool ExTypeAhead::InBurst(const QKeyEvent &key)
 {
     const TTypedKey *typed = TypedKeyOf(key);
-    return typed && !typed->Repeat && typed->Gap >= 0 && typed->Gap < kBurstGap;
+    return typed && typed->Burst;
 }
 
 qint64 ExTypeAhead::QuietBefore(const QKeyEvent &key, qint64 since)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -91,6 +92,7 @@ private:
         QEvent::Type Type;
         int Key;
         QString Text;
+        bool Repeat = false;
     };
 
     qint64 Gap(TPace pace)
@@ -114,8 +116,17 @@ private:
             key = Qt::Key_Return;
             text = QStringLiteral("\r");
         }
+        // The same key is released before it is pressed again.
+        for (TEvent &e : m_releases)
+            if (e.Key == key && e.At >= m_at)
+                e.At = m_at - 1;
+        std::stable_sort(m_releases.begin(), m_releases.end(),
+                         [](const TEvent &a, const TEvent &b) { return a.At < b.At; });
         Flush(m_at);
-        Send({m_at, QEvent::KeyPress, key, text});
+        // A scanner types a digit again within the millisecond it released it: as X11
+        // reports a key held down, the window system marks the press a repeat.
+        Send({m_at, QEvent::KeyPress, key, text, pace == ptScanner && key == m_lastKey});
+        m_lastKey = key;
         m_releases.push_back({m_at + (pace == ptScanner ? 0 : kHold), QEvent::KeyRelease, key, text});
         if (pace == ptScanner)
             Flush(m_at);
@@ -137,7 +148,7 @@ private:
         if (e.Type == QEvent::KeyPress)
             ++m_presses;
         Interface::handleKeyEvent<Interface::AsynchronousDelivery>(m_window, ulong(m_stamp0 + e.At), e.Type, e.Key,
-                                                                   Qt::NoModifier, e.Text);
+                                                                   Qt::NoModifier, e.Text, e.Repeat);
     }
 
     QWindow *m_window;  // none: the one that has the focus
@@ -149,6 +160,7 @@ private:
     qint64 m_at = 0;  // ms after the start: when the next event goes
     bool m_typed = false;
     bool m_paused = false;
+    int m_lastKey = 0;
     std::vector<TEvent> m_releases;
     std::mt19937 m_random{68};
 };

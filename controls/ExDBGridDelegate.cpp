@@ -6,6 +6,7 @@
 #include "ExDBGridModel.h"
 #include "ExFocusError.h"
 #include "ExGuard.h"
+#include "ExScannedInput.h"
 #include "ExTypeAhead.h"
 #include "ExValidChars.h"
 
@@ -128,6 +129,7 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         const TField *field = grid->Model() ? grid->Model()->ColumnField(column) : nullptr;
         return field ? field->ValidChars() : QString();
     });
+    ExTakeScansWhole(line);
     if (line != editor)
         line->installEventFilter(const_cast<TExDBGridDelegate *>(this));
     m_grid->EditorCreated(editor, index);
@@ -298,6 +300,8 @@ bool TExDBGridDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress && editor) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (ExRefuseScannedNumber(LineOf(editor), m_grid->SelectedField(), *static_cast<QKeyEvent *>(event)))
+                return true;
             QueueEnterCommit(editor);
             return false;
         }

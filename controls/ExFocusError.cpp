@@ -1,11 +1,13 @@
 #include "ExFocusError.h"
 
 #include "ExGuard.h"
+#include "ExTypeAhead.h"
 
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <memory>
 
 bool ExFocusOutValidates(Qt::FocusReason reason)
 {
@@ -14,9 +16,12 @@ bool ExFocusOutValidates(Qt::FocusReason reason)
 
 void ExReportAfterFocusChange(QWidget *control, std::exception_ptr error)
 {
+    // The keys typed after the key that left the control were typed before the refusal
+    // was read: they wait for it (and its box drops them), never reaching the next field.
+    auto refusing = std::make_shared<TExTypeAheadBusy>(control);
     QMetaObject::invokeMethod(
         control,
-        [control, error] {
+        [control, error, refusing] {
             if (control->isEnabled() && control->isVisible())
                 control->setFocus(Qt::OtherFocusReason);
             if (auto *edit = qobject_cast<QLineEdit *>(control))

@@ -11,5 +11,6 @@ class QWidget;
 bool ExFocusOutValidates(Qt::FocusReason reason);
 
 // Shows Error once the current focus change is over, with the focus given back to
-// Control and its text selected.
+// Control and its text selected; the keys and clicks given to its window meanwhile wait
+// for it.
 void ExReportAfterFocusChange(QWidget *control, std::exception_ptr error);

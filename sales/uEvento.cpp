@@ -22,6 +22,7 @@
 #include "uValidacao.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QWidget>
@@ -294,8 +295,12 @@ void TEvento::CEPSetTextPesquisa(TDataSet *dataSet, const QString &text, const Q
         return;
     const QPointer<QWidget> ativo = QApplication::focusWidget();
     const auto devolverFoco = qScopeGuard([&ativo] {
-        if (ativo)
-            ativo->setFocus();
+        if (!ativo)
+            return;
+        ativo->setFocus();
+        // As the Tab gave it: what is typed there replaces what the lookup brought.
+        if (auto *linha = qobject_cast<QLineEdit *>(ativo.data()))
+            linha->selectAll();
     });
     try {
         TExWebServiceCEP ws;

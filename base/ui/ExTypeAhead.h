@@ -12,21 +12,23 @@ class QWindow;
 
 // Keys and clicks that the user gives ahead of what the program shows: a fast typist,
 // or a barcode scanner that types a whole code and its Enter in a few milliseconds.
-// - While a call waits (TExCallWait), while a box comes up or shows, and while a
-//   control writes what was typed in it (TExTypeAheadBusy), the keys and clicks the
-//   window system hands over are held for the window they were given in, in the order
-//   given: nothing the user does runs in the middle of that work.
-// - A box shows once the typing in progress has paused (a burst of keys, as a scanner
-//   sends them, is never cut), and takes only what is given to it once shown; what was
-//   typed before goes to the window it was typed in, unless the box refuses (an
-//   error): keys typed before a refusal was read are no correction of it, and are
-//   dropped with one beep.
-// - A burst given to a shown box (a scan) never answers it: a beep, and the burst goes
-//   on to the box's window after the box (or is dropped after an error).
+// - While a call waits (TExCallWait), while a box comes up or shows, while a control
+//   writes what was typed in it or tells its refusal (TExTypeAheadBusy), the keys and
+//   clicks the window system hands over are held for the window they were given in, in
+//   the order given: nothing the user does runs in the middle of that work.
+// - A box is answered only by what the user did after seeing it: a key typed once the
+//   box has been on screen for half a second with no key typed meanwhile, by the keys'
+//   own times, never a key of a scan. The keys that continue the typing under way, or
+//   come in the box's first moment, were typed ahead of it: after an error they are
+//   dropped with one beep (keys typed before a refusal was read are no correction of
+//   it), after a warning, an information box or a question they go on to their window
+//   once the box is answered. A box shows once the typing has paused (a scan is never
+//   cut), and waits for its reader however long the keys keep coming.
 // - Held input goes back to the window system's queue for its window once that window
-//   can take it again (shown, not under a modal window that came meanwhile), ahead of
-//   whatever is given later; what was given to a window that has closed since is
-//   dropped. A click goes back as the click it was (a double-click only if it was one).
+//   can take it again (shown, not under a modal window that came meanwhile, not under a
+//   wait window), ahead of whatever is given later; what was given to a window that has
+//   closed since is dropped. A click goes back as the click it was.
+// - The keys given to a wait window, which takes none, are the window's it covers.
 // - The user's close of a window (Alt+F4, its title bar's button) waits in its place
 //   among what is held for the window: what was given before it goes on first, what
 //   was given after it goes with the window.
@@ -47,11 +49,17 @@ int HeldCount();
 // event loop.
 void WaitsEnded();
 
+// Whether the key is the Enter of a scan: it and the characters before it came faster
+// than anyone types.
+bool EndsScan(const QKeyEvent &key);
+// Whether the key is a character of a scan, among the fourth or later of them.
+bool InScan(const QKeyEvent &key);
+
 } // namespace ExTypeAhead
 
 // While one lives, a box comes up or shows (ExShowMessageBox holds one for every
-// message): the keys and clicks given meanwhile are held for their windows, but for
-// those given to the box itself once shown.
+// message): the keys and clicks given meanwhile are held for their windows, and only
+// the reader's answer reaches the box once it shows.
 class TExTypeAheadBox
 {
 public:
@@ -61,14 +69,15 @@ public:
     TExTypeAheadBox &operator=(const TExTypeAheadBox &) = delete;
 
     // Lets the events come (the keys held) until no key has been typed for a moment,
-    // so that the box shows after the keys typed ahead of it; at most a few seconds.
+    // so that the box shows after the keys typed ahead of it; at most a few seconds,
+    // but never in the middle of a scan.
     void WaitForTypingPause();
-    // The box's own window, shown now, takes what is given to it.
+    // The box's own window, about to show.
     static void Shown(QWidget *box);
     // Whether input given to Window goes on while this box comes up or shows: given to
     // the box itself, or to a modal window opened since (which must be answered first).
     bool TakesInput(const QWindow *window) const;
-    // Whether the box's own window, shown, is Window.
+    // Whether the box's own window is Window.
     bool Shows(const QWindow *window) const;
 
     // The box refuses what was done (an error): the keys and clicks typed ahead of it
@@ -78,19 +87,52 @@ public:
     void Refuse();
     // Whether input of Type given to Window is dropped by a refusal (beeps once).
     bool DropsInput(const QWindow *window, QEvent::Type type);
-    // Input held for the box's window, to go on there once the box has gone.
-    void KeepForAfter(std::function<void(QWindow *)> queue, QEvent::Type type);
+
+    // What the box does with a key given to its window once shown; false when the key
+    // goes on to it now (ExTypeAheadBox.cpp).
+    bool Given(const QKeyEvent &key);
+    // Whether a click given to its window at Stamp came before the box could be read:
+    // it is dropped, with the box's one beep.
+    bool DropsUnreadClick(ulong stamp);
+    // Its window has been shown or exposed now.
+    void NoteShown(bool exposed);
 
 private:
+    // Input that came on the shown box and was typed ahead of it (one beep tells it did
+    // not reach the box): after an error dropped, else held for the box's window.
+    void TypedAhead(std::function<void(QWindow *)> again, QEvent::Type type);
+    // It showed, and has been answered.
+    bool Gone() const;
+    void Beep();
+    // The key that may be the reader's answer waits a moment, to be told from a scan.
+    void Decide(int turn);
+    void HandPending();
+
+    struct TPending
+    {
+        QEvent::Type Type;
+        int Key;
+        ulong Stamp;
+        std::function<void(QWindow *)> Now;    // handed to the box
+        std::function<void(QWindow *)> Again;  // typed ahead of it
+    };
+
     QList<QPointer<QWidget>> m_boxes;
     QPointer<QWindow> m_modal;   // the modal window when it began
     QPointer<QWindow> m_window;  // the window it came up over, where the keys went
     bool m_refuses = false;
     bool m_beeped = false;
+    qint64 m_shownAt = -1;       // on the program's clock; -1: not shown yet
+    bool m_exposed = false;
+    bool m_answering = false;    // the reader's key has come: the person's keys go to it
+    QList<int> m_pressedOnBox;   // keys pressed on it, whose releases go with them
+    QList<TPending> m_pending;   // a key that may be the reader's, and its release
+    int m_turn = 0;
 };
 
 // While one lives, the control writes what was typed in it (a grid cell's text going to
-// its field): keys and clicks for its window wait until it has ended.
+// its field) or is about to tell its refusal: keys and clicks for its window wait until
+// it has ended.
 class TExTypeAheadBusy
 {
 public:
@@ -115,4 +157,30 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+};
+
+// While one lives, Cover (a wait window, which takes no keys) covers the window the
+// keys were typed in when it came: the keys the window system gives to Cover, as long as
+// Cover exists, are that window's, and wait until it can take them again.
+class TExTypeAheadCover
+{
+public:
+    explicit TExTypeAheadCover(QWidget *cover);
+    ~TExTypeAheadCover();
+    TExTypeAheadCover(const TExTypeAheadCover &) = delete;
+    TExTypeAheadCover &operator=(const TExTypeAheadCover &) = delete;
+
+private:
+    QPointer<QWidget> m_cover;
+};
+
+// While one lives, the program tells a refusal of what was just typed, for which it has
+// beeped once already: the error box that tells it beeps no more.
+class TExTypeAheadRefusal
+{
+public:
+    TExTypeAheadRefusal();
+    ~TExTypeAheadRefusal();
+    TExTypeAheadRefusal(const TExTypeAheadRefusal &) = delete;
+    TExTypeAheadRefusal &operator=(const TExTypeAheadRefusal &) = delete;
 };

@@ -3,6 +3,7 @@
 #include "ExBusy.h"
 #include "ExCallWait.h"
 #include "ExDialogs.h"
+#include "ExTypeAhead.h"
 #include "ExVCLUtil.h"
 
 #include <QApplication>
@@ -42,31 +43,40 @@ class TExWaitForm : public QDialog
 {
 public:
     explicit TExWaitForm(TExWaitDlg &owner)
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(owner)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_owner(&owner)
     {
         setWindowTitle(QStringLiteral("Aguarde..."));
+    }
+    // Its wait has ended: the window, closed, goes once the events given to it meanwhile
+    // have been taken (the keys typed while it showed are the covered window's).
+    void Release()
+    {
+        m_owner = nullptr;
+        deleteLater();
     }
 
 protected:
     void showEvent(QShowEvent *event) override
     {
         QDialog::showEvent(event);
-        m_owner.FormShown();
+        if (m_owner)
+            m_owner->FormShown();
     }
     void closeEvent(QCloseEvent *event) override
     {
-        if (result() != QDialog::Accepted && result() != kCanceledResult) {
+        if (m_owner && result() != QDialog::Accepted && result() != kCanceledResult) {
             event->ignore();
             return;
         }
         event->accept();  // not QDialog::closeEvent, which would reject()
-        m_owner.FormClosed(result() == kCanceledResult);
+        if (m_owner)
+            m_owner->FormClosed(result() == kCanceledResult);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
         if (event->key() == Qt::Key_Escape) {
-            if (m_owner.m_cancelVisible)
-                m_owner.CancelClick();
+            if (m_owner && m_owner->m_cancelVisible)
+                m_owner->CancelClick();
             return;
         }
         QDialog::keyPressEvent(event);
@@ -74,7 +84,7 @@ protected:
     void reject() override {}  // only Cancel ends the wait
 
 private:
-    TExWaitDlg &m_owner;
+    TExWaitDlg *m_owner;
 };
 
 TExWaitDlg::TExWaitDlg(QObject *owner)
@@ -97,6 +107,7 @@ TExWaitDlg::~TExWaitDlg()
 {
     std::erase(LiveWaits(), this);
     Hide();
+    m_form.release()->Release();
 }
 
 bool TExWaitDlg::AnyShowing()
@@ -110,6 +121,7 @@ void TExWaitDlg::Suspend()
         return;
     m_suspended = true;
     m_form->hide();  // no close event: the work goes on
+    m_cover.reset();
     for (const QPointer<QWidget> &w : std::as_const(m_disabled))
         if (w)
             w->setEnabled(true);
@@ -165,6 +177,9 @@ void TExWaitDlg::Show()
         return;
     MarkBusy();
     if (!m_form->isVisible()) {
+        // The window takes no keys: those typed while it shows are the covered window's.
+        if (!m_cancelVisible)
+            m_cover = std::make_unique<TExTypeAheadCover>(m_form.get());
         m_form->setResult(0);
         m_form->show();
     }
@@ -188,8 +203,15 @@ void TExWaitDlg::ShowMsg(const QString &text)
 void TExWaitDlg::Hide()
 {
     m_suspended = false;
+    // The keys typed while it showed, given to it, are taken for the window it covered
+    // before it goes.
+    if (m_cover && m_form->isVisible()) {
+        TExCallWait taking;
+        taking.AnswerEvents();
+    }
     m_form->setResult(QDialog::Accepted);
     m_form->close();
+    m_cover.reset();
     m_busy.reset();
     if (m_cursorSet) {
         QApplication::restoreOverrideCursor();
@@ -223,6 +245,8 @@ void TExWaitDlg::SetCancelButton(bool v)
         return;
     m_cancelVisible = v;
     m_cancel->setVisible(v);
+    if (v)
+        m_cover.reset();  // its Cancel and Esc answer
     Layout();
 }
 

@@ -85,6 +85,7 @@ private:
     bool m_cancelVisible = false;
     int m_width = 0;
     std::unique_ptr<class TExBusyGuard> m_busy;
+    std::unique_ptr<class TExTypeAheadCover> m_cover;
 };
 
 // While it lives (ExShowMessageBox holds one for every message), every wait window is

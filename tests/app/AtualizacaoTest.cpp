@@ -11,6 +11,7 @@
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
 #include "TestProgramDir.h"
+#include "Typist.h"
 #include "uAtualizacao.h"
 #include "uConfigLocal.h"
 
@@ -19,6 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,6 +168,42 @@ TEST_F(AtualizacaoTest, AnInstallerWithTheDigestIsStartedWithTheProgramFolder)
     EXPECT_EQ(saved.readAll(), installer);
     EXPECT_EQ(QFileInfo(QFileInfo(shell[0].FileName).absolutePath()).permissions() & 0x0077, 0);
     EXPECT_TRUE(ExApplicationTerminated());
+}
+
+// The day's silent check asks its question while the user types in a window: an Enter
+// typed a moment after the question appeared (about 100 ms) is not its answer, though
+// Yes is its default; the question waits for the person who reads it, nothing is
+// installed, and the keys go on to the window they were typed in.
+TEST_F(AtualizacaoTest, AnEnterTypedAsTheUpdateQuestionAppearsNeverAnswersIt)
+{
+    const QByteArray digest = QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex();
+    info = "Versao=99.0\nDownload=" + site.Url(QStringLiteral("/instalar.exe")).toUtf8() + "\nSHA256=" + digest + "\n";
+    QLineEdit janela;
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    std::atomic<bool> mostrada = false;
+    Typist datilografo;
+    MessageBoxRecorder boxes;
+    boxes.OnShownBoxes([&] { mostrada = true; });
+    boxes.LookUpWhen([&] { return datilografo.Done(); });
+    boxes.AnswerShownBoxesWithKey(Qt::Key_Escape);
+    datilografo.Start([&](Typist &t) {
+        t.TypeUntil([&] { return mostrada.load(); }, QStringLiteral("abcdefghij"));
+        t.CatchUp();
+        t.Pause(100);
+        t.Type(QStringLiteral("\n"), Typist::ptTypist);
+    });
+    QTest::qWait(300);  // the typing is under way
+    VerificarAtualizacao(true);
+    datilografo.Join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return janela.text().size() == datilografo.Presses() - 1; }, 10000))
+        << "every letter typed reached the window";
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}}) << "answered by the person who read it";
+    EXPECT_TRUE(shell.isEmpty()) << "no installer started";
+    EXPECT_FALSE(ExApplicationTerminated());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "uConfigGlobal.h"
 #include "uFormDesctoDlg.h"
 #include "uFormPedidoEdit.h"
+#include "Typist.h"
 #include "UntilTheKeysAreTaken.h"
 #include "WindowSystemKeys.h"
 
@@ -198,6 +199,39 @@ protected:
                       "JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
                       {pedido})
             .AsString();
+    }
+    // The same with each item's price: code, quantity and price.
+    QString ItensComPreco(qint64 pedido) const
+    {
+        return Scalar("SELECT LIST(Item) FROM (SELECT P.Codigo || ':' || I.Qtd || ':' || I.PrecoVenda AS Item "
+                      "FROM PedidoItem I JOIN Produto P ON P.Id = I.Produto_Id WHERE I.Pedido_Id = ? ORDER BY I.Id)",
+                      {pedido})
+            .AsString();
+    }
+    // A new order begun as a user begins one, Acao on its window, then closed; its Id.
+    qint64 PedidoComecado(const TAcao &acao)
+    {
+        qint64 pedido = 0;
+        Incluir([&](TFormPedidoEdit &f) {
+            ComecarPedido(f);
+            pedido = Campo(f.dsPrincipal(), "Id")->AsLargeInt();
+            acao(f);
+        });
+        return pedido;
+    }
+    // The products of a paper list and of a scanner's run: 1001 to 1013 at 11,00 to 23,00,
+    // 1004 to be ordered (a warning), and the glue whose code is the first ten digits of a
+    // screwdriver's 13-digit barcode, 7898907866668.
+    void ProdutosNumerados()
+    {
+        for (int i = 1; i <= 13; ++i)
+            Exec("INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoCusto, PrecoVenda, Importado) "
+                 "VALUES (?, ?, ?, ?, 1, ?, 1)",
+                 {100 + i, QStringLiteral("prn%1").arg(i), QString::number(1000 + i), QStringLiteral("ITEM %1").arg(i),
+                  10 + i});
+        Exec("UPDATE Produto SET Aviso = 'Produto sob encomenda: entrega em 15 dias.' WHERE Codigo = '1004'");
+        Exec("INSERT INTO Produto (Id, UUID, Codigo, Descricao, PrecoCusto, PrecoVenda, Importado) "
+             "VALUES (150, 'prcola', '7898907866', 'COLA DE CONTATO 750 G', 100, 192.31, 1)");
     }
 };
 
@@ -1001,6 +1035,42 @@ void DigitarNumero(const char *texto)
     Digitar(QStringLiteral("5"));
 }
 
+// Keys typed on the open order window from the window system, by a typist or a scanner:
+// the person reads each box once the keys have ended and answers it with Enter; the
+// beeps are counted.
+struct TDigitacao
+{
+    BeepCounter Bipes;
+    Typist Teclado;
+    MessageBoxRecorder Caixas;
+
+    TDigitacao()
+    {
+        Caixas.LookUpWhen([this] { return Teclado.Done(); });
+        Caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+    }
+    // Keys at Pace; then the program takes them all and what follows from them.
+    void Digitar(TFormPedidoEdit &f, const QString &teclas, Typist::TPace pace)
+    {
+        Rodar(f, [teclas, pace](Typist &t) { t.Type(teclas, pace); });
+    }
+    void Rodar(TFormPedidoEdit &f, std::function<void(Typist &)> roteiro)
+    {
+        Teclado.Start(std::move(roteiro));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Teclado.Done(); }, 60000));
+        AteAsTeclasAcabarem(f, Caixas);
+    }
+};
+
+// A paper list of items as a typist types it: code, Tab, quantity, Enter each.
+QString Lista(const QList<std::pair<int, int>> &itens)
+{
+    QString teclas;
+    for (const auto &[codigo, qtd] : itens)
+        teclas += QStringLiteral("%1\t%2\n").arg(codigo).arg(qtd);
+    return teclas;
+}
+
 } // namespace
 
 // A number typed in an item's cell is saved as typed or refused with a box, never made
@@ -1140,4 +1210,187 @@ TEST_F(FormPedidoEdit, TheCustomersLongNameAndStreetShowTheirBeginning)
             EXPECT_EQ(edit->cursorPosition(), 0) << nome << " shows its beginning";
         }
     });
+}
+
+// Ten items typed from a paper list by a fast typist who never looks up. A quantity the
+// order refuses (0) brings its box while the typing goes on: none of the typist's keys
+// answers it, not even the Enters; the keys typed after the refused Enter were no
+// correction of it and are dropped with one beep; the refused 0 stays in its cell, and
+// the person who reads the box answers it and types the quantity over it. The items
+// typed before the refused one are saved as typed, at their table prices.
+TEST_F(FormPedidoEdit, ATypistsRefusedQuantityKeepsTheItemsBeforeItAndItsBoxIsAnsweredOnlyByTheReader)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso;
+        int Recusado;
+        const char *Salvos;
+    } casos[] = {
+        {"the first item refused", 0, "1001:5.0000:11.0000"},
+        {"the second item refused", 1, "1001:1.0000:11.0000,1002:5.0000:12.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            QList<std::pair<int, int>> itens;
+            for (int i = 0; i < 10; ++i)
+                itens.append({1001 + i, i == c.Recusado ? 0 : i % 3 + 1});
+            TDigitacao d;
+            d.Digitar(f, Lista(itens), Typist::ptTypist);
+            EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText("Valor inválido no campo 'Quantidade'.")});
+            EXPECT_EQ(d.Caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the reader's key";
+            EXPECT_EQ(d.Bipes.Beeps(), 1);
+            EXPECT_EQ(CampoAtual(f), "Qtd");
+            EXPECT_EQ(f.grdPedidoItem()->currentIndex().data().toString(), "0") << "the refused quantity";
+            EXPECT_EQ(f.dsPedidoItem()->RecordCount(), c.Recusado);
+            Digitar(QStringLiteral("5"));
+            Tecla(Qt::Key_Return);
+        });
+        EXPECT_EQ(ItensComPreco(pedido), QString::fromLatin1(c.Salvos));
+    }
+}
+
+// The same typist, nothing refused, the second item a product with a warning that shows
+// while the typing goes on: the warning waits for the person who reads it, whatever is
+// typed meanwhile, and every item typed goes in after it, whole and in the order typed.
+TEST_F(FormPedidoEdit, AWarningThatShowsWhileATypistTypesOnWaitsForItsReaderAndEveryItemGoesIn)
+{
+    ProdutosNumerados();
+    const QList<std::pair<int, int>> itens{{1001, 1}, {1004, 2}, {1006, 3}, {1007, 1}, {1008, 2}, {1009, 3},
+                                           {1010, 1}, {1011, 2}, {1012, 3}, {1013, 1}, {1002, 2}, {1003, 3},
+                                           {1005, 1}, {1006, 2}, {1007, 3}, {1008, 1}};
+    const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+        TDigitacao d;
+        d.Digitar(f, Lista(itens), Typist::ptTypist);
+        EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText("Produto sob encomenda: entrega em 15 dias.")});
+        EXPECT_EQ(d.Caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the reader's key";
+        EXPECT_EQ(f.dsPedidoItem()->RecordCount(), itens.size());
+    });
+    QStringList salvos;
+    for (const auto &[codigo, qtd] : itens)
+        salvos << QStringLiteral("%1:%2.0000:%3.0000").arg(codigo).arg(qtd).arg(codigo - 990);
+    EXPECT_EQ(ItensComPreco(pedido), salvos.join(QLatin1Char(',')));
+}
+
+// A scan is taken whole: a barcode longer than the code cell is never cut to the
+// cell's ten characters, which could name another product (the glue, for the
+// screwdriver's barcode): the box names everything scanned, nothing is added, and the
+// scan stays selected to be scanned or typed over. A code that fits is added.
+TEST_F(FormPedidoEdit, AScanLongerThanTheCodeCellIsRefusedWholeAndNeverNamesTheProductOfItsPrefix)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso, *Scan, *Caixa, *Itens, *Editor;
+    } casos[] = {
+        {"a barcode whose first ten digits are a product's code", "7898907866668\n",
+         "Produto não encontrado: 7898907866668.", "", "7898907866668"},
+        {"a barcode no product's code begins", "7891234567890\n", "Produto não encontrado: 7891234567890.", "",
+         "7891234567890"},
+        {"a code of the cell's length", "7898907866\n", "", "7898907866:1.0000", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            TDigitacao d;
+            d.Digitar(f, QString::fromLatin1(c.Scan), Typist::ptScanner);
+            EXPECT_EQ(Mensagens(d.Caixas), *c.Caixa ? QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))} : QStringList());
+            EXPECT_EQ(d.Bipes.Beeps(), 0) << "no digit of the scan refused one by one";
+            EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
+            EXPECT_EQ(EditorTodoSelecionado(f), *c.Editor != 0);
+        });
+        EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
+    }
+}
+
+// A scanner's burst ending in Enter is a code, never a quantity, a price or a discount a
+// person typed: scanned into one of those cells it is refused with one beep and a box
+// that says so, the cell keeps its value (selected, to be typed over), and the row is
+// not saved until the person types the value.
+TEST_F(FormPedidoEdit, AScanIntoAQuantityPriceOrDiscountCellIsRefusedAndTheCellKeepsItsValue)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso;
+        int Tabs;
+        const char *Campo, *Rotulo, *Valor, *Digitado, *Salvo;
+    } casos[] = {
+        {"the quantity", 0, "Qtd", "Quantidade", "1", "3", "1005:3.0000:15.0000"},
+        {"the price", 1, "PrecoVenda", "Preço venda", "15", "14", "1005:1.0000:14.0000"},
+        {"the discount", 2, "PercDescto", "Desconto", "0", "10", "1005:1.0000:15.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            Digitar(QStringLiteral("1005"));
+            for (int i = 0; i <= c.Tabs; ++i)
+                Tecla(Qt::Key_Tab);
+            ASSERT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            TDigitacao d;
+            d.Digitar(f, QStringLiteral("1007\n"), Typist::ptScanner);
+            EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText(QStringLiteral(
+                                               "Foi lido o código 1007 no campo '%1', onde se digita um número.")
+                                                                       .arg(QString::fromUtf8(c.Rotulo)))});
+            EXPECT_EQ(d.Bipes.Beeps(), 1);
+            EXPECT_EQ(CampoAtual(f), QString::fromLatin1(c.Campo));
+            EXPECT_EQ(TextoDoEditor(f), QString::fromUtf8(c.Valor)) << "the cell keeps its value";
+            EXPECT_TRUE(EditorTodoSelecionado(f));
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert) << "nothing saved";
+            Digitar(QString::fromLatin1(c.Digitado));
+            Tecla(Qt::Key_Return);
+        });
+        EXPECT_EQ(ItensComPreco(pedido), QString::fromLatin1(c.Salvo));
+    }
+}
+
+// A run of scans with a code not found, with or without a product's warning earlier in
+// it: the refusal behaves the same after the warning as without it. The scans after
+// the code not found are dropped with one beep of their own, the code stays selected,
+// and the scan that comes once the person has read the box types over it.
+TEST_F(FormPedidoEdit, AfterAWarningInAScanRunACodeNotFoundIsRefusedAsWithoutIt)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso;
+        int Quarto;
+        QStringList Mensagens;
+        int Bipes;
+    } casos[] = {
+        {"without a warning", 1012, {"Produto não encontrado: 9999."}, 1},
+        // The scans that come while the warning shows beep once, and go in after it.
+        {"after a warning", 1004, {"Produto sob encomenda: entrega em 15 dias.", "Produto não encontrado: 9999."}, 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            const QList<int> scans{1001, 1002, 1003, c.Quarto, 1005, 1006, 1007, 1008, 1009, 1010,
+                                   9999, 1011, 1012, 1013, 1001, 1002, 1003, 1005, 1006, 1007};
+            QStringList esperadas;
+            for (const QString &m : c.Mensagens)
+                esperadas << MsgDlgText(m);
+            {
+                TDigitacao d;
+                d.Rodar(f, [&scans](Typist &t) {
+                    for (const int codigo : scans) {
+                        t.Type(QStringLiteral("%1\n").arg(codigo), Typist::ptScanner);
+                        t.Pause(400);
+                    }
+                });
+                EXPECT_EQ(Mensagens(d.Caixas), esperadas);
+                EXPECT_EQ(d.Bipes.Beeps(), c.Bipes);
+                EXPECT_EQ(TextoDoEditor(f), "9999");
+                EXPECT_TRUE(EditorTodoSelecionado(f)) << "to be scanned over";
+            }
+            TDigitacao depois;
+            depois.Digitar(f, QStringLiteral("1013\n"), Typist::ptScanner);
+            EXPECT_TRUE(depois.Caixas.Requests().isEmpty()) << "the scan typed over the code not found";
+        });
+        EXPECT_EQ(ItensDoPedido(pedido), QStringLiteral("1001:1.0000,1002:1.0000,1003:1.0000,%1:1.0000,1005:1.0000,"
+                                                        "1006:1.0000,1007:1.0000,1008:1.0000,1009:1.0000,1010:1.0000,"
+                                                        "1013:1.0000")
+                                             .arg(c.Quarto));
+    }
 }

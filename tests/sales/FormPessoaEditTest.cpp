@@ -21,6 +21,7 @@
 #include "PrepareRecorder.h"
 #include "SeamOverrides.h"
 #include "TestHttpServer.h"
+#include "Typist.h"
 #include "UpdateScript.h"
 #include "UntilTheKeysAreTaken.h"
 #include "WindowSystemKeys.h"
@@ -41,6 +42,9 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -119,6 +123,31 @@ protected:
                 {"TabPessoaContato", f.grdPessoaContato(), f.dsPessoaContato()},
                 {"TabRef", f.grdPessoaRef(), f.dsPessoaRef()}};
     }
+
+    // While one lives, the postal codes are looked up automatically at Servico.
+    class ServicoCEP
+    {
+    public:
+        ServicoCEP(FormPessoaEdit &teste, TestHttpServer &servico) : m_arquivo(teste.m_dir.File(QStringLiteral("Config/Instalacao.ini")))
+        {
+            ExSetTrustedCAFile(TestHttpServer::CAFile());
+            QFile instalacao(m_arquivo);
+            EXPECT_TRUE(instalacao.open(QIODevice::WriteOnly));
+            instalacao.write("[Instalacao]\nURLWebServiceCEP=" + servico.Url(QStringLiteral("/cep/")).toUtf8() + "\n");
+            instalacao.close();
+            RecarregarInstalacao();
+            ConfigLocal()->SetAutoPesquisarCEP(true);
+        }
+        ~ServicoCEP()
+        {
+            QFile::remove(m_arquivo);
+            RecarregarInstalacao();
+            ExSetTrustedCAFile(QString());
+        }
+
+    private:
+        QString m_arquivo;
+    };
 
     // A row typed into the grid from its first cell: each text (empty: left alone) then
     // Tab, and Enter at the end, which posts the row and appends the next one.
@@ -384,14 +413,7 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
         return TestHttpResponse::Ok("Logradouro=Rua das Gaivotas\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9"
                                     "\r\nUF=SC\r\n");
     });
-    ExSetTrustedCAFile(TestHttpServer::CAFile());
-    {
-        QFile instalacao(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
-        ASSERT_TRUE(instalacao.open(QIODevice::WriteOnly));
-        instalacao.write("[Instalacao]\nURLWebServiceCEP=" + servico.Url(QStringLiteral("/cep/")).toUtf8() + "\n");
-    }
-    RecarregarInstalacao();
-    ConfigLocal()->SetAutoPesquisarCEP(true);
+    const ServicoCEP cep(*this, servico);
     NovaPessoa(20, "ENDERECO", 2, "52998224725");
     Alterar(20, [&](TFormPessoaEdit &f) {
         EXPECT_TRUE(f.edtCEP()->ButtonVisible()) << "in Brazil";
@@ -404,13 +426,89 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
         EXPECT_EQ(Controle<TExDBEdit>(f, "edtUF_Nome")->text(), "SANTA CATARINA");
         QTest::mouseClick(f.btnOk(), Qt::LeftButton);
     });
-    QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
-    RecarregarInstalacao();
-    ExSetTrustedCAFile(QString());
     EXPECT_TRUE(m_boxes.Requests().isEmpty()) << m_boxes.Requests().value(0).Text.toStdString();
     EXPECT_EQ(Scalar("SELECT CEP || '|' || Logradouro || '|' || Bairro || '|' || Localidade_Id FROM Pessoa WHERE Id = 20")
                   .AsString(),
               "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
+}
+
+// A new customer's address typed at a typist's pace from the postal code on, with the
+// automatic lookup on; the service answers after 0.3 s, while the typing goes on. When
+// it fails, its box waits for the person who reads it, and everything typed after the
+// postal code (typed before the error was read) is dropped whole with one beep: no
+// field holds a piece of what was typed, and the final Enter saves nothing. When it
+// succeeds, what was typed meanwhile goes into its fields whole, over what the service
+// brought, and the final Enter saves it.
+TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWholeOrDropsAllWithABeep)
+{
+    std::atomic<bool> falha = true;
+    TestHttpServer servico(TestHttpServer::Tls, [&falha](const TestHttpRequest &) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (falha)
+            return TestHttpResponse::Ok("MsgErro=CEP n\xc3\xa3o encontrado.\r\n");
+        return TestHttpResponse::Ok("Logradouro=Rua das Gaivotas\r\nBairro=Kobrasol\r\nLocalidade=S\xc3\xa3o Jos\xc3\xa9"
+                                    "\r\nUF=SC\r\n");
+    });
+    const ServicoCEP cep(*this, servico);
+    const struct
+    {
+        const char *Caso;
+        bool Falha;
+        QStringList Caixas;
+        int Bipes;
+        const char *Nome, *Documento, *Campos, *Salvo;
+    } casos[] = {
+        {"the lookup fails", true, {"CEP não encontrado."}, 1, "cliente um", "11222333000181", "||",
+         "88101-000||||"},
+        {"the lookup succeeds", false, {}, 0, "cliente dois", "11444777000161", "RUA DAS FLORES|123|CENTRO",
+         "88101-000|RUA DAS FLORES|123|CENTRO|1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        falha = c.Falha;
+        Incluir([&](TFormPessoaEdit &f) {
+            Digitar(QString::fromLatin1(c.Nome));
+            f.edtCPF_CNPJ()->setFocus();
+            Digitar(QString::fromLatin1(c.Documento));
+            f.edtCEP()->Editor()->setFocus();
+            const BeepCounter bipes;
+            Typist datilografo;
+            MessageBoxRecorder caixas;
+            caixas.LookUpWhen([&] { return datilografo.Done(); });
+            caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+            datilografo.Start([](Typist &t) {
+                t.Type(QStringLiteral("88101000\trua das flores\t123\t\tcentro\n"), Typist::ptTypist);
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return datilografo.Done(); }, 30000));
+            UntilTheKeysAreTaken([&] {
+                return QStringList{QString::number(caixas.Requests().size()), QString::number(f.isVisible()),
+                                   Controle<TExDBEdit>(f, "edtLogradouro")->text()};
+            });
+            QStringList mensagens;
+            for (const auto &r : caixas.Requests())
+                mensagens << r.Text;
+            EXPECT_EQ(mensagens, c.Caixas);
+            EXPECT_EQ(caixas.KeysTaken().size(), c.Caixas.size());
+            if (!caixas.KeysTaken().isEmpty()) {
+                EXPECT_EQ(caixas.KeysTaken().first(), QList<int>{Qt::Key_Return}) << "only the reader's key";
+            }
+            EXPECT_EQ(bipes.Beeps(), c.Bipes);
+            if (f.isVisible()) {
+                EXPECT_EQ(QStringList({Controle<TExDBEdit>(f, "edtLogradouro")->text(),
+                                       Controle<TExDBEdit>(f, "edtNumImovel")->text(),
+                                       Controle<TExDBEdit>(f, "edtBairro")->text()})
+                              .join(QLatin1Char('|')),
+                          QString::fromLatin1(c.Campos));
+                QTest::mouseClick(f.btnOk(), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(Scalar("SELECT CEP || '|' || COALESCE(Logradouro, '') || '|' || COALESCE(NumImovel, '') || '|' || "
+                         "COALESCE(Bairro, '') || '|' || COALESCE(CAST(Localidade_Id AS VARCHAR(10)), '') FROM Pessoa "
+                         "WHERE Nome = ?",
+                         {QString::fromLatin1(c.Nome).toUpper()})
+                      .AsString(),
+                  QString::fromLatin1(c.Salvo));
+    }
 }
 
 // The data sets' selects among the texts prepared (as their descriptions build them).

@@ -8,6 +8,7 @@
 #include "ExDataSetExportForm.h"
 #include "ExDataType.h"
 #include "ExDateText.h"
+#include "ExDialogs.h"
 #include "ExEdit.h"
 #include "ExFileDialog.h"
 #include "ExFilterBox.h"
@@ -23,7 +24,10 @@
 #include "ListaFixture.h"
 #include "PythonCsv.h"
 #include "ReportPages.h"
+#include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
+#include "Typist.h"
+#include "UntilTheKeysAreTaken.h"
 #include "WindowInput.h"
 #include "WindowSystemKeys.h"
 #include "uConfigGlobal.h"
@@ -34,6 +38,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +76,25 @@ public:
 private:
     ModalAnswer m_resposta;
 };
+
+// The order window the list opens, shown as the program shows it (taking what the window
+// system gives): Ler looks at it, then it closes without keeping anything.
+TExModalFunc LerPedido(std::function<void(TFormPedidoEdit &)> ler)
+{
+    return [ler](QDialog &dlg) {
+        auto *pedido = dynamic_cast<TFormPedidoEdit *>(&dlg);
+        if (!pedido) {
+            ADD_FAILURE() << "unanswered modal window: " << dlg.windowTitle().toStdString();
+            return int(mrCancel);
+        }
+        QTimer::singleShot(0, pedido, [ler, pedido] {
+            ler(*pedido);
+            CancelDataSets({pedido->dsPedidoItem(), pedido->dsPrincipal()});
+            pedido->done(mrClose);
+        });
+        return dlg.exec();
+    };
+}
 
 // The order list with a counter in place of the order window.
 class TFormPedidoContado : public TFormPedido
@@ -247,27 +271,15 @@ TEST_F(PedidoLista, ACustomerCodeTypedRightAfterCtrlInsertFillsTheNewOrdersCusto
     form->FilterPanel()->FocusText();
     bool lido = false;
     QString codigo, cliente;
-    const ModalAnswer janela([&](QDialog &dlg) {
-        auto *pedido = dynamic_cast<TFormPedidoEdit *>(&dlg);
-        if (!pedido) {
-            ADD_FAILURE() << "unanswered modal window: " << dlg.windowTitle().toStdString();
-            return int(mrCancel);
-        }
-        QTimer::singleShot(0, pedido, [&, pedido] {
-            EXPECT_TRUE(QTest::qWaitFor(
-                [] {
-                    return ExTypeAhead::HeldCount() == 0 && QWindowSystemInterface::windowSystemEventsQueued() == 0;
-                },
-                10000));
-            QTest::qWait(200);
-            codigo = pedido->edtCliente_Codigo()->Editor()->text();
-            cliente = pedido->edtCliente_Nome()->text();
-            lido = true;
-            CancelDataSets({pedido->dsPedidoItem(), pedido->dsPrincipal()});
-            pedido->done(mrClose);
-        });
-        return dlg.exec();  // shown as the program shows it, taking what the window system gives
-    });
+    const ModalAnswer janela(LerPedido([&](TFormPedidoEdit &pedido) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return ExTypeAhead::HeldCount() == 0 && QWindowSystemInterface::windowSystemEventsQueued() == 0; },
+            10000));
+        QTest::qWait(200);
+        codigo = pedido.edtCliente_Codigo()->Editor()->text();
+        cliente = pedido.edtCliente_Nome()->text();
+        lido = true;
+    }));
     PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
     TypeFromWindowSystem(form->windowHandle(), QStringLiteral("100\t"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return lido; }, 20000));
@@ -276,6 +288,60 @@ TEST_F(PedidoLista, ACustomerCodeTypedRightAfterCtrlInsertFillsTheNewOrdersCusto
     EXPECT_EQ(form->FilterPanel()->Text(), "") << "nothing typed reached the list's search";
     EXPECT_TRUE(m_boxes.Requests().isEmpty()) << UltimaMensagem().toStdString();
     delete form;
+}
+
+// Ctrl+Insert, then a customer's code that does not exist, Tab, another code and Tab,
+// as keys queued while the program works are handed over together or as a typist types
+// them: the refused code holds the focus before any later key is handled. The keys typed
+// after the Tab that left it were typed ahead of the refusal: they are dropped with one
+// beep and none reaches the next field; the box waits for the person who reads it, and
+// the refused code stays selected to be typed over.
+TEST_F(PedidoLista, KeysTypedAfterARefusedCustomerCodeNeverReachTheNextField)
+{
+    Vendedora();
+    for (const bool juntas : {true, false}) {
+        SCOPED_TRACE(juntas ? "handed over together" : "at a typist's pace");
+        auto *form = new TFormPedido;
+        Mostrar(form);
+        form->FilterPanel()->FocusText();
+        const BeepCounter bipes;
+        Typist datilografo;
+        MessageBoxRecorder caixas;
+        caixas.LookUpWhen([&] { return juntas || datilografo.Done(); });
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+        bool lido = false, selecionado = false, focado = false;
+        QString codigo, obs;
+        const ModalAnswer janela(LerPedido([&](TFormPedidoEdit &pedido) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return juntas || datilografo.Done(); }, 30000));
+            QLineEdit *editor = pedido.edtCliente_Codigo()->Editor();
+            UntilTheKeysAreTaken([&] {
+                return QStringList{QString::number(caixas.Requests().size()), editor->text(), pedido.edtObs()->text()};
+            });
+            codigo = editor->text();
+            selecionado = editor->selectedText() == codigo;
+            focado = pedido.focusWidget() == editor;
+            obs = pedido.edtObs()->text();
+            lido = true;
+        }));
+        PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Insert, Qt::ControlModifier);
+        if (juntas)
+            TypeFromWindowSystem(form->windowHandle(), QStringLiteral("999\t101\t"));
+        else
+            datilografo.Start([](Typist &t) { t.Type(QStringLiteral("999\t101\t"), Typist::ptTypist); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lido; }, 60000));
+        datilografo.Join();
+        QStringList mensagens;
+        for (const auto &r : caixas.Requests())
+            mensagens << r.Text;
+        EXPECT_EQ(mensagens, QStringList{MsgDlgText("Cliente não encontrado: 999.")});
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}});
+        EXPECT_EQ(bipes.Beeps(), 1);
+        EXPECT_EQ(codigo, "999");
+        EXPECT_TRUE(selecionado) << "to be typed over";
+        EXPECT_TRUE(focado) << "the refused code holds the focus";
+        EXPECT_EQ(obs, "") << "nothing typed after the refused code reached the next field";
+        delete form;
+    }
 }
 
 TEST_F(PedidoLista, TheFocusGoesToTheGridAfterTodosASearchAndAClosedOrderWindow)

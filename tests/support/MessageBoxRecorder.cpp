@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -63,22 +64,44 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
     const BoxKeys keys(m_keysTaken.last());
     QTimer person;
     bool pressed = false;
-    QElapsedTimer shown;
-    QObject::connect(&person, &QTimer::timeout, [this, &pressed, &shown] {
+    bool typed = m_typed.isEmpty();
+    QElapsedTimer shown, reading;
+    QObject::connect(&person, &QTimer::timeout, [&] {
         QMessageBox *box = ShownBox();
         if (pressed || !box || !box->windowHandle()->isExposed())
             return;
         if (!shown.isValid()) {
             shown.start();
-            if (!m_scan.isEmpty())
-                TypeFromWindowSystem(box->windowHandle(), m_scan);
+            if (m_shown)
+                m_shown();
         }
-        if (shown.elapsed() < std::max(m_reading, m_scan.isEmpty() ? 0 : 500))
-            return;  // a person answers what they have read
+        if (!typed) {
+            if (shown.elapsed() < m_typedAfter)
+                return;
+            typed = true;
+            TypeFromWindowSystem(box->windowHandle(), m_typed);
+        }
+        if (m_ready && !m_ready())
+            return;
+        // A person answers what they have read, once nothing else comes on the box.
+        if (!reading.isValid())
+            reading.start();
+        if (reading.elapsed() < m_reading)
+            return;
         pressed = true;
         const QString text = m_key == Qt::Key_Return ? QStringLiteral("\r") : QString();
         PressKeyFromWindowSystem(box->windowHandle(), m_key, Qt::NoModifier, text);
     });
     person.start(10);
-    return ExRealMessageBox(request);
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const int answer = ExRealMessageBox(request);
+    // As a window manager does, a while after the box has gone, the window under it has
+    // the focus again.
+    QTimer::singleShot(50, [active] {
+        if (active && active->isVisible() && !QApplication::activeModalWidget()) {
+            active->activateWindow();
+            QApplication::setActiveWindow(active);
+        }
+    });
+    return answer;
 }

@@ -3,6 +3,7 @@
 #include "ExSeams.h"
 
 #include <QList>
+#include <functional>
 
 // Answers every message box while it lives and keeps what was asked.
 class MessageBoxRecorder
@@ -20,14 +21,26 @@ public:
     // does (queued calls of the widget that showed it among them).
     void RunPostedEventsWhileShown(bool run) { m_runPosted = run; }
     // Shows each box as the program does, and answers it as a person answers what
-    // they see: with Key, pressed on the box through the window system once the box
-    // is on screen. KeysTaken holds, box by box, every key the box took.
+    // they see: with Key, pressed on the box through the window system once they have
+    // read it (ReadShownBoxesFor) after the box showed and after whatever came on it.
+    // KeysTaken holds, box by box, every key the box took.
     void AnswerShownBoxesWithKey(Qt::Key key) { m_key = key; }
-    // Before that key, as soon as each box shows, Keys come on it as a barcode scanner
-    // sends them (all at once, '\n' as Enter); the person's key comes a while later.
-    void ScanOnShownBoxes(const QString &keys) { m_scan = keys; }
+    // As each box shows, Keys come on it, Ms after it showed, all at once as a barcode
+    // scanner sends them ('\n' as Enter); the person's key comes after them.
+    void TypeOnShownBoxes(const QString &keys, int ms)
+    {
+        m_typed = keys;
+        m_typedAfter = ms;
+    }
+    // A scan that comes once the box has been on screen long enough to be read.
+    void ScanOnShownBoxes(const QString &keys) { TypeOnShownBoxes(keys, 600); }
     // The person takes this long to read each box before the key.
     void ReadShownBoxesFor(int ms) { m_reading = ms; }
+    // The person looks at a box only once Ready says so (a typist who goes on typing
+    // from a paper list without looking up).
+    void LookUpWhen(std::function<bool()> ready) { m_ready = std::move(ready); }
+    // Called on the GUI thread as each box shows.
+    void OnShownBoxes(std::function<void()> shown) { m_shown = std::move(shown); }
     const QList<QList<int>> &KeysTaken() const { return m_keysTaken; }
 
 private:
@@ -38,8 +51,11 @@ private:
     int m_default;
     bool m_runPosted = false;
     Qt::Key m_key = Qt::Key_unknown;
-    QString m_scan;
-    int m_reading = 0;
+    QString m_typed;
+    int m_typedAfter = 0;
+    int m_reading = 700;
+    std::function<bool()> m_ready;
+    std::function<void()> m_shown;
     QList<QList<int>> m_keysTaken;
     TExMessageBoxFunc m_previous;
 };

@@ -5,11 +5,14 @@
 #include "ExDialogs.h"
 #include "ExTypeAhead.h"
 #include "MessageBoxRecorder.h"
+#include "ExWaitDlg.h"
 #include "SeamOverrides.h"
+#include "Typist.h"
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -492,4 +496,143 @@ TEST_F(ExTypeAheadTest, AScanLongerThanTheLongestWaitForAPauseIsNotSplitByIt)
     ASSERT_EQ(digitada.Teclas.size(), kTeclas) << "the whole scan reached its window";
     EXPECT_EQ(digitada.Teclas.last(), QStringLiteral("Return"));
     EXPECT_EQ(bipes.Beeps(), 0) << "nothing refused";
+}
+
+// A typist working from a paper list types on without looking up: a box that shows
+// under their fingers is answered by none of their keys, not even an Enter typed right
+// after it appeared, only by the key of the person who read it once the typing paused.
+// The keys typed meanwhile go on to their window after a warning or a question (the
+// default button of which is Yes, as the update's), and are dropped after an error; one
+// beep tells that they did not reach the box.
+TEST_F(ExTypeAheadTest, ATypistsKeysNeverAnswerABoxThatShowedUnderTheirFingers)
+{
+    const struct
+    {
+        const char *Caso;
+        TMsgDlgType Tipo;
+        TMsgDlgButtons Botoes;
+        int Resposta;
+        bool Seguem;
+    } casos[] = {
+        {"a warning", mtWarning, mbOK, mrOk, true},
+        {"an error", mtError, mbOK, mrOk, false},
+        {"a question whose default is Yes", mtWarning, mbYes | mbNo, mrNo, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        const BeepCounter bipes;
+        std::atomic<bool> mostrada = false;
+        Typist datilografo;
+        MessageBoxRecorder caixas;
+        caixas.OnShownBoxes([&] { mostrada = true; });
+        caixas.LookUpWhen([&] { return datilografo.Done(); });
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        datilografo.Start([&](Typist &t) {
+            t.TypeUntil([&] { return mostrada.load(); }, QStringLiteral("abcdefghij"));
+            t.CatchUp();
+            t.Pause(100);  // Enter about 100 ms after the box appeared
+            t.Type(QStringLiteral("\nklmnopqrstuvwxyz"), Typist::ptTypist);
+        });
+        QTest::qWait(300);  // the typing is under way
+        const int antes = int(digitada.Teclas.size());
+        const int resposta = MsgDlgDefault(QStringLiteral("Existe uma nova versão deste programa.\rDeseja atualizar agora?"),
+                                           c.Tipo, c.Botoes, mbYes);
+        datilografo.Join();
+        AteAsTeclasChegarem();
+        EXPECT_EQ(resposta, c.Resposta) << "answered by the person's Esc";
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}}) << "no key of the typist reached the box";
+        EXPECT_EQ(bipes.Beeps(), 1);
+        if (c.Seguem) {
+            EXPECT_EQ(digitada.Teclas.size(), datilografo.Presses()) << "every key typed reached its window";
+            EXPECT_TRUE(digitada.Teclas.contains(QStringLiteral("Return")));
+        } else {
+            EXPECT_EQ(digitada.Teclas.size(), antes) << "none typed once the error came";
+        }
+    }
+}
+
+// The person who read the box answers it: a key typed once the box has been on screen a
+// moment, after a pause in the typing, answers it; and so does a key typed after one
+// that came in the box's first moment (a reflex), which goes on to its window after the
+// box, as everything typed ahead of a question does.
+TEST_F(ExTypeAheadTest, AKeyTypedAfterAPauseAnswersABoxAKeyInItsFirstMomentDoesNot)
+{
+    const struct
+    {
+        const char *Caso;
+        bool Reflexo;
+        int Resposta;
+        QList<QList<int>> Tomadas;
+        QStringList Digitada;
+    } casos[] = {
+        {"a typist who pauses, reads and types Enter", false, mrYes, {{Qt::Key_Return}}, {}},
+        {"Enter a moment after the box appeared, then Esc", true, mrNo, {{Qt::Key_Escape}}, {"Return"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        std::atomic<bool> mostrada = false;
+        Typist datilografo;
+        MessageBoxRecorder caixas;
+        caixas.OnShownBoxes([&] { mostrada = true; });
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        if (c.Reflexo) {
+            caixas.TypeOnShownBoxes(QStringLiteral("\n"), 150);
+        } else {
+            // Were the box not answered by the typist's Enter, the person's Esc would, later.
+            caixas.LookUpWhen([&] { return datilografo.Done(); });
+            caixas.ReadShownBoxesFor(2000);
+            datilografo.Start([&](Typist &t) {
+                t.TypeUntil([&] { return mostrada.load(); }, QStringLiteral("abc"));
+                t.Type(QStringLiteral("abcabc"), Typist::ptTypist);
+                t.Pause(900);
+                t.Type(QStringLiteral("\n"), Typist::ptTypist);
+            });
+            QTest::qWait(300);
+        }
+        const int antes = int(digitada.Teclas.size());
+        const int resposta = MsgDlgDefault(QStringLiteral("Confirmar este pedido?"), mtConfirmation, mbYes | mbNo, mbYes);
+        datilografo.Join();
+        AteAsTeclasChegarem();
+        EXPECT_EQ(resposta, c.Resposta);
+        EXPECT_EQ(caixas.KeysTaken(), c.Tomadas);
+        if (c.Reflexo) {
+            EXPECT_EQ(digitada.Teclas, c.Digitada) << "the reflex's Enter goes on after the box";
+        } else {
+            EXPECT_EQ(digitada.Teclas.size(), datilografo.Presses() - 1) << "all but the answer reached the window";
+            EXPECT_FALSE(digitada.Teclas.mid(antes).contains(QStringLiteral("Return")));
+        }
+    }
+}
+
+// A wait window takes no keys: those typed while it shows (the window manager gives it
+// the focus) were typed for the window it covers, and reach it once the wait is over,
+// in the order typed, whether they came while a call waited or between calls.
+TEST_F(ExTypeAheadTest, KeysTypedWhileAWaitWindowShowsReachTheWindowItCovers)
+{
+    Ativar(digitada);
+    Typist datilografo;
+    {
+        TExWaitDlg espera;
+        espera.ShowMsg(QStringLiteral("Aguarde enquanto o sistema busca o endereço..."));
+        datilografo.Start([](Typist &t) { t.Type(QStringLiteral("rua das flores"), Typist::ptTypist); });
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!datilografo.Done() || relogio.elapsed() < 300) {
+            {
+                TExCallWait chamada;
+                QTest::qSleep(100);
+                chamada.AnswerEvents();
+            }
+            espera.ProcessMessages();
+            QTest::qSleep(100);
+            espera.ProcessMessages();
+        }
+        datilografo.Join();
+    }
+    AteAsTeclasChegarem();
+    EXPECT_EQ(digitada.Teclas, QStringList({"R", "U", "A", "Space", "D", "A", "S", "Space", "F", "L", "O", "R", "E", "S"}));
 }

@@ -1,9 +1,17 @@
+// Input held for windows. While nothing the user does may run (a call waits, a box comes
+// up or shows, a control writes what was typed in it or is about to tell its refusal),
+// the keys and clicks the window system hands over are held for the window they were
+// given in, and go back to the window system's queue, in the order given, once that
+// window can take them: shown, not under a modal window that came meanwhile, not under a
+// wait window. What was given to a window that has closed since goes with it. A wait
+// window takes no keys: those given to it are the window's it covers. The user's close
+// of a window waits in its place among the input held for it. The keys typed right after
+// a key that opens a modal window go to that window once it has the focus.
 #include "ExTypeAhead.h"
+#include "ExTypeAheadState.h"
 
 #include "ExCallWait.h"
-#include "ExSeams.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -20,22 +28,12 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
+using ExTypeAhead::TGiveAgain;
+
 namespace {
 
 using Interface = QWindowSystemInterface;
 
-// The typing counts as paused once no new key came for this long: longer than the
-// gap between the keys of a fast typist, shorter than the time a person takes to see a
-// box and answer it.
-constexpr qint64 kTypingPause = 300;
-// A box shows after this long at the latest (a key held down repeats without end)...
-constexpr qint64 kLongestWait = 3000;
-// ...but not in the middle of a burst of keys, which waits for its end up to this long.
-constexpr qint64 kLongestBurst = 30000;
-// Keys that come closer together than this are a burst, faster than a person types: a
-// barcode scanner, or keys sent by a program. A person's key after a box showed comes
-// long after the one before.
-constexpr ulong kBurstGap = 40;
 // Beyond this many held events, more are dropped.
 constexpr std::size_t kMostHeld = 10000;
 // Presses given again and not yet taken back from the window system's queue.
@@ -47,7 +45,7 @@ constexpr qint64 kLongestOpening = 3000;
 struct THeld
 {
     QPointer<QWindow> Window;
-    std::function<void(QWindow *)> Queue;  // back to the window system's queue
+    TGiveAgain Again;  // back to the window system's queue
     QEvent::Type Type = QEvent::None;
     int Key = 0;  // of a key press or release
 };
@@ -59,12 +57,12 @@ struct TOpened
 {
     QPointer<QWindow> From;
     QPointer<QWindow> To;
-    qint64 Shown = 0;   // on the clock
+    qint64 Shown = 0;    // on the program's clock
     QList<int> Pressed;  // keys pressed since, whose releases go with them
 };
 
 // A key being handled, and whether it has opened a window yet.
-struct TTyping
+struct THandling
 {
     QPointer<QWindow> Window;
     bool Opened = false;
@@ -79,48 +77,32 @@ struct TPressAgain
     bool Double = false;
 };
 
-// A key given to a box once shown, which waits a moment to tell a person's key from a
-// burst's.
-struct TBoxKey
+// A wait window, the window it covers, and whether it covers it now (it shows).
+struct TCover
 {
-    QPointer<QWindow> Box;
-    QEvent::Type Type;
-    ulong Stamp;
-    std::function<void(QWindow *)> ToBox;  // handed to the box at once
-    std::function<void(QWindow *)> Later;  // back to the window system's queue
+    QPointer<QWidget> Cover;
+    QPointer<QWindow> Covered;
+    bool Covering = true;
 };
 
-struct TState
+struct THeldInput
 {
     std::deque<THeld> Held;
-    QList<TExTypeAheadBox *> Boxes;  // living, innermost last
-    QList<QPointer<QWindow>> Busy;   // once per living TExTypeAheadBusy
+    QList<QPointer<QWindow>> Busy;       // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
-    QList<TTyping> Typing;               // keys being handled, innermost last
+    QList<TCover> Covers;
+    QList<THandling> Handling;           // keys being handled, innermost last
     QList<TOpened> Opened;
     std::deque<TPressAgain> PressesAgain;
-    QElapsedTimer Clock;
-    qint64 LastTyped = -kLongestWait;  // on Clock, when the last new key was pressed
-    ulong LastStamp = 0;               // the window system's time of that key
-    ulong LastGap = ULONG_MAX;         // and since the key before it
-    bool LastRepeat = false;           // whether it was a key held down repeating
-    bool Stamped = false;
-    std::deque<TBoxKey> BoxKeys;       // given to a shown box, not handed to it yet
-    bool BoxBurst = false;             // they are a burst
-    int BoxKeysTurn = 0;               // the latest wait for the next of them
-    QPointer<QWindow> PassingTo;       // a box key handed to its box now
-    ulong PassingStamp = 0;
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
 };
 
-TState &State()
+THeldInput &Input()
 {
-    static TState state;
-    if (!state.Clock.isValid())
-        state.Clock.start();
-    return state;
+    static THeldInput input;
+    return input;
 }
 
 bool IsInput(QEvent::Type type)
@@ -158,7 +140,7 @@ bool IsWindowOf(const QWindow *window, const QWindow *owner)
 
 bool HasHeld(const QWindow *window)
 {
-    for (const THeld &h : State().Held)
+    for (const THeld &h : Input().Held)
         if (h.Window == window)
             return true;
     return false;
@@ -178,8 +160,28 @@ bool ForClosedWindow(const QWindow *window, QEvent::Type type)
 // A window that answers while a call waits, or one that belongs to it.
 bool Answering(const QWindow *window)
 {
-    for (const QPointer<QWidget> &w : State().Answering)
+    for (const QPointer<QWidget> &w : Input().Answering)
         if (w && IsWindowOf(window, w->windowHandle()))
+            return true;
+    return false;
+}
+
+// The wait window that is Window, if any.
+const TCover *CoverOf(const QWindow *window)
+{
+    if (!window)
+        return nullptr;
+    for (const TCover &c : Input().Covers)
+        if (c.Cover && c.Cover->windowHandle() == window && (c.Covering || !c.Cover->isVisible()))
+            return &c;
+    return nullptr;
+}
+
+// Whether a wait window covers the window now.
+bool Covered(const QWindow *window)
+{
+    for (const TCover &c : Input().Covers)
+        if (c.Covering && c.Covered == window && c.Cover && c.Cover->isVisible())
             return true;
     return false;
 }
@@ -207,50 +209,17 @@ bool BlockedByModal(QWindow *window)
     return true;
 }
 
-// A key the window system gives for the first time (a key put back in its queue keeps
-// its time) marks the typing as going on. The keys of a burst may come within the same
-// millisecond.
-void NoteTyping(const QKeyEvent *key)
-{
-    TState &s = State();
-    const ulong stamp = key->timestamp();
-    if (s.Stamped && stamp < s.LastStamp && s.LastStamp - stamp < 0x7fffffffUL)
-        return;
-    s.LastGap = s.Stamped ? stamp - s.LastStamp : ULONG_MAX;
-    s.LastRepeat = key->isAutoRepeat();
-    s.Stamped = true;
-    s.LastStamp = stamp;
-    s.LastTyped = s.Clock.elapsed();
-}
-
-// Whether the last key came in a burst, faster than a person types (a key held down
-// repeats as fast, but is no burst).
-bool InBurst()
-{
-    const TState &s = State();
-    return !s.LastRepeat && s.LastGap < kBurstGap;
-}
-
 void Pump();
-
-void QueuePump()
-{
-    TState &s = State();
-    if (s.PumpQueued || !QCoreApplication::instance())
-        return;
-    s.PumpQueued = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), Pump);
-}
 
 void QueuePumpLater(int ms)
 {
-    TState &s = State();
+    THeldInput &s = Input();
     if (s.PumpLater || !QCoreApplication::instance())
         return;
     s.PumpLater = true;
     QTimer::singleShot(ms, QCoreApplication::instance(), [] {
-        State().PumpLater = false;
-        QueuePump();
+        Input().PumpLater = false;
+        ExTypeAhead::QueuePump();
     });
 }
 
@@ -259,26 +228,25 @@ void QueuePumpLater(int ms)
 // takes them all the same.
 bool Opening(const QWindow *window)
 {
-    TState &s = State();
-    for (const TOpened &o : s.Opened)
-        if (o.To == window && o.From && o.To->isVisible() && s.Clock.elapsed() - o.Shown < kLongestOpening)
+    for (const TOpened &o : Input().Opened)
+        if (o.To == window && o.From && o.To->isVisible() && ExTypeAhead::Now() - o.Shown < kLongestOpening)
             return true;
     return false;
 }
 
 void Watch()
 {
-    TState &s = State();
+    THeldInput &s = Input();
     if (s.Watching || !qGuiApp)
         return;
     s.Watching = true;
     // A modal window that closes gives its windows back the input held for them; a
     // window that a key opened takes, once it has the focus, the keys typed for it.
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *focus) {
-        TState &state = State();
-        state.Opened.removeIf([focus](const TOpened &o) { return !o.To || !o.From || IsWindowOf(focus, o.To); });
-        if (!state.Held.empty())
-            QueuePump();
+        THeldInput &input = Input();
+        input.Opened.removeIf([focus](const TOpened &o) { return !o.To || !o.From || IsWindowOf(focus, o.To); });
+        if (!input.Held.empty())
+            ExTypeAhead::QueuePump();
     });
 }
 
@@ -286,9 +254,9 @@ void Watch()
 // queue, in the order given, where it comes before anything given since.
 void Pump()
 {
-    TState &s = State();
+    THeldInput &s = Input();
     s.PumpQueued = false;
-    if (s.Held.empty() || !s.Boxes.isEmpty())
+    if (s.Held.empty() || !ExTypeAhead::LivingBoxes().isEmpty())
         return;  // the last box to end asks again
     if (TExCallWait::Waiting())
         return;  // the outermost wait asks again as it ends
@@ -303,62 +271,37 @@ void Pump()
         QWindow *window = h.Window;
         if (!window || !window->isVisible())
             continue;  // given to a window that has closed since
-        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window)) {
+        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window) ||
+            Covered(window)) {
             waiting << window;
             kept.push_back(std::move(h));
             continue;
         }
-        h.Queue(window);
+        h.Again(window);
     }
     s.Held = std::move(kept);
     if (!s.Held.empty())
         QueuePumpLater(100);
 }
 
-void Append(QWindow *window, std::function<void(QWindow *)> queue, QEvent::Type type = QEvent::None, int key = 0)
-{
-    TState &s = State();
-    if (s.Held.size() >= kMostHeld)
-        return;
-    if (!s.Boxes.isEmpty() && s.Boxes.last()->DropsInput(window, type))
-        return;
-    s.Held.push_back(THeld{window, std::move(queue), type, key});
-    Watch();
-    QueuePump();
-}
-
-std::function<void(QWindow *)> KeyAgain(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan,
-                                        quint32 virtualKey, quint32 native, const QString &text, bool repeat,
-                                        ushort count, ulong stamp)
+TGiveAgain KeyAgain(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scan, quint32 virtualKey,
+                    quint32 native, const QString &text, bool repeat, ushort count, ulong stamp)
 {
     return [=](QWindow *w) {
+        if (type == QEvent::KeyPress)
+            ExTypeAhead::NoteGivenAgain(stamp, key);
         Interface::handleExtendedKeyEvent(w, stamp, type, key, mods, scan, virtualKey, native, text, repeat, count);
     };
 }
 
-std::function<void(QWindow *)> KeyAgain(const QKeyEvent &e)
-{
-    return KeyAgain(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
-                    e.text(), e.isAutoRepeat(), ushort(e.count()), e.timestamp());
-}
-
-// The key handed to a shown box at once, ahead of what is queued.
-std::function<void(QWindow *)> KeyToBox(const QKeyEvent &e)
-{
-    return [type = e.type(), key = e.key(), mods = e.modifiers(), text = e.text(), repeat = e.isAutoRepeat(),
-            count = ushort(e.count()), stamp = e.timestamp()](QWindow *w) {
-        Interface::handleKeyEvent<Interface::SynchronousDelivery>(w, stamp, type, key, mods, text, repeat, count);
-    };
-}
-
 // The window system speaks in the screen's own pixels.
-std::function<void(QWindow *)> MouseAgain(const QMouseEvent &e)
+TGiveAgain MouseAgain(const QMouseEvent &e)
 {
     return [type = e.type(), local = e.position(), global = e.globalPosition(), buttons = e.buttons(),
             button = e.button(), mods = e.modifiers(), stamp = e.timestamp(),
             paired = e.flags().testFlag(Qt::MouseEventCreatedDoubleClick)](QWindow *w) {
         if (type == QEvent::MouseButtonPress) {
-            std::deque<TPressAgain> &again = State().PressesAgain;
+            std::deque<TPressAgain> &again = Input().PressesAgain;
             if (again.size() >= kMostPressesAgain)
                 again.pop_front();
             again.push_back(TPressAgain{stamp, button, paired});
@@ -369,6 +312,16 @@ std::function<void(QWindow *)> MouseAgain(const QMouseEvent &e)
     };
 }
 
+TGiveAgain WheelAgain(const QWheelEvent &e)
+{
+    return [local = e.position(), global = e.globalPosition(), pixels = e.pixelDelta(), angle = e.angleDelta(),
+            mods = e.modifiers(), phase = e.phase(), inverted = e.inverted(), stamp = e.timestamp()](QWindow *w) {
+        const qreal ratio = w->devicePixelRatio();
+        Interface::handleWheelEvent(w, stamp, local * ratio, global * ratio, pixels, angle, mods, phase,
+                                    Qt::MouseEventNotSynthesized, inverted);
+    };
+}
+
 // Qt pairs a press with the press before it into a double-click when they come close
 // in time, and it has seen a held press once already: given again, the press pairs as
 // it did then, neither with itself nor with a press it did not pair with.
@@ -376,7 +329,7 @@ void PairAsBefore(const QWindowSystemInterfacePrivate::MouseEvent &e)
 {
     if (e.buttonType != QEvent::MouseButtonPress)
         return;
-    std::deque<TPressAgain> &again = State().PressesAgain;
+    std::deque<TPressAgain> &again = Input().PressesAgain;
     for (auto it = again.begin(); it != again.end(); ++it) {
         if (it->Stamp == e.timestamp && it->Button == e.button) {
             QGuiApplicationPrivate::mousePressButton = it->Double ? e.button : Qt::NoButton;
@@ -390,8 +343,7 @@ void PairAsBefore(const QWindowSystemInterfacePrivate::MouseEvent &e)
 // new one has the focus: held for the new window.
 bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
 {
-    TState &s = State();
-    for (TOpened &o : s.Opened) {
+    for (TOpened &o : Input().Opened) {
         if (!window || o.From != window || !Opening(o.To))
             continue;
         // The release of a key pressed before the window opened goes where it was pressed.
@@ -399,13 +351,30 @@ bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *
             return false;
         if (e.keyType == QEvent::KeyPress)
             o.Pressed << e.key;
-        Append(o.To,
-               KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers,
-                        e.unicode, e.repeat, e.repeatCount, e.timestamp),
-               e.keyType, e.key);
+        ExTypeAhead::Append(o.To,
+                            KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey,
+                                     e.nativeModifiers, e.unicode, e.repeat, e.repeatCount, e.timestamp),
+                            e.keyType, e.key);
         return true;
     }
     return false;
+}
+
+// Qt drops a key for a window that a modal window blocks before the application sees
+// it: a key for the window a box came up over (the focus not yet given to the box) was
+// typed ahead of the box, and is held for that window as the others are.
+bool ForWindowUnderBox(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
+{
+    if (ExTypeAhead::LivingBoxes().isEmpty() || !window || !QWindowPrivate::get(window)->blockedByModalWindow ||
+        (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
+        return false;
+    QKeyEvent key(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers, e.unicode,
+                  e.repeat, ushort(e.repeatCount));
+    key.setTimestamp(e.timestamp);
+    if (e.keyType == QEvent::KeyPress)
+        ExTypeAhead::NoteTyping(key);
+    ExTypeAhead::Append(window, ExTypeAhead::KeyAgain(key), key.type(), key.key());
+    return true;
 }
 
 // A modal window shown while a key is handled is the window the key opened (the first
@@ -413,19 +382,19 @@ bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *
 // meanwhile for the window the key was typed in are the new one's. One that is not
 // modal (a wait window's, while a postal code is looked up) leaves them where they were
 // typed.
-void NoteShown(QWindow *window)
+void NoteOpened(QWindow *window)
 {
-    TState &s = State();
-    if (s.Typing.isEmpty() || !s.Boxes.isEmpty())
+    THeldInput &s = Input();
+    if (s.Handling.isEmpty() || !ExTypeAhead::LivingBoxes().isEmpty())
         return;
-    TTyping &typing = s.Typing.last();
-    if (typing.Opened || !typing.Window || typing.Window == window || window->modality() == Qt::NonModal ||
+    THandling &handling = s.Handling.last();
+    if (handling.Opened || !handling.Window || handling.Window == window || window->modality() == Qt::NonModal ||
         (window->type() != Qt::Window && window->type() != Qt::Dialog))
         return;
-    typing.Opened = true;
-    TOpened opened{typing.Window, window, s.Clock.elapsed(), {}};
+    handling.Opened = true;
+    TOpened opened{handling.Window, window, ExTypeAhead::Now(), {}};
     for (THeld &h : s.Held) {
-        if (h.Window != typing.Window)
+        if (h.Window != handling.Window)
             continue;
         if (h.Type == QEvent::KeyPress)
             opened.Pressed << h.Key;
@@ -453,14 +422,14 @@ public:
             return QWindowSystemEventHandler::sendEvent(event);
         const auto &key = *static_cast<Private::KeyEvent *>(event);
         QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-        if (ForOpenedWindow(key, window))
+        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window))
             return true;
         if (key.keyType != QEvent::KeyPress || !window)
             return QWindowSystemEventHandler::sendEvent(event);
-        TState &s = State();
-        const qsizetype depth = s.Typing.size();
-        s.Typing.append(TTyping{window});
-        const auto handled = qScopeGuard([depth] { State().Typing.resize(depth); });
+        THeldInput &s = Input();
+        const qsizetype depth = s.Handling.size();
+        s.Handling.append(THandling{window});
+        const auto handled = qScopeGuard([depth] { Input().Handling.resize(depth); });
         return QWindowSystemEventHandler::sendEvent(event);
     }
 };
@@ -479,103 +448,116 @@ void WatchWindowSystem()
     });
 }
 
-std::function<void(QWindow *)> WheelAgain(const QWheelEvent &e)
+// Keys given to a wait window: held for the window it covers, in their place.
+bool GivenToCover(QWindow *window, QEvent *event)
 {
-    return [local = e.position(), global = e.globalPosition(), pixels = e.pixelDelta(), angle = e.angleDelta(),
-            mods = e.modifiers(), phase = e.phase(), inverted = e.inverted(), stamp = e.timestamp()](QWindow *w) {
-        const qreal ratio = w->devicePixelRatio();
-        Interface::handleWheelEvent(w, stamp, local * ratio, global * ratio, pixels, angle, mods, phase,
-                                    Qt::MouseEventNotSynthesized, inverted);
-    };
-}
-
-// The box, among those living, that shows in Window.
-TExTypeAheadBox *BoxShownIn(const QWindow *window)
-{
-    for (TExTypeAheadBox *box : State().Boxes)
-        if (box->Shows(window))
-            return box;
-    return nullptr;
-}
-
-// The keys given to a shown box since its last pause: a person's go to it; a burst (a
-// scan that came while it showed) never answers it: a beep, and it goes on to the
-// box's window after the box, or is dropped after an error.
-void HandBoxKeys(bool boxEnds)
-{
-    TState &s = State();
-    std::deque<TBoxKey> keys = std::exchange(s.BoxKeys, {});
-    const bool burst = std::exchange(s.BoxBurst, false);
-    if (keys.empty())
-        return;
-    if (burst)
-        ExBeep();
-    for (TBoxKey &k : keys) {
-        TExTypeAheadBox *box = BoxShownIn(k.Box);
-        if (burst) {
-            if (box)
-                box->KeepForAfter(std::move(k.Later), k.Type);
-        } else if (box && !boxEnds) {
-            s.PassingTo = k.Box;
-            s.PassingStamp = k.Stamp;
-            k.ToBox(k.Box);
-            s.PassingTo = nullptr;
-        }
+    const TCover *cover = CoverOf(window);
+    if (!cover || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+                   event->type() != QEvent::ShortcutOverride))
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();  // no shortcut acts on a key that waits
+        return true;
     }
-}
-
-void WaitForBoxKeys(int turn)
-{
-    QTimer::singleShot(int(kBurstGap), QCoreApplication::instance(), [turn] {
-        if (turn != State().BoxKeysTurn)
-            return;  // another key came since
-        if (Interface::windowSystemEventsQueued() > 0)
-            WaitForBoxKeys(turn);  // the burst may go on in them
-        else
-            HandBoxKeys(false);
-    });
-}
-
-// A key given to a shown box waits a moment, to be told from the keys of a burst.
-bool GivenToShownBox(QWindow *window, const QKeyEvent &key)
-{
-    TState &s = State();
-    if (window == s.PassingTo && key.timestamp() == s.PassingStamp)
-        return false;
-    if (s.Boxes.isEmpty() || !s.Boxes.last()->Shows(window))
-        return false;
-    if (key.type() == QEvent::KeyPress && InBurst())
-        s.BoxBurst = true;
-    s.BoxKeys.push_back(TBoxKey{window, key.type(), key.timestamp(), KeyToBox(key), KeyAgain(key)});
-    if (key.type() == QEvent::KeyPress || s.BoxKeys.size() == 1)
-        WaitForBoxKeys(++s.BoxKeysTurn);
+    const auto &key = *static_cast<QKeyEvent *>(event);
+    if (cover->Covered)
+        ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key());
     return true;
 }
 
 } // namespace
 
+void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key)
+{
+    THeldInput &s = Input();
+    if (s.Held.size() >= kMostHeld)
+        return;
+    if (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))
+        return;
+    s.Held.push_back(THeld{window, std::move(again), type, key});
+    Watch();
+    QueuePump();
+}
+
+void ExTypeAhead::QueuePump()
+{
+    THeldInput &s = Input();
+    if (s.PumpQueued || !QCoreApplication::instance())
+        return;
+    s.PumpQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), Pump);
+}
+
+void ExTypeAhead::DropHeldIf(const std::function<bool(const QWindow *, QEvent::Type)> &drops)
+{
+    std::erase_if(Input().Held, [&drops](const THeld &h) { return drops(h.Window, h.Type); });
+}
+
+TGiveAgain ExTypeAhead::KeyAgain(const QKeyEvent &e)
+{
+    return ::KeyAgain(e.type(), e.key(), e.modifiers(), e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(),
+                      e.text(), e.isAutoRepeat(), ushort(e.count()), e.timestamp());
+}
+
+TGiveAgain ExTypeAhead::KeyNow(const QKeyEvent &e)
+{
+    return [type = e.type(), key = e.key(), mods = e.modifiers(), text = e.text(), repeat = e.isAutoRepeat(),
+            count = ushort(e.count()), stamp = e.timestamp()](QWindow *w) {
+        if (type == QEvent::KeyPress)
+            NoteGivenAgain(stamp, key);
+        Interface::handleKeyEvent<Interface::SynchronousDelivery>(w, stamp, type, key, mods, text, repeat, count);
+    };
+}
+
+QWindow *ExTypeAhead::WindowTypedIn()
+{
+    // The window of the key being handled, unless a modal window it opened covers it:
+    // where the focus is may lag behind the keys (the window manager gives it back to a
+    // window some time after a box has gone).
+    const THeldInput &s = Input();
+    QWindow *handled = s.Handling.isEmpty() ? nullptr : s.Handling.last().Window.data();
+    QWindow *focus = handled && !BlockedByModal(handled) ? handled : QGuiApplication::focusWindow();
+    if (const TCover *cover = CoverOf(focus))
+        return cover->Covered;
+    if (focus)
+        return focus;
+    // The focus went with a wait window that has gone: the keys are still its window's.
+    Input().Covers.removeIf([](const TCover &c) { return !c.Cover; });
+    return Input().Covers.isEmpty() ? nullptr : Input().Covers.last().Covered.data();
+}
+
 bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 {
     WatchWindowSystem();
-    if (event->type() == QEvent::Show && receiver->isWindowType()) {
-        NoteShown(static_cast<QWindow *>(receiver));
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Expose) && receiver->isWindowType()) {
+        auto *window = static_cast<QWindow *>(receiver);
+        if (type == QEvent::Show)
+            NoteOpened(window);
+        NoteWindowShown(window, *event);
         return false;
     }
-    if (!receiver->isWindowType() || !event->spontaneous() || !IsInput(event->type()))
+    if (!receiver->isWindowType() || !event->spontaneous() || !IsInput(type))
         return false;
     auto *window = static_cast<QWindow *>(receiver);
-    TState &s = State();
-    const QEvent::Type type = event->type();
+    THeldInput &s = Input();
+    const bool isKey = type == QEvent::KeyPress || type == QEvent::KeyRelease;
     if (type == QEvent::KeyPress)
-        NoteTyping(static_cast<QKeyEvent *>(event));
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease)
-        && GivenToShownBox(window, *static_cast<QKeyEvent *>(event)))
+        NoteTyping(*static_cast<QKeyEvent *>(event));
+    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        NoteInputStamp(static_cast<QMouseEvent *>(event)->timestamp());
+    if (GivenToCover(window, event))
+        return true;
+    if (isKey && GivenToShownBox(window, *static_cast<QKeyEvent *>(event)))
+        return true;
+    if (ClickOnUnreadBox(window, *event))
         return true;
     // The pointer moving over a window does nothing the user meant: it goes on.
     if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
         return false;
-    const bool nothingRuns = !s.Boxes.isEmpty() ? !s.Boxes.last()->TakesInput(window)
-                                                : TExCallWait::Waiting() && !Answering(window);
+    const bool nothingRuns = (!LivingBoxes().isEmpty() ? !LivingBoxes().last()->TakesInput(window)
+                                                       : TExCallWait::Waiting() && !Answering(window)) ||
+                             ((isKey || type == QEvent::ShortcutOverride) && Covered(window));
     // The user's close of a window (its title bar's button, Alt+F4) waits like a key, in
     // its place among the input held for the window: the window stays open for now and
     // is asked again once what was given before it has gone on. A window the program
@@ -621,132 +603,64 @@ void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 
 int ExTypeAhead::HeldCount()
 {
-    return static_cast<int>(State().Held.size());
+    return static_cast<int>(Input().Held.size());
 }
 
 void ExTypeAhead::WaitsEnded()
 {
-    if (!State().Held.empty())
+    if (!Input().Held.empty())
         QueuePump();
-}
-
-TExTypeAheadBox::TExTypeAheadBox()
-    : m_modal(QGuiApplication::modalWindow()), m_window(QGuiApplication::focusWindow())
-{
-    State().Boxes.append(this);
-}
-
-TExTypeAheadBox::~TExTypeAheadBox()
-{
-    TState &s = State();
-    for (const TBoxKey &k : s.BoxKeys)
-        if (Shows(k.Box)) {
-            HandBoxKeys(true);
-            break;
-        }
-    s.Boxes.removeOne(this);
-    if (s.Boxes.isEmpty() && !s.Held.empty())
-        QueuePump();
-}
-
-void TExTypeAheadBox::WaitForTypingPause()
-{
-    TState &s = State();
-    const qint64 begun = s.Clock.elapsed();
-    for (;;) {
-        const qint64 now = s.Clock.elapsed();
-        const qint64 longest = InBurst() ? kLongestBurst : kLongestWait;
-        const qint64 rest = std::min(kTypingPause - (now - s.LastTyped), longest - (now - begun));
-        if (rest <= 0 || QCoreApplication::closingDown())
-            return;
-        QEventLoop loop;
-        QTimer::singleShot(rest, &loop, &QEventLoop::quit);
-        loop.exec();
-        // An event loop nested in the delivery of the window system's events (a box that
-        // a key's refusal brings up) does not take them from its queue: taken here, the
-        // keys typed meanwhile are held (and the typing seen) before the box shows.
-        if (Interface::windowSystemEventsQueued() > 0)
-            Interface::sendWindowSystemEvents(QEventLoop::AllEvents);
-    }
-}
-
-void TExTypeAheadBox::Shown(QWidget *box)
-{
-    TState &s = State();
-    if (!s.Boxes.isEmpty())
-        s.Boxes.last()->m_boxes.append(box);
-}
-
-void TExTypeAheadBox::Refuse()
-{
-    m_refuses = true;
-    std::erase_if(State().Held, [this](const THeld &h) { return DropsInput(h.Window, h.Type); });
-}
-
-bool TExTypeAheadBox::DropsInput(const QWindow *window, QEvent::Type type)
-{
-    if (!m_refuses || !window || window != m_window)
-        return false;
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-        if (!std::exchange(m_beeped, true))
-            ExBeep();
-        return true;
-    case QEvent::KeyRelease:
-    case QEvent::MouseMove:
-        return true;
-    default:
-        return false;  // a release ends a press already given; a close is the user's
-    }
-}
-
-void TExTypeAheadBox::KeepForAfter(std::function<void(QWindow *)> queue, QEvent::Type type)
-{
-    if (m_window && !m_refuses)
-        Append(m_window, std::move(queue), type);
-}
-
-bool TExTypeAheadBox::Shows(const QWindow *window) const
-{
-    for (const QPointer<QWidget> &box : m_boxes)
-        if (box && box->windowHandle() == window)
-            return true;
-    return false;
-}
-
-bool TExTypeAheadBox::TakesInput(const QWindow *window) const
-{
-    if (Shows(window))
-        return true;
-    QWindow *modal = QGuiApplication::modalWindow();
-    return modal && modal != m_modal && IsWindowOf(window, modal);
 }
 
 TExTypeAheadBusy::TExTypeAheadBusy(QWidget *control)
     : m_window(control ? control->window()->windowHandle() : nullptr)
 {
-    State().Busy.append(m_window);
+    Input().Busy.append(m_window);
 }
 
 TExTypeAheadBusy::~TExTypeAheadBusy()
 {
-    TState &s = State();
+    THeldInput &s = Input();
     s.Busy.removeOne(m_window);
     s.Busy.removeAll(nullptr);
     if (!s.Held.empty())
-        QueuePump();
+        ExTypeAhead::QueuePump();
 }
 
 TExTypeAheadAnswering::TExTypeAheadAnswering(QWidget *window) : m_window(window)
 {
-    State().Answering.append(m_window);
+    Input().Answering.append(m_window);
 }
 
 TExTypeAheadAnswering::~TExTypeAheadAnswering()
 {
-    TState &s = State();
+    THeldInput &s = Input();
     s.Answering.removeOne(m_window);
     s.Answering.removeAll(nullptr);
+}
+
+TExTypeAheadCover::TExTypeAheadCover(QWidget *cover) : m_cover(cover)
+{
+    THeldInput &s = Input();
+    s.Covers.removeIf([cover](const TCover &c) { return !c.Cover || c.Cover == cover; });
+    QWindow *covered = ExTypeAhead::WindowTypedIn();
+    if (cover && cover->windowHandle() && covered == cover->windowHandle())
+        covered = nullptr;
+    s.Covers.append(TCover{cover, covered, true});
+}
+
+TExTypeAheadCover::~TExTypeAheadCover()
+{
+    // Its window still takes the keys the window system gave it before it went, for the
+    // window it covered; it covers that window no more.
+    for (TCover &c : Input().Covers) {
+        if (c.Cover != m_cover)
+            continue;
+        c.Covering = false;
+        // The window the keys were typed in has the focus again, as before it came.
+        QWindow *focus = QGuiApplication::focusWindow();
+        if (c.Covered && c.Covered->isVisible() && (!focus || (m_cover && focus == m_cover->windowHandle())))
+            c.Covered->requestActivate();
+    }
+    ExTypeAhead::QueuePump();
 }

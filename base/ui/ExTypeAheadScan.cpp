@@ -1,0 +1,188 @@
+// Telling a scan from a person, by the keys' own times. The window system stamps every
+// key with the moment it was typed, which stays the same however late the program takes
+// it. A barcode scanner types a code and its Enter faster than anyone types: a run of at
+// least three characters and what ends them, each under 40 ms after the one before, is
+// a scan. A key held down repeats as fast, but is no scan: its repeats come after a
+// pause. The program's own clock is put on the keys' clock by the shortest delay seen
+// between an input's stamp and its coming, so that a moment the program saw (a box
+// showing) is compared with the keys' stamps.
+#include "ExTypeAhead.h"
+#include "ExTypeAheadState.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <algorithm>
+#include <deque>
+
+namespace {
+
+// Keys that come closer together than this are a burst, faster than a person types. A
+// typist's key roll-over gives one such gap now and then, never a run of them.
+constexpr qint64 kBurstGap = 40;
+// A scan: this many keys at least, the last one ending it.
+constexpr int kScanKeys = 4;
+// Keys remembered (a key held and given again is looked up by its stamp).
+constexpr std::size_t kTypedKeysKept = 512;
+// The delay between a key's stamp and its coming is measured over this many keys.
+constexpr std::size_t kDelayMeasuredOver = 64;
+
+struct TTypedKey
+{
+    ulong Stamp = 0;
+    int Key = 0;
+    bool Char = false;   // a character typed (without Ctrl or Alt)
+    bool Repeat = false;
+    qint64 Gap = -1;     // ms after the key before (-1: none)
+    bool Burst = false;  // under a person's gap after the key before
+    int Run = 0;         // characters in a burst ending with it, itself included
+};
+
+struct TKeysTyped
+{
+    QElapsedTimer Clock;
+    std::deque<TTypedKey> Keys;               // newest last
+    std::deque<std::pair<ulong, int>> Again;  // presses about to be given again
+    std::deque<qint64> Delays;                // from an input's stamp to its coming, newest last
+    qint64 LastCame = -1000000;               // on Clock
+};
+
+TKeysTyped &KeysTyped()
+{
+    static TKeysTyped typing;
+    if (!typing.Clock.isValid())
+        typing.Clock.start();
+    return typing;
+}
+
+// Stamps wrap around with the window system's 32-bit clock.
+qint64 StampsApart(ulong later, ulong earlier)
+{
+    return qint32(quint32(later) - quint32(earlier));
+}
+
+bool TypesChar(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+const TTypedKey *TypedKeyOf(const QKeyEvent &key)
+{
+    const auto &keys = KeysTyped().Keys;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it)
+        if (it->Stamp == key.timestamp() && it->Key == key.key())
+            return &*it;
+    return nullptr;
+}
+
+// The program's clock put on the input's clock.
+qint64 ClockDelay()
+{
+    const auto &delays = KeysTyped().Delays;
+    return delays.empty() ? 0 : *std::min_element(delays.begin(), delays.end());
+}
+
+} // namespace
+
+void ExTypeAhead::NoteGivenAgain(ulong stamp, int key)
+{
+    auto &again = KeysTyped().Again;
+    if (again.size() >= kTypedKeysKept)
+        again.pop_front();
+    again.emplace_back(stamp, key);
+}
+
+void ExTypeAhead::NoteTyping(const QKeyEvent &key)
+{
+    TKeysTyped &t = KeysTyped();
+    for (auto it = t.Again.begin(); it != t.Again.end(); ++it)
+        if (it->first == key.timestamp() && it->second == key.key()) {
+            t.Again.erase(it);
+            return;  // seen when it was first given
+        }
+    TTypedKey typed;
+    typed.Stamp = key.timestamp();
+    typed.Key = key.key();
+    typed.Char = TypesChar(key);
+    typed.Repeat = key.isAutoRepeat();
+    if (!t.Keys.empty()) {
+        const TTypedKey &before = t.Keys.back();
+        if (StampsApart(typed.Stamp, before.Stamp) < 0)
+            return;  // older than the last one: one given again
+        typed.Gap = StampsApart(typed.Stamp, before.Stamp);
+        // X11 takes a key pressed again within the millisecond it was released for a key
+        // held down: a scanner's repeated digit. One that goes on a run of characters is
+        // the scan's; a key held down repeats after a pause, never within a run.
+        typed.Burst = typed.Gap < kBurstGap && (!typed.Repeat || (before.Char && before.Run >= 2));
+        if (typed.Burst && before.Char && (typed.Char || IsEnterKey(typed.Key)))
+            typed.Run = before.Run + 1;
+    }
+    if (typed.Run == 0)
+        typed.Run = typed.Char ? 1 : 0;
+    NoteInputStamp(typed.Stamp);
+    if (t.Keys.size() >= kTypedKeysKept)
+        t.Keys.pop_front();
+    t.Keys.push_back(typed);
+    t.LastCame = t.Clock.elapsed();
+}
+
+void ExTypeAhead::NoteInputStamp(ulong stamp)
+{
+    TKeysTyped &t = KeysTyped();
+    if (t.Delays.size() >= kDelayMeasuredOver)
+        t.Delays.pop_front();
+    t.Delays.push_back(t.Clock.elapsed() - qint64(quint32(stamp)));
+}
+
+qint64 ExTypeAhead::Now()
+{
+    return KeysTyped().Clock.elapsed();
+}
+
+qint64 ExTypeAhead::SinceLastTyped()
+{
+    return Now() - KeysTyped().LastCame;
+}
+
+bool ExTypeAhead::LastInBurst()
+{
+    const auto &keys = KeysTyped().Keys;
+    return !keys.empty() && keys.back().Burst;
+}
+
+bool ExTypeAhead::InBurst(const QKeyEvent &key)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    return typed && typed->Burst;
+}
+
+qint64 ExTypeAhead::QuietBefore(const QKeyEvent &key, qint64 since)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    if (!typed)
+        return -1;
+    const qint64 sinceShown = GivenAfter(typed->Stamp, since);
+    return typed->Gap < 0 ? sinceShown : std::min(typed->Gap, sinceShown);
+}
+
+qint64 ExTypeAhead::GivenAfter(ulong stamp, qint64 since)
+{
+    return qint32(quint32(stamp) - quint32(since - ClockDelay()));
+}
+
+bool ExTypeAhead::EndsScan(const QKeyEvent &key)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    return typed && IsEnterKey(typed->Key) && typed->Run >= kScanKeys;
+}
+
+bool ExTypeAhead::InScan(const QKeyEvent &key)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    return typed && typed->Char && typed->Run >= kScanKeys;
+}

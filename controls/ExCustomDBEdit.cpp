@@ -57,8 +57,12 @@ void TExCustomDBEdit::ShowField()
 void TExCustomDBEdit::ActiveChanged()
 {
     TField *f = m_link.Field();
-    if (f && (f->DataType() == TExFieldType::ftString || f->DataType() == TExFieldType::ftFixedChar) && f->Size() > 0)
+    if (f && (f->DataType() == TExFieldType::ftString || f->DataType() == TExFieldType::ftFixedChar) && f->Size() > 0 &&
+        f->Size() != maxLength())
         setMaxLength(f->Size());  // the binding gives the size in characters already
+    // The field again, under its own length: a new length sets the text anew (cut to the
+    // former length, the caret at its end).
+    ShowField();
 }
 
 bool TExCustomDBEdit::ModifyingKey(const QKeyEvent *e) const

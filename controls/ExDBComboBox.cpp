@@ -85,8 +85,12 @@ void TExDBComboBox::ShowField()
     const QString text = f ? f->Text() : QString();
     const QSignalBlocker blocker(this);
     setCurrentIndex(findText(text));
-    if (isEditable())
-        setEditText(text);
+    if (!isEditable())
+        return;
+    setEditText(text);
+    // Without the focus a long value shows its beginning, not the end the caret went to.
+    if (!hasFocus())
+        lineEdit()->home(false);
 }
 
 void TExDBComboBox::showPopup()

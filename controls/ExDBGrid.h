@@ -80,6 +80,12 @@ public:
     // change.
     QStringList ValueWidthFields() const { return m_valueWidthFields; }
     void SetValueWidthFields(const QStringList &names);
+    // The fields of text whose typed text is a code that their handler looks up (a
+    // product's code, typed by hand from a barcode), not a value kept as typed: their
+    // cell takes what is typed past the field's length, so that the lookup finds it or
+    // refuses it whole; cut to the length it could name another record.
+    QStringList LookupCodeFields() const { return m_lookupCodeFields; }
+    void SetLookupCodeFields(const QStringList &names) { m_lookupCodeFields = names; }
     QKeySequence ButtonShortCut() const { return m_buttonShortCut; }
     void SetButtonShortCut(const QKeySequence &key) { m_buttonShortCut = key; }
     const TExDBGridColors &Colors() const { return m_colors; }
@@ -213,6 +219,7 @@ private:
     QStringList m_keepWidthFields;
     QStringList m_giveWayLastFields;
     QStringList m_valueWidthFields;
+    QStringList m_lookupCodeFields;
     QKeySequence m_buttonShortCut = QKeySequence(Qt::ALT | Qt::Key_Down);
     TExDBGridColors m_colors;
     TExDBGridCommands m_commands = TExDBGridCommands::All(kExDBGridCommandCount);

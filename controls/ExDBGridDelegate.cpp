@@ -120,9 +120,11 @@ QWidget *TExDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
         line->setFrame(false);
         editor = line;
     }
-    // The binding gives the size of a text field in characters already.
+    // The binding gives the size of a text field in characters already. A code to look
+    // up is taken whole, however long it is typed.
     const TExFieldType type = col.Field->DataType();
-    if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() > 0)
+    if ((type == TExFieldType::ftString || type == TExFieldType::ftFixedChar) && col.Field->Size() > 0 &&
+        !m_grid->LookupCodeFields().contains(col.FieldName, Qt::CaseInsensitive))
         line->setMaxLength(col.Field->Size());
     // The characters the field does not allow are refused as they are typed or pasted.
     ExKeepToValidChars(line, [grid = m_grid, column] {

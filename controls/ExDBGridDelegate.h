@@ -7,10 +7,10 @@ class QFocusEvent;
 class TExDBGrid;
 
 // Draws the grid's cells by its colour rule (check boxes with the style's own
-// indicator) and makes its in-place editors: a line edit as long as the field,
-// a combo box for a pick list, a line edit with an ellipsis button. The
-// editor's text goes to the field through the data set; a text the field
-// refuses keeps the editor open with what was typed.
+// indicator) and makes its in-place editors: a line edit as long as the field (of
+// any length for a code to look up), a combo box for a pick list, a line edit with
+// an ellipsis button. The editor's text goes to the field through the data set; a
+// text the field refuses keeps the editor open with what was typed.
 class TExDBGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

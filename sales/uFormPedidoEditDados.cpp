@@ -142,6 +142,8 @@ void TFormPedidoEdit::ConfigurarItens()
     TExMetaField &codigo = Campo(m, "Produto_Codigo", "Produto.Codigo", ft::ftString, 10, "Código", F(ffRequired));
     codigo.SetDisplayWidth(12);
     codigo.OnSetText = [this](TField *f, const QString &t) { Produto_CodigoSetText(f, t); };
+    // A barcode typed by hand past the code's length is looked up whole, as a scan is.
+    m_grdPedidoItem->SetLookupCodeFields({QStringLiteral("Produto_Codigo")});
     const struct
     {
         const char *Nome, *Origem;

@@ -12,7 +12,9 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 TEST(DataSetActionEnabled, FollowsTheDataSetsPositionAndState)
 {
@@ -379,4 +381,61 @@ TEST_F(DBControlsTest, AnEditRefusesTheCharactersItsFieldDoesNotAllowAsTheyAreTy
     EXPECT_EQ(bipes.Beeps(), 4) << "a paste that lost a character";
     id->setFocus();
     EXPECT_EQ(ds.FieldByName(QStringLiteral("Nome"))->AsString(), "134A");
+}
+
+namespace {
+
+// The character a line edit shows first, at its left edge, once it has painted itself:
+// its painting scrolls a long text to where its caret asks.
+int FirstPaintedChar(QLineEdit *line)
+{
+    line->grab();
+    const QRect text = line->contentsRect();
+    return line->cursorPositionAt(QPoint(text.left() + 3, text.center().y()));
+}
+
+} // namespace
+
+// A control that shows a field's text in a line shows the beginning of a long value
+// whenever the value arrives without the focus: bound to a data set already open, at a
+// change of record, and when its data source gets the data set; and once the focus
+// left it.
+TEST_F(DBControlsTest, ALongValueArrivingWithoutTheFocusShowsItsBeginning)
+{
+    const QString longo = QStringLiteral("MARIA DA CONCEIÇÃO ARAÚJO DE MAGALHÃES BRANDÃO GONÇALVES");
+    ds.Last();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("Nome"))->SetValue(longo);
+    ds.Post();
+    const struct
+    {
+        const char *Controle;
+        std::function<QLineEdit *()> Ligar;
+    } controles[] = {
+        {"TExDBEdit", [this] { return static_cast<QLineEdit *>(Bound<TExDBEdit>("Nome")); }},
+        {"TExDBComboEdit", [this] { return static_cast<QLineEdit *>(Bound<TExDBComboEdit>("Nome")->Editor()); }},
+        {"TExDBComboBox", [this] { return Bound<TExDBComboBox>("Nome")->lineEdit(); }},
+    };
+    auto *outro = new QLineEdit(&form);
+    outro->show();
+    for (const auto &c : controles) {
+        SCOPED_TRACE(c.Controle);
+        ds.Last();
+        QLineEdit *linha = c.Ligar();
+        ASSERT_EQ(linha->text(), longo);
+        ASSERT_FALSE(linha->hasFocus());
+        ASSERT_LT(linha->width(), linha->fontMetrics().horizontalAdvance(longo)) << "longer than the line";
+        EXPECT_EQ(FirstPaintedChar(linha), 0) << "bound to the open data set";
+        ds.First();
+        ds.Last();
+        EXPECT_EQ(FirstPaintedChar(linha), 0) << "at a change of record";
+        source.SetDataSet(nullptr);
+        source.SetDataSet(&ds);
+        EXPECT_EQ(FirstPaintedChar(linha), 0) << "when the data source gets the data set";
+        linha->setFocus();
+        linha->end(false);
+        ASSERT_GT(FirstPaintedChar(linha), 0) << "its end, with the focus";
+        outro->setFocus();
+        EXPECT_EQ(FirstPaintedChar(linha), 0) << "once the focus left it";
+    }
 }

@@ -1273,35 +1273,46 @@ TEST_F(FormPedidoEdit, AWarningThatShowsWhileATypistTypesOnWaitsForItsReaderAndE
     EXPECT_EQ(ItensComPreco(pedido), salvos.join(QLatin1Char(',')));
 }
 
-// A scan is taken whole: a barcode longer than the code cell is never cut to the
-// cell's ten characters, which could name another product (the glue, for the
-// screwdriver's barcode): the box names everything scanned, nothing is added, and the
-// scan stays selected to be scanned or typed over. A code that fits is added.
-TEST_F(FormPedidoEdit, AScanLongerThanTheCodeCellIsRefusedWholeAndNeverNamesTheProductOfItsPrefix)
+// A code is taken whole, scanned or typed by hand from a label the scanner could not
+// read: a barcode longer than the code cell is never cut to the cell's ten characters,
+// which could name another product (the glue, for the screwdriver's barcode): the box
+// names everything scanned or typed, nothing is added, no digit is refused one by one,
+// and the code stays selected to be scanned or typed over. A code that fits is added.
+TEST_F(FormPedidoEdit, ACodeLongerThanTheCodeCellScannedOrTypedIsRefusedWholeAndNeverNamesTheProductOfItsPrefix)
 {
     ProdutosNumerados();
+    constexpr int scanner = 1, mao = 2;
     const struct
     {
-        const char *Caso, *Scan, *Caixa, *Itens, *Editor;
+        const char *Caso, *Teclas, *Caixa, *Itens, *Editor;
+        int Quem;
     } casos[] = {
         {"a barcode whose first ten digits are a product's code", "7898907866668\n",
-         "Produto não encontrado: 7898907866668.", "", "7898907866668"},
+         "Produto não encontrado: 7898907866668.", "", "7898907866668", scanner | mao},
+        {"the same, then Tab", "7898907866668\t", "Produto não encontrado: 7898907866668.", "", "7898907866668", mao},
         {"a barcode no product's code begins", "7891234567890\n", "Produto não encontrado: 7891234567890.", "",
-         "7891234567890"},
-        {"a code of the cell's length", "7898907866\n", "", "7898907866:1.0000", ""},
+         "7891234567890", scanner},
+        {"a code of the cell's length", "7898907866\n", "", "7898907866:1.0000", "", scanner | mao},
     };
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.Caso);
-        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
-            TDigitacao d;
-            d.Digitar(f, QString::fromLatin1(c.Scan), Typist::ptScanner);
-            EXPECT_EQ(Mensagens(d.Caixas), *c.Caixa ? QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))} : QStringList());
-            EXPECT_EQ(d.Bipes.Beeps(), 0) << "no digit of the scan refused one by one";
-            EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
-            EXPECT_EQ(EditorTodoSelecionado(f), *c.Editor != 0);
-        });
-        EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
-    }
+    for (const auto &[ritmo, quem] : {std::pair{Typist::ptScanner, scanner}, std::pair{Typist::ptLabel, mao}})
+        for (const auto &c : casos) {
+            if (!(c.Quem & quem))
+                continue;
+            SCOPED_TRACE(std::string(quem == mao ? "by hand, " : "a scanner, ") + c.Caso);
+            const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+                TDigitacao d;
+                d.Digitar(f, QString::fromLatin1(c.Teclas), ritmo);
+                EXPECT_EQ(Mensagens(d.Caixas),
+                          *c.Caixa ? QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))} : QStringList());
+                EXPECT_EQ(d.Bipes.Beeps(), 0) << "no digit refused one by one";
+                EXPECT_EQ(TextoDoEditor(f), QString::fromLatin1(c.Editor));
+                EXPECT_EQ(EditorTodoSelecionado(f), *c.Editor != 0);
+                if (*c.Editor) {
+                    EXPECT_EQ(CampoAtual(f), "Produto_Codigo") << "on the code to correct";
+                }
+            });
+            EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
+        }
 }
 
 // A scanner's burst ending in Enter is a code, never a quantity, a price or a discount a

@@ -123,20 +123,20 @@ TEST_F(PedidoColunas, OnAnEightHundredBySixHundredScreenTheWindowFitsAndAnItemSh
     EXPECT_LT(descricao, larguraDescricao) << "the description gave way";
 }
 
-// The code cell takes as many characters as a product's code holds; a longer code (a
-// bar code of 13 digits) is cut there, and the code it leaves is told not found in the
-// program's words, never the engine's.
-TEST_F(PedidoColunas, TheCodeCellTakesAsManyCharactersAsAProductsCode)
+// The code cell takes a code longer than a product's code (a bar code of 13 digits)
+// whole, and it is told not found by its whole number in the program's words, never the
+// engine's.
+TEST_F(PedidoColunas, ACodeLongerThanAProductsCodeIsToldNotFoundWholeInTheProgramsWords)
 {
     Incluir([&](TFormPedidoEdit &f) {
         ASSERT_TRUE(ComecarItens(f.grdPedidoItem()));
         Escrever(QStringLiteral("7891234567895"));
         auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->text(), QStringLiteral("7891234567"));
+        EXPECT_EQ(editor->text(), QStringLiteral("7891234567895"));
         Pressionar(Qt::Key_Tab);
         ASSERT_EQ(m_boxes.Requests().size(), 1);
-        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QStringLiteral("Produto não encontrado: 7891234567.")));
+        EXPECT_EQ(m_boxes.Requests().last().Text, MsgDlgText(QStringLiteral("Produto não encontrado: 7891234567895.")));
         editor->clear();
         Pressionar(Qt::Key_Escape);
     });

@@ -28,6 +28,9 @@ public:
         ptTypist,
         // A barcode scanner: 3 ms from key to key.
         ptScanner,
+        // A person copying a code from a label the scanner could not read, key by key:
+        // 150 to 300 ms from key to key.
+        ptLabel,
     };
 
     explicit Typist(QWindow *window = nullptr) : m_window(window) {}
@@ -99,6 +102,8 @@ private:
     {
         if (pace == ptScanner)
             return 3;
+        if (pace == ptLabel)
+            return std::uniform_int_distribution<int>(150, 300)(m_random);
         std::uniform_int_distribution<int> sixth(0, 5), rollOver(10, 30), normal(40, 90);
         return sixth(m_random) == 0 ? rollOver(m_random) : normal(m_random);
     }

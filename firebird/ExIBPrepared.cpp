@@ -2,6 +2,8 @@
 
 #include "ExFirebirdApi.h"
 
+#include <QRegularExpression>
+
 TExIBPrepared::~TExIBPrepared()
 {
     ExFb::Status status;
@@ -24,4 +26,15 @@ bool TExIBPrepared::Reusable() const
 bool TExIBPrepared::ChangesSchema() const
 {
     return Type == isc_info_sql_stmt_ddl;
+}
+
+bool TExIBPrepared::MayWrite(unsigned type, const QString &text)
+{
+    if (type != isc_info_sql_stmt_select && type != isc_info_sql_stmt_select_for_upd)
+        return true;
+    // Blanks and comments may come before the statement's first words.
+    static const QRegularExpression block(QStringLiteral(R"(^(?:\s+|--[^\n]*(?:\n|$)|/\*.*?\*/)*EXECUTE\s+BLOCK\b)"),
+                                          QRegularExpression::CaseInsensitiveOption |
+                                              QRegularExpression::DotMatchesEverythingOption);
+    return block.match(text).hasMatch();
 }

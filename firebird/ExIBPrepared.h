@@ -34,6 +34,7 @@ struct TExIBPrepared
     QString Text;  // as the engine received it
     TExFbRef<Firebird::IStatement> Statement;
     unsigned Type = 0;
+    bool Writes = true;  // MayWrite, once
     TExFbRef<Firebird::IMessageMetadata> InMeta;
     TExFbRef<Firebird::IMessageMetadata> OutMeta;
     QVector<TExIBColumn> Columns;
@@ -51,4 +52,8 @@ struct TExIBPrepared
     bool Reusable() const;
     // A schema change: every statement prepared before it may be stale.
     bool ChangesSchema() const;
+    // Whether Text of kind Type may write: anything but a SELECT. The engine gives a
+    // block that returns rows the kind of a SELECT whatever its body does, so a block
+    // is known by its text.
+    static bool MayWrite(unsigned type, const QString &text);
 };

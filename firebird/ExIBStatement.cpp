@@ -359,6 +359,7 @@ std::unique_ptr<TExIBPrepared> TExIBStatement::Obtain(const QString &text)
         m_connection->Run(QStringLiteral("Prepare"), m_prepareCall.Call(&TPrepareCall::Run), m_sql);
         prepared->Statement = std::move(call.Result);
         prepared->Type = prepared->Statement->getType(&status);
+        prepared->Writes = TExIBPrepared::MayWrite(prepared->Type, text);
         prepared->InMeta.Reset(prepared->Statement->getInputMetadata(&status));
         prepared->OutMeta.Reset(prepared->Statement->getOutputMetadata(&status));
         DescribeOutput(*prepared);
@@ -683,7 +684,7 @@ void TExIBStatement::Run(TRunMode mode)
 {
     auto prepare = [this] {
         Prepare();
-        return !IsSelectType(Type());
+        return m_prepared->Writes;
     };
     auto execute = [this, mode] {
         m_rowsAffected = 0;
@@ -848,7 +849,7 @@ bool TExIBStatement::Post(std::shared_ptr<QByteArray> *row)
     const bool returnsRow = row != nullptr;
     auto prepare = [this] {
         Prepare();
-        return !IsSelectType(Type());
+        return m_prepared->Writes;
     };
     auto execute = [this, returnsRow, row, &posted] {
         // A posted execution gives back at most one row, which the caller asked for.

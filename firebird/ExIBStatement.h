@@ -26,7 +26,7 @@ class Status;
 // Runs one execution for a statement: the host decides about the transaction
 // (start on demand, commit a write made outside any counted transaction) and
 // handles engine errors before they reach the caller. Prepare returns whether the
-// statement may write (anything but a SELECT).
+// statement may write (anything but a SELECT; see TExIBPrepared::MayWrite).
 class TExStatementHost
 {
 public:

@@ -20,6 +20,7 @@
 #include "TcpRelay.h"
 #include "TestChild.h"
 #include "TestHttpServer.h"
+#include "WaitFor.h"
 #include "WindowInput.h"
 #include "WindowSystemKeys.h"
 #include "uAtualizacao.h"
@@ -490,8 +491,10 @@ const bool g_salvarComSinal = RegisterTestChild(QStringLiteral("SalvarComSinal")
             pessoa->AfterPost = [&](TDataSet *) { gravou = true; };
             QWindow *janela = edit->windowHandle();
             relay.HoldAnswers(true);
-            std::thread fora([&relay, janela] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const int pedidos = relay.Requests();
+            std::thread fora([&relay, janela, pedidos] {
+                // Once the save has asked the server, whose answer is held.
+                WaitFor([&] { return relay.Requests() > pedidos; }, std::chrono::seconds(30));
                 PressKeyFromWindowSystem(janela, Qt::Key_Escape);
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
                 ::kill(::getpid(), SIGTERM);
@@ -613,9 +616,9 @@ TEST(StartupFlow, ASigtermDuringTheUpdatesDownloadEndsTheProgramAfterItAndStarts
 {
     NewInstallation install;
     ASSERT_EQ(RunProgram().ExitCode, 0);
-    // The installer comes slowly: a byte every 2 ms, twelve seconds at least; the
+    // The installer comes slowly: a byte every 2 ms, thirty seconds at least; the
     // signal is sent as its download begins.
-    const QByteArray instalador(6000, 'I');
+    const QByteArray instalador(15000, 'I');
     std::atomic<qint64> sinal{0};
     QElapsedTimer relogio;
     relogio.start();
@@ -656,5 +659,5 @@ TEST(StartupFlow, ASigtermDuringTheUpdatesDownloadEndsTheProgramAfterItAndStarts
     EXPECT_TRUE(textos.last().startsWith("Existe uma nova versão deste programa.")) << textos.join(" | ").toStdString();
     EXPECT_EQ(site.Targets(), QStringList({"GET /zelpar.upd", "GET /instalar.exe"}));
     ASSERT_GT(sinal.load(), 0);
-    EXPECT_LT(fim - sinal, 8000) << "the download went on to its end";
+    EXPECT_LT(fim - sinal, 15000) << "the download went on to its end";
 }

@@ -152,9 +152,9 @@ TEST_F(PageControlTest, WithTwoPageControlsCtrlTabTurnsTheOneThatHoldsTheFocus)
         SCOPED_TRACE(c.Caso);
         c.Foco->setFocus();
         PressKeyFromWindowSystem(form.windowHandle(), Qt::Key_Tab, Qt::ControlModifier);
-        QTest::qWait(50);
-        EXPECT_EQ(pages->currentIndex(), c.Pages);
-        EXPECT_EQ(outras->currentIndex(), c.Outras);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return pages->currentIndex() == c.Pages && outras->currentIndex() == c.Outras; }, 20000))
+            << pages->currentIndex() << " " << outras->currentIndex();
     }
 }
 

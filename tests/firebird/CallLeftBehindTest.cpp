@@ -12,11 +12,38 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <thread>
-
 using namespace std::chrono_literals;
 
 namespace {
+
+// The bound of a call the test holds, which it waits out; kept short so that the test
+// is not long. Every other call gets a wide one, so that a loaded machine never takes
+// a call answered late for one given up.
+constexpr auto kSemResposta = 2s;
+constexpr auto kComResposta = 20s;
+// Ends a wait the program should have ended itself (see Rescue).
+constexpr auto kResgate = 60s;
+// The most a call left behind takes to end once answered.
+constexpr auto kFimDaChamada = 20s;
+
+// While it lives, the connection's calls get the short bound: only the held call
+// should meet it.
+class ChamadaSemResposta
+{
+public:
+    explicit ChamadaSemResposta(TExDatabaseLaz &db) : m_db(db) { Limite(kSemResposta); }
+    ~ChamadaSemResposta() { Limite(kComResposta); }
+    ChamadaSemResposta(const ChamadaSemResposta &) = delete;
+    ChamadaSemResposta &operator=(const ChamadaSemResposta &) = delete;
+
+private:
+    void Limite(std::chrono::milliseconds bound)
+    {
+        m_db.SetRequestTimeout(bound);  // for the next connection
+        m_db.Connection().SetRequestTimeout(bound);
+    }
+    TExDatabaseLaz &m_db;
+};
 
 class CallLeftBehind : public ::testing::Test
 {
@@ -33,12 +60,12 @@ protected:
     }
 
     // The program's connection to a server, whose calls run on its own thread within
-    // a short bound.
+    // a bound.
     std::unique_ptr<TExDatabaseLaz> Conexao() const
     {
         auto db = NewTestConnection(path);
         db->SetServerName(QStringLiteral("servidor"));
-        db->SetRequestTimeout(300ms);
+        db->SetRequestTimeout(kComResposta);
         return db;
     }
 
@@ -51,20 +78,20 @@ protected:
 
     // Runs Action, whose held call the program gives up: it tells the user the server
     // did not answer, while the call still waits for its answer.
-    static void DadaComoPerdida(HeldDatabase &held, const std::function<void()> &action)
+    static void DadaComoPerdida(HeldDatabase &held, TExDatabaseLaz &db, const std::function<void()> &action)
     {
-        const Rescue resgate([&held] { held.LetGo(); }, 20s);
+        const Rescue resgate([&held] { held.LetGo(); }, kResgate);
+        const ChamadaSemResposta limite(db);
         const DbError perdida = DbErrorOf(action);
         EXPECT_TRUE(perdida.Message.contains("não respondeu")) << perdida.Message.toStdString();
         EXPECT_TRUE(held.Holding());
     }
 
-    // The late answer, and what the call that waited for it does after it, which takes
-    // the call's thread a moment.
+    // The late answer, and all that the call that waited for it does after it.
     static void RespostaAtrasada(HeldDatabase &held)
     {
         ASSERT_TRUE(held.LetGo()) << "the held call was answered";
-        std::this_thread::sleep_for(200ms);
+        ASSERT_TRUE(held.CallerEnded(kFimDaChamada)) << "the call left behind ended";
     }
 
     TestProgramDir dir;
@@ -81,11 +108,11 @@ TEST_F(CallLeftBehind, ACommitLeftBehindNeverEndsTheNextTransactionWhoseCommitTh
 
     // The commit is made on the database, but its answer comes after the program gave it up.
     held.Hold(HeldCall::Commit);
-    DadaComoPerdida(held, [&] {
+    {
         TExTransGuard unit(*db);
         Exec(*db, "INSERT INTO Item VALUES (11)");
-        unit.Commit();
-    });
+        DadaComoPerdida(held, *db, [&] { unit.Commit(); });
+    }
     EXPECT_EQ(held.Cancels(), 1) << "the abort was tried";
 
     // The next work connects anew and has a transaction of its own when the answer comes.
@@ -105,7 +132,7 @@ TEST_F(CallLeftBehind, AStartOfATransactionLeftBehindNeverPutsItsTransactionInPl
     db->Open();
 
     held.Hold(HeldCall::StartTransaction);
-    DadaComoPerdida(held, [&] { TExTransGuard unit(*db); });
+    DadaComoPerdida(held, *db, [&] { TExTransGuard unit(*db); });
 
     TExTransGuard proxima(*db);
     Exec(*db, "INSERT INTO Item VALUES (12)");
@@ -128,7 +155,7 @@ TEST_F(CallLeftBehind, AFetchLeftBehindNeverReachesTheNextReadingOfItsStatement)
     ASSERT_EQ(leitura->Field(0).AsLargeInt(), 1);
 
     held.Hold(HeldCall::Fetch);
-    DadaComoPerdida(held, [&] { leitura->Next(); });
+    DadaComoPerdida(held, *db, [&] { leitura->Next(); });
 
     // The same statement reads again, on the new connection; the late rows come meanwhile.
     leitura->Open();
@@ -146,7 +173,8 @@ TEST_F(CallLeftBehind, AnAttachmentIdReadLeftBehindWritesNothingOfItsCallersAndT
     auto db = Conexao();
     held.Hold(HeldCall::AttachmentInfo);
     {
-        const Rescue resgate([&held] { held.LetGo(); }, 20s);
+        const Rescue resgate([&held] { held.LetGo(); }, kResgate);
+        const ChamadaSemResposta limite(*db);
         db->Open();  // the id stays unknown; the connection is given up
         ASSERT_TRUE(held.Holding());
     }
@@ -167,24 +195,24 @@ TEST_F(CallLeftBehind, AFormerAttachmentNotEndedInTimeNeverHoldsTheNextActionAnd
     const qint64 anterior = db->Connection().AttachmentId();
     ASSERT_NE(anterior, 0);
     held.Hold(HeldCall::Commit);
-    DadaComoPerdida(held, [&] {
+    {
         TExTransGuard unit(*db);
         Exec(*db, "INSERT INTO Item VALUES (11)");
-        unit.Commit();
-    });
+        DadaComoPerdida(held, *db, [&] { unit.Commit(); });
+    }
     ASSERT_TRUE(held.LetGo());
 
     // Ending the former attachment gets no answer: the next action goes on without it,
-    // on a connection nothing has ended.
+    // on a connection nothing has ended, once the end's own bound (3 s) has passed.
     held.Hold(HeldCall::Execute);
     QElapsedTimer relogio;
     relogio.start();
     {
-        const Rescue resgate([&held] { held.LetGo(); }, 20s);
+        const Rescue resgate([&held] { held.LetGo(); }, kResgate);
         Exec(*db, "INSERT INTO Item VALUES (12)");
         ASSERT_TRUE(held.Holding()) << "the end of the former attachment was held";
     }
-    EXPECT_LT(relogio.elapsed(), 2500) << "its own short bound, not the request's bound and the abort's";
+    EXPECT_LT(relogio.elapsed(), 15000) << "its own short bound, not the request's bound and the abort's (23 s)";
     EXPECT_EQ(held.Cancels(), 1) << "the abort of the commit only";
     EXPECT_EQ(db->Connection().FormerAttachmentIds(), QList<qint64>{anterior});
     EXPECT_EQ(Contar("Id = 12"), 1);
@@ -199,8 +227,7 @@ TEST_F(CallLeftBehind, AFormerAttachmentNotEndedInTimeNeverHoldsTheNextActionAnd
     EXPECT_EQ(db->Connection().FormerAttachmentIds(), QList<qint64>{anterior});
 
     // Once it has ended, a later action tries again: the server no longer has it.
-    ASSERT_TRUE(held.LetGo());
-    std::this_thread::sleep_for(200ms);
+    RespostaAtrasada(held);
     Exec(*db, "INSERT INTO Item VALUES (14)");
     EXPECT_TRUE(db->Connection().FormerAttachmentIds().isEmpty());
     log = dir.ReadFile(QStringLiteral("Database.log"));

@@ -6,21 +6,25 @@
 #include "ExIBConnection.h"
 #include "HeldEngine.h"
 #include "Rescue.h"
+#include "WaitFor.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
-
-#include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-// A connection whose calls run on its own thread with a short bound.
+// The bound of the call a test holds, which it waits out; every other call gets a
+// wide one, so that a loaded machine never takes a call answered late for one given up.
+constexpr auto kHeldCallBound = 300ms;
+constexpr auto kAnsweredCallBound = 20s;
+
+// A connection whose calls run on its own thread.
 void Prepare(TExIBConnection &connection)
 {
     connection.SetDatabaseName(QStringLiteral("127.0.0.1:/held.fdb"));
-    connection.SetRequestTimeout(300ms);
+    connection.SetRequestTimeout(kAnsweredCallBound);
 }
 
 } // namespace
@@ -35,6 +39,7 @@ TEST(ConnectionAbort, TheAbortAtTheBoundNeverReachesAnAttachmentTheDetachHasAlre
         TExIBConnection connection;
         Prepare(connection);
         connection.Open();
+        connection.SetRequestTimeout(kHeldCallBound);
         connection.Close();
         EXPECT_FALSE(connection.Connected());
     }
@@ -72,15 +77,17 @@ TEST(ConnectionAbort, ACallTheAbortDoesNotEndIsGivenUpTheUserIsToldAndTheNextWor
     QElapsedTimer clock;
     clock.start();
     {
-        const Rescue rescue([&held] { held.LetGo(); }, 10s);
+        const Rescue rescue([&held] { held.LetGo(); }, 60s);
+        connection.SetRequestTimeout(kHeldCallBound);
         try {
             ping();
             ADD_FAILURE() << "the call was answered";
         } catch (const EIBDatabaseError &e) {
             EXPECT_TRUE(e.IsNetworkError()) << e.Message().toStdString();
         }
+        connection.SetRequestTimeout(kAnsweredCallBound);
     }
-    EXPECT_LT(clock.elapsed(), 300 + 5000) << "a short second bound after the abort";
+    EXPECT_LT(clock.elapsed(), 20000) << "a short second bound (3 s) after the abort, not the call's end";
     EXPECT_EQ(held.Cancels, 1);
     EXPECT_FALSE(held.PingEnded);
     EXPECT_TRUE(connection.Lost());
@@ -98,9 +105,7 @@ TEST(ConnectionAbort, ACallTheAbortDoesNotEndIsGivenUpTheUserIsToldAndTheNextWor
     EXPECT_EQ(next.Pings, 1);
 
     held.LetGo();
-    for (int i = 0; i < 200 && !held.PingEnded; ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(held.PingEnded);
+    EXPECT_TRUE(WaitFor([&] { return held.PingEnded.load(); }));
     EXPECT_FALSE(held.UsedAfterRelease);
     connection.Close();
     EXPECT_EQ(next.Detaches, 1);

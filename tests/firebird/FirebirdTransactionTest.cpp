@@ -39,6 +39,61 @@ TEST_P(FirebirdTransaction, WriteOutsideATransactionSurvivesALaterRollbackAndRec
     EXPECT_EQ(CountRows(*other), 1);
 }
 
+// The engine gives a block that returns rows the kind of a SELECT, whatever its body
+// does: a write is stored when it returns all the same, however it gives its row back,
+// while a read commits nothing.
+TEST_P(FirebirdTransaction, AWriteThatGivesRowsBackOutsideATransactionIsStoredWhenItReturns)
+{
+    const bool retain = GetParam();
+    const struct
+    {
+        const char *Nome;
+        QString SQL;
+        bool Cursor;  // read through a cursor, which only a retaining commit keeps open
+        qint64 Id;    // the row written, and the value given back; 0 for a read
+    } casos[] = {
+        {"a read", "select count(*) from w", false, 0},
+        {"a block that gives one row", "execute block returns (n integer) as begin insert into w values (1); n = 1; "
+                                       "suspend; end", false, 1},
+        {"a block after a comment", "-- the stamp\n /* of the row */ EXECUTE\n\tBLOCK returns (n integer) as begin "
+                                    "insert into w values (2); n = 2; suspend; end", false, 2},
+        {"a block read through a cursor", "execute block returns (n integer) as begin insert into w values (3); "
+                                          "n = 3; suspend; end", true, 3},
+        {"an insert returning", "insert into w values (4) returning id", false, 4},
+        {"an update or insert returning", "update or insert into w values (5) matching (id) returning id", false, 5},
+        {"an update returning", "update w set id = 6 where id = 5 returning id", false, 6},
+    };
+    for (const auto &caso : casos) {
+        if (caso.Cursor && !retain)
+            continue;  // a hard commit ends the cursor; the program's connection retains
+        SCOPED_TRACE(caso.Nome);
+        auto statement = db->CreateStatement();
+        statement->SetParamCheck(false);  // the blocks' ":n" are their own
+        statement->SetSQL(caso.SQL);
+        if (caso.Cursor)
+            statement->Open();
+        else
+            statement->ExecuteOneRow();
+        EXPECT_EQ(db->TransCount(), 0);
+        if (caso.Id == 0) {
+            EXPECT_TRUE(db->Connection().Transaction().Active()) << "a read ended its transaction";
+            continue;
+        }
+        EXPECT_EQ(statement->Field(0).AsLargeInt(), caso.Id);
+        auto other = NewTestConnection(DatabasePath());
+        EXPECT_EQ(Scalar(*other, "select count(*) from w where id = ?", {caso.Id}).AsLargeInt(), 1)
+            << "another connection does not see it";
+    }
+    {
+        TExTransGuard unrelated(*db);
+        Exec(*db, "insert into w values (100)");
+    }  // rolled back
+    db->Close();
+    db->Open();
+    EXPECT_EQ(Scalar(*db, "select list(id, ',') from (select id from w order by id)").AsString(),
+              retain ? "1,2,3,4,6" : "1,2,4,6");
+}
+
 TEST_P(FirebirdTransaction, FailedWriteOutsideATransactionIsRolledBackAndLeavesNoCount)
 {
     Exec(*db, "insert into w values (1)");

@@ -37,6 +37,7 @@ struct HeldObject
 
 struct HeldDatabase::Gate
 {
+    std::weak_ptr<Gate> Self;
     Firebird::IProvider *Real = nullptr;
     QByteArray Path;
     std::thread::id Maker;
@@ -49,6 +50,8 @@ struct HeldDatabase::Gate
     bool Holding = false;
     bool Released = false;
     bool Answered = false;
+    std::thread::id Caller;  // the thread of the held call
+    bool CallerEnded = false;
     int Cancels = 0;
     QStringList Borrowed;
     std::set<HeldObject *> Objects;
@@ -77,9 +80,36 @@ struct HeldDatabase::Gate
         Holding = true;
         Released = false;
         Answered = false;
+        Caller = std::this_thread::get_id();
+        CallerEnded = false;
+        NoteThreadEnd();
         Changed.notify_all();
         Changed.wait(lock, [this] { return Released; });
         return true;
+    }
+    // Tells the gate when this thread ends: what the thread keeps for itself goes after
+    // all it ran.
+    void NoteThreadEnd()
+    {
+        struct ThreadEnd
+        {
+            std::weak_ptr<Gate> Owner;
+            ~ThreadEnd()
+            {
+                const std::shared_ptr<Gate> gate = Owner.lock();
+                if (!gate)
+                    return;
+                {
+                    const std::lock_guard lock(gate->Mutex);
+                    if (gate->Caller != std::this_thread::get_id())
+                        return;
+                    gate->CallerEnded = true;
+                }
+                gate->Changed.notify_all();
+            }
+        };
+        thread_local ThreadEnd end;
+        end.Owner = Self;
     }
     // The held call's answer has gone back.
     void Answer()
@@ -498,6 +528,7 @@ private:
 
 HeldDatabase::HeldDatabase(const QString &path) : m_gate(std::make_shared<Gate>())
 {
+    m_gate->Self = m_gate;
     m_gate->Real = ExFb::Master()->getDispatcher();
     m_gate->Path = QFile::encodeName(path);
     m_gate->Maker = std::this_thread::get_id();
@@ -552,6 +583,12 @@ bool HeldDatabase::Holding() const
 {
     const std::lock_guard lock(m_gate->Mutex);
     return m_gate->Holding;
+}
+
+bool HeldDatabase::CallerEnded(std::chrono::milliseconds wait) const
+{
+    std::unique_lock lock(m_gate->Mutex);
+    return m_gate->Changed.wait_for(lock, wait, [this] { return m_gate->CallerEnded; });
 }
 
 int HeldDatabase::Cancels() const

@@ -35,6 +35,10 @@ public:
     bool LetGo(std::chrono::milliseconds wait = std::chrono::seconds(10));
     // True while a call waits to be let go.
     bool Holding() const;
+    // Waits, within Wait, for the end of the thread that made the held call; true once
+    // it has ended. A call the program left behind ends its thread once it has done all
+    // it does after its answer, so what it may still do is over then.
+    bool CallerEnded(std::chrono::milliseconds wait) const;
 
     // Aborts asked of the attachments (none ends a held call).
     int Cancels() const;

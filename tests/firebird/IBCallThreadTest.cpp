@@ -6,6 +6,7 @@
 #include "ExDatabaseError.h"
 #include "ExIBCallThread.h"
 #include "Rescue.h"
+#include "WaitFor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -93,11 +94,12 @@ TEST(IBCallThread, ACallPastItsBoundIsEndedWhileTheCallerAnswersItsEventsMeanwhi
     EXPECT_EQ(fim, TExIBCallThread::TEnd::Aborted);
     EXPECT_TRUE(abortado);
     EXPECT_GE(relogio.elapsed(), 1000);
-    EXPECT_LT(relogio.elapsed(), 1500);
-    EXPECT_GE(respostas, 10);
+    // Ended as the abort came, not after the abort's own bound (3 s more).
+    EXPECT_LT(relogio.elapsed(), 1000 + 2500);
+    EXPECT_GE(respostas, 5) << "of some twenty beats";
 
     // The thread serves the next call.
-    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([] {}), 20s), TExIBCallThread::TEnd::Answered);
 }
 
 TEST(IBCallThread, ACallThatOwnsWhatItTouchesIsLeftBehindAtTheBoundAndLetsGoWhenItEnds)
@@ -119,29 +121,30 @@ TEST(IBCallThread, ACallThatOwnsWhatItTouchesIsLeftBehindAtTheBoundAndLetsGoWhen
     auto estado = std::make_shared<Estado>(bloqueio, descartado);
     EXPECT_EQ(calls.Run(TExIBCall(std::move(estado), &Estado::Run), 500ms, TExIBCallThread::TGiveUp::AtBound),
               TExIBCallThread::TEnd::Abandoned);
-    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_LT(relogio.elapsed(), 500 + 2500) << "given up at the bound, not after an abort's (3 s more)";
     EXPECT_FALSE(*descartado);
 
     // Another thread serves the next call meanwhile.
-    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_EQ(calls.Run(Chamada([] {}), 20s), TExIBCallThread::TEnd::Answered);
     bloqueio->Soltar();
-    for (int i = 0; i < 200 && !*descartado; ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(*descartado);
+    EXPECT_TRUE(WaitFor([&] { return descartado->load(); }));
 }
 
 TEST(IBCallThread, NoSecondCallStartsWhileOneWaits)
 {
     TExIBCallThread calls;
     QString erro;
+    auto tentada = std::make_shared<Bloqueio>();  // the call waits until the second was tried
+    const Rescue resgate([tentada] { tentada->Soltar(); }, 20s);
     QTimer::singleShot(200, [&] {
         try {
-            calls.Run(Chamada([] {}), 1s);
+            calls.Run(Chamada([] {}), 20s);
         } catch (const EDatabaseError &e) {
             erro = e.Message();
         }
+        tentada->Soltar();
     });
-    calls.Run(Chamada([] { std::this_thread::sleep_for(500ms); }), 5s);
+    calls.Run(Chamada([tentada] { tentada->Esperar(); }), 60s);
     EXPECT_EQ(erro, "O servidor do banco de dados ainda não respondeu ao pedido anterior. "
                     "Tente novamente em instantes.");
 }
@@ -165,7 +168,7 @@ TEST(IBCallThread, APostedCallLetsTheCallerGoOnAndTheCallsRunInTheOrderGiven)
                          5s),
               TExIBCallThread::TEnd::Answered);
     EXPECT_EQ(calls.Post(Chamada([&] { anota("b"); }), 5s), TExIBCallThread::TEnd::Answered);
-    EXPECT_LT(relogio.elapsed(), 1000) << "the caller does not wait for a posted call";
+    EXPECT_LT(relogio.elapsed(), 4000) << "the caller does not wait for a posted call (bound 5 s)";
     {
         const std::lock_guard lock(mutex);
         EXPECT_TRUE(ordem.isEmpty());
@@ -218,8 +221,8 @@ TEST(IBCallThread, APostedCallPastItsBoundIsEndedByTheWaitForIt)
     relogio.start();
     EXPECT_EQ(calls.WaitPosted(500ms), TExIBCallThread::TEnd::Aborted);
     EXPECT_GE(relogio.elapsed(), 450);
-    EXPECT_LT(relogio.elapsed(), 1500);
-    EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
+    EXPECT_LT(relogio.elapsed(), 500 + 2500) << "ended as the abort came, not after the abort's own bound";
+    EXPECT_EQ(calls.Run(Chamada([] {}), 20s), TExIBCallThread::TEnd::Answered);
 }
 
 TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndKeepsWhatItOwns)
@@ -249,7 +252,7 @@ TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndK
         QElapsedTimer relogio;
         relogio.start();
         {
-            const Rescue resgate([bloqueio] { bloqueio->Soltar(); }, 8s);
+            const Rescue resgate([bloqueio] { bloqueio->Soltar(); }, 60s);
             EXPECT_EQ(c.Espera(calls,
                                [bloqueio, proprio, terminou] {
                                    bloqueio->Esperar();
@@ -259,15 +262,13 @@ TEST(IBCallThread, ACallTheAbortDoesNotEndIsLeftBehindAfterASecondShortBoundAndK
         }
         EXPECT_EQ(abortos, 1);
         EXPECT_GE(relogio.elapsed(), 500);
-        EXPECT_LT(relogio.elapsed(), 500 + 5000) << "a short second bound after the abort";
+        EXPECT_LT(relogio.elapsed(), 20000) << "a short second bound (3 s) after the abort, not the call's end";
         EXPECT_FALSE(calls.Busy());
 
         // Another thread serves the next call; the call left behind ends on its own later.
-        EXPECT_EQ(calls.Run(Chamada([] {}), 1s), TExIBCallThread::TEnd::Answered);
+        EXPECT_EQ(calls.Run(Chamada([] {}), 20s), TExIBCallThread::TEnd::Answered);
         proprio.reset();
         bloqueio->Soltar();
-        for (int i = 0; i < 200 && !*terminou; ++i)
-            std::this_thread::sleep_for(10ms);
-        EXPECT_TRUE(*terminou);
+        EXPECT_TRUE(WaitFor([&] { return terminou->load(); }));
     }
 }

@@ -394,21 +394,22 @@ TEST_F(ServidorFirebird, AnErrorAmidAResultComesAfterTheRowsBeforeIt)
 TEST_F(ServidorFirebird, AfterASilenceTheReconnectionEndsItsFormerAttachmentSoTheNextSaveOfTheSameRowGoesAtOnce)
 {
     using namespace std::chrono_literals;
-    constexpr auto kBound = 3s;
     auto outro = Computador();
     Exec(*outro, "CREATE TABLE Pedido (Id INTEGER NOT NULL PRIMARY KEY, Confirmado INTEGER)");
     Exec(*outro, "INSERT INTO Pedido VALUES (1, 0)");
     TcpRelay rede(server.Port());
-    auto db = PelaRede(rede, kBound);
+    auto db = PelaRede(rede);
     db->Open();
     const qint64 anterior = Scalar(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").AsLargeInt();
 
-    // The change reaches the server and holds the row; then the network goes silent.
+    // The change reaches the server and holds the row; then the network goes silent, and
+    // the commit gets a bound of 3 s (it waits it out).
     {
-        const RelayRescue resgate(rede, 20s);
+        const RelayRescue resgate(rede, 60s);
         const DbError perdida = DbErrorOf([&] {
             TExTransGuard unit(*db);
             Exec(*db, "UPDATE Pedido SET Confirmado = 1 WHERE Id = 1");
+            db->Connection().SetRequestTimeout(3s);
             rede.GoSilent();
             unit.Commit();
         });
@@ -418,11 +419,12 @@ TEST_F(ServidorFirebird, AfterASilenceTheReconnectionEndsItsFormerAttachmentSoTh
     EXPECT_TRUE(db->Connection().Lost());
     rede.Pass();
 
-    // The next save of the same row: the former attachment no longer holds it.
+    // The next save of the same row, on a new connection with the usual bound: the
+    // former attachment no longer holds it.
     QElapsedTimer relogio;
     relogio.start();
     Exec(*db, "UPDATE Pedido SET Confirmado = 2 WHERE Id = 1");
-    EXPECT_LT(relogio.elapsed(), 1500) << "well within the bound";
+    EXPECT_LT(relogio.elapsed(), 2500) << "well within the bound of the former attachment's end (3 s)";
     EXPECT_EQ(Scalar(*outro, "SELECT Confirmado FROM Pedido WHERE Id = 1").AsInteger(), 2);
     EXPECT_EQ(Scalar(*outro, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?",
                      {TExValue(anterior)})
@@ -444,7 +446,7 @@ TEST_F(ServidorFirebird, AFormerConnectionTheServerNoLongerHasIsLoggedAsSuchAndN
     using namespace std::chrono_literals;
     auto outro = Computador();
     TcpRelay rede(server.Port());
-    auto db = PelaRede(rede, 3s);
+    auto db = PelaRede(rede);
     db->Open();
     const qint64 anterior = db->Connection().AttachmentId();
     ASSERT_NE(anterior, 0);
@@ -454,7 +456,8 @@ TEST_F(ServidorFirebird, AFormerConnectionTheServerNoLongerHasIsLoggedAsSuchAndN
     rede.GoSilent();
     Exec(*outro, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {TExValue(anterior)});
     {
-        const RelayRescue resgate(rede, 20s);
+        const RelayRescue resgate(rede, 60s);
+        db->Connection().SetRequestTimeout(3s);  // waited out
         const DbError perdida = DbErrorOf([&] { Scalar(*db, "SELECT 1 FROM RDB$DATABASE"); });
         EXPECT_TRUE(perdida.Message.contains("não respondeu")) << perdida.Message.toStdString();
     }
@@ -475,7 +478,7 @@ TEST_F(ServidorFirebird, AFailedRequestIsLoggedWithItsFirstWordsItsBoundAndTheEn
     Exec(*outro, "CREATE TABLE Cliente (Id INTEGER NOT NULL PRIMARY KEY, Documento VARCHAR(20) NOT NULL UNIQUE)");
     Exec(*outro, "INSERT INTO Cliente VALUES (1, 'SEGREDO-123')");
     TcpRelay rede(server.Port());
-    auto db = PelaRede(rede, 3s);
+    auto db = PelaRede(rede, 30s);
 
     // The engine refuses a value: its message holds the value, the log does not.
     const DbError repetido = DbErrorOf(
@@ -489,12 +492,12 @@ TEST_F(ServidorFirebird, AFailedRequestIsLoggedWithItsFirstWordsItsBoundAndTheEn
 
     const QString log = programa.ReadFile(QStringLiteral("Database.log"));
     const QString recusado = QStringLiteral("Pedido ao servidor do banco de dados falhou: Execute \"INSERT INTO "
-                                            "Cliente (Id, ...\" (tempo limite 3 s; códigos %1")
+                                            "Cliente (Id, ...\" (tempo limite 30 s; códigos %1")
                                  .arg(isc_unique_key_violation);
     EXPECT_TRUE(log.contains(recusado)) << log.toStdString();
     EXPECT_TRUE(log.contains(QRegularExpression(
         QStringLiteral("Pedido ao servidor do banco de dados falhou: [A-Za-z]+ \"UPDATE Cliente SET Documento ...\" "
-                       "\\(tempo limite 3 s; códigos? 33554472[0-7]"))))
+                       "\\(tempo limite 30 s; códigos? 33554472[0-7]"))))
         << log.toStdString();
     for (const QString &segredo : {QStringLiteral("SEGREDO-123"), QStringLiteral("OUTRO-456"), server.Password()})
         EXPECT_FALSE(log.contains(segredo)) << log.toStdString();

@@ -84,6 +84,46 @@ TEST_F(ConfigGlobalTest, WritesAreSignedAndSurviveAReload)
     }
 }
 
+// A setting written with no unit of work under way is stored when its write returns:
+// another computer sees it at once and can change it, and the program's close undoes
+// none of it. So are the device token the first load makes and a row it signs anew.
+TEST_F(ConfigGlobalTest, AWriteOutsideAUnitOfWorkIsStoredWhenItReturns)
+{
+    Exec("insert into Config (Nome, Valor, MD5) values ('RegBairro', 'CENTRO', ?)", {Instalacao().MarcadorHash()});
+    TConfigGlobal &c = ConfigGlobal();
+    c.SetReg("RegNome", "EMPRESA LTDA");
+    c.SetPedidoRodape("OBRIGADO PELA PREFERÊNCIA");
+    ASSERT_EQ(db->TransCount(), 0);
+    const QString token = c.TokenDispositivo();
+    ASSERT_FALSE(token.isEmpty());
+
+    auto outro = NewTestConnection(DatabasePath());
+    const auto doOutro = [&](const QString &nome) {
+        auto linha = Exec(*outro, "select Valor, MD5 from Config where Nome = ?", {nome});
+        EXPECT_FALSE(linha->Eof()) << "another computer does not see " << nome.toStdString();
+        if (linha->Eof())
+            return QString();
+        EXPECT_EQ(linha->Field(1).AsString(), TConfigGlobal::HashValor(linha->Field(0).AsString())) << nome.toStdString();
+        return linha->Field(0).AsString();
+    };
+    EXPECT_EQ(DecipherFromHex(doOutro("TokenDispositivo")), token);
+    EXPECT_EQ(doOutro("RegBairro"), "CENTRO");  // signed anew as it was read
+    EXPECT_EQ(doOutro("RegNome"), "EMPRESA LTDA");
+    EXPECT_EQ(doOutro("PedidoRodape"), "OBRIGADO PELA PREFERÊNCIA");
+    // Nothing holds the rows against another computer's write.
+    EXPECT_EQ(ErrorOf([&] { GravarConfiguracao(*outro, "RegBairro", "CENTRO NOVO"); }), "");
+
+    // The program closes and starts again.
+    LiberarConfigGlobal();
+    delete DM;
+    Connect();
+    TConfigGlobal &r = ConfigGlobal();
+    EXPECT_EQ(r.TokenDispositivo(), token);
+    EXPECT_EQ(r.RegBairro(), "CENTRO NOVO");
+    EXPECT_EQ(r.RegNome(), "EMPRESA LTDA");
+    EXPECT_EQ(r.PedidoRodape(), "OBRIGADO PELA PREFERÊNCIA");
+}
+
 TEST_F(ConfigGlobalTest, PasswordIsKeptOnlyAsASaltedHash)
 {
     ConfigGlobal().SetSenha("Nova-Senha");

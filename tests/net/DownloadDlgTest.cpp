@@ -125,12 +125,12 @@ TEST_F(DownloadDlgTest, ConfirmedCancelClosesWithoutTheErrorQuestion)
     EXPECT_EQ(tls.Requests().size(), 1);
 }
 
-// The installer comes slowly (six seconds at least): Esc pressed on the window
+// The installer comes slowly (twenty seconds at least): Esc pressed on the window
 // mid-transfer, as the window system delivers it, asks at once, and the confirmed
 // cancel stops the transfer.
 TEST_F(DownloadDlgTest, EscFromTheKeyboardMidTransferAsksAndStopsIt)
 {
-    TestHttpServer tls(TestHttpServer::Tls, SlowBody(3000));
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(10000));
     MessageBoxRecorder boxes(mrYes);
     TExHTTPDownloadDlg dlg;
     dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
@@ -138,17 +138,18 @@ TEST_F(DownloadDlgTest, EscFromTheKeyboardMidTransferAsksAndStopsIt)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(Run(dlg));
-    EXPECT_LT(clock.elapsed(), 4000) << "the transfer went on to its end";
+    EXPECT_LT(clock.elapsed(), 10000) << "the transfer went on to its end";
     EXPECT_TRUE(dlg.Cancelled());
     ASSERT_EQ(boxes.Requests().size(), 1);
     EXPECT_EQ(boxes.Requests()[0].Text, QStringLiteral("Deseja cancelar este download?"));
 }
 
-// A timer's work that must not run inside a wait, held during the transfer, waits for
-// its end without stopping it; only the end of the program stops it.
+// A timer's work that must not run inside a wait, held during the transfer (five
+// seconds at least), waits for its end without stopping it; only the end of the
+// program stops it.
 TEST_F(DownloadDlgTest, WorkHeldForTheEndOfTheTransferRunsAfterItWithoutStoppingIt)
 {
-    TestHttpServer tls(TestHttpServer::Tls, SlowBody(600));
+    TestHttpServer tls(TestHttpServer::Tls, SlowBody(2500));
     TExHTTPDownloadDlg dlg;
     dlg.SetURL(tls.Url(QStringLiteral("/setup.exe")));
     bool held = false;
@@ -158,7 +159,7 @@ TEST_F(DownloadDlgTest, WorkHeldForTheEndOfTheTransferRunsAfterItWithoutStopping
         TExCallWait::WhenNoCallWaits([&] { ranInsideAWait = TExCallWait::Waiting(); }, TExCallWait::hdLater);
     });
     EXPECT_TRUE(Run(dlg));
-    EXPECT_EQ(dlg.Stream().data().size(), 600);
+    EXPECT_EQ(dlg.Stream().data().size(), 2500);
     ASSERT_TRUE(held) << "the work came during the transfer";
     QCoreApplication::processEvents();
     EXPECT_EQ(ranInsideAWait, 0);

@@ -106,7 +106,8 @@ TEST_F(HTTPTest, CommonFailuresAreReportedInPortuguese)
     for (const auto &c : cases) {
         TExHTTP http;
         http.SetHttpsFirst(false);
-        http.SetTimeout(1000);
+        // Only the silent server's case waits its time-out out; the others get a wide one.
+        http.SetTimeout(c.Error.startsWith(QStringLiteral("Tempo esgotado")) ? 1000 : 30000);
         EXPECT_EQ(ErrorOf([&] { Get(http, c.Url); }), c.Error) << c.Url.toStdString();
     }
 }

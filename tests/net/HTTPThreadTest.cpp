@@ -2,6 +2,7 @@
 #include "ExApplication.h"
 #include "ExHTTPThread.h"
 #include "NetTestSupport.h"
+#include "WaitFor.h"
 #include "WindowSystemKeys.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -86,7 +88,7 @@ TEST_F(HTTPThreadTest, TerminatingStopsTheWaitAndDestroyingAbortsTheRequestPromp
         clock.start();
     }
     ExResetApplicationTerminated();
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), 20000) << "the abort, not the minute's time-out";
 }
 
 } // namespace
@@ -96,8 +98,12 @@ TEST_F(HTTPThreadTest, TerminatingStopsTheWaitAndDestroyingAbortsTheRequestPromp
 // waits for it.
 TEST_F(HTTPThreadTest, AKeyPressedWhileTheDownloadWaitsReachesTheWindowAfterIt)
 {
-    TestHttpServer tls(TestHttpServer::Tls, [](const TestHttpRequest &) {
-        QThread::msleep(600);  // the server's own thread
+    // The server answers once the user has pressed the key, which the user does once the
+    // request has come.
+    std::atomic<bool> pedido{false}, pressionada{false};
+    TestHttpServer tls(TestHttpServer::Tls, [&](const TestHttpRequest &) {
+        pedido = true;
+        WaitFor([&] { return pressionada.load(); });  // the server's own thread
         return TestHttpResponse::Ok("Versao=2.0");
     });
     struct Janela : QWidget
@@ -116,9 +122,10 @@ TEST_F(HTTPThreadTest, AKeyPressedWhileTheDownloadWaitsReachesTheWindowAfterIt)
     janela.activateWindow();
     janela.setFocus();
     QTest::qWait(20);
-    std::thread usuario([&janela] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::thread usuario([&] {
+        WaitFor([&] { return pedido.load(); });
         PressKeyFromWindowSystem(janela.windowHandle(), Qt::Key_Escape);
+        pressionada = true;
     });
     TExHTTPThread http;
     QString text;
@@ -128,6 +135,6 @@ TEST_F(HTTPThreadTest, AKeyPressedWhileTheDownloadWaitsReachesTheWindowAfterIt)
     usuario.join();
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, "Versao=2.0");
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !janela.Teclas.isEmpty(); }, 20000));
     EXPECT_EQ(janela.Teclas, QStringList{QStringLiteral("depois") + QString::number(Qt::Key_Escape)});
 }

@@ -57,7 +57,7 @@ protected:
         c->SetUseTLS(tls);
         c->SetUserName(user);
         c->SetPassword(password);
-        c->SetTimeout(5000);
+        c->SetTimeout(30000);  // only a server that stops answering reaches it
         return c;
     }
     static void Message(TExEmailMsg &m)
@@ -397,7 +397,8 @@ TEST_F(SMTPTest, ADroppedOrSilentConnectionIsAFailureOfItsStep)
     for (const auto &c : cases) {
         TestSmtpServer server(TestSmtpServer::TOptions{}, c.Script);
         auto client = Client(server);
-        client->SetTimeout(1000);
+        if (c.Reason == QStringLiteral("Tempo de espera esgotado."))
+            client->SetTimeout(1000);  // waited out; the others keep the wide one
         TExEmailMsg m;
         Message(m);
         EXPECT_EQ(Enviar(*client, m), c.Prefix + c.Reason);

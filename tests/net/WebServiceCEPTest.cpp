@@ -165,10 +165,12 @@ TEST_F(WebServiceCEPTest, AStalledHandshakeIsReportedAndTheServiceIsNeverAskedIn
     EXPECT_EQ(ErrorOf([&] { m_ws.Execute(); }),
               QStringLiteral("Erro de conexão com o serviço de CEP.\r\rTempo esgotado: o servidor \"127.0.0.1\" não "
                              "respondeu a tempo.\r\rVerifique a conexão de Internet e tente novamente."));
+    // Every connection was made before the error came: the first is waited for, then
+    // any other is already there.
     QList<QByteArray> recebidos;
-    while (silencioso.waitForNewConnection(200)) {
+    for (int espera = 20000; silencioso.waitForNewConnection(espera); espera = 200) {
         while (QTcpSocket *conexao = silencioso.nextPendingConnection()) {
-            conexao->waitForReadyRead(200);
+            conexao->waitForReadyRead(20000);
             recebidos << conexao->readAll();
         }
     }

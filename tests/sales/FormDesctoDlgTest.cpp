@@ -177,9 +177,8 @@ TEST_F(FormDesctoDlg, TabFollowsTheLayoutAndAltChoosesTheKindOfDiscount)
         // beyond that moment on a busy machine).
         const auto escolher = [&](Qt::Key letra, int tipo) {
             tecla(letra, Qt::AltModifier);
-            for (int i = 0; i < 250 && d.radTipoDescto()->ItemIndex() != tipo; ++i)
-                QTest::qWait(20);
-            EXPECT_EQ(d.radTipoDescto()->ItemIndex(), tipo);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d.radTipoDescto()->ItemIndex() == tipo; }, 20000))
+                << d.radTipoDescto()->ItemIndex();
         };
         d.edtDescto()->setFocus();
         QTest::keyClicks(foco(), "125");

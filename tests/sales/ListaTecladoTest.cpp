@@ -161,7 +161,7 @@ TEST_F(ListaTeclado, NovoAndExcluirKeepTheirKeysFromTheNumericKeypad)
             return int(mrCancel);
         });
         PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Insert, teclado);
-        QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !janelas.isEmpty(); }, 20000));
     }
     EXPECT_EQ(janelas, QStringList{QStringLiteral("Cliente :: Incluir")});
 
@@ -169,7 +169,7 @@ TEST_F(ListaTeclado, NovoAndExcluirKeepTheirKeysFromTheNumericKeypad)
     form->FilterPanel()->FocusText();
     const qsizetype antes = m_boxes.Requests().size();
     PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Delete, teclado);
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_boxes.Requests().size() > antes; }, 20000));
     ASSERT_EQ(m_boxes.Requests().size(), antes + 1) << "Excluir asks first";
     EXPECT_EQ(UltimaMensagem(), "Deseja excluir o registro atual?");
     EXPECT_EQ(form->FilterPanel()->Text(), QStringLiteral("CARLA")) << "no word deleted";

@@ -102,7 +102,7 @@ bool PrivateCupsd::Start()
         m_failure = QStringLiteral("cupsd did not start: ") + m_daemon.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         if (m_daemon.state() != QProcess::Running) {
             m_failure = QStringLiteral("cupsd stopped: ") + QString::fromLocal8Bit(m_daemon.readAll()) + ErrorLog();

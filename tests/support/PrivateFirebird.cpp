@@ -199,7 +199,7 @@ bool PrivateFirebird::TryStart()
         m_failure = QStringLiteral("the server did not start: ") + m_server.errorString();
         return false;
     }
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         if (m_server.state() != QProcess::Running) {
             m_failure = QStringLiteral("the server stopped: ") + QString::fromLocal8Bit(m_server.readAll());

@@ -130,14 +130,16 @@ TEST_F(ConfigNoServidor, TheCloudSettingsWindowKeepsATokenAnotherComputerStored)
 }
 
 // This computer's own write of a setting is no change for its next check, which then
-// costs one request; a change another computer made before that write is still read.
+// reads the table's stamp alone (one request, and the start of a transaction, the
+// write's having been committed); a change another computer made before that write is
+// still read.
 TEST_F(ConfigNoServidor, ThisComputersOwnWriteIsNoChangeForItsNextCheck)
 {
     TConfigGlobal &config = ConfigGlobalAtual();
     config.SetPedidoRodape(QStringLiteral("RODAPÉ DESTE COMPUTADOR"));
     int antes = rede.Requests();
     EXPECT_FALSE(config.Atualizar()) << "its own write was read as another computer's change";
-    EXPECT_EQ(rede.Requests() - antes, 1);
+    EXPECT_EQ(rede.Requests() - antes, 2);
 
     GravarConfiguracao(Outro(), QStringLiteral("RegNome"), QStringLiteral("EMPRESA DO OUTRO"));
     config.SetPedidoRodape(QStringLiteral("OUTRO RODAPÉ"));

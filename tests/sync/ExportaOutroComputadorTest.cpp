@@ -67,6 +67,28 @@ int LinhasDoLog(const TestProgramDir &dir, const QString &texto)
     return static_cast<int>(dir.ReadFile(QStringLiteral("Database.log")).count(texto));
 }
 
+// The other computer commits its open transaction once the export waits for it (a line
+// more in the log), or long after when it never does.
+class SalvaQuandoAguardada
+{
+public:
+    SalvaQuandoAguardada(const TestProgramDir &dir, TExDatabaseLaz &outro)
+    {
+        const QString aguardando = QStringLiteral("Exportação aguardando");
+        const int antes = LinhasDoLog(dir, aguardando);
+        m_relogio.start();
+        QObject::connect(&m_olhar, &QTimer::timeout, [this, &dir, &outro, aguardando, antes] {
+            if (outro.InTransaction() && (LinhasDoLog(dir, aguardando) > antes || m_relogio.elapsed() > 20000))
+                outro.CommitTrans();
+        });
+        m_olhar.start(20);
+    }
+
+private:
+    QElapsedTimer m_relogio;
+    QTimer m_olhar;
+};
+
 // What the visible wait window says; empty when none shows.
 QString Espera()
 {
@@ -170,13 +192,12 @@ TEST_F(ExportaOutroComputador, AnExportWhoseOnlyOrderIsReversedMeanwhileEndsWith
         outro->Open();
         outro->BeginTrans();
         Exec(*outro, "UPDATE Pedido SET Confirmado = 2 WHERE Id = 1 AND Confirmado = 1");
-        QTimer salvar;  // the other computer saves its reversal a while after the export began
-        salvar.setSingleShot(true);
-        QObject::connect(&salvar, &QTimer::timeout, [&] { outro->CommitTrans(); });
-        salvar.start(600);
         QTemporaryDir pasta;
-        const QStringList mostrado = naNuvem ? NuvemDoServidor::Exportar() : ExportarPara(pasta.path());
-        salvar.stop();
+        QStringList mostrado;
+        {
+            const SalvaQuandoAguardada salvar(m_dir, *outro);  // its reversal
+            mostrado = naNuvem ? NuvemDoServidor::Exportar() : ExportarPara(pasta.path());
+        }
         if (outro->InTransaction())
             outro->CommitTrans();
 
@@ -225,13 +246,11 @@ TEST_F(ExportaOutroComputador, AnExportWaitsForACustomerAnotherComputerIsWriting
     outro->Open();
     outro->BeginTrans();
     Exec(*outro, "UPDATE Pessoa SET NomeUsual = 'NOVO' WHERE Id = 1001");
-    QTimer salvar;  // the other computer commits a while after the export began
-    salvar.setSingleShot(true);
-    QObject::connect(&salvar, &QTimer::timeout, [&] { outro->CommitTrans(); });
-    salvar.start(600);
     QTemporaryDir pasta;
-    EXPECT_EQ(ExportarPara(pasta.path()), QStringList{Concluida()});
-    salvar.stop();
+    {
+        const SalvaQuandoAguardada salvar(m_dir, *outro);
+        EXPECT_EQ(ExportarPara(pasta.path()), QStringList{Concluida()});
+    }
     if (outro->InTransaction())
         outro->CommitTrans();
 

@@ -465,7 +465,7 @@ TEST_F(Importa, TheFileDialogShowsEachPatternAndMatchesItWithoutRegardToLetterCa
         // The dialog reads the folder and applies a filter after a while.
         for (const auto &[filtro, esperados] : casos) {
             static_cast<QFileDialog &>(dialog).selectNameFilter(filtro);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return arquivos() == esperados; }))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return arquivos() == esperados; }, 20000))
                 << filtro.toStdString() << ": " << arquivos().join(", ").toStdString();
         }
         return int(QDialog::Rejected);

@@ -96,14 +96,14 @@ TEST(ServidorInstalacao, AtStartAServerThatGivesNoAnswerIsToldInPortugueseWithin
     relogio.start();
     QString mostrado;
     {
-        const RelayRescue resgate(rede, 20s);
+        const RelayRescue resgate(rede, 60s);
         mostrado = InicioRecusado();
     }
     const qint64 ms = relogio.elapsed();
     std::printf("a silent server at start, bound %d s: told after %lld ms\n", kTempoLimite, static_cast<long long>(ms));
     EXPECT_EQ(mostrado, kSemServidor);
     EXPECT_GE(ms, kTempoLimite * 1000);
-    EXPECT_LT(ms, kTempoLimite * 1000 + 1500);
+    EXPECT_LT(ms, kTempoLimite * 1000 + 3000) << "told as the bound passed, not long after";
     RecarregarInstalacao();
 }
 

@@ -115,7 +115,7 @@ TEST_F(BrazilianUnderC, TheFileDialogSpeaksPortugueseWithBrazilianSizesAndDates)
     auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
     ASSERT_TRUE(view);
     const QAbstractItemModel &model = *view->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(view->rootIndex()) == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(view->rootIndex()) == 2; }, 20000));
     const auto cell = [&](int row, int column) {
         return model.index(row, column, view->rootIndex()).data().toString();
     };
@@ -140,7 +140,7 @@ TEST_F(BrazilianUnderC, TheFileDialogSpeaksPortugueseWithBrazilianSizesAndDates)
     // The folder mode and the computer's root, with its drive.
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setDirectory(QStringLiteral("/"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(view->rootIndex()) > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(view->rootIndex()) > 0; }, 20000));
     for (int row = 0; row < model.rowCount(view->rootIndex()); ++row)
         cell(row, 2);
     const auto *lookIn = dialog.findChild<QComboBox *>(QStringLiteral("lookInCombo"));

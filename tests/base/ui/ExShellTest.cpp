@@ -116,7 +116,7 @@ TEST(ExShell, ProgramsGetTheirParametersAsArgumentsNeverThroughAShell)
     ShellOpenWithParams(program, "\"/pasta com espaço/Zelpar\" ; touch " + dir.File("injetado"));
     QElapsedTimer timer;
     timer.start();
-    while (!QFile::exists(out) && timer.elapsed() < 5000)
+    while (!QFile::exists(out) && timer.elapsed() < 30000)
         QThread::msleep(20);
     EXPECT_EQ(dir.ReadFile("argumentos.txt"), "/pasta com espaço/Zelpar\n;\ntouch\n" + dir.File("injetado") + "\n");
     EXPECT_FALSE(QFile::exists(dir.File("injetado")));

@@ -20,12 +20,12 @@ TEST(ExVirtualWindow, CanBeFoundByItsTextWhileItExistsAndReceivesMessages)
 
         QLocalSocket socket;
         socket.connectToServer(name);
-        ASSERT_TRUE(socket.waitForConnected(1000));
+        ASSERT_TRUE(socket.waitForConnected(20000));
         socket.write("ola");
         socket.flush();
         QElapsedTimer timer;
         timer.start();
-        while (received.isEmpty() && timer.elapsed() < 2000)
+        while (received.isEmpty() && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_EQ(received, "ola");

@@ -3,10 +3,13 @@
 // the keys and clicks the window system hands over are held for the window they were
 // given in, and go back to the window system's queue, in the order given, once that
 // window can take them: shown, not under a modal window that came meanwhile, not under a
-// wait window. What was given to a window that has closed since goes with it. A wait
-// window takes no keys: those given to it are the window's it covers. The user's close
-// of a window waits in its place among the input held for it. The keys typed right after
-// a key that opens a modal window go to that window once it has the focus.
+// wait window; while a box lives, only what was given to the innermost box (while a box
+// over it showed) goes on. What was given to a window that has closed since goes with
+// it; a key given to no window, right after a box has gone, is the window's the box came
+// up over. A wait window takes no keys: those given to it are the window's it covers.
+// The user's close of a window waits in its place among the input held for it. The keys
+// typed right after a key that opens a modal window go to that window once it has the
+// focus.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -21,6 +24,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <private/qguiapplication_p.h>
@@ -47,7 +51,8 @@ struct THeld
     QPointer<QWindow> Window;
     TGiveAgain Again;  // back to the window system's queue
     QEvent::Type Type = QEvent::None;
-    int Key = 0;  // of a key press or release
+    int Key = 0;      // of a key press or release
+    ulong Stamp = 0;  // of a key press
 };
 
 // A window that a key opened (shown while the key was handled), and the window the key
@@ -97,6 +102,7 @@ struct THeldInput
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
+    ExTypeAhead::TDroppedFunc Dropped;  // the tests' seam
 };
 
 THeldInput &Input()
@@ -149,12 +155,17 @@ bool HasHeld(const QWindow *window)
 // What the window system gives to a window that has closed since it was given (keys
 // held behind a close, or typed ahead of a key that closed the window): it goes with
 // the window.
-bool ForClosedWindow(const QWindow *window, QEvent::Type type)
+bool ForClosedWindow(const QWindow *window, const QEvent &event)
 {
-    if (window->isVisible())
+    const QEvent::Type type = event.type();
+    if (window->isVisible() || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+                                type != QEvent::MouseButtonDblClick && type != QEvent::Wheel))
         return false;
-    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-           type == QEvent::Wheel;
+    if (type == QEvent::KeyPress) {
+        const auto &key = static_cast<const QKeyEvent &>(event);
+        ExTypeAhead::NoteDropped(type, key.key(), key.timestamp());
+    }
+    return true;
 }
 
 // A window that answers while a call waits, or one that belongs to it.
@@ -211,6 +222,14 @@ bool BlockedByModal(QWindow *window)
 
 void Pump();
 
+// While a box lives, only the input given to the innermost box (while a box over it
+// showed) goes on: the rest waits until the last box has gone.
+bool WaitsForBoxes(const QWindow *window)
+{
+    const QList<TExTypeAheadBox *> &living = ExTypeAhead::LivingBoxes();
+    return !living.isEmpty() && !living.last()->Shows(window);
+}
+
 void QueuePumpLater(int ms)
 {
     THeldInput &s = Input();
@@ -256,10 +275,10 @@ void Pump()
 {
     THeldInput &s = Input();
     s.PumpQueued = false;
-    if (s.Held.empty() || !ExTypeAhead::LivingBoxes().isEmpty())
-        return;  // the last box to end asks again
-    if (TExCallWait::Waiting())
+    if (s.Held.empty() || TExCallWait::Waiting())
         return;  // the outermost wait asks again as it ends
+    if (std::all_of(s.Held.begin(), s.Held.end(), [](const THeld &h) { return WaitsForBoxes(h.Window); }))
+        return;  // the box to end asks again
     // Input still in the queue was given after the held one: it waits its turn.
     if (Interface::windowSystemEventsQueued() > 0) {
         QueuePumpLater(10);
@@ -269,10 +288,12 @@ void Pump()
     QList<QPointer<QWindow>> waiting;
     for (THeld &h : s.Held) {
         QWindow *window = h.Window;
-        if (!window || !window->isVisible())
+        if (!window || !window->isVisible()) {
+            ExTypeAhead::NoteDropped(h.Type, h.Key, h.Stamp);
             continue;  // given to a window that has closed since
+        }
         if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window) ||
-            Covered(window)) {
+            Covered(window) || WaitsForBoxes(window)) {
             waiting << window;
             kept.push_back(std::move(h));
             continue;
@@ -280,7 +301,7 @@ void Pump()
         h.Again(window);
     }
     s.Held = std::move(kept);
-    if (!s.Held.empty())
+    if (!std::all_of(s.Held.begin(), s.Held.end(), [](const THeld &h) { return WaitsForBoxes(h.Window); }))
         QueuePumpLater(100);
 }
 
@@ -354,26 +375,48 @@ bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *
         ExTypeAhead::Append(o.To,
                             KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey,
                                      e.nativeModifiers, e.unicode, e.repeat, e.repeatCount, e.timestamp),
-                            e.keyType, e.key);
+                            e.keyType, e.key, e.timestamp);
         return true;
     }
     return false;
 }
 
-// Qt drops a key for a window that a modal window blocks before the application sees
-// it: a key for the window a box came up over (the focus not yet given to the box) was
-// typed ahead of the box, and is held for that window as the others are.
-bool ForWindowUnderBox(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
+// A key of the window system's queue that Qt would not hand over, taken for Window: the
+// innermost box's to judge when Window is the box's or the one it came up over, else held
+// for Window.
+void TakeKeyFor(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
 {
-    if (ExTypeAhead::LivingBoxes().isEmpty() || !window || !QWindowPrivate::get(window)->blockedByModalWindow ||
-        (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
-        return false;
     QKeyEvent key(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers, e.unicode,
                   e.repeat, ushort(e.repeatCount));
     key.setTimestamp(e.timestamp);
     if (e.keyType == QEvent::KeyPress)
         ExTypeAhead::NoteTyping(key);
-    ExTypeAhead::Append(window, ExTypeAhead::KeyAgain(key), key.type(), key.key());
+    if (!ExTypeAhead::RepeatGoneWithBox(key) && !ExTypeAhead::KeyForBox(window, key))
+        ExTypeAhead::Append(window, ExTypeAhead::KeyAgain(key), key.type(), key.key(), key.timestamp());
+}
+
+// Qt drops a key for a window that a modal window blocks before the application sees
+// it: a key for the window a box came up over (the focus not yet given to the box) is
+// the box's to judge, as a key given to it (typed ahead of it, or its reader's); one for
+// another window is held for that window.
+bool ForWindowUnderBox(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
+{
+    if (ExTypeAhead::LivingBoxes().isEmpty() || !window || !QWindowPrivate::get(window)->blockedByModalWindow ||
+        (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
+        return false;
+    TakeKeyFor(e, window);
+    return true;
+}
+
+// Qt drops a key the window system gives to no window (none has the focus: the box that
+// had it has just gone, and the window manager has not given it back yet): it is the
+// window's the box came up over, after what was given to it before.
+bool ForNoWindow(const QWindowSystemInterfacePrivate::KeyEvent &e)
+{
+    QWindow *window = ExTypeAhead::WindowUnderGoneBox();
+    if (!window || (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
+        return false;
+    TakeKeyFor(e, window);
     return true;
 }
 
@@ -422,7 +465,7 @@ public:
             return QWindowSystemEventHandler::sendEvent(event);
         const auto &key = *static_cast<Private::KeyEvent *>(event);
         QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window))
+        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window) || (!window && ForNoWindow(key)))
             return true;
         if (key.keyType != QEvent::KeyPress || !window)
             return QWindowSystemEventHandler::sendEvent(event);
@@ -460,21 +503,21 @@ bool GivenToCover(QWindow *window, QEvent *event)
         return true;
     }
     const auto &key = *static_cast<QKeyEvent *>(event);
-    if (cover->Covered)
-        ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key());
+    ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key(), key.timestamp());
     return true;
 }
 
 } // namespace
 
-void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key)
+void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key, ulong stamp)
 {
     THeldInput &s = Input();
-    if (s.Held.size() >= kMostHeld)
+    if (!window || s.Held.size() >= kMostHeld ||
+        (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))) {
+        NoteDropped(type, key, stamp);
         return;
-    if (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))
-        return;
-    s.Held.push_back(THeld{window, std::move(again), type, key});
+    }
+    s.Held.push_back(THeld{window, std::move(again), type, key, stamp});
     Watch();
     QueuePump();
 }
@@ -490,7 +533,23 @@ void ExTypeAhead::QueuePump()
 
 void ExTypeAhead::DropHeldIf(const std::function<bool(const QWindow *, QEvent::Type)> &drops)
 {
-    std::erase_if(Input().Held, [&drops](const THeld &h) { return drops(h.Window, h.Type); });
+    std::erase_if(Input().Held, [&drops](const THeld &h) {
+        if (!drops(h.Window, h.Type))
+            return false;
+        NoteDropped(h.Type, h.Key, h.Stamp);
+        return true;
+    });
+}
+
+void ExTypeAhead::NoteDropped(QEvent::Type type, int key, ulong stamp)
+{
+    if (type == QEvent::KeyPress && Input().Dropped)
+        Input().Dropped(stamp, key);
+}
+
+ExTypeAhead::TDroppedFunc ExTypeAhead::SetDroppedSeam(TDroppedFunc seam)
+{
+    return std::exchange(Input().Dropped, std::move(seam));
 }
 
 TGiveAgain ExTypeAhead::KeyAgain(const QKeyEvent &e)
@@ -548,8 +607,13 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         NoteInputStamp(static_cast<QMouseEvent *>(event)->timestamp());
     if (GivenToCover(window, event))
         return true;
-    if (isKey && GivenToShownBox(window, *static_cast<QKeyEvent *>(event)))
-        return true;
+    if (isKey) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (HandedToBox(window, key))
+            return false;
+        if (RepeatGoneWithBox(key) || KeyForBox(window, key))
+            return true;
+    }
     if (ClickOnUnreadBox(window, *event))
         return true;
     // The pointer moving over a window does nothing the user meant: it goes on.
@@ -571,7 +635,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); }, type);
         return true;
     }
-    if (ForClosedWindow(window, type))
+    if (ForClosedWindow(window, *event))
         return true;
     if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
         return false;
@@ -583,9 +647,11 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
     case QEvent::MouseButtonDblClick:
         return true;  // made again from its press once the press goes on
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)), type, static_cast<QKeyEvent *>(event)->key());
+    case QEvent::KeyRelease: {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        Append(window, KeyAgain(key), type, key.key(), key.timestamp());
         return true;
+    }
     case QEvent::Wheel:
         Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)), type);
         return true;
@@ -598,7 +664,12 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 {
     if (QWindow *window = control ? control->window()->windowHandle() : nullptr)
-        Append(window, KeyAgain(key), key.type(), key.key());
+        Append(window, KeyAgain(key), key.type(), key.key(), key.timestamp());
+}
+
+bool ExTypeAhead::HasHeldFor(const QWindow *window)
+{
+    return HasHeld(window);
 }
 
 int ExTypeAhead::HeldCount()

@@ -89,7 +89,10 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
         if (reading.elapsed() < m_reading)
             return;
         pressed = true;
-        const QString text = m_key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        // A letter comes with its text, as a keyboard types it.
+        const QString text = m_key == Qt::Key_Return                  ? QStringLiteral("\r")
+                             : m_key >= Qt::Key_A && m_key <= Qt::Key_Z ? QString(QChar(m_key).toLower())
+                                                                        : QString();
         PressKeyFromWindowSystem(box->windowHandle(), m_key, Qt::NoModifier, text);
     });
     person.start(10);

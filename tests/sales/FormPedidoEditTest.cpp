@@ -1438,27 +1438,41 @@ TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
     }
 }
 
-// "1004", then Enter held down 1.2 s: the product's warning shows while the key repeats;
-// the repeats reached the box and go with it, one beep tells, and once the person has
-// answered it the item is as the one Enter left it: the quantity the person types next
-// is the item's.
-TEST_F(FormPedidoEdit, TheRepeatsOfAnEnterHeldOnACodeWithAWarningGoWithTheWarning)
+// "1004", then Enter or Tab held down 1.2 s: the product's warning shows while the key
+// repeats; the repeats reached the box and go with it, one beep tells, and once the
+// person has answered it the grid is where the one key left it: after Tab the quantity
+// the person types is the item's, after Enter the next code starts the next item.
+TEST_F(FormPedidoEdit, TheRepeatsOfAKeyHeldOnACodeWithAWarningGoWithTheWarning)
 {
     ProdutosNumerados();
-    const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
-        TDigitacao d;
-        d.Rodar(f, [](Typist &t) {
-            t.Type(QStringLiteral("1004"), Typist::ptTypist);
-            t.Hold(QLatin1Char('\n'), 1200);
+    const struct
+    {
+        const char *Caso;
+        QChar Tecla;
+        const char *Depois, *Itens;
+    } casos[] = {
+        {"Tab held", QLatin1Char('\t'), "3\n", "1004:3.0000:14.0000"},
+        {"Enter held", QLatin1Char('\n'), "1007\t2\n", "1004:1.0000:14.0000,1007:2.0000:17.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            {
+                TDigitacao d;
+                d.Rodar(f, [&c](Typist &t) {
+                    t.Type(QStringLiteral("1004"), Typist::ptTypist);
+                    t.Hold(c.Tecla, 1200);
+                });
+                EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText("Produto sob encomenda: entrega em 15 dias.")});
+                EXPECT_EQ(d.Caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the reader's key";
+                EXPECT_EQ(d.Bipes.Beeps(), 1);
+            }
+            TDigitacao depois;
+            depois.Digitar(f, QString::fromLatin1(c.Depois), Typist::ptTypist);
+            EXPECT_TRUE(depois.Caixas.Requests().isEmpty());
         });
-        EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText("Produto sob encomenda: entrega em 15 dias.")});
-        EXPECT_EQ(d.Caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the reader's key";
-        EXPECT_EQ(d.Bipes.Beeps(), 1);
-        EXPECT_EQ(f.dsPedidoItem()->RecordCount(), 1) << "one Enter, one item";
-        EXPECT_EQ(f.dsPedidoItem()->State(), dsInsert) << "the next row, for the next code";
-        EXPECT_EQ(TextoDoEditor(f), "");
-    });
-    EXPECT_EQ(ItensDoPedido(pedido), "1004:1.0000");
+        EXPECT_EQ(ItensComPreco(pedido), QString::fromLatin1(c.Itens));
+    }
 }
 
 // Ctrl+Del on an item, and the question answered with a key 0.3 s after it shows, then

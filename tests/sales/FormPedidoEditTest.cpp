@@ -1414,15 +1414,12 @@ TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
         const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
-            std::atomic<bool> mostrada = false;
             Typist pessoa;
             MessageBoxRecorder caixas;
-            caixas.OnShownBoxes([&] { mostrada = true; });
-            caixas.LookUpWhen([] { return false; });  // the person at the keyboard answers
-            caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+            caixas.ShowBoxesForTheKeyboard();
             pessoa.Start([&](Typist &t) {
                 t.Type(QString::fromLatin1(c.Antes), Typist::ptTypist);
-                t.WaitUntil([&] { return mostrada.load(); });
+                t.WaitUntil([&] { return caixas.Shown() > 0; });
                 t.Pause(900);  // reads it
                 t.Type(QStringLiteral("\n"), Typist::ptTypist);
                 t.Pause(60);

@@ -72,6 +72,7 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
             return;
         if (!shown.isValid()) {
             shown.start();
+            ++m_shownCount;
             if (m_shown)
                 m_shown();
         }

@@ -12,8 +12,8 @@
 // other streams; a failure names its seed, the stream, and where each key went.
 #include "ExDialogs.h"
 #include "ExTypeAhead.h"
-#include "ExSeams.h"
 #include "KeyStreams.h"
+#include "MessageBoxRecorder.h"
 #include "SeamOverrides.h"
 #include "TestChild.h"
 
@@ -419,19 +419,8 @@ QString RodarFluxo(unsigned seed)
         fluxo += QStringLiteral("  ") + Descrever(e) + QLatin1Char('\n');
     TTela tela;
     Programa programa(tela);
-    const SeamOverride<TExMessageBoxFunc, ExSetMessageBoxSeam> caixas([](TExMessageBoxRequest &request) {
-        // As a window manager does, a while after a box has gone, the window under it has
-        // the focus again.
-        const QPointer<QWidget> ativa = QApplication::activeWindow();
-        const int resposta = ExRealMessageBox(request);
-        QTimer::singleShot(50, [ativa] {
-            if (ativa && ativa->isVisible() && !QApplication::activeModalWidget()) {
-                ativa->activateWindow();
-                QApplication::setActiveWindow(ativa);
-            }
-        });
-        return resposta;
-    });
+    MessageBoxRecorder caixas;
+    caixas.ShowBoxesForTheKeyboard();
     const SeamOverride<TExBeepFunc, ExSetBeepSeam> bipes([&programa] { programa.Fatos.push_back({TFato::Bipe}); });
     const SeamOverride<ExTypeAhead::TDroppedFunc, ExTypeAhead::SetDroppedSeam> descartes(
         [&programa](ulong stamp, int key) { programa.Fatos.push_back({TFato::Descartada, stamp, key}); });

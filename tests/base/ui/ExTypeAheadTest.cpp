@@ -712,14 +712,11 @@ TEST_F(ExTypeAheadTest, TheKeysTypedRightAfterTheAnswerReachTheWindowUnderTheBox
         Ativar(digitada);
         const BeepCounter bipes;
         const Socorro socorro(15000);
-        std::atomic<bool> mostrada = false;
         Typist pessoa;
         MessageBoxRecorder caixas;
-        caixas.OnShownBoxes([&] { mostrada = true; });
-        caixas.LookUpWhen([] { return false; });  // the person at the keyboard answers
-        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        caixas.ShowBoxesForTheKeyboard();
         pessoa.Start([&](Typist &t) {
-            t.WaitUntil([&] { return mostrada.load(); });
+            t.WaitUntil([&] { return caixas.Shown() > 0; });
             t.Pause(900);  // reads it
             t.Type(QString::fromLatin1(c.Resposta), Typist::ptTypist);
             t.Pause(60);
@@ -805,8 +802,7 @@ TEST_F(ExTypeAheadTest, ABoxThatComesUpOverAnotherLeavesTheOneUnderItAnswerable)
         int segunda = -1;
         Typist pessoa;
         MessageBoxRecorder caixas;
-        caixas.LookUpWhen([] { return false; });  // the person at the keyboard answers
-        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        caixas.ShowBoxesForTheKeyboard();
         caixas.OnShownBoxes([&] {
             if (++mostradas != 1)
                 return;

@@ -167,14 +167,7 @@ void TPessoa::Episodio(const TEpisodio &e)
         }
     }
     const qint64 desenhada = EsperarDesenhada(a);
-    if (e.Caixa.Cedo >= 0) {
-        const qint64 at = desenhada + e.Caixa.Cedo;
-        const QChar tecla = e.Caixa.Resposta.Botao.isEmpty() ? e.Caixa.Resposta.Tecla : QLatin1Char('\n');
-        if (at >= m_ultima + 450)
-            Tecla(at, tecla, TPapel::LeitorCedo, a);
-        else
-            m_notas << QStringLiteral("box %1: no room for the early key").arg(a);
-    }
+    Cedo(e.Caixa, a, desenhada);
     if (e.ScanApos >= 0) {
         qint64 at = std::max(desenhada + e.ScanApos, m_ultima + 150);
         for (int i = 0; i < e.Scan.size(); ++i, at += kScanner)
@@ -188,29 +181,38 @@ void TPessoa::Episodio(const TEpisodio &e)
         std::this_thread::sleep_until(m_t0 + std::chrono::milliseconds(at));
         m_programa.AbrirCaixa(b, e.Segunda.Tipo);
         const qint64 segunda = EsperarDesenhada(b);
-        if (e.Segunda.Cedo >= 0) {
-            const qint64 cedo = segunda + e.Segunda.Cedo;
-            const QChar tecla = e.Segunda.Resposta.Botao.isEmpty() ? e.Segunda.Resposta.Tecla : QLatin1Char('\n');
-            if (cedo >= m_ultima + 450)
-                Tecla(cedo, tecla, TPapel::LeitorCedo, b);
-        }
-        const qint64 resposta = std::max(segunda, m_ultima) + e.Segunda.Le;
-        if (e.Segunda.Resposta.Botao.isEmpty())
-            Tecla(resposta, e.Segunda.Resposta.Tecla, TPapel::Leitor, b);
-        else
-            Clicar(resposta, b, e.Segunda.Resposta.Botao);
+        Cedo(e.Segunda, b, segunda);
+        Responder(e.Segunda, b, std::max(segunda, m_ultima));
         depois = std::max(EsperarSumida(b), m_ultima);
     }
-    const qint64 resposta = depois + e.Caixa.Le;
-    qint64 inicio = resposta + e.DepoisApos;
-    if (e.Caixa.Resposta.Botao.isEmpty()) {
-        Tecla(resposta, e.Caixa.Resposta.Tecla, TPapel::Leitor, a);
-    } else {
-        Clicar(resposta, a, e.Caixa.Resposta.Botao);
-        inicio = EsperarSumida(a) + e.DepoisApos;  // a click's time is the program's
+    qint64 at = Responder(e.Caixa, a, depois) + e.DepoisApos;
+    for (const QChar c : e.Depois) {
+        Tecla(at, c, TPapel::Depois, a);
+        at = m_ultima + Gap();
     }
-    for (int i = 0; i < e.Depois.size(); ++i, inicio = m_ultima + Gap())
-        Tecla(inicio, e.Depois.at(i), TPapel::Depois, a);
+}
+
+void TPessoa::Cedo(const TLeitura &leitura, int caixa, qint64 desenhada)
+{
+    if (leitura.Cedo < 0)
+        return;
+    const qint64 at = desenhada + leitura.Cedo;
+    if (at < m_ultima + 450) {
+        m_notas << QStringLiteral("box %1: no room for the early key").arg(caixa);
+        return;
+    }
+    Tecla(at, leitura.Resposta.Botao.isEmpty() ? leitura.Resposta.Tecla : QLatin1Char('\n'), TPapel::LeitorCedo, caixa);
+}
+
+qint64 TPessoa::Responder(const TLeitura &leitura, int caixa, qint64 desde)
+{
+    const qint64 at = desde + leitura.Le;
+    if (leitura.Resposta.Botao.isEmpty()) {
+        Tecla(at, leitura.Resposta.Tecla, TPapel::Leitor, caixa);
+        return at;
+    }
+    Clicar(at, caixa, leitura.Resposta.Botao);
+    return EsperarSumida(caixa);  // a click's time is the program's
 }
 
 qint64 TPessoa::Agora() const
@@ -220,26 +222,24 @@ qint64 TPessoa::Agora() const
 
 qint64 TPessoa::EsperarDesenhada(int caixa)
 {
-    const qint64 limite = Agora() + kEspera;
-    while (m_tela.Desenhada[caixa] < 0 && Agora() < limite)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (m_tela.Desenhada[caixa] < 0) {
-        m_notas << QStringLiteral("box %1 never drawn").arg(caixa);
-        return Agora();
-    }
-    return m_tela.Desenhada[caixa] - m_stamp0;
+    return Esperar(m_tela.Desenhada[std::size_t(caixa)], QStringLiteral("box %1 never drawn").arg(caixa));
 }
 
 qint64 TPessoa::EsperarSumida(int caixa)
 {
+    return std::max(Esperar(m_tela.Sumiu[std::size_t(caixa)], QStringLiteral("box %1 never went").arg(caixa)), m_ultima);
+}
+
+qint64 TPessoa::Esperar(const std::atomic<qint64> &quando, const QString &nunca)
+{
     const qint64 limite = Agora() + kEspera;
-    while (m_tela.Sumiu[caixa] < 0 && Agora() < limite)
+    while (quando < 0 && Agora() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (m_tela.Sumiu[caixa] < 0) {
-        m_notas << QStringLiteral("box %1 never went").arg(caixa);
+    if (quando < 0) {
+        m_notas << nunca;
         return Agora();
     }
-    return std::max(m_tela.Sumiu[caixa] - m_stamp0, m_ultima);
+    return quando - m_stamp0;
 }
 
 void TPessoa::EsperarOciosa()

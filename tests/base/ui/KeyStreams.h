@@ -137,11 +137,15 @@ public:
 
 private:
     void Episodio(const TEpisodio &e);
-    // The box's reader: an early key, then the answer once read.
-    void Ler(const TLeitura &leitura, int caixa);
+    // The box's reader: a key pressed too soon, when there is room for it...
+    void Cedo(const TLeitura &leitura, int caixa, qint64 desenhada);
+    // ...and the answer once read, Le after Desde: what the typing after it counts from.
+    qint64 Responder(const TLeitura &leitura, int caixa, qint64 desde);
     qint64 Agora() const;
     qint64 EsperarDesenhada(int caixa);
     qint64 EsperarSumida(int caixa);
+    // The stamp set in Quando as it comes, on the stream's clock (Nunca noted if it never does).
+    qint64 Esperar(const std::atomic<qint64> &quando, const QString &nunca);
     void EsperarOciosa();
     void Tecla(qint64 at, QChar c, TPapel papel, int caixa, bool repeat = false, bool solta = true);
     void Digitar(const QString &teclas, TPapel papel, int caixa);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <qpa/qwindowsysteminterface_p.h>
 
 using namespace KeyStreams;
@@ -446,7 +448,9 @@ QString RodarFluxo(unsigned seed)
 
 // The streams of a few seeds, in a process of its own; what fails goes to its output.
 const bool g_fluxos = RegisterTestChild(QStringLiteral("FluxosDeTeclas"), [](const QStringList &args) {
-    // The pointer device is made once, on this thread, before the stream's thread clicks.
+    // The keyboard and the pointer are made once, on this thread, before the stream's
+    // thread types and clicks.
+    QInputDevice::primaryKeyboard();
     QPointingDevice::primaryPointingDevice();
     QString falhas;
     for (unsigned seed = args.value(0).toUInt(); seed < args.value(0).toUInt() + args.value(1).toUInt(); ++seed)
@@ -471,18 +475,21 @@ TEST(ExTypeAheadStreams, EveryKeyOfAStreamGoesWhereItsPersonMeantItOrIsDroppedWi
     constexpr unsigned kProcessos = 4;
     const unsigned primeira = Ambiente("ZELPAR_KEY_STREAM_SEED", 7401);
     const unsigned fluxos = Ambiente("ZELPAR_KEY_STREAMS", 12);
-    std::vector<std::unique_ptr<QProcess>> processos;
+    std::vector<std::pair<QStringList, std::unique_ptr<QProcess>>> processos;
     for (unsigned p = 0, inicio = primeira; p < kProcessos && inicio < primeira + fluxos; ++p) {
         const unsigned quantos = (fluxos + kProcessos - 1 - p) / kProcessos;
-        processos.push_back(StartTestChild(QStringLiteral("FluxosDeTeclas"),
-                                           {QString::number(inicio), QString::number(quantos)}));
+        const QStringList args{QString::number(inicio), QString::number(quantos)};
+        processos.emplace_back(args, StartTestChild(QStringLiteral("FluxosDeTeclas"), args));
         inicio += quantos;
     }
-    for (const std::unique_ptr<QProcess> &processo : processos) {
+    for (const auto &[args, processo] : processos) {
         const bool acabou = processo->waitForFinished(600000);
         if (!acabou)
             processo->kill();
         EXPECT_TRUE(acabou && processo->exitStatus() == QProcess::NormalExit && processo->exitCode() == 0)
+            << "the streams of seeds " << args[0].toUInt() << " to " << args[0].toUInt() + args[1].toUInt() - 1
+            << (acabou ? "" : ", which did not end,") << " ended with " << processo->exitCode()
+            << (processo->exitStatus() == QProcess::CrashExit ? " (a crash)" : "") << ":\n"
             << qPrintable(QString::fromLocal8Bit(processo->readAll()));
     }
 }

@@ -7,9 +7,7 @@
 // over it showed) goes on. What was given to a window that has closed since goes with
 // it; a key given to no window, right after a box has gone, is the window's the box came
 // up over. A wait window takes no keys: those given to it are the window's it covers.
-// The user's close of a window waits in its place among the input held for it. The keys
-// typed right after a key that opens a modal window go to that window once it has the
-// focus.
+// The user's close of a window waits in its place among the input held for it.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -19,7 +17,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -27,10 +24,8 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
-#include <private/qguiapplication_p.h>
 #include <private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
-#include <qpa/qwindowsysteminterface_p.h>
 
 using ExTypeAhead::TGiveAgain;
 
@@ -40,11 +35,6 @@ using Interface = QWindowSystemInterface;
 
 // Beyond this many held events, more are dropped.
 constexpr std::size_t kMostHeld = 10000;
-// Presses given again and not yet taken back from the window system's queue.
-constexpr std::size_t kMostPressesAgain = 64;
-// The keys typed for a window that a key opened wait at most this long for the window
-// manager to give it the focus.
-constexpr qint64 kLongestOpening = 3000;
 
 struct THeld
 {
@@ -53,33 +43,6 @@ struct THeld
     QEvent::Type Type = QEvent::None;
     int Key = 0;      // of a key press or release
     ulong Stamp = 0;  // of a key press
-};
-
-// A window that a key opened (shown while the key was handled), and the window the key
-// was typed in: the keys that the window system gives to the latter until the new one
-// has the focus were typed for the new one.
-struct TOpened
-{
-    QPointer<QWindow> From;
-    QPointer<QWindow> To;
-    qint64 Shown = 0;    // on the program's clock
-    QList<int> Pressed;  // keys pressed since, whose releases go with them
-};
-
-// A key being handled, and whether it has opened a window yet.
-struct THandling
-{
-    QPointer<QWindow> Window;
-    bool Opened = false;
-};
-
-// A held press given back to the window system, and whether Qt had paired it with the
-// press before it into a double-click.
-struct TPressAgain
-{
-    ulong Stamp = 0;
-    Qt::MouseButton Button = Qt::NoButton;
-    bool Double = false;
 };
 
 // A wait window, the window it covers, and whether it covers it now (it shows).
@@ -96,9 +59,6 @@ struct THeldInput
     QList<QPointer<QWindow>> Busy;       // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
     QList<TCover> Covers;
-    QList<THandling> Handling;           // keys being handled, innermost last
-    QList<TOpened> Opened;
-    std::deque<TPressAgain> PressesAgain;
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
@@ -135,15 +95,6 @@ bool Contains(const QList<QPointer<QWindow>> &windows, const QWindow *window)
     return false;
 }
 
-// The window, or one that belongs to it.
-bool IsWindowOf(const QWindow *window, const QWindow *owner)
-{
-    for (const QWindow *w = window; w; w = w->transientParent())
-        if (w == owner)
-            return true;
-    return false;
-}
-
 bool HasHeld(const QWindow *window)
 {
     for (const THeld &h : Input().Held)
@@ -172,7 +123,7 @@ bool ForClosedWindow(const QWindow *window, const QEvent &event)
 bool Answering(const QWindow *window)
 {
     for (const QPointer<QWidget> &w : Input().Answering)
-        if (w && IsWindowOf(window, w->windowHandle()))
+        if (w && ExTypeAhead::IsWindowOf(window, w->windowHandle()))
             return true;
     return false;
 }
@@ -209,7 +160,7 @@ bool ClosedByProgram(QWindow *window)
 bool BlockedByModal(QWindow *window)
 {
     QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal || IsWindowOf(window, modal))
+    if (!modal || ExTypeAhead::IsWindowOf(window, modal))
         return false;
     if (modal->modality() == Qt::WindowModal) {
         for (QWindow *p = modal->transientParent(); p; p = p->transientParent())
@@ -242,17 +193,6 @@ void QueuePumpLater(int ms)
     });
 }
 
-// A window a key opened that has not had the focus yet: the keys typed for it wait.
-// At most a few seconds, so that a window the window manager never gives the focus
-// takes them all the same.
-bool Opening(const QWindow *window)
-{
-    for (const TOpened &o : Input().Opened)
-        if (o.To == window && o.From && o.To->isVisible() && ExTypeAhead::Now() - o.Shown < kLongestOpening)
-            return true;
-    return false;
-}
-
 void Watch()
 {
     THeldInput &s = Input();
@@ -261,10 +201,8 @@ void Watch()
     s.Watching = true;
     // A modal window that closes gives its windows back the input held for them; a
     // window that a key opened takes, once it has the focus, the keys typed for it.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *focus) {
-        THeldInput &input = Input();
-        input.Opened.removeIf([focus](const TOpened &o) { return !o.To || !o.From || IsWindowOf(focus, o.To); });
-        if (!input.Held.empty())
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
+        if (!Input().Held.empty())
             ExTypeAhead::QueuePump();
     });
 }
@@ -292,8 +230,8 @@ void Pump()
             ExTypeAhead::NoteDropped(h.Type, h.Key, h.Stamp);
             continue;  // given to a window that has closed since
         }
-        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window) ||
-            Covered(window) || WaitsForBoxes(window)) {
+        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) ||
+            ExTypeAhead::Opening(window) || Covered(window) || WaitsForBoxes(window)) {
             waiting << window;
             kept.push_back(std::move(h));
             continue;
@@ -321,12 +259,8 @@ TGiveAgain MouseAgain(const QMouseEvent &e)
     return [type = e.type(), local = e.position(), global = e.globalPosition(), buttons = e.buttons(),
             button = e.button(), mods = e.modifiers(), stamp = e.timestamp(),
             paired = e.flags().testFlag(Qt::MouseEventCreatedDoubleClick)](QWindow *w) {
-        if (type == QEvent::MouseButtonPress) {
-            std::deque<TPressAgain> &again = Input().PressesAgain;
-            if (again.size() >= kMostPressesAgain)
-                again.pop_front();
-            again.push_back(TPressAgain{stamp, button, paired});
-        }
+        if (type == QEvent::MouseButtonPress)
+            ExTypeAhead::NotePressAgain(stamp, button, paired);
         const qreal ratio = w->devicePixelRatio();
         Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, stamp, local * ratio, global * ratio, buttons,
                                                                      button, type, mods);
@@ -341,154 +275,6 @@ TGiveAgain WheelAgain(const QWheelEvent &e)
         Interface::handleWheelEvent(w, stamp, local * ratio, global * ratio, pixels, angle, mods, phase,
                                     Qt::MouseEventNotSynthesized, inverted);
     };
-}
-
-// Qt pairs a press with the press before it into a double-click when they come close
-// in time, and it has seen a held press once already: given again, the press pairs as
-// it did then, neither with itself nor with a press it did not pair with.
-void PairAsBefore(const QWindowSystemInterfacePrivate::MouseEvent &e)
-{
-    if (e.buttonType != QEvent::MouseButtonPress)
-        return;
-    std::deque<TPressAgain> &again = Input().PressesAgain;
-    for (auto it = again.begin(); it != again.end(); ++it) {
-        if (it->Stamp == e.timestamp && it->Button == e.button) {
-            QGuiApplicationPrivate::mousePressButton = it->Double ? e.button : Qt::NoButton;
-            again.erase(it);
-            return;
-        }
-    }
-}
-
-// A key the window system gives to the window a key opened a window from, before the
-// new one has the focus: held for the new window.
-bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
-{
-    for (TOpened &o : Input().Opened) {
-        if (!window || o.From != window || !Opening(o.To))
-            continue;
-        // The release of a key pressed before the window opened goes where it was pressed.
-        if (e.keyType == QEvent::KeyRelease && !o.Pressed.removeOne(e.key))
-            return false;
-        if (e.keyType == QEvent::KeyPress)
-            o.Pressed << e.key;
-        ExTypeAhead::Append(o.To,
-                            KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey,
-                                     e.nativeModifiers, e.unicode, e.repeat, e.repeatCount, e.timestamp),
-                            e.keyType, e.key, e.timestamp);
-        return true;
-    }
-    return false;
-}
-
-// A key of the window system's queue that Qt would not hand over, taken for Window: the
-// innermost box's to judge when Window is the box's or the one it came up over, else held
-// for Window.
-void TakeKeyFor(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
-{
-    QKeyEvent key(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers, e.unicode,
-                  e.repeat, ushort(e.repeatCount));
-    key.setTimestamp(e.timestamp);
-    if (e.keyType == QEvent::KeyPress)
-        ExTypeAhead::NoteTyping(key);
-    if (!ExTypeAhead::RepeatGoneWithBox(key) && !ExTypeAhead::KeyForBox(window, key))
-        ExTypeAhead::Append(window, ExTypeAhead::KeyAgain(key), key.type(), key.key(), key.timestamp());
-}
-
-// Qt drops a key for a window that a modal window blocks before the application sees
-// it: a key for the window a box came up over (the focus not yet given to the box) is
-// the box's to judge, as a key given to it (typed ahead of it, or its reader's); one for
-// another window is held for that window.
-bool ForWindowUnderBox(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
-{
-    if (ExTypeAhead::LivingBoxes().isEmpty() || !window || !QWindowPrivate::get(window)->blockedByModalWindow ||
-        (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
-        return false;
-    TakeKeyFor(e, window);
-    return true;
-}
-
-// Qt drops a key the window system gives to no window (none has the focus: the box that
-// had it has just gone, and the window manager has not given it back yet): it is the
-// window's the box came up over, after what was given to it before.
-bool ForNoWindow(const QWindowSystemInterfacePrivate::KeyEvent &e)
-{
-    QWindow *window = ExTypeAhead::WindowUnderGoneBox();
-    if (!window || (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
-        return false;
-    TakeKeyFor(e, window);
-    return true;
-}
-
-// A modal window shown while a key is handled is the window the key opened (the first
-// one, and not a box, which takes only what is given to it once shown): the keys held
-// meanwhile for the window the key was typed in are the new one's. One that is not
-// modal (a wait window's, while a postal code is looked up) leaves them where they were
-// typed.
-void NoteOpened(QWindow *window)
-{
-    THeldInput &s = Input();
-    if (s.Handling.isEmpty() || !ExTypeAhead::LivingBoxes().isEmpty())
-        return;
-    THandling &handling = s.Handling.last();
-    if (handling.Opened || !handling.Window || handling.Window == window || window->modality() == Qt::NonModal ||
-        (window->type() != Qt::Window && window->type() != Qt::Dialog))
-        return;
-    handling.Opened = true;
-    TOpened opened{handling.Window, window, ExTypeAhead::Now(), {}};
-    for (THeld &h : s.Held) {
-        if (h.Window != handling.Window)
-            continue;
-        if (h.Type == QEvent::KeyPress)
-            opened.Pressed << h.Key;
-        else if (h.Type != QEvent::KeyRelease || !opened.Pressed.removeOne(h.Key))
-            continue;
-        h.Window = window;
-    }
-    s.Opened.removeIf([](const TOpened &o) { return !o.To || !o.From; });
-    s.Opened.append(opened);
-    Watch();
-}
-
-// Sees each event of the window system's queue before Qt hands it over: what a key
-// opens while it is handled, the keys for a window that a key opened, and the presses
-// given again.
-class TWindowSystemEvents : public QWindowSystemEventHandler
-{
-public:
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
-    {
-        using Private = QWindowSystemInterfacePrivate;
-        if (event->type == Private::Mouse)
-            PairAsBefore(*static_cast<Private::MouseEvent *>(event));
-        if (event->type != Private::Key)
-            return QWindowSystemEventHandler::sendEvent(event);
-        const auto &key = *static_cast<Private::KeyEvent *>(event);
-        QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window) || (!window && ForNoWindow(key)))
-            return true;
-        if (key.keyType != QEvent::KeyPress || !window)
-            return QWindowSystemEventHandler::sendEvent(event);
-        THeldInput &s = Input();
-        const qsizetype depth = s.Handling.size();
-        s.Handling.append(THandling{window});
-        const auto handled = qScopeGuard([depth] { Input().Handling.resize(depth); });
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-};
-
-void WatchWindowSystem()
-{
-    static TWindowSystemEvents handler;
-    static bool installed = false;
-    if (installed || !qGuiApp)
-        return;
-    installed = true;
-    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
-    QObject::connect(qGuiApp, &QObject::destroyed, [] {
-        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(&handler);
-        installed = false;
-    });
 }
 
 // Keys given to a wait window: held for the window it covers, in their place.
@@ -573,8 +359,7 @@ QWindow *ExTypeAhead::WindowTypedIn()
     // The window of the key being handled, unless a modal window it opened covers it:
     // where the focus is may lag behind the keys (the window manager gives it back to a
     // window some time after a box has gone).
-    const THeldInput &s = Input();
-    QWindow *handled = s.Handling.isEmpty() ? nullptr : s.Handling.last().Window.data();
+    QWindow *handled = WindowOfKeyHandled();
     QWindow *focus = handled && !BlockedByModal(handled) ? handled : QGuiApplication::focusWindow();
     if (const TCover *cover = CoverOf(focus))
         return cover->Covered;
@@ -670,6 +455,29 @@ void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 bool ExTypeAhead::HasHeldFor(const QWindow *window)
 {
     return HasHeld(window);
+}
+
+bool ExTypeAhead::IsWindowOf(const QWindow *window, const QWindow *owner)
+{
+    for (const QWindow *w = window; w; w = w->transientParent())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+QList<int> ExTypeAhead::MoveHeldKeys(const QWindow *from, QWindow *to)
+{
+    QList<int> pressed;
+    for (THeld &h : Input().Held) {
+        if (h.Window != from)
+            continue;
+        if (h.Type == QEvent::KeyPress)
+            pressed << h.Key;
+        else if (h.Type != QEvent::KeyRelease || !pressed.removeOne(h.Key))
+            continue;  // the release of a key pressed before stays with it
+        h.Window = to;
+    }
+    return pressed;
 }
 
 int ExTypeAhead::HeldCount()

@@ -9,7 +9,8 @@ class QWindow;
 class TExTypeAheadBox;
 
 // What the parts of the type-ahead tell one another: the input held for windows
-// (ExTypeAheadHeld.cpp), the boxes and what answers them (ExTypeAheadBox.cpp), whose a
+// (ExTypeAheadHeld.cpp), the window system's queue seen before Qt hands it over
+// (ExTypeAheadQueue.cpp), the boxes and what answers them (ExTypeAheadBox.cpp), whose a
 // key given while a box lives is and what becomes of it (ExTypeAheadRule.cpp), and the
 // keys the window system gave, with their times (ExTypeAheadScan.cpp). Internal to them.
 namespace ExTypeAhead {
@@ -42,6 +43,25 @@ QWindow *WindowTypedIn();
 
 // Input dropped: a key press is told to the tests that follow each key.
 void NoteDropped(QEvent::Type type, int key, ulong stamp);
+// The window, or one that belongs to it.
+bool IsWindowOf(const QWindow *window, const QWindow *owner);
+// The keys held for From go to To instead (a release whose press was held before goes
+// with it); the keys pressed among them.
+QList<int> MoveHeldKeys(const QWindow *from, QWindow *to);
+
+// --- The window system's queue (ExTypeAheadQueue.cpp) ---
+
+// Sees the window system's events before Qt hands them over, from the first one on.
+void WatchWindowSystem();
+// Window is shown now: the window a key being handled opened, when it is one.
+void NoteOpened(QWindow *window);
+// Whether a key opened Window, which has not had the focus yet: the keys typed for it wait.
+bool Opening(const QWindow *window);
+// The window of the key being handled, if any.
+QWindow *WindowOfKeyHandled();
+// A held press given back to the window system, and whether Qt had paired it with the
+// press before it into a double-click.
+void NotePressAgain(ulong stamp, Qt::MouseButton button, bool paired);
 
 // --- The boxes (ExTypeAheadBox.cpp) ---
 

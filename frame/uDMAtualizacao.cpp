@@ -16,6 +16,7 @@
 #include "ExLogFile.h"
 #include "ExQuery.h"
 #include "ExSysUtil.h"
+#include "ExTypeAhead.h"
 #include "uConfigBackup.h"
 #include "uConfigGlobal.h"
 #include "uGanchos.h"
@@ -98,15 +99,20 @@ void TDM::TimerAtualizacaoTimer(QObject * /*sender*/)
         m_timerAtualizacao->start();
         return;
     }
+    const auto verificarDepois = [dm = QPointer<TDM>(this)] {
+        if (dm)
+            dm->TimerAtualizacaoTimer(dm->m_timerAtualizacao);
+    };
     if (TExCallWait::Waiting()) {
         // A call waits for the server (a save) or for a download: the check, which may
         // download, offer the update and end the program, comes once it has ended.
-        TExCallWait::WhenNoCallWaits(
-            [dm = QPointer<TDM>(this)] {
-                if (dm)
-                    dm->TimerAtualizacaoTimer(dm->m_timerAtualizacao);
-            },
-            TExCallWait::hdLater);
+        TExCallWait::WhenNoCallWaits(verificarDepois, TExCallWait::hdLater);
+        return;
+    }
+    if (ExTypeAhead::BoxUp()) {
+        // Its question never comes over a box the user is reading, which would then wait
+        // under it: it comes once the box has been answered.
+        ExTypeAhead::WhenNoBox(verificarDepois);
         return;
     }
     try {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -56,6 +57,36 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
     default: return QMessageBox::NoIcon;
     }
 }
+
+// A letter that names a button (the "S" of "&Sim") answers at once, as Enter and Esc
+// do, rather than after the button's pressed look: a key typed right after the answer
+// goes to the window under the box, never to a box still up.
+class TLetterAnswersAtOnce : public QObject
+{
+public:
+    explicit TLetterAnswersAtOnce(QMessageBox &box) : QObject(&box), m_box(box) { box.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_box || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        for (QAbstractButton *button : m_box.buttons()) {
+            const QKeySequence shortcut = button->shortcut();
+            if (!shortcut.isEmpty() && shortcut[0].key() == key->key() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMessageBox &m_box;
+};
 
 int Place(int nearEdge, int extent, int size, int mode, int margin)
 {
@@ -149,6 +180,7 @@ int ExRealMessageBox(TExMessageBoxRequest &request)
         });
     }
 
+    new TLetterAnswersAtOnce(box);
     TExTypeAheadBox::Shown(&box);  // it takes the keys given to it
     box.exec();
     if (check)

@@ -16,18 +16,19 @@ class QWindow;
 //   writes what was typed in it or tells its refusal (TExTypeAheadBusy), the keys and
 //   clicks the window system hands over are held for the window they were given in, in
 //   the order given: nothing the user does runs in the middle of that work.
-// - A box is answered only by what the user did after seeing it: a key typed once the
-//   box has been on screen for half a second with no key typed meanwhile, by the keys'
-//   own times, never a key of a scan. The keys that continue the typing under way, or
-//   come in the box's first moment, were typed ahead of it: after an error they are
-//   dropped with one beep (keys typed before a refusal was read are no correction of
-//   it), after a warning, an information box or a question they go on to their window
-//   once the box is answered. A box shows once the typing has paused (a scan is never
-//   cut), and waits for its reader however long the keys keep coming.
+// - A box is answered only by what its reader did after seeing it. Whose each key given
+//   while a box lives is (the typing under way as it appeared, a scan, a held key's
+//   repeat, its reader's, or typed after the answer) and what becomes of it (it answers
+//   the box, is dropped with a beep, or goes on to its window once the box has gone) is
+//   written once, as a table, in ExTypeAheadRule.cpp. A box shows once the typing has
+//   paused (a scan is never cut), and waits for its reader however long the keys keep
+//   coming; a box over another is answered first, and the one under it then takes its
+//   reader's keys and clicks again.
 // - Held input goes back to the window system's queue for its window once that window
 //   can take it again (shown, not under a modal window that came meanwhile, not under a
-//   wait window), ahead of whatever is given later; what was given to a window that has
-//   closed since is dropped. A click goes back as the click it was.
+//   wait window, no box up but the window's own), ahead of whatever is given later; what
+//   was given to a window that has closed since is dropped. A click goes back as the
+//   click it was.
 // - The keys given to a wait window, which takes none, are the window's it covers.
 // - The user's close of a window (Alt+F4, its title bar's button) waits in its place
 //   among what is held for the window: what was given before it goes on first, what
@@ -54,6 +55,22 @@ void WaitsEnded();
 bool EndsScan(const QKeyEvent &key);
 // Whether the key is a character of a scan, among the fourth or later of them.
 bool InScan(const QKeyEvent &key);
+
+// Whether a box comes up or shows.
+bool BoxUp();
+// Runs Action at once when no box is up; otherwise from the event loop once the last box
+// has gone (kept again if another one is up by then). A timer's question waits so, and
+// never comes over a box.
+void WhenNoBox(std::function<void()> action);
+
+// For the tests that follow where each key goes: told of every key press dropped (the
+// person heard a beep for it), with its time and key.
+using TDroppedFunc = std::function<void(ulong stamp, int key)>;
+TDroppedFunc SetDroppedSeam(TDroppedFunc seam);
+
+// Whose a key given while a box lives is (ExTypeAheadState.h).
+enum class TWhose;
+struct TKeyOnBox;
 
 } // namespace ExTypeAhead
 
@@ -88,9 +105,11 @@ public:
     // Whether input of Type given to Window is dropped by a refusal (beeps once).
     bool DropsInput(const QWindow *window, QEvent::Type type);
 
-    // What the box does with a key given to its window once shown; false when the key
-    // goes on to it now (ExTypeAheadBox.cpp).
-    bool Given(const QKeyEvent &key);
+    // What the box does with a key given to its window, or to the window it came up
+    // over: false when the key goes on to the box now (ExTypeAheadRule.cpp).
+    bool Given(QWindow *window, const QKeyEvent &key);
+    // Whether Window is the one it came up over, where the keys went when it began.
+    bool Over(const QWindow *window) const;
     // Whether a click given to its window at Stamp came before the box could be read:
     // it is dropped, with the box's one beep.
     bool DropsUnreadClick(ulong stamp);
@@ -98,24 +117,34 @@ public:
     void NoteShown(bool exposed);
 
 private:
-    // Input that came on the shown box and was typed ahead of it (one beep tells it did
-    // not reach the box): after an error dropped, else held for the box's window.
-    void TypedAhead(std::function<void(QWindow *)> again, QEvent::Type type);
-    // It showed, and has been answered.
-    bool Gone() const;
-    void Beep();
-    // The key that may be the reader's answer waits a moment, to be told from a scan.
-    void Decide(int turn);
-    void HandPending();
-
-    struct TPending
+    // A key press or release given, as it can be given again to the box or to its window.
+    struct TKey
     {
         QEvent::Type Type;
         int Key;
         ulong Stamp;
         std::function<void(QWindow *)> Now;    // handed to the box
-        std::function<void(QWindow *)> Again;  // typed ahead of it
+        std::function<void(QWindow *)> Again;  // back to the queue, for a window
+        bool Reader = false;                   // the reader's, once the box was read
     };
+    static TKey KeyOf(const QKeyEvent &key);
+
+    // What is known of a key press now.
+    ExTypeAhead::TKeyOnBox Facts(const QKeyEvent &key) const;
+    // Does with a press what the rule says for Whose; false when it goes on to the box now
+    // (given to its window).
+    bool Act(ExTypeAhead::TWhose whose, const TKey &key, bool givenToBox);
+    // A release goes where its press went.
+    bool Released(const TKey &key, bool givenToBox);
+    void HandToBox(const TKey &key);
+    QWindow *BoxWindow() const;
+    // It showed, and has been answered.
+    bool Gone() const;
+    void Beep();
+    // The key that may be the reader's waits a moment, to be told from a scan's first key.
+    void Decide(int turn);
+    void HandPending();
+    void DropPending();
 
     QList<QPointer<QWidget>> m_boxes;
     QPointer<QWindow> m_modal;   // the modal window when it began
@@ -126,7 +155,8 @@ private:
     bool m_exposed = false;
     bool m_answering = false;    // the reader's key has come: the person's keys go to it
     QList<int> m_pressedOnBox;   // keys pressed on it, whose releases go with them
-    QList<TPending> m_pending;   // a key that may be the reader's, and its release
+    QList<int> m_dropped;        // keys whose presses were dropped, and their releases with them
+    QList<TKey> m_pending;       // keys that may be the reader's, and their releases
     int m_turn = 0;
 };
 

@@ -1,14 +1,12 @@
-// The boxes and what answers them. A box is answered only by what the user did after
-// seeing it: a key given to it once it has been on screen for half a second with no key
-// typed meanwhile (by the keys' own times), which is not the first key of a scan. Keys
-// that continue the typing under way when it appeared, or come in its first moment,
-// were typed ahead of it, and so is a scan that comes while it shows: after an error
-// they are dropped, after a warning, an information box or a question they go on to
-// their window once the box is answered; one beep tells that they did not reach it. Once
-// the reader's key has come, the box takes the keys that follow it, but a scan's. A
-// click on a box in its first half second was not meant for it either. A box shows once
-// the typing has paused (a scan is waited for whole), and then waits for its reader for
-// as long as the keys keep coming.
+// The boxes, and how they follow the rule of ExTypeAheadRule.cpp: what is known of a key
+// given to a box, or to the window it came up over, is read from its own time against the
+// box's drawing and the keys before it. The reader's key waits a moment for the next one,
+// to be told from a scan's first key; a key that comes meanwhile lets it act first, and
+// is then judged itself (the answer may have closed the box). A click on a box in its
+// first half second was not meant for it either. A box shows once the typing has paused
+// (a scan is waited for whole), and then waits for its reader for as long as the keys
+// keep coming. The keys go to the innermost box; once it has gone, what was given
+// meanwhile to the box under it goes on to that one.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -27,19 +25,22 @@
 namespace {
 
 using Interface = QWindowSystemInterface;
+using ExTypeAhead::TFate;
+using ExTypeAhead::TTold;
+using ExTypeAhead::TWhose;
 
 // A box has been read once it has been on screen this long with no key typed: longer
 // than the gaps of a typist who goes on without looking up, about the least a person
 // takes to see a box and answer it.
 constexpr qint64 kRead = 500;
-// The typing counts as paused, for a box to show, once no new key came for this long.
-constexpr qint64 kTypingPause = 300;
 // A box shows after this long at the latest (a key held down repeats without end)...
 constexpr qint64 kLongestWait = 3000;
 // ...but not in the middle of a burst of keys, which waits for its end up to this long.
 constexpr qint64 kLongestBurst = 30000;
 // The reader's key waits this long for the next one, to be told from a scan's first key.
 constexpr int kScanCheck = 100;
+// The window manager gives the window under a box that went the focus again within this.
+constexpr qint64 kFocusBack = 3000;
 
 struct TBoxes
 {
@@ -48,6 +49,12 @@ struct TBoxes
     int RefusalsBeeped = 0;           // living TExTypeAheadRefusal
     QPointer<QWindow> PassingTo;      // a key handed to its box now
     ulong PassingStamp = 0;
+    int PassingKey = 0;
+    QList<std::function<void()>> WhenNone;  // what waits until no box is up
+    bool WhenNoneQueued = false;
+    QPointer<QWindow> UnderGone;            // the window the last box that went came up over
+    qint64 Went = 0;                        // when, on the program's clock
+    QList<int> HeldThrough;                 // keys held down whose repeats went with a box
 };
 
 TBoxes &Boxes()
@@ -56,10 +63,19 @@ TBoxes &Boxes()
     return boxes;
 }
 
-bool IsPress(QEvent::Type type)
+// What waited for the boxes to go runs from the event loop.
+void RunWhenNoBox()
 {
-    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-           type == QEvent::Wheel;
+    TBoxes &b = Boxes();
+    if (b.WhenNone.isEmpty() || b.WhenNoneQueued || !QCoreApplication::instance())
+        return;
+    b.WhenNoneQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        TBoxes &boxes = Boxes();
+        boxes.WhenNoneQueued = false;
+        for (std::function<void()> &action : std::exchange(boxes.WhenNone, {}))
+            ExTypeAhead::WhenNoBox(std::move(action));
+    });
 }
 
 } // namespace
@@ -69,14 +85,58 @@ QList<TExTypeAheadBox *> &ExTypeAhead::LivingBoxes()
     return Boxes().Living;
 }
 
-bool ExTypeAhead::GivenToShownBox(QWindow *window, const QKeyEvent &key)
+bool ExTypeAhead::BoxUp()
 {
-    TBoxes &b = Boxes();
-    if (window == b.PassingTo && key.timestamp() == b.PassingStamp)
+    return !Boxes().Living.isEmpty();
+}
+
+void ExTypeAhead::WhenNoBox(std::function<void()> action)
+{
+    if (!BoxUp())
+        action();
+    else
+        Boxes().WhenNone.append(std::move(action));
+}
+
+QWindow *ExTypeAhead::WindowUnderGoneBox()
+{
+    const TBoxes &b = Boxes();
+    if (!b.UnderGone || !b.UnderGone->isVisible() || Now() - b.Went > kFocusBack)
+        return nullptr;
+    return b.UnderGone;
+}
+
+bool ExTypeAhead::RepeatGoneWithBox(const QKeyEvent &key)
+{
+    QList<int> &held = Boxes().HeldThrough;
+    if (!held.contains(key.key()))
         return false;
-    if (b.Living.isEmpty() || !b.Living.last()->Shows(window))
+    if (!key.isAutoRepeat()) {
+        held.removeAll(key.key());  // released, or pressed again: what follows is a key of its own
         return false;
-    return b.Living.last()->Given(key);
+    }
+    NoteDropped(key.type(), key.key(), key.timestamp());
+    return true;
+}
+
+bool ExTypeAhead::HandedToBox(const QWindow *window, const QKeyEvent &key)
+{
+    const TBoxes &b = Boxes();
+    return b.PassingTo && window == b.PassingTo && key.timestamp() == b.PassingStamp && key.key() == b.PassingKey;
+}
+
+bool ExTypeAhead::KeyForBox(QWindow *window, const QKeyEvent &key)
+{
+    const QList<TExTypeAheadBox *> &living = Boxes().Living;
+    if (living.isEmpty() || !window)
+        return false;
+    TExTypeAheadBox *box = living.last();
+    if (box->Shows(window) && HasHeldFor(window)) {
+        // Given to it while a box over it showed, what came before goes on to it first.
+        Append(window, KeyAgain(key), key.type(), key.key(), key.timestamp());
+        return true;
+    }
+    return (box->Shows(window) || box->Over(window)) && box->Given(window, key);
 }
 
 bool ExTypeAhead::ClickOnUnreadBox(QWindow *window, const QEvent &event)
@@ -103,11 +163,16 @@ TExTypeAheadBox::TExTypeAheadBox() : m_modal(QGuiApplication::modalWindow()), m_
 
 TExTypeAheadBox::~TExTypeAheadBox()
 {
-    m_pending.clear();  // the box went before its reader's key reached it
+    DropPending();  // the box went before its reader's key reached it
     TBoxes &b = Boxes();
     b.Living.removeOne(this);
-    if (b.Living.isEmpty())
+    b.UnderGone = m_window;
+    b.Went = ExTypeAhead::Now();
+    // What was held for the box now innermost goes on to it, or, the last gone, everything.
+    if (ExTypeAhead::HeldCount() > 0)
         ExTypeAhead::QueuePump();
+    if (b.Living.isEmpty())
+        RunWhenNoBox();
 }
 
 void TExTypeAheadBox::WaitForTypingPause()
@@ -115,8 +180,8 @@ void TExTypeAheadBox::WaitForTypingPause()
     const qint64 begun = ExTypeAhead::Now();
     for (;;) {
         const qint64 longest = ExTypeAhead::LastInBurst() ? kLongestBurst : kLongestWait;
-        const qint64 rest =
-            std::min(kTypingPause - ExTypeAhead::SinceLastTyped(), longest - (ExTypeAhead::Now() - begun));
+        const qint64 rest = std::min(ExTypeAhead::kTypingPause - ExTypeAhead::SinceLastTyped(),
+                                     longest - (ExTypeAhead::Now() - begun));
         if (rest <= 0 || QCoreApplication::closingDown())
             return;
         QEventLoop loop;
@@ -153,52 +218,133 @@ bool TExTypeAheadBox::DropsUnreadClick(ulong stamp)
     return true;
 }
 
-bool TExTypeAheadBox::Given(const QKeyEvent &key)
+TExTypeAheadBox::TKey TExTypeAheadBox::KeyOf(const QKeyEvent &key)
 {
-    if (Gone()) {
-        // Answered: what comes after the answer is the window's.
-        ExTypeAhead::Append(m_window, ExTypeAhead::KeyAgain(key), key.type(), key.key());
-        return true;
-    }
+    return TKey{key.type(), key.key(), key.timestamp(), ExTypeAhead::KeyNow(key), ExTypeAhead::KeyAgain(key)};
+}
+
+ExTypeAhead::TKeyOnBox TExTypeAheadBox::Facts(const QKeyEvent &key) const
+{
+    const bool shown = m_shownAt >= 0;
+    ExTypeAhead::TKeyOnBox facts;
+    facts.Gone = Gone();
+    facts.Scan = ExTypeAhead::InBurst(key);
+    facts.Repeat = key.isAutoRepeat();
+    facts.Drawn = shown && ExTypeAhead::GivenAfter(key.timestamp(), m_shownAt) >= 0;
+    facts.UnderWay = shown && ExTypeAhead::ContinuesTypingFrom(key, m_shownAt);
+    facts.Answering = m_answering;
+    facts.Read = shown && ExTypeAhead::QuietBefore(key, m_shownAt) >= kRead;
+    return facts;
+}
+
+bool TExTypeAheadBox::Given(QWindow *window, const QKeyEvent &key)
+{
+    const bool givenToBox = Shows(window);
+    if (key.type() == QEvent::KeyRelease && key.isAutoRepeat() && !ExTypeAhead::InBurst(key))
+        return true;  // the release half of a held key's repeat goes with the repeat
     if (key.type() == QEvent::KeyRelease) {
-        if (m_pressedOnBox.removeOne(key.key()))
-            return false;  // the release of a key the box took
-        for (const TPending &p : std::as_const(m_pending))
+        for (const TKey &p : std::as_const(m_pending))
             if (p.Type == QEvent::KeyPress && p.Key == key.key()) {
-                m_pending.append(TPending{key.type(), key.key(), key.timestamp(), ExTypeAhead::KeyNow(key),
-                                          ExTypeAhead::KeyAgain(key)});
+                m_pending.append(KeyOf(key));
                 return true;
             }
-        TypedAhead(ExTypeAhead::KeyAgain(key), key.type());
-        return true;
+        return Released(KeyOf(key), givenToBox);
     }
-    const bool burst = ExTypeAhead::InBurst(key);
+    ExTypeAhead::TKeyOnBox facts = Facts(key);
     if (!m_pending.isEmpty()) {
-        if (burst) {
+        if (facts.Scan) {
             // The key that waited began a scan: neither answers the box.
-            for (TPending &p : std::exchange(m_pending, {}))
-                TypedAhead(std::move(p.Again), p.Type);
-            TypedAhead(ExTypeAhead::KeyAgain(key), key.type());
-            return true;
+            for (const TKey &p : std::exchange(m_pending, {}))
+                p.Type == QEvent::KeyPress ? Act(TWhose::Scan, p, false) : Released(p, false);
+        } else {
+            HandPending();
+            facts = Facts(key);  // the answer may have closed the box
         }
-        HandPending();
     }
-    if (m_answering) {
-        if (burst) {
-            TypedAhead(ExTypeAhead::KeyAgain(key), key.type());  // a scan while the reader answers
-            return true;
-        }
-        m_pressedOnBox << key.key();
-        return false;
-    }
-    if (m_shownAt < 0 || key.isAutoRepeat() || ExTypeAhead::QuietBefore(key, m_shownAt) < kRead) {
-        TypedAhead(ExTypeAhead::KeyAgain(key), key.type());
+    const TWhose whose = ExTypeAhead::WhoseKey(facts);
+    if ((whose == TWhose::Reader || whose == TWhose::ReaderEarly) && !facts.Answering) {
+        TKey reader = KeyOf(key);
+        reader.Reader = whose == TWhose::Reader;
+        m_pending.append(reader);
+        Decide(++Boxes().Turns);
         return true;
     }
-    m_pending.append(
-        TPending{key.type(), key.key(), key.timestamp(), ExTypeAhead::KeyNow(key), ExTypeAhead::KeyAgain(key)});
-    Decide(++Boxes().Turns);
+    return Act(whose, KeyOf(key), givenToBox);
+}
+
+bool TExTypeAheadBox::Act(TWhose whose, const TKey &key, bool givenToBox)
+{
+    const ExTypeAhead::TRule &rule = ExTypeAhead::RuleFor(whose);
+    const TFate fate = m_refuses ? rule.AfterError : rule.AfterOther;
+    switch (rule.Told) {
+    case TTold::Silent: break;
+    case TTold::OnceShown:
+        if (fate == TFate::Dropped || m_shownAt >= 0)
+            Beep();
+        break;
+    case TTold::EachKey:
+        m_beeped = true;
+        ExBeep();
+        break;
+    }
+    switch (fate) {
+    case TFate::Answers:
+        m_answering = true;
+        m_pressedOnBox << key.Key;
+        if (givenToBox)
+            return false;
+        HandToBox(key);
+        return true;
+    case TFate::Dropped:
+        if (whose == TWhose::Repeat && !Boxes().HeldThrough.contains(key.Key))
+            Boxes().HeldThrough << key.Key;  // its later repeats go too, until it is released
+        m_dropped << key.Key;
+        ExTypeAhead::NoteDropped(QEvent::KeyPress, key.Key, key.Stamp);
+        return true;
+    case TFate::ToItsWindow:
+        ExTypeAhead::Append(m_window, key.Again, QEvent::KeyPress, key.Key, key.Stamp);
+        return true;
+    }
     return true;
+}
+
+bool TExTypeAheadBox::Released(const TKey &key, bool givenToBox)
+{
+    if (m_pressedOnBox.removeOne(key.Key)) {
+        if (givenToBox)
+            return false;
+        HandToBox(key);
+        return true;
+    }
+    if (m_dropped.removeAll(key.Key) > 0)
+        return true;
+    if (!m_refuses || Gone())
+        ExTypeAhead::Append(m_window, key.Again, QEvent::KeyRelease, key.Key);
+    return true;
+}
+
+void TExTypeAheadBox::HandToBox(const TKey &key)
+{
+    QWindow *box = BoxWindow();
+    if (!box)
+        return;
+    TBoxes &b = Boxes();
+    const QPointer<QWindow> passingTo = std::exchange(b.PassingTo, box);
+    const ulong passingStamp = std::exchange(b.PassingStamp, key.Stamp);
+    const int passingKey = std::exchange(b.PassingKey, key.Key);
+    key.Now(box);
+    b.PassingTo = passingTo;
+    b.PassingStamp = passingStamp;
+    b.PassingKey = passingKey;
+}
+
+QWindow *TExTypeAheadBox::BoxWindow() const
+{
+    QWindow *box = nullptr;
+    for (const QPointer<QWidget> &w : m_boxes)
+        if (w && w->isVisible())
+            box = w->windowHandle();
+    return box;
 }
 
 void TExTypeAheadBox::Decide(int turn)
@@ -217,33 +363,26 @@ void TExTypeAheadBox::Decide(int turn)
 
 void TExTypeAheadBox::HandPending()
 {
-    QWindow *box = nullptr;
-    for (const QPointer<QWidget> &w : std::as_const(m_boxes))
-        if (w && w->isVisible())
-            box = w->windowHandle();
-    const QList<TPending> pending = std::exchange(m_pending, {});
-    if (!box)
+    if (!BoxWindow()) {
+        DropPending();
         return;
-    m_answering = true;
-    TBoxes &b = Boxes();
-    for (const TPending &p : pending) {
-        if (p.Type == QEvent::KeyPress)
-            m_pressedOnBox << p.Key;
+    }
+    for (const TKey &k : std::exchange(m_pending, {})) {
+        if (k.Type == QEvent::KeyPress)
+            Act(k.Reader || m_answering ? TWhose::Reader : TWhose::ReaderEarly, k, false);
         else
-            m_pressedOnBox.removeOne(p.Key);
-        b.PassingTo = box;
-        b.PassingStamp = p.Stamp;
-        p.Now(box);
-        b.PassingTo = nullptr;
+            Released(k, false);
     }
 }
 
-void TExTypeAheadBox::TypedAhead(std::function<void(QWindow *)> again, QEvent::Type type)
+void TExTypeAheadBox::DropPending()
 {
-    if (IsPress(type))
+    for (const TKey &k : std::exchange(m_pending, {})) {
+        if (k.Type != QEvent::KeyPress)
+            continue;
         Beep();
-    if (!m_refuses && m_window)
-        ExTypeAhead::Append(m_window, std::move(again), type);
+        ExTypeAhead::NoteDropped(k.Type, k.Key, k.Stamp);
+    }
 }
 
 void TExTypeAheadBox::Beep()
@@ -294,6 +433,11 @@ bool TExTypeAheadBox::Shows(const QWindow *window) const
         if (box && box->windowHandle() == window)
             return true;
     return false;
+}
+
+bool TExTypeAheadBox::Over(const QWindow *window) const
+{
+    return window && window == m_window;
 }
 
 bool TExTypeAheadBox::TakesInput(const QWindow *window) const

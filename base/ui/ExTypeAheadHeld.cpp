@@ -3,10 +3,11 @@
 // the keys and clicks the window system hands over are held for the window they were
 // given in, and go back to the window system's queue, in the order given, once that
 // window can take them: shown, not under a modal window that came meanwhile, not under a
-// wait window. What was given to a window that has closed since goes with it. A wait
-// window takes no keys: those given to it are the window's it covers. The user's close
-// of a window waits in its place among the input held for it. The keys typed right after
-// a key that opens a modal window go to that window once it has the focus.
+// wait window; while a box lives, only what was given to the innermost box (while a box
+// over it showed) goes on. What was given to a window that has closed since goes with
+// it; a key given to no window, right after a box has gone, is the window's the box came
+// up over. A wait window takes no keys: those given to it are the window's it covers.
+// The user's close of a window waits in its place among the input held for it.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -16,17 +17,15 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <functional>
-#include <private/qguiapplication_p.h>
 #include <private/qwindow_p.h>
 #include <qpa/qwindowsysteminterface.h>
-#include <qpa/qwindowsysteminterface_p.h>
 
 using ExTypeAhead::TGiveAgain;
 
@@ -36,45 +35,14 @@ using Interface = QWindowSystemInterface;
 
 // Beyond this many held events, more are dropped.
 constexpr std::size_t kMostHeld = 10000;
-// Presses given again and not yet taken back from the window system's queue.
-constexpr std::size_t kMostPressesAgain = 64;
-// The keys typed for a window that a key opened wait at most this long for the window
-// manager to give it the focus.
-constexpr qint64 kLongestOpening = 3000;
 
 struct THeld
 {
     QPointer<QWindow> Window;
     TGiveAgain Again;  // back to the window system's queue
     QEvent::Type Type = QEvent::None;
-    int Key = 0;  // of a key press or release
-};
-
-// A window that a key opened (shown while the key was handled), and the window the key
-// was typed in: the keys that the window system gives to the latter until the new one
-// has the focus were typed for the new one.
-struct TOpened
-{
-    QPointer<QWindow> From;
-    QPointer<QWindow> To;
-    qint64 Shown = 0;    // on the program's clock
-    QList<int> Pressed;  // keys pressed since, whose releases go with them
-};
-
-// A key being handled, and whether it has opened a window yet.
-struct THandling
-{
-    QPointer<QWindow> Window;
-    bool Opened = false;
-};
-
-// A held press given back to the window system, and whether Qt had paired it with the
-// press before it into a double-click.
-struct TPressAgain
-{
-    ulong Stamp = 0;
-    Qt::MouseButton Button = Qt::NoButton;
-    bool Double = false;
+    int Key = 0;      // of a key press or release
+    ulong Stamp = 0;  // of a key press
 };
 
 // A wait window, the window it covers, and whether it covers it now (it shows).
@@ -91,12 +59,10 @@ struct THeldInput
     QList<QPointer<QWindow>> Busy;       // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
     QList<TCover> Covers;
-    QList<THandling> Handling;           // keys being handled, innermost last
-    QList<TOpened> Opened;
-    std::deque<TPressAgain> PressesAgain;
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
+    ExTypeAhead::TDroppedFunc Dropped;  // the tests' seam
 };
 
 THeldInput &Input()
@@ -129,15 +95,6 @@ bool Contains(const QList<QPointer<QWindow>> &windows, const QWindow *window)
     return false;
 }
 
-// The window, or one that belongs to it.
-bool IsWindowOf(const QWindow *window, const QWindow *owner)
-{
-    for (const QWindow *w = window; w; w = w->transientParent())
-        if (w == owner)
-            return true;
-    return false;
-}
-
 bool HasHeld(const QWindow *window)
 {
     for (const THeld &h : Input().Held)
@@ -149,19 +106,24 @@ bool HasHeld(const QWindow *window)
 // What the window system gives to a window that has closed since it was given (keys
 // held behind a close, or typed ahead of a key that closed the window): it goes with
 // the window.
-bool ForClosedWindow(const QWindow *window, QEvent::Type type)
+bool ForClosedWindow(const QWindow *window, const QEvent &event)
 {
-    if (window->isVisible())
+    const QEvent::Type type = event.type();
+    if (window->isVisible() || (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+                                type != QEvent::MouseButtonDblClick && type != QEvent::Wheel))
         return false;
-    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-           type == QEvent::Wheel;
+    if (type == QEvent::KeyPress) {
+        const auto &key = static_cast<const QKeyEvent &>(event);
+        ExTypeAhead::NoteDropped(type, key.key(), key.timestamp());
+    }
+    return true;
 }
 
 // A window that answers while a call waits, or one that belongs to it.
 bool Answering(const QWindow *window)
 {
     for (const QPointer<QWidget> &w : Input().Answering)
-        if (w && IsWindowOf(window, w->windowHandle()))
+        if (w && ExTypeAhead::IsWindowOf(window, w->windowHandle()))
             return true;
     return false;
 }
@@ -198,7 +160,7 @@ bool ClosedByProgram(QWindow *window)
 bool BlockedByModal(QWindow *window)
 {
     QWindow *modal = QGuiApplication::modalWindow();
-    if (!modal || IsWindowOf(window, modal))
+    if (!modal || ExTypeAhead::IsWindowOf(window, modal))
         return false;
     if (modal->modality() == Qt::WindowModal) {
         for (QWindow *p = modal->transientParent(); p; p = p->transientParent())
@@ -210,6 +172,14 @@ bool BlockedByModal(QWindow *window)
 }
 
 void Pump();
+
+// While a box lives, only the input given to the innermost box (while a box over it
+// showed) goes on: the rest waits until the last box has gone.
+bool WaitsForBoxes(const QWindow *window)
+{
+    const QList<TExTypeAheadBox *> &living = ExTypeAhead::LivingBoxes();
+    return !living.isEmpty() && !living.last()->Shows(window);
+}
 
 void QueuePumpLater(int ms)
 {
@@ -223,17 +193,6 @@ void QueuePumpLater(int ms)
     });
 }
 
-// A window a key opened that has not had the focus yet: the keys typed for it wait.
-// At most a few seconds, so that a window the window manager never gives the focus
-// takes them all the same.
-bool Opening(const QWindow *window)
-{
-    for (const TOpened &o : Input().Opened)
-        if (o.To == window && o.From && o.To->isVisible() && ExTypeAhead::Now() - o.Shown < kLongestOpening)
-            return true;
-    return false;
-}
-
 void Watch()
 {
     THeldInput &s = Input();
@@ -242,10 +201,8 @@ void Watch()
     s.Watching = true;
     // A modal window that closes gives its windows back the input held for them; a
     // window that a key opened takes, once it has the focus, the keys typed for it.
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [](QWindow *focus) {
-        THeldInput &input = Input();
-        input.Opened.removeIf([focus](const TOpened &o) { return !o.To || !o.From || IsWindowOf(focus, o.To); });
-        if (!input.Held.empty())
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [] {
+        if (!Input().Held.empty())
             ExTypeAhead::QueuePump();
     });
 }
@@ -256,10 +213,10 @@ void Pump()
 {
     THeldInput &s = Input();
     s.PumpQueued = false;
-    if (s.Held.empty() || !ExTypeAhead::LivingBoxes().isEmpty())
-        return;  // the last box to end asks again
-    if (TExCallWait::Waiting())
+    if (s.Held.empty() || TExCallWait::Waiting())
         return;  // the outermost wait asks again as it ends
+    if (std::all_of(s.Held.begin(), s.Held.end(), [](const THeld &h) { return WaitsForBoxes(h.Window); }))
+        return;  // the box to end asks again
     // Input still in the queue was given after the held one: it waits its turn.
     if (Interface::windowSystemEventsQueued() > 0) {
         QueuePumpLater(10);
@@ -269,10 +226,12 @@ void Pump()
     QList<QPointer<QWindow>> waiting;
     for (THeld &h : s.Held) {
         QWindow *window = h.Window;
-        if (!window || !window->isVisible())
+        if (!window || !window->isVisible()) {
+            ExTypeAhead::NoteDropped(h.Type, h.Key, h.Stamp);
             continue;  // given to a window that has closed since
-        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) || Opening(window) ||
-            Covered(window)) {
+        }
+        if (Contains(waiting, window) || Contains(s.Busy, window) || BlockedByModal(window) ||
+            ExTypeAhead::Opening(window) || Covered(window) || WaitsForBoxes(window)) {
             waiting << window;
             kept.push_back(std::move(h));
             continue;
@@ -280,7 +239,7 @@ void Pump()
         h.Again(window);
     }
     s.Held = std::move(kept);
-    if (!s.Held.empty())
+    if (!std::all_of(s.Held.begin(), s.Held.end(), [](const THeld &h) { return WaitsForBoxes(h.Window); }))
         QueuePumpLater(100);
 }
 
@@ -300,12 +259,8 @@ TGiveAgain MouseAgain(const QMouseEvent &e)
     return [type = e.type(), local = e.position(), global = e.globalPosition(), buttons = e.buttons(),
             button = e.button(), mods = e.modifiers(), stamp = e.timestamp(),
             paired = e.flags().testFlag(Qt::MouseEventCreatedDoubleClick)](QWindow *w) {
-        if (type == QEvent::MouseButtonPress) {
-            std::deque<TPressAgain> &again = Input().PressesAgain;
-            if (again.size() >= kMostPressesAgain)
-                again.pop_front();
-            again.push_back(TPressAgain{stamp, button, paired});
-        }
+        if (type == QEvent::MouseButtonPress)
+            ExTypeAhead::NotePressAgain(stamp, button, paired);
         const qreal ratio = w->devicePixelRatio();
         Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, stamp, local * ratio, global * ratio, buttons,
                                                                      button, type, mods);
@@ -322,132 +277,6 @@ TGiveAgain WheelAgain(const QWheelEvent &e)
     };
 }
 
-// Qt pairs a press with the press before it into a double-click when they come close
-// in time, and it has seen a held press once already: given again, the press pairs as
-// it did then, neither with itself nor with a press it did not pair with.
-void PairAsBefore(const QWindowSystemInterfacePrivate::MouseEvent &e)
-{
-    if (e.buttonType != QEvent::MouseButtonPress)
-        return;
-    std::deque<TPressAgain> &again = Input().PressesAgain;
-    for (auto it = again.begin(); it != again.end(); ++it) {
-        if (it->Stamp == e.timestamp && it->Button == e.button) {
-            QGuiApplicationPrivate::mousePressButton = it->Double ? e.button : Qt::NoButton;
-            again.erase(it);
-            return;
-        }
-    }
-}
-
-// A key the window system gives to the window a key opened a window from, before the
-// new one has the focus: held for the new window.
-bool ForOpenedWindow(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
-{
-    for (TOpened &o : Input().Opened) {
-        if (!window || o.From != window || !Opening(o.To))
-            continue;
-        // The release of a key pressed before the window opened goes where it was pressed.
-        if (e.keyType == QEvent::KeyRelease && !o.Pressed.removeOne(e.key))
-            return false;
-        if (e.keyType == QEvent::KeyPress)
-            o.Pressed << e.key;
-        ExTypeAhead::Append(o.To,
-                            KeyAgain(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey,
-                                     e.nativeModifiers, e.unicode, e.repeat, e.repeatCount, e.timestamp),
-                            e.keyType, e.key);
-        return true;
-    }
-    return false;
-}
-
-// Qt drops a key for a window that a modal window blocks before the application sees
-// it: a key for the window a box came up over (the focus not yet given to the box) was
-// typed ahead of the box, and is held for that window as the others are.
-bool ForWindowUnderBox(const QWindowSystemInterfacePrivate::KeyEvent &e, QWindow *window)
-{
-    if (ExTypeAhead::LivingBoxes().isEmpty() || !window || !QWindowPrivate::get(window)->blockedByModalWindow ||
-        (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
-        return false;
-    QKeyEvent key(e.keyType, e.key, e.modifiers, e.nativeScanCode, e.nativeVirtualKey, e.nativeModifiers, e.unicode,
-                  e.repeat, ushort(e.repeatCount));
-    key.setTimestamp(e.timestamp);
-    if (e.keyType == QEvent::KeyPress)
-        ExTypeAhead::NoteTyping(key);
-    ExTypeAhead::Append(window, ExTypeAhead::KeyAgain(key), key.type(), key.key());
-    return true;
-}
-
-// A modal window shown while a key is handled is the window the key opened (the first
-// one, and not a box, which takes only what is given to it once shown): the keys held
-// meanwhile for the window the key was typed in are the new one's. One that is not
-// modal (a wait window's, while a postal code is looked up) leaves them where they were
-// typed.
-void NoteOpened(QWindow *window)
-{
-    THeldInput &s = Input();
-    if (s.Handling.isEmpty() || !ExTypeAhead::LivingBoxes().isEmpty())
-        return;
-    THandling &handling = s.Handling.last();
-    if (handling.Opened || !handling.Window || handling.Window == window || window->modality() == Qt::NonModal ||
-        (window->type() != Qt::Window && window->type() != Qt::Dialog))
-        return;
-    handling.Opened = true;
-    TOpened opened{handling.Window, window, ExTypeAhead::Now(), {}};
-    for (THeld &h : s.Held) {
-        if (h.Window != handling.Window)
-            continue;
-        if (h.Type == QEvent::KeyPress)
-            opened.Pressed << h.Key;
-        else if (h.Type != QEvent::KeyRelease || !opened.Pressed.removeOne(h.Key))
-            continue;
-        h.Window = window;
-    }
-    s.Opened.removeIf([](const TOpened &o) { return !o.To || !o.From; });
-    s.Opened.append(opened);
-    Watch();
-}
-
-// Sees each event of the window system's queue before Qt hands it over: what a key
-// opens while it is handled, the keys for a window that a key opened, and the presses
-// given again.
-class TWindowSystemEvents : public QWindowSystemEventHandler
-{
-public:
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
-    {
-        using Private = QWindowSystemInterfacePrivate;
-        if (event->type == Private::Mouse)
-            PairAsBefore(*static_cast<Private::MouseEvent *>(event));
-        if (event->type != Private::Key)
-            return QWindowSystemEventHandler::sendEvent(event);
-        const auto &key = *static_cast<Private::KeyEvent *>(event);
-        QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window))
-            return true;
-        if (key.keyType != QEvent::KeyPress || !window)
-            return QWindowSystemEventHandler::sendEvent(event);
-        THeldInput &s = Input();
-        const qsizetype depth = s.Handling.size();
-        s.Handling.append(THandling{window});
-        const auto handled = qScopeGuard([depth] { Input().Handling.resize(depth); });
-        return QWindowSystemEventHandler::sendEvent(event);
-    }
-};
-
-void WatchWindowSystem()
-{
-    static TWindowSystemEvents handler;
-    static bool installed = false;
-    if (installed || !qGuiApp)
-        return;
-    installed = true;
-    QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&handler);
-    QObject::connect(qGuiApp, &QObject::destroyed, [] {
-        QWindowSystemInterfacePrivate::removeWindowSystemEventhandler(&handler);
-        installed = false;
-    });
-}
-
 // Keys given to a wait window: held for the window it covers, in their place.
 bool GivenToCover(QWindow *window, QEvent *event)
 {
@@ -460,21 +289,21 @@ bool GivenToCover(QWindow *window, QEvent *event)
         return true;
     }
     const auto &key = *static_cast<QKeyEvent *>(event);
-    if (cover->Covered)
-        ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key());
+    ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key(), key.timestamp());
     return true;
 }
 
 } // namespace
 
-void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key)
+void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key, ulong stamp)
 {
     THeldInput &s = Input();
-    if (s.Held.size() >= kMostHeld)
+    if (!window || s.Held.size() >= kMostHeld ||
+        (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))) {
+        NoteDropped(type, key, stamp);
         return;
-    if (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))
-        return;
-    s.Held.push_back(THeld{window, std::move(again), type, key});
+    }
+    s.Held.push_back(THeld{window, std::move(again), type, key, stamp});
     Watch();
     QueuePump();
 }
@@ -490,7 +319,23 @@ void ExTypeAhead::QueuePump()
 
 void ExTypeAhead::DropHeldIf(const std::function<bool(const QWindow *, QEvent::Type)> &drops)
 {
-    std::erase_if(Input().Held, [&drops](const THeld &h) { return drops(h.Window, h.Type); });
+    std::erase_if(Input().Held, [&drops](const THeld &h) {
+        if (!drops(h.Window, h.Type))
+            return false;
+        NoteDropped(h.Type, h.Key, h.Stamp);
+        return true;
+    });
+}
+
+void ExTypeAhead::NoteDropped(QEvent::Type type, int key, ulong stamp)
+{
+    if (type == QEvent::KeyPress && Input().Dropped)
+        Input().Dropped(stamp, key);
+}
+
+ExTypeAhead::TDroppedFunc ExTypeAhead::SetDroppedSeam(TDroppedFunc seam)
+{
+    return std::exchange(Input().Dropped, std::move(seam));
 }
 
 TGiveAgain ExTypeAhead::KeyAgain(const QKeyEvent &e)
@@ -514,8 +359,7 @@ QWindow *ExTypeAhead::WindowTypedIn()
     // The window of the key being handled, unless a modal window it opened covers it:
     // where the focus is may lag behind the keys (the window manager gives it back to a
     // window some time after a box has gone).
-    const THeldInput &s = Input();
-    QWindow *handled = s.Handling.isEmpty() ? nullptr : s.Handling.last().Window.data();
+    QWindow *handled = WindowOfKeyHandled();
     QWindow *focus = handled && !BlockedByModal(handled) ? handled : QGuiApplication::focusWindow();
     if (const TCover *cover = CoverOf(focus))
         return cover->Covered;
@@ -548,8 +392,13 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         NoteInputStamp(static_cast<QMouseEvent *>(event)->timestamp());
     if (GivenToCover(window, event))
         return true;
-    if (isKey && GivenToShownBox(window, *static_cast<QKeyEvent *>(event)))
-        return true;
+    if (isKey) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (HandedToBox(window, key))
+            return false;
+        if (RepeatGoneWithBox(key) || KeyForBox(window, key))
+            return true;
+    }
     if (ClickOnUnreadBox(window, *event))
         return true;
     // The pointer moving over a window does nothing the user meant: it goes on.
@@ -571,7 +420,7 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         Append(window, [](QWindow *w) { Interface::handleCloseEvent<Interface::AsynchronousDelivery>(w); }, type);
         return true;
     }
-    if (ForClosedWindow(window, type))
+    if (ForClosedWindow(window, *event))
         return true;
     if (!nothingRuns && !Contains(s.Busy, window) && !HasHeld(window))
         return false;
@@ -583,9 +432,11 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
     case QEvent::MouseButtonDblClick:
         return true;  // made again from its press once the press goes on
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        Append(window, KeyAgain(*static_cast<QKeyEvent *>(event)), type, static_cast<QKeyEvent *>(event)->key());
+    case QEvent::KeyRelease: {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        Append(window, KeyAgain(key), type, key.key(), key.timestamp());
         return true;
+    }
     case QEvent::Wheel:
         Append(window, WheelAgain(*static_cast<QWheelEvent *>(event)), type);
         return true;
@@ -598,7 +449,35 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
 void ExTypeAhead::HoldKey(QWidget *control, const QKeyEvent &key)
 {
     if (QWindow *window = control ? control->window()->windowHandle() : nullptr)
-        Append(window, KeyAgain(key), key.type(), key.key());
+        Append(window, KeyAgain(key), key.type(), key.key(), key.timestamp());
+}
+
+bool ExTypeAhead::HasHeldFor(const QWindow *window)
+{
+    return HasHeld(window);
+}
+
+bool ExTypeAhead::IsWindowOf(const QWindow *window, const QWindow *owner)
+{
+    for (const QWindow *w = window; w; w = w->transientParent())
+        if (w == owner)
+            return true;
+    return false;
+}
+
+QList<int> ExTypeAhead::MoveHeldKeys(const QWindow *from, QWindow *to)
+{
+    QList<int> pressed;
+    for (THeld &h : Input().Held) {
+        if (h.Window != from)
+            continue;
+        if (h.Type == QEvent::KeyPress)
+            pressed << h.Key;
+        else if (h.Type != QEvent::KeyRelease || !pressed.removeOne(h.Key))
+            continue;  // the release of a key pressed before stays with it
+        h.Window = to;
+    }
+    return pressed;
 }
 
 int ExTypeAhead::HeldCount()

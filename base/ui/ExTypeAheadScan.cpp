@@ -3,7 +3,7 @@
 // it. A barcode scanner types a code and its Enter faster than anyone types: a run of at
 // least three characters and what ends them, each under 40 ms after the one before, is
 // a scan. A key held down repeats as fast, but is no scan: its repeats come after a
-// pause. The program's own clock is put on the keys' clock by the shortest delay seen
+// pause. Keys less than a typing pause apart are one run of typing. The program's own clock is put on the keys' clock by the shortest delay seen
 // between an input's stamp and its coming, so that a moment the program saw (a box
 // showing) is compared with the keys' stamps.
 #include "ExTypeAhead.h"
@@ -35,6 +35,7 @@ struct TTypedKey
     qint64 Gap = -1;     // ms after the key before (-1: none)
     bool Burst = false;  // under a person's gap after the key before
     int Run = 0;         // characters in a burst ending with it, itself included
+    ulong Began = 0;     // the stamp of the first key of the typing it goes on, without a pause
 };
 
 struct TKeysTyped
@@ -110,17 +111,21 @@ void ExTypeAhead::NoteTyping(const QKeyEvent &key)
     typed.Key = key.key();
     typed.Char = TypesChar(key);
     typed.Repeat = key.isAutoRepeat();
+    typed.Began = typed.Stamp;
     if (!t.Keys.empty()) {
         const TTypedKey &before = t.Keys.back();
         if (StampsApart(typed.Stamp, before.Stamp) < 0)
             return;  // older than the last one: one given again
         typed.Gap = StampsApart(typed.Stamp, before.Stamp);
         // X11 takes a key pressed again within the millisecond it was released for a key
-        // held down: a scanner's repeated digit. One that goes on a run of characters is
-        // the scan's; a key held down repeats after a pause, never within a run.
-        typed.Burst = typed.Gap < kBurstGap && (!typed.Repeat || (before.Char && before.Run >= 2));
+        // held down: a scanner's repeated digit. One that goes on a run of characters, or
+        // comes right after a key that is no repeat, is the scan's; a key held down first
+        // repeats after a pause, and never within a run.
+        typed.Burst = typed.Gap < kBurstGap && (!typed.Repeat || !before.Repeat || (before.Char && before.Run >= 2));
         if (typed.Burst && before.Char && (typed.Char || IsEnterKey(typed.Key)))
             typed.Run = before.Run + 1;
+        if (typed.Gap < kTypingPause)
+            typed.Began = before.Began;
     }
     if (typed.Run == 0)
         typed.Run = typed.Char ? 1 : 0;
@@ -173,6 +178,12 @@ qint64 ExTypeAhead::QuietBefore(const QKeyEvent &key, qint64 since)
 qint64 ExTypeAhead::GivenAfter(ulong stamp, qint64 since)
 {
     return qint32(quint32(stamp) - quint32(since - ClockDelay()));
+}
+
+bool ExTypeAhead::ContinuesTypingFrom(const QKeyEvent &key, qint64 since)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    return typed && typed->Began != typed->Stamp && GivenAfter(typed->Began, since) < 0;
 }
 
 bool ExTypeAhead::EndsScan(const QKeyEvent &key)

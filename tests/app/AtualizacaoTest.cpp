@@ -1,7 +1,10 @@
+#include "DataModuleFixture.h"
 #include "ErrorOf.h"
+#include "ExDialogs.h"
 #include "ExApplication.h"
 #include "ExCurl.h"
 #include "ExHTTP.h"
+#include "ExInternet.h"
 #include "ExInstalacao.h"
 #include "ExShell.h"
 #include "ExSysUtil.h"
@@ -14,6 +17,9 @@
 #include "Typist.h"
 #include "uAtualizacao.h"
 #include "uConfigLocal.h"
+#include "uDM.h"
+#include "uGanchos.h"
+#include "uMainBlock.h"
 
 #include <QCryptographicHash>
 #include <QDialog>
@@ -21,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -258,4 +266,79 @@ TEST_F(AtualizacaoTest, AnErrorPageIsAFailedDownloadAndASecondCheckInTheSameRunI
     EXPECT_THROW(VerificarAtualizacao(false), EAbort);
     ASSERT_EQ(shell.size(), 1);
     EXPECT_TRUE(ExApplicationTerminated());
+}
+
+namespace {
+
+// The data module's update timer on a database of the test's own, the maker's site
+// offering a newer version with its page.
+class AtualizacaoPeloTimer : public DataModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        LigarCamadas();  // the timer reaches the update check above it
+        ExSetTrustedCAFile(TestHttpServer::CAFile());
+        QFile ini(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Instalacao]\nEnderecoAtualizacao=" + site.Url(QStringLiteral("/zelpar.upd")).toUtf8() + "\n");
+        ini.close();
+        RecarregarInstalacao();
+    }
+    void TearDown() override
+    {
+        Ganchos() = TGanchos();
+        LiberarConfigLocal();
+        QFile::remove(m_dir.File(QStringLiteral("Config/Instalacao.ini")));
+        RecarregarInstalacao();
+        ExSetTrustedCAFile(QString());
+        DataModuleTest::TearDown();
+    }
+
+    TestHttpServer site{TestHttpServer::Tls, [](const TestHttpRequest &) {
+                            return TestHttpResponse::Ok("Versao=99.0\nPagina=https://example.invalid/novidades\n");
+                        }};
+    SeamOverride<TExReachabilityFunc, ExSetReachabilitySeam> online{[] { return true; }};
+    Shell shellSeam{[](const TExShellRequest &) { return QString(); }};
+};
+
+} // namespace
+
+// The day's check comes from the timer while the user reads "Confirmar este pedido?": its
+// question waits until that box has been answered, never coming over it (where the box
+// under it, left to wait, would take no key any more); each box is answered by its reader.
+TEST_F(AtualizacaoPeloTimer, TheTimersQuestionWaitsUntilTheBoxTheUserReadsHasBeenAnswered)
+{
+    QWidget janela;
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    // Were a box never answered, it goes after a while, so the test can tell.
+    QTimer socorro;
+    QObject::connect(&socorro, &QTimer::timeout, [] {
+        if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            caixa->done(QMessageBox::Cancel);
+    });
+    socorro.start(20000);
+    MessageBoxRecorder caixas;
+    caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+    bool primeiraRespondida = false, sobreOutra = false;
+    int mostradas = 0;
+    caixas.OnShownBoxes([&] {
+        if (++mostradas == 1)
+            DM->TimerAtualizacao()->start(10);  // it ticks while the box is read
+        else
+            sobreOutra = !primeiraRespondida;
+    });
+    const bool sim = Confirm(QStringLiteral("Confirmar este pedido?"));
+    primeiraRespondida = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return caixas.Requests().size() == 2 && !QApplication::activeModalWidget(); },
+                                20000));
+    DM->TimerAtualizacao()->stop();
+    EXPECT_FALSE(sim) << "answered by its reader's Esc";
+    ASSERT_EQ(caixas.Requests().size(), 2);
+    EXPECT_TRUE(caixas.Requests()[1].Text.startsWith(QStringLiteral("Existe uma nova versão deste programa.")));
+    EXPECT_FALSE(sobreOutra) << "the update's question came over the box being read";
+    EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>({{Qt::Key_Escape}, {Qt::Key_Escape}}));
 }

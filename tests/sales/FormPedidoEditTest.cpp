@@ -15,6 +15,7 @@
 #include "ExMetaDataSet.h"
 #include "ExSeams.h"
 #include "ExTypeAhead.h"
+#include "ExclusaoApressada.h"
 #include "PedidoFixture.h"
 #include "SeamOverrides.h"
 #include "TestDatabase.h"
@@ -1403,5 +1404,116 @@ TEST_F(FormPedidoEdit, AfterAWarningInAScanRunACodeNotFoundIsRefusedAsWithoutIt)
                                                         "1006:1.0000,1007:1.0000,1008:1.0000,1009:1.0000,1010:1.0000,"
                                                         "1013:1.0000")
                                              .arg(c.Quarto));
+    }
+}
+
+// The person reads a box, answers it with Enter and types on at a fluent pace, the first
+// key 60 ms after the Enter: nothing typed after the answer is lost. After the refusal of
+// a quantity, "12" Enter saves 12, never 2; after a product's warning, the next code is
+// typed whole.
+TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso, *Antes, *Caixa, *Depois, *Itens;
+    } casos[] = {
+        {"a refused quantity", "1001\t0\n", "Valor inválido no campo 'Quantidade'.", "12\n", "1001:12.0000"},
+        {"a product's warning", "1004\n", "Produto sob encomenda: entrega em 15 dias.", "1007\t2\n",
+         "1004:1.0000,1007:2.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            Typist pessoa;
+            MessageBoxRecorder caixas;
+            caixas.ShowBoxesForTheKeyboard();
+            pessoa.Start([&](Typist &t) {
+                t.Type(QString::fromLatin1(c.Antes), Typist::ptTypist);
+                t.WaitUntil([&] { return caixas.Shown() > 0; });
+                t.Pause(900);  // reads it
+                t.Type(QStringLiteral("\n"), Typist::ptTypist);
+                t.Pause(60);
+                t.Type(QString::fromLatin1(c.Depois), Typist::ptTypist);
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pessoa.Done(); }, 60000));
+            pessoa.Join();
+            AteAsTeclasAcabarem(f, caixas);
+            EXPECT_EQ(Mensagens(caixas), QStringList{MsgDlgText(QString::fromUtf8(c.Caixa))});
+            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "the box took its answer only";
+        });
+        EXPECT_EQ(ItensDoPedido(pedido), QString::fromLatin1(c.Itens));
+    }
+}
+
+// "1004", then Enter or Tab held down 1.2 s: the product's warning shows while the key
+// repeats; the repeats reached the box and go with it, one beep tells, and once the
+// person has answered it the grid is where the one key left it: after Tab the quantity
+// the person types is the item's, after Enter the next code starts the next item.
+TEST_F(FormPedidoEdit, TheRepeatsOfAKeyHeldOnACodeWithAWarningGoWithTheWarning)
+{
+    ProdutosNumerados();
+    const struct
+    {
+        const char *Caso;
+        QChar Tecla;
+        const char *Depois, *Itens;
+    } casos[] = {
+        {"Tab held", QLatin1Char('\t'), "3\n", "1004:3.0000:14.0000"},
+        {"Enter held", QLatin1Char('\n'), "1007\t2\n", "1004:1.0000:14.0000,1007:2.0000:17.0000"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            {
+                TDigitacao d;
+                d.Rodar(f, [&c](Typist &t) {
+                    t.Type(QStringLiteral("1004"), Typist::ptTypist);
+                    t.Hold(c.Tecla, 1200);
+                });
+                EXPECT_EQ(Mensagens(d.Caixas), QStringList{MsgDlgText("Produto sob encomenda: entrega em 15 dias.")});
+                EXPECT_EQ(d.Caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Return}}) << "only the reader's key";
+                EXPECT_EQ(d.Bipes.Beeps(), 1);
+            }
+            TDigitacao depois;
+            depois.Digitar(f, QString::fromLatin1(c.Depois), Typist::ptTypist);
+            EXPECT_TRUE(depois.Caixas.Requests().isEmpty());
+        });
+        EXPECT_EQ(ItensComPreco(pedido), QString::fromLatin1(c.Itens));
+    }
+}
+
+// Ctrl+Del on an item, and the question answered with a key 0.3 s after it shows, then
+// again at 1.5 s (Enter, "s", "n", Esc): the first key is dropped with a beep and never
+// reaches the grid afterwards: the item chosen is deleted or kept, no other item's code
+// is typed over, and the window stays open.
+TEST_F(FormPedidoEdit, AQuickKeyOnTheDeleteQuestionNeverActsOnTheItemsAfterIt)
+{
+    ProdutosNumerados();
+    for (const TRespostaApressada &r : kRespostasApressadas) {
+        SCOPED_TRACE(r.Caso);
+        bool aberta = true;
+        const qint64 pedido = PedidoComecado([&](TFormPedidoEdit &f) {
+            for (const auto &[codigo, qtd] : {std::pair{"1001", "1"}, {"1002", "2"}, {"1003", "3"}})
+                DigitarItemPorTeclado(QString::fromLatin1(codigo), QString::fromLatin1(qtd));
+            Tecla(Qt::Key_Escape);  // the row appended for the next item
+            Tecla(Qt::Key_Up);
+            ASSERT_EQ(Celula(f, 1, "Produto_Codigo"), "1002");
+            ASSERT_EQ(f.grdPedidoItem()->currentIndex().row(), 1);
+            const BeepCounter bipes;
+            MessageBoxRecorder caixas;
+            ResponderApressado(caixas, r);
+            PressKeyFromWindowSystem(f.windowHandle(), Qt::Key_Delete, Qt::ControlModifier);
+            AteAsTeclasAcabarem(f, caixas);
+            EXPECT_EQ(Mensagens(caixas), QStringList{MsgDlgText("Deseja excluir o registro atual?")});
+            EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{r.Tecla}}) << "the box took the person's answer only";
+            EXPECT_EQ(bipes.Beeps(), 1) << "the first key was dropped with a beep";
+            aberta = f.isVisible();
+            EXPECT_EQ(f.dsPedidoItem()->State(), dsBrowse);
+            EXPECT_EQ(TextoDoEditor(f), "") << "no code typed over";
+        });
+        EXPECT_TRUE(aberta) << "the order window stays open";
+        EXPECT_EQ(ItensDoPedido(pedido),
+                  r.Exclui ? "1001:1.0000,1003:3.0000" : "1001:1.0000,1002:2.0000,1003:3.0000");
     }
 }

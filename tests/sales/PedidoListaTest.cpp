@@ -16,6 +16,7 @@
 #include "ExFilterItem.h"
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
+#include "ExclusaoApressada.h"
 #include "ExPrintDialogForm.h"
 #include "JanelaEdicaoModal.h"
 #include "ExReport.h"
@@ -686,3 +687,43 @@ TEST_F(PedidoLista, TheReportWizardAndTheExportWorkOnTheListedOrdersAndWaitForRo
     EXPECT_TRUE(m_boxes.Requests().isEmpty());
 }
 
+
+// Ctrl+Del on an order, and the question answered with a key 0.3 s after it shows, then
+// again at 1.5 s (Enter, "s", "n", Esc): the first key is dropped with a beep and never
+// reaches the list afterwards: the order chosen is deleted or kept, and no order's window
+// opens.
+TEST_F(PedidoLista, AQuickKeyOnTheDeleteQuestionNeverActsOnTheListAfterIt)
+{
+    for (const TRespostaApressada &r : kRespostasApressadas) {
+        SCOPED_TRACE(r.Caso);
+        Exec("INSERT INTO Pedido (Id, UUID, DataEmissao, Cliente_Id, Confirmado) VALUES (20, 'o20', " + Data(-3) +
+             ", 1, 2)");
+        auto *form = new TFormPedidoContado;
+        Mostrar(form);
+        {
+            PeriodoResposta periodo(ExDateToStr(kHoje.addDays(-30)), ExDateToStr(kHoje));
+            QTest::mouseClick(form->Botao("btnTodosRegistros"), Qt::LeftButton);
+        }
+        ASSERT_TRUE(Ir(form, 20));
+        form->grdPrincipal()->setFocus();
+        const int pedidos = Scalar("SELECT COUNT(*) FROM Pedido").AsInteger();
+        const BeepCounter bipes;
+        MessageBoxRecorder caixas;
+        ResponderApressado(caixas, r);
+        PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Delete, Qt::ControlModifier);
+        UntilTheKeysAreTaken([&] {
+            return QStringList{QString::number(caixas.Requests().size()), QString::number(form->Alteracoes),
+                               QString::number(form->dsPrincipal()->RecordCount())};
+        });
+        ASSERT_EQ(caixas.Requests().size(), 1);
+        EXPECT_EQ(caixas.Requests()[0].Text, "Deseja excluir o registro atual?");
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{r.Tecla}}) << "the box took the person's answer only";
+        EXPECT_EQ(bipes.Beeps(), 1) << "the first key was dropped with a beep";
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido WHERE Id = 20").AsInteger(), r.Exclui ? 0 : 1);
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Pedido").AsInteger(), pedidos - (r.Exclui ? 1 : 0))
+            << "no other order deleted";
+        EXPECT_EQ(form->Alteracoes, 0) << "no order's window opened";
+        delete form;
+        Exec("DELETE FROM Pedido WHERE Id = 20");
+    }
+}

@@ -9,6 +9,7 @@
 #include "ExEdit.h"
 #include "ExFilterPanel.h"
 #include "ExMetaDataSet.h"
+#include "ExclusaoApressada.h"
 #include "ListaFixture.h"
 #include "SeamOverrides.h"
 #include "uConfigGlobal.h"
@@ -18,6 +19,8 @@
 #include "uFormPessoa.h"
 #include "uFormPessoaEdit.h"
 #include "uFormProduto.h"
+#include "UntilTheKeysAreTaken.h"
+#include "WindowSystemKeys.h"
 
 #include <QAction>
 #include <QMenu>
@@ -230,4 +233,45 @@ TEST_F(PessoaLista, ClosingTheCustomerWindowActivatesTheListItWasOpenedFrom)
     EXPECT_EQ(QApplication::activeWindow(), form) << (QApplication::activeWindow()
                                                            ? QApplication::activeWindow()->windowTitle().toStdString()
                                                            : std::string("none"));
+}
+
+// Ctrl+Del on a customer, and the question answered with a key 0.3 s after it shows, then
+// again at 1.5 s (Enter, "s", "n", Esc): the first key is dropped with a beep and never
+// reaches the list afterwards: the customer chosen is deleted or kept, and no customer's
+// window opens.
+TEST_F(PessoaLista, AQuickKeyOnTheDeleteQuestionNeverActsOnTheListAfterIt)
+{
+    QStringList janelas;
+    const ModalAnswer janela([&](QDialog &dlg) {
+        janelas << dlg.windowTitle();
+        return int(mrCancel);
+    });
+    for (const TRespostaApressada &r : kRespostasApressadas) {
+        SCOPED_TRACE(r.Caso);
+        janelas.clear();
+        Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) "
+             "VALUES (30, 130, 'pe30', 'CLIENTE A', 1, 2)");
+        Exec("INSERT INTO Pessoa (Id, Codigo, UUID, Nome, Cliente, Importado) "
+             "VALUES (31, 131, 'pe31', 'CLIENTE B', 1, 2)");
+        TFormPessoa *form = AbrirTodos();
+        ASSERT_TRUE(Ir(form, 30));
+        form->grdPrincipal()->setFocus();
+        const BeepCounter bipes;
+        MessageBoxRecorder caixas;
+        ResponderApressado(caixas, r);
+        PressKeyFromWindowSystem(form->windowHandle(), Qt::Key_Delete, Qt::ControlModifier);
+        UntilTheKeysAreTaken([&] {
+            return QStringList{QString::number(caixas.Requests().size()), QString::number(janelas.size()),
+                               QString::number(form->dsPrincipal()->RecordCount())};
+        });
+        ASSERT_EQ(caixas.Requests().size(), 1);
+        EXPECT_EQ(caixas.Requests()[0].Text, "Deseja excluir o registro atual?");
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{r.Tecla}}) << "the box took the person's answer only";
+        EXPECT_EQ(bipes.Beeps(), 1) << "the first key was dropped with a beep";
+        EXPECT_EQ(Pessoas(30), r.Exclui ? 0 : 1);
+        EXPECT_EQ(Scalar("SELECT Nome FROM Pessoa WHERE Id = 31").AsString(), "CLIENTE B");
+        EXPECT_EQ(janelas, QStringList()) << "no customer's window opened";
+        delete form;
+        Exec("DELETE FROM Pessoa WHERE Id IN (30, 31)");
+    }
 }

@@ -11,32 +11,39 @@
 
 namespace {
 
-QMessageBox *ShownBox()
+QList<QMessageBox *> ShownBoxes()
 {
+    QList<QMessageBox *> boxes;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->windowHandle())
-            return box;
-    return nullptr;
+            boxes << box;
+    return boxes;
 }
 
-// The keys that reach the window of a box, as the window system hands them to it.
+// The keys that reach the window of one box, as the window system hands them to it; the
+// list of each box may move as a box over it adds its own.
 class BoxKeys : public QObject
 {
 public:
-    explicit BoxKeys(QList<int> &keys) : m_keys(keys) { qApp->installEventFilter(this); }
+    BoxKeys(QList<QList<int>> &keys, qsizetype index, const QPointer<QMessageBox> &box)
+        : m_keys(keys), m_index(index), m_box(box)
+    {
+        qApp->installEventFilter(this);
+    }
     ~BoxKeys() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && watched->isWindowType())
-            if (const QMessageBox *box = ShownBox(); box && box->windowHandle() == watched)
-                m_keys << static_cast<QKeyEvent *>(event)->key();
+        if (event->type() == QEvent::KeyPress && watched->isWindowType() && m_box && m_box->windowHandle() == watched)
+            m_keys[m_index] << static_cast<QKeyEvent *>(event)->key();
         return false;
     }
 
 private:
-    QList<int> &m_keys;
+    QList<QList<int>> &m_keys;
+    const qsizetype m_index;
+    const QPointer<QMessageBox> &m_box;
 };
 
 } // namespace
@@ -60,18 +67,25 @@ MessageBoxRecorder::~MessageBoxRecorder()
 
 int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
 {
+    // This call's box is the first one to show that was not up before it (one that comes
+    // over it comes later, from its event loop).
+    const QList<QMessageBox *> before = ShownBoxes();
+    QPointer<QMessageBox> box;
     m_keysTaken.append(QList<int>());
-    const BoxKeys keys(m_keysTaken.last());
+    const BoxKeys keys(m_keysTaken, m_keysTaken.size() - 1, box);
     QTimer person;
     bool pressed = false;
     bool typed = m_typed.isEmpty();
     QElapsedTimer shown, reading;
     QObject::connect(&person, &QTimer::timeout, [&] {
-        QMessageBox *box = ShownBox();
-        if (pressed || !box || !box->windowHandle()->isExposed())
+        for (QMessageBox *b : ShownBoxes())
+            if (!box && !before.contains(b))
+                box = b;
+        if (pressed || !box || !box->isVisible() || !box->windowHandle()->isExposed())
             return;
         if (!shown.isValid()) {
             shown.start();
+            ++m_shownCount;
             if (m_shown)
                 m_shown();
         }
@@ -89,7 +103,10 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
         if (reading.elapsed() < m_reading)
             return;
         pressed = true;
-        const QString text = m_key == Qt::Key_Return ? QStringLiteral("\r") : QString();
+        // A letter comes with its text, as a keyboard types it.
+        const QString text = m_key == Qt::Key_Return                  ? QStringLiteral("\r")
+                             : m_key >= Qt::Key_A && m_key <= Qt::Key_Z ? QString(QChar(m_key).toLower())
+                                                                        : QString();
         PressKeyFromWindowSystem(box->windowHandle(), m_key, Qt::NoModifier, text);
     });
     person.start(10);

@@ -3,6 +3,7 @@
 #include "ExSeams.h"
 
 #include <QList>
+#include <atomic>
 #include <functional>
 
 // Answers every message box while it lives and keeps what was asked.
@@ -41,6 +42,15 @@ public:
     void LookUpWhen(std::function<bool()> ready) { m_ready = std::move(ready); }
     // Called on the GUI thread as each box shows.
     void OnShownBoxes(std::function<void()> shown) { m_shown = std::move(shown); }
+    // Shows each box as the program does, for the person at the keyboard (a Typist) to
+    // answer: the recorder presses no key of its own.
+    void ShowBoxesForTheKeyboard()
+    {
+        m_key = Qt::Key_Escape;
+        m_ready = [] { return false; };
+    }
+    // How many boxes have shown so far; read from any thread.
+    int Shown() const { return m_shownCount; }
     const QList<QList<int>> &KeysTaken() const { return m_keysTaken; }
 
 private:
@@ -56,6 +66,7 @@ private:
     int m_reading = 700;
     std::function<bool()> m_ready;
     std::function<void()> m_shown;
+    std::atomic<int> m_shownCount = 0;
     QList<QList<int>> m_keysTaken;
     TExMessageBoxFunc m_previous;
 };

@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -57,7 +58,7 @@ public:
     // How many keys it has pressed.
     int Presses() const { return m_presses; }
 
-    // On the typist's thread. Keys at Pace ('\t' Tab, '\n' Enter), the first one a gap
+    // On the typist's thread. Keys at Pace ('\t' Tab, '\n' Enter, '\x1b' Esc), the first one a gap
     // of that pace after the key before.
     void Type(const QString &keys, TPace pace)
     {
@@ -71,6 +72,25 @@ public:
         m_at += ms;
         m_paused = true;
     }
+    // The key pressed at the typist's pace and held down for Ms: the window system repeats
+    // it after a delay, as X11 reports a held key (a release and a press at the same moment,
+    // both marked repeats), then it is released.
+    void Hold(QChar c, int ms)
+    {
+        Flush(m_at + kHold);
+        m_at += m_typed && !m_paused ? Gap(ptTypist) : 0;
+        m_typed = true;
+        m_paused = false;
+        const auto [key, text] = KeyOf(c);
+        Send({m_at, QEvent::KeyPress, key, text});
+        for (qint64 at = m_at + kRepeatDelay; at < m_at + ms; at += kRepeatEvery) {
+            Send({at, QEvent::KeyRelease, key, text, true});
+            Send({at, QEvent::KeyPress, key, text, true});
+        }
+        m_at += ms;
+        Send({m_at, QEvent::KeyRelease, key, text});
+        m_lastKey = key;
+    }
     // The letters again and again at the typist's pace, until Stop (asked before each
     // key) says so.
     void TypeUntil(const std::function<bool()> &stop, const QString &letters)
@@ -78,6 +98,13 @@ public:
         for (qsizetype i = 0; !stop(); ++i)
             Key(letters.at(i % letters.size()), ptTypist);
         Flush(m_at + kHold);
+    }
+    // Waits until Ready says so (a box has shown), then goes on from that moment.
+    void WaitUntil(const std::function<bool()> &ready)
+    {
+        while (!ready())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        CatchUp();
     }
     // Now, rather than the last key, is what the next gap or pause counts from.
     void CatchUp()
@@ -88,6 +115,9 @@ public:
 
 private:
     static constexpr qint64 kHold = 35;  // from a typist's press to its release
+    // A key held down repeats after this long, then at this pace.
+    static constexpr qint64 kRepeatDelay = 500;
+    static constexpr qint64 kRepeatEvery = 33;
 
     struct TEvent
     {
@@ -108,19 +138,24 @@ private:
         return sixth(m_random) == 0 ? rollOver(m_random) : normal(m_random);
     }
 
+    // The key a character is typed with, and the text it gives.
+    static std::pair<int, QString> KeyOf(QChar c)
+    {
+        if (c == QLatin1Char('\t'))
+            return {Qt::Key_Tab, QString(c)};
+        if (c == QLatin1Char('\n'))
+            return {Qt::Key_Return, QStringLiteral("\r")};
+        if (c == QChar(0x1b))
+            return {Qt::Key_Escape, QString(c)};
+        return {c.toUpper().unicode(), QString(c)};
+    }
+
     void Key(QChar c, TPace pace)
     {
         m_at += m_typed && !m_paused ? Gap(pace) : 0;
         m_typed = true;
         m_paused = false;
-        int key = c.toUpper().unicode();
-        QString text(c);
-        if (c == QLatin1Char('\t')) {
-            key = Qt::Key_Tab;
-        } else if (c == QLatin1Char('\n')) {
-            key = Qt::Key_Return;
-            text = QStringLiteral("\r");
-        }
+        const auto [key, text] = KeyOf(c);
         // The same key is released before it is pressed again.
         for (TEvent &e : m_releases)
             if (e.Key == key && e.At >= m_at)

@@ -18,7 +18,7 @@ inline void PressKeyFromWindowSystem(QWindow *window, Qt::Key key, Qt::KeyboardM
 
 // Keys typed on the window in one go, as a barcode scanner or a fast typist gives them,
 // all queued before the program takes the first: each character with its text, '\t'
-// as Tab and '\n' as Enter.
+// as Tab, '\n' as Enter and '\x1b' as Esc.
 inline void TypeFromWindowSystem(QWindow *window, const QString &keys)
 {
     for (const QChar c : keys) {
@@ -26,6 +26,8 @@ inline void TypeFromWindowSystem(QWindow *window, const QString &keys)
             PressKeyFromWindowSystem(window, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
         else if (c == QLatin1Char('\n'))
             PressKeyFromWindowSystem(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        else if (c == QChar(0x1b))
+            PressKeyFromWindowSystem(window, Qt::Key_Escape, Qt::NoModifier, QString(c));
         else
             PressKeyFromWindowSystem(window, static_cast<Qt::Key>(c.toUpper().unicode()), Qt::NoModifier, c);
     }

@@ -11,6 +11,7 @@
 #include "WindowSystemKeys.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -44,6 +45,7 @@ public:
     QStringList Teclas;
     QStringList Cliques;
     std::function<void()> AoInserir;  // Ctrl+Ins, when set
+    std::function<void()> AoEnter;    // after an Enter that is no repeat, when set
     bool FechaNoEsc = false;          // Esc closes it, as a dialog's
 
 protected:
@@ -56,6 +58,8 @@ protected:
         Teclas << (m_trabalhando ? QStringLiteral("durante ") : QString()) + QKeySequence(event->key()).toString();
         if (FechaNoEsc && event->key() == Qt::Key_Escape)
             close();
+        if (AoEnter && event->key() == Qt::Key_Return && !event->isAutoRepeat())
+            AoEnter();
     }
     void mousePressEvent(QMouseEvent *) override { Cliques << QStringLiteral("press"); }
     void mouseReleaseEvent(QMouseEvent *) override { Cliques << QStringLiteral("release"); }
@@ -119,6 +123,50 @@ void AteAsTeclasChegarem()
         [] { return ExTypeAhead::HeldCount() == 0 && QWindowSystemInterface::windowSystemEventsQueued() == 0; },
         10000));
     QTest::qWait(50);
+}
+
+// Were a box never answered, it goes after a while, so that the test can tell: every
+// box still up then is cancelled, the one over another first.
+class Socorro
+{
+public:
+    explicit Socorro(int ms)
+    {
+        m_timer.setInterval(ms);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_timer.setInterval(500);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *caixa = qobject_cast<QMessageBox *>(w); caixa && caixa == QApplication::activeModalWidget())
+                    caixa->done(QMessageBox::Cancel);
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The box that shows now, innermost.
+QMessageBox *CaixaMostrada()
+{
+    return qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+}
+
+// A click of the left button on a button of a box, as the window system reports it.
+void ClicarBotaoPeloSistema(QMessageBox &caixa, const QString &texto)
+{
+    for (QAbstractButton *botao : caixa.buttons()) {
+        if (botao->text() != texto)
+            continue;
+        using Interface = QWindowSystemInterface;
+        const QPointF local = botao->mapTo(&caixa, botao->rect().center());
+        const QPointF global = caixa.mapToGlobal(local);
+        QWindow *w = caixa.windowHandle();
+        Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                                     QEvent::MouseButtonPress);
+        Interface::handleMouseEvent<Interface::AsynchronousDelivery>(w, local, global, Qt::NoButton, Qt::LeftButton,
+                                                                     QEvent::MouseButtonRelease);
+    }
 }
 
 class ExTypeAheadTest : public ::testing::Test
@@ -531,8 +579,7 @@ TEST_F(ExTypeAheadTest, ATypistsKeysNeverAnswerABoxThatShowedUnderTheirFingers)
         caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
         datilografo.Start([&](Typist &t) {
             t.TypeUntil([&] { return mostrada.load(); }, QStringLiteral("abcdefghij"));
-            t.CatchUp();
-            t.Pause(100);  // Enter about 100 ms after the box appeared
+            t.Pause(100);  // Enter 100 ms after the last key, as the box appeared
             t.Type(QStringLiteral("\nklmnopqrstuvwxyz"), Typist::ptTypist);
         });
         QTest::qWait(300);  // the typing is under way
@@ -555,8 +602,8 @@ TEST_F(ExTypeAheadTest, ATypistsKeysNeverAnswerABoxThatShowedUnderTheirFingers)
 
 // The person who read the box answers it: a key typed once the box has been on screen a
 // moment, after a pause in the typing, answers it; and so does a key typed after one
-// that came in the box's first moment (a reflex), which goes on to its window after the
-// box, as everything typed ahead of a question does.
+// that came in the box's first moment (a reflex), which was no typing under way: it was
+// the reader's, too soon, and is dropped with a beep, never kept for the window.
 TEST_F(ExTypeAheadTest, AKeyTypedAfterAPauseAnswersABoxAKeyInItsFirstMomentDoesNot)
 {
     const struct
@@ -568,13 +615,14 @@ TEST_F(ExTypeAheadTest, AKeyTypedAfterAPauseAnswersABoxAKeyInItsFirstMomentDoesN
         QStringList Digitada;
     } casos[] = {
         {"a typist who pauses, reads and types Enter", false, mrYes, {{Qt::Key_Return}}, {}},
-        {"Enter a moment after the box appeared, then Esc", true, mrNo, {{Qt::Key_Escape}}, {"Return"}},
+        {"Enter a moment after the box appeared, then Esc", true, mrNo, {{Qt::Key_Escape}}, {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
         digitada.Teclas.clear();
         Ativar(digitada);
         std::atomic<bool> mostrada = false;
+        const BeepCounter bipes;
         Typist datilografo;
         MessageBoxRecorder caixas;
         caixas.OnShownBoxes([&] { mostrada = true; });
@@ -600,7 +648,8 @@ TEST_F(ExTypeAheadTest, AKeyTypedAfterAPauseAnswersABoxAKeyInItsFirstMomentDoesN
         EXPECT_EQ(resposta, c.Resposta);
         EXPECT_EQ(caixas.KeysTaken(), c.Tomadas);
         if (c.Reflexo) {
-            EXPECT_EQ(digitada.Teclas, c.Digitada) << "the reflex's Enter goes on after the box";
+            EXPECT_EQ(digitada.Teclas, c.Digitada) << "the reflex's Enter never reaches the window";
+            EXPECT_EQ(bipes.Beeps(), 1) << "it was dropped with a beep";
         } else {
             EXPECT_EQ(digitada.Teclas.size(), datilografo.Presses() - 1) << "all but the answer reached the window";
             EXPECT_FALSE(digitada.Teclas.mid(antes).contains(QStringLiteral("Return")));
@@ -635,4 +684,163 @@ TEST_F(ExTypeAheadTest, KeysTypedWhileAWaitWindowShowsReachTheWindowItCovers)
     }
     AteAsTeclasChegarem();
     EXPECT_EQ(digitada.Teclas, QStringList({"R", "U", "A", "Space", "D", "A", "S", "Space", "F", "L", "O", "R", "E", "S"}));
+}
+
+// The person reads the box, answers it and types on at a fluent pace, the first key 60 ms
+// after the answer, while the program still tells the answer from a scan's first key:
+// that key and every one after it reach the window under the box, in order, whatever the
+// box and however it was answered (a letter that names a button answers at once).
+TEST_F(ExTypeAheadTest, TheKeysTypedRightAfterTheAnswerReachTheWindowUnderTheBoxInOrder)
+{
+    const struct
+    {
+        const char *Caso;
+        TMsgDlgType Tipo;
+        TMsgDlgButtons Botoes;
+        const char *Resposta;
+        int Tecla, Resultado;
+    } casos[] = {
+        {"an error answered with Enter", mtError, mbOK, "\n", Qt::Key_Return, mrOk},
+        {"a warning answered with Enter", mtWarning, mbOK, "\n", Qt::Key_Return, mrOk},
+        {"a question answered with Enter", mtConfirmation, mbYes | mbNo, "\n", Qt::Key_Return, mrYes},
+        {"a question answered with the letter of No", mtConfirmation, mbYes | mbNo, "n", Qt::Key_N, mrNo},
+        {"a question answered with Esc", mtConfirmation, mbYes | mbNo, "\x1b", Qt::Key_Escape, mrNo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        const BeepCounter bipes;
+        const Socorro socorro(15000);
+        Typist pessoa;
+        MessageBoxRecorder caixas;
+        caixas.ShowBoxesForTheKeyboard();
+        pessoa.Start([&](Typist &t) {
+            t.WaitUntil([&] { return caixas.Shown() > 0; });
+            t.Pause(900);  // reads it
+            t.Type(QString::fromLatin1(c.Resposta), Typist::ptTypist);
+            t.Pause(60);
+            t.Type(QStringLiteral("12\n"), Typist::ptTypist);
+        });
+        const int resultado = MsgDlg(QStringLiteral("Valor inválido no campo 'Quantidade'."), c.Tipo, c.Botoes);
+        pessoa.Join();
+        AteAsTeclasChegarem();
+        EXPECT_EQ(resultado, c.Resultado);
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{c.Tecla}}) << "the box took its answer only";
+        EXPECT_EQ(digitada.Teclas, QStringList({"1", "2", "Return"})) << "nothing typed after the answer lost";
+        EXPECT_EQ(bipes.Beeps(), 0);
+    }
+}
+
+// A key held down as the box it brings comes up (Enter held 1.2 s on a code with a
+// warning): its repeats reached the box and are dropped with it, with one beep; none goes
+// on to the window once the box has been answered.
+TEST_F(ExTypeAheadTest, TheRepeatsOfAKeyHeldAsABoxComesUpAreDroppedWithIt)
+{
+    const struct
+    {
+        const char *Caso;
+        TMsgDlgType Tipo;
+        TMsgDlgButtons Botoes;
+    } casos[] = {
+        {"a warning", mtWarning, mbOK},
+        {"a question", mtConfirmation, mbYes | mbNo},
+        {"an error", mtError, mbOK},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        const BeepCounter bipes;
+        Typist datilografo;
+        MessageBoxRecorder caixas;
+        caixas.LookUpWhen([&] { return datilografo.Done(); });
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Escape);
+        bool respondida = false;
+        digitada.AoEnter = [&] {
+            MsgDlg(QStringLiteral("Produto sob encomenda: entrega em 15 dias."), c.Tipo, c.Botoes);
+            respondida = true;
+        };
+        datilografo.Start([](Typist &t) {
+            t.Type(QStringLiteral("1004"), Typist::ptTypist);
+            t.Hold(QLatin1Char('\n'), 1200);
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return respondida; }, 20000));
+        datilografo.Join();
+        AteAsTeclasChegarem();
+        digitada.AoEnter = nullptr;
+        EXPECT_EQ(digitada.Teclas, QStringList({"1", "0", "0", "4", "Return"})) << "no repeat after the box";
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{{Qt::Key_Escape}}) << "no repeat answered it";
+        EXPECT_EQ(bipes.Beeps(), 1);
+    }
+}
+
+// A box that comes up over another (a timer's question over "Confirmar este pedido?"),
+// with a key arriving as it comes up or a reflex on it, never leaves the first one
+// unanswerable: the second is answered by its reader, and the first then takes its
+// reader's key or click, whatever was held for it meanwhile. The keys aimed at the boxes
+// reach no window.
+TEST_F(ExTypeAheadTest, ABoxThatComesUpOverAnotherLeavesTheOneUnderItAnswerable)
+{
+    const struct
+    {
+        const char *Caso;
+        bool TeclaAoSurgir, Reflexo, Clique;
+        int Primeira;
+    } casos[] = {
+        {"a key arriving as the second comes up", true, false, false, mrYes},
+        {"a reflex on the second", false, true, false, mrYes},
+        {"both, the first answered with a click on No", true, true, true, mrNo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        const Socorro socorro(15000);
+        std::atomic<int> mostradas = 0;
+        std::atomic<bool> segundaRespondida = false;
+        int segunda = -1;
+        Typist pessoa;
+        MessageBoxRecorder caixas;
+        caixas.ShowBoxesForTheKeyboard();
+        caixas.OnShownBoxes([&] {
+            if (++mostradas != 1)
+                return;
+            QTimer::singleShot(300, [&] {
+                if (c.TeclaAoSurgir)
+                    PressKeyFromWindowSystem(nullptr, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                segunda = MsgDlgDefault(QStringLiteral("Existe uma nova versão deste programa.\rDeseja atualizar agora?"),
+                                        mtWarning, mbYes | mbNo, mbYes);
+                segundaRespondida = true;
+                if (c.Clique)
+                    QTimer::singleShot(700, [] {
+                        if (QMessageBox *primeira = CaixaMostrada())
+                            ClicarBotaoPeloSistema(*primeira, QStringLiteral("&Não"));
+                    });
+            });
+        });
+        pessoa.Start([&](Typist &t) {
+            t.WaitUntil([&] { return mostradas.load() >= 2; });
+            if (c.Reflexo) {
+                t.Pause(150);
+                t.Type(QStringLiteral("\n"), Typist::ptTypist);
+            }
+            t.Pause(900);
+            t.Type(QStringLiteral("\x1b"), Typist::ptTypist);
+            t.WaitUntil([&] { return segundaRespondida.load(); });
+            if (!c.Clique) {
+                t.Pause(700);
+                t.Type(QStringLiteral("\n"), Typist::ptTypist);
+            }
+        });
+        QElapsedTimer relogio;
+        relogio.start();
+        const int primeira = MsgDlg(QStringLiteral("Confirmar este pedido?"), mtConfirmation, mbYes | mbNo);
+        pessoa.Join();
+        AteAsTeclasChegarem();
+        EXPECT_EQ(segunda, mrNo) << "the second answered by its reader's Esc";
+        EXPECT_EQ(primeira, c.Primeira) << "the first answered by its reader";
+        EXPECT_LT(relogio.elapsed(), 12000) << "the first was not left up";
+        EXPECT_EQ(digitada.Teclas, QStringList()) << "no key aimed at a box reached the window";
+    }
 }

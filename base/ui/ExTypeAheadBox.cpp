@@ -252,8 +252,15 @@ bool TExTypeAheadBox::Given(QWindow *window, const QKeyEvent &key)
     }
     ExTypeAhead::TKeyOnBox facts = Facts(key);
     if (!m_pending.isEmpty()) {
-        if (facts.Scan) {
-            // The key that waited began a scan: neither answers the box.
+        if (ExTypeAhead::GoesOnCharacters(key) && !ExTypeAhead::InScan(key) && !ExTypeAhead::EndsScan(key)) {
+            // Quick on the key that waited: a typist's roll-over or a scan's next key; the
+            // run tells which once it is long enough for a scan, or ends.
+            m_pending.append(KeyOf(key));
+            Decide(++Boxes().Turns);
+            return true;
+        }
+        if (ExTypeAhead::GoesOnCharacters(key)) {
+            // The keys that waited began a scan: none answers the box.
             for (const TKey &p : std::exchange(m_pending, {}))
                 p.Type == QEvent::KeyPress ? Act(TWhose::Scan, p, false) : Released(p, false);
         } else {
@@ -368,8 +375,9 @@ void TExTypeAheadBox::HandPending()
         return;
     }
     for (const TKey &k : std::exchange(m_pending, {})) {
+        // Keys that waited behind the answer go on to the window once it has closed the box.
         if (k.Type == QEvent::KeyPress)
-            Act(k.Reader || m_answering ? TWhose::Reader : TWhose::ReaderEarly, k, false);
+            Act(Gone() ? TWhose::AfterAnswer : k.Reader || m_answering ? TWhose::Reader : TWhose::ReaderEarly, k, false);
         else
             Released(k, false);
     }

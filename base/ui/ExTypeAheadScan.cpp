@@ -166,6 +166,12 @@ bool ExTypeAhead::InBurst(const QKeyEvent &key)
     return typed && typed->Burst;
 }
 
+bool ExTypeAhead::GoesOnCharacters(const QKeyEvent &key)
+{
+    const TTypedKey *typed = TypedKeyOf(key);
+    return typed && typed->Burst && typed->Run >= 2;
+}
+
 qint64 ExTypeAhead::QuietBefore(const QKeyEvent &key, qint64 since)
 {
     const TTypedKey *typed = TypedKeyOf(key);

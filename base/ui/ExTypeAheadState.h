@@ -147,6 +147,10 @@ qint64 SinceLastTyped();
 bool LastInBurst();
 // Whether a key press came in a burst.
 bool InBurst(const QKeyEvent &key);
+// Whether a key press came in a burst after a character typed, going on a run of them as
+// a scan does. A key that quickly follows an Enter (a person who answered a box and types
+// on) begins no scan with it.
+bool GoesOnCharacters(const QKeyEvent &key);
 // How long no key was typed before Key (ms, by the keys' own times), counted from the
 // later of the key before it and the moment Since on the program's clock; -1 when the
 // key is not known.

@@ -1408,19 +1408,25 @@ TEST_F(FormPedidoEdit, AfterAWarningInAScanRunACodeNotFoundIsRefusedAsWithoutIt)
 }
 
 // The person reads a box, answers it with Enter and types on at a fluent pace, the first
-// key 60 ms after the Enter: nothing typed after the answer is lost. After the refusal of
-// a quantity, "12" Enter saves 12, never 2; after a product's warning, the next code is
-// typed whole.
+// key 60 ms after the Enter, or as the Enter is let go, as quick as a scanner's gap: nothing
+// typed after the answer is lost. After the refusal of a quantity, "12" Enter saves 12,
+// never 2; after a product's warning, the next code is typed whole.
 TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
 {
     ProdutosNumerados();
     const struct
     {
-        const char *Caso, *Antes, *Caixa, *Depois, *Itens;
+        const char *Caso, *Antes, *Caixa;
+        int Depois_ms;  // from the answering Enter to the next key
+        const char *Depois, *Itens;
     } casos[] = {
-        {"a refused quantity", "1001\t0\n", "Valor inválido no campo 'Quantidade'.", "12\n", "1001:12.0000"},
-        {"a product's warning", "1004\n", "Produto sob encomenda: entrega em 15 dias.", "1007\t2\n",
+        {"a refused quantity", "1001\t0\n", "Valor inválido no campo 'Quantidade'.", 60, "12\n", "1001:12.0000"},
+        {"a refused quantity, the next key quick", "1001\t0\n", "Valor inválido no campo 'Quantidade'.", 35, "12\n",
+         "1001:12.0000"},
+        {"a product's warning", "1004\n", "Produto sob encomenda: entrega em 15 dias.", 60, "1007\t2\n",
          "1004:1.0000,1007:2.0000"},
+        {"a product's warning, the next key quick", "1004\n", "Produto sob encomenda: entrega em 15 dias.", 35,
+         "1007\t2\n", "1004:1.0000,1007:2.0000"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -1433,7 +1439,7 @@ TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
                 t.WaitUntil([&] { return caixas.Shown() > 0; });
                 t.Pause(900);  // reads it
                 t.Type(QStringLiteral("\n"), Typist::ptTypist);
-                t.Pause(60);
+                t.Pause(c.Depois_ms);
                 t.Type(QString::fromLatin1(c.Depois), Typist::ptTypist);
             });
             EXPECT_TRUE(QTest::qWaitFor([&] { return pessoa.Done(); }, 60000));

@@ -80,7 +80,7 @@ std::vector<TEpisodio> Gerar(unsigned seed, int episodios)
         e.Aninhada = chance(0.25);
         e.AbreApos = entre(150, 500);
         e.Segunda = leitura();
-        e.DepoisApos = entre(45, 100);
+        e.DepoisApos = entre(30, 100);
         if (chance(0.75))
             e.Depois = letras(entre(1, 5));
         lista.push_back(e);

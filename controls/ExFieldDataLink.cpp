@@ -3,6 +3,7 @@
 #include "DbDataSet.h"
 #include "DbField.h"
 #include "ExFocusError.h"
+#include "ExTypeAhead.h"
 
 void TExFieldDataLink::SetFieldName(const QString &name)
 {
@@ -84,6 +85,10 @@ bool TExFieldDataLink::UpdateRecordOnFocusOut(Qt::FocusReason reason)
 {
     if (!ExFocusOutValidates(reason))
         return false;
+    // The keys and clicks for the window wait until the write has ended: the field's
+    // handler may let events run (a lookup's wait window), and what was typed after the
+    // key that left the control belongs after the write, never in its middle.
+    const TExTypeAheadBusy writing(m_control);
     try {
         UpdateRecord();
     } catch (...) {

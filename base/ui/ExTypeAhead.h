@@ -29,7 +29,8 @@ class QWindow;
 //   wait window, no box up but the window's own), ahead of whatever is given later; what
 //   was given to a window that has closed since is dropped. A click goes back as the
 //   click it was.
-// - The keys given to a wait window, which takes none, are the window's it covers.
+// - The keys given to a wait window, which takes none, are the window's it covers; so
+//   are those given to no window once it has gone, until that window has the focus again.
 // - The user's close of a window (Alt+F4, its title bar's button) waits in its place
 //   among what is held for the window: what was given before it goes on first, what
 //   was given after it goes with the window.

@@ -39,8 +39,6 @@ constexpr qint64 kLongestWait = 3000;
 constexpr qint64 kLongestBurst = 30000;
 // The reader's key waits this long for the next one, to be told from a scan's first key.
 constexpr int kScanCheck = 100;
-// The window manager gives the window under a box that went the focus again within this.
-constexpr qint64 kFocusBack = 3000;
 
 struct TBoxes
 {

@@ -59,6 +59,8 @@ struct THeldInput
     QList<QPointer<QWindow>> Busy;       // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
     QList<TCover> Covers;
+    QPointer<QWindow> UnderGoneCover;  // the window the last wait window that went covered
+    qint64 CoverWent = 0;              // when, on the program's clock
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
@@ -354,6 +356,14 @@ TGiveAgain ExTypeAhead::KeyNow(const QKeyEvent &e)
     };
 }
 
+QWindow *ExTypeAhead::WindowUnderGoneCover()
+{
+    const THeldInput &s = Input();
+    if (!s.UnderGoneCover || !s.UnderGoneCover->isVisible() || Now() - s.CoverWent > kFocusBack)
+        return nullptr;
+    return s.UnderGoneCover;
+}
+
 QWindow *ExTypeAhead::WindowTypedIn()
 {
     // The window of the key being handled, unless a modal window it opened covers it:
@@ -536,6 +546,8 @@ TExTypeAheadCover::~TExTypeAheadCover()
         if (c.Cover != m_cover)
             continue;
         c.Covering = false;
+        Input().UnderGoneCover = c.Covered;
+        Input().CoverWent = ExTypeAhead::Now();
         // The window the keys were typed in has the focus again, as before it came.
         QWindow *focus = QGuiApplication::focusWindow();
         if (c.Covered && c.Covered->isVisible() && (!focus || (m_cover && focus == m_cover->windowHandle())))

@@ -1,10 +1,11 @@
 // The window system's queue, seen before Qt hands its events over. The keys a window
 // system gives to a window that cannot take them now: to a window a modal box blocks (the
-// box's to judge, or held for that window), to no window right after a box has gone (the
-// window's under it). A key that opens a modal window (Ctrl+Ins, a new record's window):
-// the keys the window system gives to the window it was typed in, from then until the new
-// window has the focus (a few seconds at most), were typed for the new window and go to
-// it. A press given again pairs into a double-click as it did the first time.
+// box's to judge, or held for that window), to no window right after a box or a wait
+// window has gone (the window's under it). A key that opens a modal window (Ctrl+Ins, a
+// new record's window): the keys the window system gives to the window it was typed in,
+// from then until the new window has the focus (a few seconds at most), were typed for
+// the new window and go to it. A press given again pairs into a double-click as it did
+// the first time.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -141,12 +142,15 @@ bool ForWindowUnderBox(const Private::KeyEvent &e, QWindow *window)
     return true;
 }
 
-// Qt drops a key the window system gives to no window (none has the focus: the box that
-// had it has just gone, and the window manager has not given it back yet): it is the
-// window's the box came up over, after what was given to it before.
+// Qt drops a key the window system gives to no window (none has the focus: the box or
+// the wait window that had it has just gone, and the window manager has not given it back
+// yet): it is the window's the box came up over, or the wait window covered, after what
+// was given to it before.
 bool ForNoWindow(const Private::KeyEvent &e)
 {
     QWindow *window = ExTypeAhead::WindowUnderGoneBox();
+    if (!window)
+        window = ExTypeAhead::WindowUnderGoneCover();
     if (!window || (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
         return false;
     TakeKeyFor(e, window);

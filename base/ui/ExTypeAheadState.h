@@ -18,6 +18,9 @@ namespace ExTypeAhead {
 // The typing counts as paused once no new key came for this long: a box shows after such
 // a pause, and a key that comes sooner after the one before continues the same typing.
 constexpr qint64 kTypingPause = 300;
+// The window manager gives the window under a box or a wait window that went the focus
+// again within this.
+constexpr qint64 kFocusBack = 3000;
 
 // Input given back to the window system's queue, for Window.
 using TGiveAgain = std::function<void(QWindow *)>;
@@ -30,6 +33,9 @@ void Append(QWindow *window, TGiveAgain again, QEvent::Type type = QEvent::None,
 void QueuePump();
 // Whether input waits for Window.
 bool HasHeldFor(const QWindow *window);
+// The window the last wait window that went covered, for the moment the window manager
+// takes to give it the focus again: a key given meanwhile to no window is its.
+QWindow *WindowUnderGoneCover();
 // Drops the held input for which Drops says so.
 void DropHeldIf(const std::function<bool(const QWindow *, QEvent::Type)> &drops);
 // The key given again to its window's queue, behind what waits there.

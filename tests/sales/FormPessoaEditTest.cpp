@@ -80,6 +80,28 @@ template <typename T> T *Controle(TFormPessoaEdit &f, const char *nome)
     return controle;
 }
 
+// While one lives, Acao runs once, as the first wait window closes.
+class AoFecharAEspera : public QObject
+{
+public:
+    explicit AoFecharAEspera(std::function<void()> acao) : m_acao(std::move(acao)) { qApp->installEventFilter(this); }
+    ~AoFecharAEspera() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Hide && m_acao && objeto->isWidgetType()) {
+            const auto *janela = static_cast<QWidget *>(objeto);
+            if (janela->isWindow() && janela->windowTitle() == QStringLiteral("Aguarde..."))
+                std::exchange(m_acao, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
 // The label of the control's caption.
 QString Rotulo(TExDBEdit *edit)
 {
@@ -123,6 +145,14 @@ protected:
                 {"TabPessoaContato", f.grdPessoaContato(), f.dsPessoaContato()},
                 {"TabRef", f.grdPessoaRef(), f.dsPessoaRef()}};
     }
+
+    // How the address's keys come as its postal code is looked up.
+    enum TChegada {
+        chDuranteAEspera,   // at a typist's pace, while the lookup waits for the service
+        chNaFila,           // all of them waiting in the queue as the lookup starts
+        chAoFecharAEspera,  // the address all at once as the lookup's wait window closes
+    };
+    void EnderecoDigitadoNaBusca(TChegada chegada);
 
     // While one lives, the postal codes are looked up automatically at Servico.
     class ServicoCEP
@@ -432,14 +462,16 @@ TEST_F(FormPessoaEdit, ATypedPostalCodeBringsItsAddressFromTheService)
               "88101-000|RUA DAS GAIVOTAS|KOBRASOL|1");
 }
 
-// A new customer's address typed at a typist's pace from the postal code on, with the
-// automatic lookup on; the service answers after 0.3 s, while the typing goes on. When
-// it fails, its box waits for the person who reads it, and everything typed after the
-// postal code (typed before the error was read) is dropped whole with one beep: no
-// field holds a piece of what was typed, and the final Enter saves nothing. When it
-// succeeds, what was typed meanwhile goes into its fields whole, over what the service
-// brought, and the final Enter saves it.
-TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWholeOrDropsAllWithABeep)
+// A new customer's address typed from the postal code on, with the automatic lookup on;
+// the service answers after 0.3 s, failing the first time and bringing an address the
+// second. When it fails, its box waits for the person who reads it, and everything typed
+// after the postal code (typed before the error was read) is dropped whole with one
+// beep: no field holds a piece of what was typed, and the final Enter saves nothing.
+// When it succeeds, what was typed meanwhile goes into its fields whole, over what the
+// service brought, and the final Enter saves it. However the keys come: at a typist's
+// pace while the lookup waits, all waiting in the queue as it starts (a busy machine),
+// or coming as its wait window closes.
+void FormPessoaEdit::EnderecoDigitadoNaBusca(TChegada chegada)
 {
     std::atomic<bool> falha = true;
     TestHttpServer servico(TestHttpServer::Tls, [&falha](const TestHttpRequest &) {
@@ -463,9 +495,13 @@ TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWhole
         {"the lookup succeeds", false, {}, 0, "cliente dois", "11444777000161", "RUA DAS FLORES|123|CENTRO",
          "88101-000|RUA DAS FLORES|123|CENTRO|1"},
     };
+    const QString cepDigitado = QStringLiteral("88101000\t");
+    const QString endereco = QStringLiteral("rua das flores\t123\t\tcentro\n");
     for (const auto &c : casos) {
         SCOPED_TRACE(c.Caso);
         falha = c.Falha;
+        // The customer this case saves.
+        const qint64 ultimoId = Scalar("SELECT COALESCE(MAX(Id), 0) FROM Pessoa").AsLargeInt();
         Incluir([&](TFormPessoaEdit &f) {
             Digitar(QString::fromLatin1(c.Nome));
             f.edtCPF_CNPJ()->setFocus();
@@ -473,13 +509,32 @@ TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWhole
             f.edtCEP()->Editor()->setFocus();
             const BeepCounter bipes;
             Typist datilografo;
+            std::atomic<bool> digitado = false;
             MessageBoxRecorder caixas;
-            caixas.LookUpWhen([&] { return datilografo.Done(); });
+            caixas.LookUpWhen([&] { return digitado.load(); });
             caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
-            datilografo.Start([](Typist &t) {
-                t.Type(QStringLiteral("88101000\trua das flores\t123\t\tcentro\n"), Typist::ptTypist);
-            });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return datilografo.Done(); }, 30000));
+            switch (chegada) {
+            case chDuranteAEspera:
+            case chNaFila:
+                datilografo.Start([&](Typist &t) {
+                    t.Type(cepDigitado + endereco, Typist::ptTypist);
+                    digitado = true;
+                });
+                // A machine too busy to take the keys as they come: they wait in the queue.
+                if (chegada == chNaFila)
+                    datilografo.Join();
+                break;
+            case chAoFecharAEspera: {
+                const AoFecharAEspera fechando([&] {
+                    TypeFromWindowSystem(nullptr, endereco);
+                    digitado = true;
+                });
+                datilografo.Start([&](Typist &t) { t.Type(cepDigitado, Typist::ptTypist); });
+                EXPECT_TRUE(QTest::qWaitFor([&] { return digitado.load(); }, 30000));
+                break;
+            }
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return digitado.load(); }, 30000));
             UntilTheKeysAreTaken([&] {
                 return QStringList{QString::number(caixas.Requests().size()), QString::number(f.isVisible()),
                                    Controle<TExDBEdit>(f, "edtLogradouro")->text()};
@@ -504,10 +559,28 @@ TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWhole
         });
         EXPECT_EQ(Scalar("SELECT CEP || '|' || COALESCE(Logradouro, '') || '|' || COALESCE(NumImovel, '') || '|' || "
                          "COALESCE(Bairro, '') || '|' || COALESCE(CAST(Localidade_Id AS VARCHAR(10)), '') FROM Pessoa "
-                         "WHERE Nome = ?",
-                         {QString::fromLatin1(c.Nome).toUpper()})
+                         "WHERE Nome = ? AND Id > ?",
+                         {QString::fromLatin1(c.Nome).toUpper(), ultimoId})
                       .AsString(),
                   QString::fromLatin1(c.Salvo));
+        // Its documents are free again for the next call.
+        Exec("DELETE FROM Pessoa WHERE Id > ?", {ultimoId});
+    }
+}
+
+TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWholeOrDropsAllWithABeep)
+{
+    EnderecoDigitadoNaBusca(chDuranteAEspera);
+}
+
+// The moments a typist's keys meet on a loaded machine: waiting in the queue as the
+// lookup starts, so that its wait window has not come yet when they are taken; coming as
+// the wait window closes, before the customer's window has the focus back.
+TEST_F(FormPessoaEdit, KeysThatMeetThePostalCodeLookupsStartOrEndGoWholeToTheirFieldsOrAreAllDropped)
+{
+    for (const TChegada chegada : {chNaFila, chAoFecharAEspera}) {
+        SCOPED_TRACE(chegada == chNaFila ? "queued as the lookup starts" : "as the wait window closes");
+        EnderecoDigitadoNaBusca(chegada);
     }
 }
 

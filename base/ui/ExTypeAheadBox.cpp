@@ -250,9 +250,10 @@ bool TExTypeAheadBox::Given(QWindow *window, const QKeyEvent &key)
     }
     ExTypeAhead::TKeyOnBox facts = Facts(key);
     if (!m_pending.isEmpty()) {
-        if (ExTypeAhead::GoesOnCharacters(key) && !ExTypeAhead::InScan(key) && !ExTypeAhead::EndsScan(key)) {
-            // Quick on the key that waited: a typist's roll-over or a scan's next key; the
-            // run tells which once it is long enough for a scan, or ends.
+        const bool endsRun = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        if (ExTypeAhead::GoesOnCharacters(key) && !ExTypeAhead::InScan(key) && !endsRun) {
+            // Quick on the key that waited: a typist's roll-over or a scan's next key. A
+            // scan goes on to its Enter; a roll-over's run ends with a pause.
             m_pending.append(KeyOf(key));
             Decide(++Boxes().Turns);
             return true;

@@ -2,7 +2,9 @@
 // given to a box, or to the window it came up over, is read from its own time against the
 // box's drawing and the keys before it. The reader's key waits a moment for the next one,
 // to be told from a scan's first key; a key that comes meanwhile lets it act first, and
-// is then judged itself (the answer may have closed the box). A click on a box in its
+// is then judged itself (the answer may have closed the box), unless it goes on a quick
+// run of characters: the run waits with it, a scan once it ends in Enter, a typist's
+// roll-over once it pauses (its first key acts, the rest follow). A click on a box in its
 // first half second was not meant for it either. A box shows once the typing has paused
 // (a scan is waited for whole), and then waits for its reader for as long as the keys
 // keep coming. The keys go to the innermost box; once it has gone, what was given

@@ -252,15 +252,15 @@ bool TExTypeAheadBox::Given(QWindow *window, const QKeyEvent &key)
     }
     ExTypeAhead::TKeyOnBox facts = Facts(key);
     if (!m_pending.isEmpty()) {
-        const bool endsRun = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-        if (ExTypeAhead::GoesOnCharacters(key) && !ExTypeAhead::InScan(key) && !endsRun) {
+        if (ExTypeAhead::GoesOnCharacters(key)) {
             // Quick on the key that waited: a typist's roll-over or a scan's next key. A
             // scan goes on to its Enter; a roll-over's run ends with a pause.
-            m_pending.append(KeyOf(key));
-            Decide(++Boxes().Turns);
-            return true;
-        }
-        if (ExTypeAhead::GoesOnCharacters(key)) {
+            const bool endsRun = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+            if (!ExTypeAhead::InScan(key) && !endsRun) {
+                m_pending.append(KeyOf(key));
+                Decide(++Boxes().Turns);
+                return true;
+            }
             // The keys that waited began a scan: none answers the box.
             for (const TKey &p : std::exchange(m_pending, {}))
                 p.Type == QEvent::KeyPress ? Act(TWhose::Scan, p, false) : Released(p, false);
@@ -377,10 +377,12 @@ void TExTypeAheadBox::HandPending()
     }
     for (const TKey &k : std::exchange(m_pending, {})) {
         // Keys that waited behind the answer go on to the window once it has closed the box.
-        if (k.Type == QEvent::KeyPress)
-            Act(Gone() ? TWhose::AfterAnswer : k.Reader || m_answering ? TWhose::Reader : TWhose::ReaderEarly, k, false);
-        else
+        if (k.Type != QEvent::KeyPress)
             Released(k, false);
+        else if (Gone())
+            Act(TWhose::AfterAnswer, k, false);
+        else
+            Act(k.Reader || m_answering ? TWhose::Reader : TWhose::ReaderEarly, k, false);
     }
 }
 

@@ -1,6 +1,7 @@
 // The order window driven by keys, offscreen: the customer code, an item row typed
 // and tabbed through, Enter appending a row, Esc cancelling one, the ellipsis of the
 // product code (search) and of the discount (money value), and typed values refused.
+#include "BoxRescue.h"
 #include "DbField.h"
 #include "ExDBEdit.h"
 #include "ExDBGrid.h"
@@ -1434,6 +1435,7 @@ TEST_F(FormPedidoEdit, TheKeysTypedRightAfterAnsweringABoxAreTakenWhole)
             Typist pessoa;
             MessageBoxRecorder caixas;
             caixas.ShowBoxesForTheKeyboard();
+            const BoxRescue socorro(20000);
             pessoa.Start([&](Typist &t) {
                 t.Type(QString::fromLatin1(c.Antes), Typist::ptTypist);
                 t.WaitUntil([&] { return caixas.Shown() > 0; });

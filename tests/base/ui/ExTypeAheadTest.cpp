@@ -1,6 +1,7 @@
 // Keys typed while the program waits for a call, and ahead of a box, reach only the
 // window they were typed in: keys come as the window system hands them over, to the
 // window that has the focus when they are taken from its queue, as X11 gives them.
+#include "BoxRescue.h"
 #include "ExCallWait.h"
 #include "ExDialogs.h"
 #include "ExTypeAhead.h"
@@ -124,27 +125,6 @@ void AteAsTeclasChegarem()
         10000));
     QTest::qWait(50);
 }
-
-// Were a box never answered, it goes after a while, so that the test can tell: every
-// box still up then is cancelled, the one over another first.
-class Socorro
-{
-public:
-    explicit Socorro(int ms)
-    {
-        m_timer.setInterval(ms);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            m_timer.setInterval(500);
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *caixa = qobject_cast<QMessageBox *>(w); caixa && caixa == QApplication::activeModalWidget())
-                    caixa->done(QMessageBox::Cancel);
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 // The box that shows now, innermost.
 QMessageBox *CaixaMostrada()
@@ -711,7 +691,7 @@ TEST_F(ExTypeAheadTest, TheKeysTypedRightAfterTheAnswerReachTheWindowUnderTheBox
         digitada.Teclas.clear();
         Ativar(digitada);
         const BeepCounter bipes;
-        const Socorro socorro(15000);
+        const BoxRescue socorro(15000);
         Typist pessoa;
         MessageBoxRecorder caixas;
         caixas.ShowBoxesForTheKeyboard();
@@ -796,7 +776,7 @@ TEST_F(ExTypeAheadTest, ABoxThatComesUpOverAnotherLeavesTheOneUnderItAnswerable)
         SCOPED_TRACE(c.Caso);
         digitada.Teclas.clear();
         Ativar(digitada);
-        const Socorro socorro(15000);
+        const BoxRescue socorro(15000);
         std::atomic<int> mostradas = 0;
         std::atomic<bool> segundaRespondida = false;
         int segunda = -1;

@@ -73,6 +73,15 @@ TDroppedFunc SetDroppedSeam(TDroppedFunc seam);
 enum class TWhose;
 struct TKeyOnBox;
 
+// A key held down whose press a box took or dropped: its repeats and its release reach no
+// window, even once the box has gone, until it is pressed anew; one beep tells the person.
+struct THeldKey
+{
+    int Key = 0;
+    ulong Stamp = 0;  // of the press
+    bool Beeped = false;
+};
+
 } // namespace ExTypeAhead
 
 // While one lives, a box comes up or shows (ExShowMessageBox holds one for every
@@ -142,6 +151,9 @@ private:
     // It showed, and has been answered.
     bool Gone() const;
     void Beep();
+    // The box took or dropped a press of Key (told with a beep or not): its repeats are the box's.
+    void NoteHeld(const TKey &key, bool beeped);
+    bool Holds(int key) const;
     // The key that may be the reader's waits a moment, to be told from a scan's first key.
     void Decide(int turn);
     void HandPending();
@@ -157,6 +169,7 @@ private:
     bool m_answering = false;    // the reader's key has come: the person's keys go to it
     QList<int> m_pressedOnBox;   // keys pressed on it, whose releases go with them
     QList<int> m_dropped;        // keys whose presses were dropped, and their releases with them
+    QList<ExTypeAhead::THeldKey> m_held;  // keys whose last press it took or dropped
     QList<TKey> m_pending;       // keys that may be the reader's, and their releases
     int m_turn = 0;
 };

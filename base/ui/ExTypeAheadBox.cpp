@@ -22,12 +22,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
 using Interface = QWindowSystemInterface;
 using ExTypeAhead::TFate;
+using ExTypeAhead::THeldKey;
 using ExTypeAhead::TTold;
 using ExTypeAhead::TWhose;
 
@@ -52,9 +54,7 @@ struct TBoxes
     int PassingKey = 0;
     QList<std::function<void()>> WhenNone;  // what waits until no box is up
     bool WhenNoneQueued = false;
-    QPointer<QWindow> UnderGone;            // the window the last box that went came up over
-    qint64 Went = 0;                        // when, on the program's clock
-    QList<int> HeldThrough;                 // keys held down whose repeats went with a box
+    QList<THeldKey> HeldThrough;  // keys held down that went with a box that has gone
 };
 
 TBoxes &Boxes()
@@ -98,23 +98,21 @@ void ExTypeAhead::WhenNoBox(std::function<void()> action)
         Boxes().WhenNone.append(std::move(action));
 }
 
-QWindow *ExTypeAhead::WindowUnderGoneBox()
-{
-    const TBoxes &b = Boxes();
-    if (!b.UnderGone || !b.UnderGone->isVisible() || Now() - b.Went > kFocusBack)
-        return nullptr;
-    return b.UnderGone;
-}
-
 bool ExTypeAhead::RepeatGoneWithBox(const QKeyEvent &key)
 {
-    QList<int> &held = Boxes().HeldThrough;
-    if (!held.contains(key.key()))
+    QList<THeldKey> &held = Boxes().HeldThrough;
+    const auto it = std::find_if(held.begin(), held.end(), [&key](const THeldKey &h) { return h.Key == key.key(); });
+    // A key typed before it, given again to its window, goes on.
+    if (it == held.end() || StampsApart(key.timestamp(), it->Stamp) <= 0)
         return false;
-    if (!key.isAutoRepeat()) {
-        held.removeAll(key.key());  // released, or pressed again: what follows is a key of its own
+    if (key.type() == QEvent::KeyRelease)
+        return true;  // its press went with the box
+    if (!IsRepeat(key)) {
+        held.erase(it);  // pressed anew: a key of its own
         return false;
     }
+    if (!std::exchange(it->Beeped, true))
+        ExBeep();
     NoteDropped(key.type(), key.key(), key.timestamp());
     return true;
 }
@@ -166,8 +164,12 @@ TExTypeAheadBox::~TExTypeAheadBox()
     DropPending();  // the box went before its reader's key reached it
     TBoxes &b = Boxes();
     b.Living.removeOne(this);
-    b.UnderGone = m_window;
-    b.Went = ExTypeAhead::Now();
+    // A key that went with it may still be down (its answer, held): it repeats for nothing.
+    for (const THeldKey &held : std::as_const(m_held)) {
+        b.HeldThrough.removeIf([&held](const THeldKey &h) { return h.Key == held.Key; });
+        b.HeldThrough << held;
+    }
+    ExTypeAhead::NoteGone(m_window);
     // What was held for the box now innermost goes on to it, or, the last gone, everything.
     if (ExTypeAhead::HeldCount() > 0)
         ExTypeAhead::QueuePump();
@@ -229,7 +231,8 @@ ExTypeAhead::TKeyOnBox TExTypeAheadBox::Facts(const QKeyEvent &key) const
     ExTypeAhead::TKeyOnBox facts;
     facts.Gone = Gone();
     facts.Scan = ExTypeAhead::InBurst(key);
-    facts.Repeat = key.isAutoRepeat();
+    facts.Repeat = ExTypeAhead::IsRepeat(key);
+    facts.HeldOnBox = facts.Repeat && Holds(key.key());
     facts.Drawn = shown && ExTypeAhead::GivenAfter(key.timestamp(), m_shownAt) >= 0;
     facts.UnderWay = shown && ExTypeAhead::ContinuesTypingFrom(key, m_shownAt);
     facts.Answering = m_answering;
@@ -299,17 +302,18 @@ bool TExTypeAheadBox::Act(TWhose whose, const TKey &key, bool givenToBox)
     case TFate::Answers:
         m_answering = true;
         m_pressedOnBox << key.Key;
+        NoteHeld(key, false);
         if (givenToBox)
             return false;
         HandToBox(key);
         return true;
     case TFate::Dropped:
-        if (whose == TWhose::Repeat && !Boxes().HeldThrough.contains(key.Key))
-            Boxes().HeldThrough << key.Key;  // its later repeats go too, until it is released
+        NoteHeld(key, m_beeped);
         m_dropped << key.Key;
         ExTypeAhead::NoteDropped(QEvent::KeyPress, key.Key, key.Stamp);
         return true;
     case TFate::ToItsWindow:
+        m_held.removeIf([&key](const THeldKey &h) { return h.Key == key.Key; });
         ExTypeAhead::Append(m_window, key.Again, QEvent::KeyPress, key.Key, key.Stamp);
         return true;
     }
@@ -394,6 +398,17 @@ void TExTypeAheadBox::DropPending()
         Beep();
         ExTypeAhead::NoteDropped(k.Type, k.Key, k.Stamp);
     }
+}
+
+void TExTypeAheadBox::NoteHeld(const TKey &key, bool beeped)
+{
+    m_held.removeIf([&key](const THeldKey &h) { return h.Key == key.Key; });
+    m_held << THeldKey{key.Key, key.Stamp, beeped};
+}
+
+bool TExTypeAheadBox::Holds(int key) const
+{
+    return std::any_of(m_held.begin(), m_held.end(), [key](const THeldKey &h) { return h.Key == key; });
 }
 
 void TExTypeAheadBox::Beep()

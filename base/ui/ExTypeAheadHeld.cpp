@@ -12,6 +12,7 @@
 #include "ExTypeAheadState.h"
 
 #include "ExCallWait.h"
+#include "ExSeams.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -59,8 +60,8 @@ struct THeldInput
     QList<QPointer<QWindow>> Busy;       // once per living TExTypeAheadBusy
     QList<QPointer<QWidget>> Answering;  // once per living TExTypeAheadAnswering
     QList<TCover> Covers;
-    QPointer<QWindow> UnderGoneCover;  // the window the last wait window that went covered
-    qint64 CoverWent = 0;              // when, on the program's clock
+    QPointer<QWindow> UnderGone;  // the window under the last box or wait window that went
+    qint64 Went = 0;              // when, on the program's clock
     bool PumpQueued = false;
     bool PumpLater = false;
     bool Watching = false;
@@ -279,29 +280,29 @@ TGiveAgain WheelAgain(const QWheelEvent &e)
     };
 }
 
-// Keys given to a wait window: held for the window it covers, in their place.
-bool GivenToCover(QWindow *window, QEvent *event)
+} // namespace
+
+// Taken from the window system's queue: a modal window that the wait window covers
+// blocks the wait window, and Qt would drop the keys given to it.
+bool ExTypeAhead::KeyForCover(QWindow *window, const QKeyEvent &key)
 {
     const TCover *cover = CoverOf(window);
-    if (!cover || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
-                   event->type() != QEvent::ShortcutOverride))
+    if (!cover)
         return false;
-    if (event->type() == QEvent::ShortcutOverride) {
-        event->accept();  // no shortcut acts on a key that waits
-        return true;
-    }
-    const auto &key = *static_cast<QKeyEvent *>(event);
-    ExTypeAhead::Append(cover->Covered, ExTypeAhead::KeyAgain(key), key.type(), key.key(), key.timestamp());
+    Append(cover->Covered, KeyAgain(key), key.type(), key.key(), key.timestamp());
     return true;
 }
-
-} // namespace
 
 void ExTypeAhead::Append(QWindow *window, TGiveAgain again, QEvent::Type type, int key, ulong stamp)
 {
     THeldInput &s = Input();
-    if (!window || s.Held.size() >= kMostHeld ||
-        (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type))) {
+    if (!LivingBoxes().isEmpty() && LivingBoxes().last()->DropsInput(window, type)) {
+        NoteDropped(type, key, stamp);  // the box beeps once for all
+        return;
+    }
+    if (!window || s.Held.size() >= kMostHeld) {
+        if (type == QEvent::KeyPress)
+            ExBeep();
         NoteDropped(type, key, stamp);
         return;
     }
@@ -356,12 +357,18 @@ TGiveAgain ExTypeAhead::KeyNow(const QKeyEvent &e)
     };
 }
 
-QWindow *ExTypeAhead::WindowUnderGoneCover()
+void ExTypeAhead::NoteGone(QWindow *window)
+{
+    Input().UnderGone = window;
+    Input().Went = Now();
+}
+
+QWindow *ExTypeAhead::WindowUnderGone()
 {
     const THeldInput &s = Input();
-    if (!s.UnderGoneCover || !s.UnderGoneCover->isVisible() || Now() - s.CoverWent > kFocusBack)
+    if (!s.UnderGone || !s.UnderGone->isVisible() || Now() - s.Went > kFocusBack)
         return nullptr;
-    return s.UnderGoneCover;
+    return s.UnderGone;
 }
 
 QWindow *ExTypeAhead::WindowTypedIn()
@@ -375,7 +382,10 @@ QWindow *ExTypeAhead::WindowTypedIn()
         return cover->Covered;
     if (focus)
         return focus;
-    // The focus went with a wait window that has gone: the keys are still its window's.
+    // The focus went with a box or a wait window a moment ago, and the window manager has
+    // not given it back yet: the keys are still the window's under it.
+    if (QWindow *under = WindowUnderGone())
+        return under;
     Input().Covers.removeIf([](const TCover &c) { return !c.Cover; });
     return Input().Covers.isEmpty() ? nullptr : Input().Covers.last().Covered.data();
 }
@@ -400,8 +410,6 @@ bool ExTypeAhead::Hold(QObject *receiver, QEvent *event)
         NoteTyping(*static_cast<QKeyEvent *>(event));
     else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
         NoteInputStamp(static_cast<QMouseEvent *>(event)->timestamp());
-    if (GivenToCover(window, event))
-        return true;
     if (isKey) {
         const auto &key = *static_cast<QKeyEvent *>(event);
         if (HandedToBox(window, key))
@@ -546,8 +554,7 @@ TExTypeAheadCover::~TExTypeAheadCover()
         if (c.Cover != m_cover)
             continue;
         c.Covering = false;
-        Input().UnderGoneCover = c.Covered;
-        Input().CoverWent = ExTypeAhead::Now();
+        ExTypeAhead::NoteGone(c.Covered);
         // The window the keys were typed in has the focus again, as before it came.
         QWindow *focus = QGuiApplication::focusWindow();
         if (c.Covered && c.Covered->isVisible() && (!focus || (m_cover && focus == m_cover->windowHandle())))

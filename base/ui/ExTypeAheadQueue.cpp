@@ -144,16 +144,28 @@ bool ForWindowUnderBox(const Private::KeyEvent &e, QWindow *window)
 
 // Qt drops a key the window system gives to no window (none has the focus: the box or
 // the wait window that had it has just gone, and the window manager has not given it back
-// yet): it is the window's the box came up over, or the wait window covered, after what
-// was given to it before.
+// yet): it is the window's the last of them that went came up over, or covered, after
+// what was given to it before.
 bool ForNoWindow(const Private::KeyEvent &e)
 {
-    QWindow *window = ExTypeAhead::WindowUnderGoneBox();
-    if (!window)
-        window = ExTypeAhead::WindowUnderGoneCover();
+    QWindow *window = ExTypeAhead::WindowUnderGone();
     if (!window || (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease))
         return false;
     TakeKeyFor(e, window);
+    return true;
+}
+
+// A key the window system gives to a wait window (the window manager gave it the focus
+// as it showed) is the window's it covers.
+bool ForCover(const Private::KeyEvent &e, QWindow *window)
+{
+    if (e.keyType != QEvent::KeyPress && e.keyType != QEvent::KeyRelease)
+        return false;
+    const TWindowSystemKey key(e);
+    if (!ExTypeAhead::KeyForCover(window, key))
+        return false;
+    if (e.keyType == QEvent::KeyPress)
+        ExTypeAhead::NoteTyping(key);
     return true;
 }
 
@@ -170,8 +182,11 @@ public:
         if (event->type != Private::Key)
             return QWindowSystemEventHandler::sendEvent(event);
         const auto &key = *static_cast<Private::KeyEvent *>(event);
+        if (key.keyType == QEvent::KeyPress || key.keyType == QEvent::KeyRelease)
+            ExTypeAhead::NoteKeyGiven(key.keyType, key.key, key.timestamp);
         QWindow *window = key.nullWindow() ? QGuiApplication::focusWindow() : key.window.data();
-        if (ForOpenedWindow(key, window) || ForWindowUnderBox(key, window) || (!window && ForNoWindow(key)))
+        if (ForOpenedWindow(key, window) || ForCover(key, window) || ForWindowUnderBox(key, window) ||
+            (!window && ForNoWindow(key)))
             return true;
         if (key.keyType != QEvent::KeyPress || !window)
             return QWindowSystemEventHandler::sendEvent(event);

@@ -33,13 +33,16 @@ constexpr TRule kRules[] = {
 
 } // namespace
 
-// In this order: a key typed after the answer is the window's whatever it is; a scan never
-// answers a box, nor does a key held down; a key typed without seeing the box (before it
-// was drawn, or going on with the typing as it appeared) is typed ahead of it; what is
-// left is the reader's, who answers once the box could be read (and goes on answering it,
-// moving among its buttons, while it is up).
+// In this order: a key held down on the box (its answer, or a key it dropped) repeats for
+// nothing, even once the box has been answered; a key typed after the answer is the
+// window's whatever it is; a scan never answers a box, nor does a key held down; a key
+// typed without seeing the box (before it was drawn, or going on with the typing as it
+// appeared) is typed ahead of it; what is left is the reader's, who answers once the box
+// could be read (and goes on answering it, moving among its buttons, while it is up).
 TWhose ExTypeAhead::WhoseKey(const TKeyOnBox &key)
 {
+    if (key.HeldOnBox)
+        return TWhose::Repeat;
     if (key.Gone)
         return TWhose::AfterAnswer;
     if (key.Scan)

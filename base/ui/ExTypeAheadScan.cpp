@@ -3,9 +3,12 @@
 // it. A barcode scanner types a code and its Enter faster than anyone types: a run of at
 // least three characters and what ends them, each under 40 ms after the one before, is
 // a scan. A key held down repeats as fast, but is no scan: its repeats come after a
-// pause. Keys less than a typing pause apart are one run of typing. The program's own clock is put on the keys' clock by the shortest delay seen
-// between an input's stamp and its coming, so that a moment the program saw (a box
-// showing) is compared with the keys' stamps.
+// pause. X11 gives each repeat as a release and a press of the same moment, which Qt
+// marks as a repeat only when it finds the press already queued as it takes the
+// release: the pair is seen here whatever Qt made of it. Keys less than a typing pause
+// apart are one run of typing. The program's own clock is put on the keys' clock by the
+// shortest delay seen between an input's stamp and its coming, so that a moment the
+// program saw (a box showing) is compared with the keys' stamps.
 #include "ExTypeAhead.h"
 #include "ExTypeAheadState.h"
 
@@ -38,10 +41,20 @@ struct TTypedKey
     ulong Began = 0;     // the stamp of the first key of the typing it goes on, without a pause
 };
 
+// The last event the window system gave for a key, pressed or released.
+struct TKeyState
+{
+    int Key = 0;
+    QEvent::Type Type = QEvent::None;
+    ulong Stamp = 0;
+};
+
 struct TKeysTyped
 {
     QElapsedTimer Clock;
     std::deque<TTypedKey> Keys;               // newest last
+    std::deque<TKeyState> States;             // keys given lately, each once
+    std::deque<std::pair<ulong, int>> Repeats;  // presses that repeat a key held down
     std::deque<std::pair<ulong, int>> Again;  // presses about to be given again
     std::deque<qint64> Delays;                // from an input's stamp to its coming, newest last
     qint64 LastCame = -1000000;               // on Clock
@@ -53,12 +66,6 @@ TKeysTyped &KeysTyped()
     if (!typing.Clock.isValid())
         typing.Clock.start();
     return typing;
-}
-
-// Stamps wrap around with the window system's 32-bit clock.
-qint64 StampsApart(ulong later, ulong earlier)
-{
-    return qint32(quint32(later) - quint32(earlier));
 }
 
 bool TypesChar(const QKeyEvent &key)
@@ -90,6 +97,42 @@ qint64 ClockDelay()
 
 } // namespace
 
+qint64 ExTypeAhead::StampsApart(ulong later, ulong earlier)
+{
+    return qint32(quint32(later) - quint32(earlier));
+}
+
+void ExTypeAhead::NoteKeyGiven(QEvent::Type type, int key, ulong stamp)
+{
+    TKeysTyped &t = KeysTyped();
+    auto state = std::find_if(t.States.begin(), t.States.end(), [key](const TKeyState &k) { return k.Key == key; });
+    if (state == t.States.end()) {
+        if (t.States.size() >= kTypedKeysKept)
+            t.States.pop_front();
+        t.States.push_back(TKeyState{key, type, stamp});
+        return;
+    }
+    // One given again by the program is older than what came since, or the same.
+    if (StampsApart(stamp, state->Stamp) < 0 || (StampsApart(stamp, state->Stamp) == 0 && type == state->Type))
+        return;
+    if (type == QEvent::KeyPress && state->Type == QEvent::KeyRelease && stamp == state->Stamp) {
+        if (t.Repeats.size() >= kTypedKeysKept)
+            t.Repeats.pop_front();
+        t.Repeats.emplace_back(stamp, key);
+    }
+    state->Type = type;
+    state->Stamp = stamp;
+}
+
+bool ExTypeAhead::IsRepeat(const QKeyEvent &key)
+{
+    if (key.isAutoRepeat())
+        return true;
+    const auto &repeats = KeysTyped().Repeats;
+    return key.type() == QEvent::KeyPress &&
+           std::find(repeats.rbegin(), repeats.rend(), std::pair(ulong(key.timestamp()), key.key())) != repeats.rend();
+}
+
 void ExTypeAhead::NoteGivenAgain(ulong stamp, int key)
 {
     auto &again = KeysTyped().Again;
@@ -110,7 +153,7 @@ void ExTypeAhead::NoteTyping(const QKeyEvent &key)
     typed.Stamp = key.timestamp();
     typed.Key = key.key();
     typed.Char = TypesChar(key);
-    typed.Repeat = key.isAutoRepeat();
+    typed.Repeat = IsRepeat(key);
     typed.Began = typed.Stamp;
     if (!t.Keys.empty()) {
         const TTypedKey &before = t.Keys.back();

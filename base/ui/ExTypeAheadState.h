@@ -33,9 +33,15 @@ void Append(QWindow *window, TGiveAgain again, QEvent::Type type = QEvent::None,
 void QueuePump();
 // Whether input waits for Window.
 bool HasHeldFor(const QWindow *window);
-// The window the last wait window that went covered, for the moment the window manager
-// takes to give it the focus again: a key given meanwhile to no window is its.
-QWindow *WindowUnderGoneCover();
+// A box or a wait window went, over Window: the window manager gives it the focus again
+// a moment later.
+void NoteGone(QWindow *window);
+// The window under the box or the wait window that went last, for the moment the window
+// manager takes to give it the focus again: a key given meanwhile to no window is its.
+QWindow *WindowUnderGone();
+// A key the window system gives to a wait window, which takes none: true when it is held
+// for the window the wait window covers.
+bool KeyForCover(QWindow *window, const QKeyEvent &key);
 // Drops the held input for which Drops says so.
 void DropHeldIf(const std::function<bool(const QWindow *, QEvent::Type)> &drops);
 // The key given again to its window's queue, behind what waits there.
@@ -73,11 +79,9 @@ void NotePressAgain(ulong stamp, Qt::MouseButton button, bool paired);
 
 // The boxes living, innermost last.
 QList<TExTypeAheadBox *> &LivingBoxes();
-// The window the last box that went came up over, for the moment the window manager
-// takes to give it the focus again: a key given meanwhile to no window is its.
-QWindow *WindowUnderGoneBox();
-// Whether the key is a repeat of a key held down whose repeats went with a box (they are
-// dropped until it is released, even once the box has gone).
+// Whether the key is a repeat or the release of a key held down that went with a box: it
+// was pressed on the box, or its repeats reached the box. They are dropped, even once
+// the box has gone, until the key is pressed anew.
 bool RepeatGoneWithBox(const QKeyEvent &key);
 // Whether the key is being handed to its box now, by the box itself.
 bool HandedToBox(const QWindow *window, const QKeyEvent &key);
@@ -129,6 +133,7 @@ struct TKeyOnBox
     bool Gone = false;       // the box has been answered
     bool Scan = false;       // it came in a burst faster than anyone types
     bool Repeat = false;     // a key held down repeats
+    bool HeldOnBox = false;  // a repeat of a key whose press the box took or dropped
     bool Drawn = false;      // pressed after the box was drawn, by its own time
     bool UnderWay = false;   // it continues, without a pause, typing begun before the box was drawn
     bool Answering = false;  // the reader's key has reached the box, which is still up
@@ -140,6 +145,14 @@ const TRule &RuleFor(TWhose whose);
 
 // --- Keys and their times (ExTypeAheadScan.cpp) ---
 
+// Every key press and release the window system gives, as it comes: a press at the
+// moment of the key's release is a repeat of the key held down.
+void NoteKeyGiven(QEvent::Type type, int key, ulong stamp);
+// Whether a key press repeats a key held down, whether or not Qt marked it so.
+bool IsRepeat(const QKeyEvent &key);
+// How long after the input stamped Earlier the one stamped Later came (ms; below 0: before
+// it), over the wrap of the window system's 32-bit clock.
+qint64 StampsApart(ulong later, ulong earlier);
 // A key press the window system gives, once: given again (held, handed to a box) it is
 // told apart by NoteGivenAgain, called just before.
 void NoteTyping(const QKeyEvent &key);

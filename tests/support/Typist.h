@@ -73,8 +73,10 @@ public:
         m_paused = true;
     }
     // The key pressed at the typist's pace and held down for Ms: the window system repeats
-    // it after a delay, as X11 reports a held key (a release and a press at the same moment,
-    // both marked repeats), then it is released.
+    // it after a delay, as X11 reports a held key (a release and a press at the same
+    // moment), then it is released. Qt marks a pair as a repeat only when it finds the
+    // press queued already as it takes the release, which it often does not: every other
+    // pair comes unmarked, the first one among them.
     void Hold(QChar c, int ms)
     {
         Flush(m_at + kHold);
@@ -83,9 +85,11 @@ public:
         m_paused = false;
         const auto [key, text] = KeyOf(c);
         Send({m_at, QEvent::KeyPress, key, text});
+        bool marked = true;
         for (qint64 at = m_at + kRepeatDelay; at < m_at + ms; at += kRepeatEvery) {
-            Send({at, QEvent::KeyRelease, key, text, true});
-            Send({at, QEvent::KeyPress, key, text, true});
+            marked = !marked;
+            Send({at, QEvent::KeyRelease, key, text, marked});
+            Send({at, QEvent::KeyPress, key, text, marked});
         }
         m_at += ms;
         Send({m_at, QEvent::KeyRelease, key, text});

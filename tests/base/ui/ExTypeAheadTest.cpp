@@ -149,6 +149,19 @@ void ClicarBotaoPeloSistema(QMessageBox &caixa, const QString &texto)
     }
 }
 
+// A person at the keyboard who reads the boxes the program shows and answers them, and
+// the beeps they hear; a box left unanswered is cancelled after a while, so that a test
+// fails instead of waiting for ever.
+struct Leitor
+{
+    Leitor() { caixas.ShowBoxesForTheKeyboard(); }
+
+    const BeepCounter bipes;
+    const BoxRescue socorro{15000};
+    Typist pessoa;
+    MessageBoxRecorder caixas;
+};
+
 class ExTypeAheadTest : public ::testing::Test
 {
 protected:
@@ -690,11 +703,8 @@ TEST_F(ExTypeAheadTest, TheKeysTypedRightAfterTheAnswerReachTheWindowUnderTheBox
         SCOPED_TRACE(c.Caso);
         digitada.Teclas.clear();
         Ativar(digitada);
-        const BeepCounter bipes;
-        const BoxRescue socorro(15000);
-        Typist pessoa;
-        MessageBoxRecorder caixas;
-        caixas.ShowBoxesForTheKeyboard();
+        Leitor leitor;
+        auto &[bipes, socorro, pessoa, caixas] = leitor;
         pessoa.Start([&](Typist &t) {
             t.WaitUntil([&] { return caixas.Shown() > 0; });
             t.Pause(900);  // reads it
@@ -823,4 +833,164 @@ TEST_F(ExTypeAheadTest, ABoxThatComesUpOverAnotherLeavesTheOneUnderItAnswerable)
         EXPECT_LT(relogio.elapsed(), 12000) << "the first was not left up";
         EXPECT_EQ(digitada.Teclas, QStringList()) << "no key aimed at a box reached the window";
     }
+}
+
+// A key held down on a box (a heavy press of Enter on "Deseja excluir o registro atual?"),
+// its repeats coming as X11 gives them, most of them not marked as repeats: the box is
+// answered at most once, by the press made once it could be read, never by a repeat;
+// none of the repeats reaches the window once the box has gone, and one beep tells that
+// they went. A press too soon is dropped with its repeats, and the reader answers after.
+TEST_F(ExTypeAheadTest, AKeyHeldDownOnABoxAnswersItAtMostOnceAndNoneOfItsRepeatsReachesAWindow)
+{
+    const struct
+    {
+        const char *Caso;
+        int Apos;  // ms after the box showed
+        int Resultado;
+        QList<int> Tomadas;
+    } casos[] = {
+        {"pressed once the box was read", 900, mrYes, {Qt::Key_Return}},
+        {"pressed too soon, then No once read", 150, mrNo, {Qt::Key_N}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.Caso);
+        digitada.Teclas.clear();
+        Ativar(digitada);
+        Leitor leitor;
+        auto &[bipes, socorro, pessoa, caixas] = leitor;
+        pessoa.Start([&](Typist &t) {
+            t.WaitUntil([&] { return caixas.Shown() > 0; });
+            t.Pause(c.Apos);
+            t.Hold(QLatin1Char('\n'), 1500);
+            if (c.Resultado == mrNo) {
+                t.Pause(900);
+                t.Type(QStringLiteral("n"), Typist::ptTypist);
+            }
+        });
+        const int resultado = MsgDlg(QStringLiteral("Deseja excluir o registro atual?"), mtConfirmation, mbYes | mbNo);
+        pessoa.Join();
+        AteAsTeclasChegarem();
+        EXPECT_EQ(resultado, c.Resultado);
+        EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>{c.Tomadas}) << "answered once, by its reader";
+        EXPECT_EQ(digitada.Teclas, QStringList()) << "no repeat reached the window";
+        EXPECT_EQ(bipes.Beeps(), 1);
+    }
+}
+
+// A wait window hides for a box raised during its work and shows again: the keys typed
+// while it shows again are the window's it covered before the box, and reach it once the
+// wait is over.
+TEST_F(ExTypeAheadTest, KeysTypedUnderAWaitWindowThatShowsAgainAfterABoxReachTheWindowItCovers)
+{
+    Ativar(digitada);
+    MessageBoxRecorder caixas;
+    caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+    Typist datilografo;
+    {
+        TExWaitDlg espera;
+        espera.ShowMsg(QStringLiteral("Gravando o pedido..."));
+        ShowWarning(QStringLiteral("O pedido foi gravado sem o e-mail do cliente."));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return espera.Showing(); }, 10000)) << "the wait window shows again";
+        datilografo.Start([](Typist &t) { t.Type(QStringLiteral("abc"), Typist::ptTypist); });
+        while (!datilografo.Done())
+            espera.ProcessMessages();
+        espera.ProcessMessages();
+    }
+    datilografo.Join();
+    AteAsTeclasChegarem();
+    EXPECT_EQ(digitada.Teclas, QStringList({"A", "B", "C"}));
+}
+
+// An error that comes right after another box, raised where no key is being handled (a
+// click, a timer: "Pedido gravado." then a failed print), refuses what was typed ahead of
+// it in its window: the keys typed as the first box was answered are dropped with one
+// beep, and the error waits for its own reader.
+TEST_F(ExTypeAheadTest, AnErrorRightAfterAnotherBoxRaisedOutsideAKeysHandlingDropsTheKeysTypedAheadOfIt)
+{
+    Ativar(digitada);
+    Leitor leitor;
+    auto &[bipes, socorro, pessoa, caixas] = leitor;
+    pessoa.Start([&](Typist &t) {
+        t.WaitUntil([&] { return caixas.Shown() > 0; });
+        t.Pause(900);
+        t.Type(QStringLiteral("\n"), Typist::ptTypist);
+        t.Pause(60);
+        t.Type(QStringLiteral("xyz"), Typist::ptTypist);
+        t.WaitUntil([&] { return caixas.Shown() > 1; });
+        t.Pause(900);
+        t.Type(QStringLiteral("\n"), Typist::ptTypist);
+    });
+    bool feito = false;
+    QTimer::singleShot(0, [&] {
+        ShowInfo(QStringLiteral("Pedido gravado."));
+        ShowError(QStringLiteral("Falha ao imprimir o pedido."));
+        feito = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return feito; }, 30000));
+    pessoa.Join();
+    AteAsTeclasChegarem();
+    EXPECT_EQ(caixas.KeysTaken(), QList<QList<int>>({{Qt::Key_Return}, {Qt::Key_Return}}));
+    EXPECT_EQ(digitada.Teclas, QStringList()) << "the keys typed ahead of the error were dropped";
+    EXPECT_EQ(bipes.Beeps(), 1);
+}
+
+// A key the window system gives to no window as a wait window goes (before the window
+// manager has given the focus back) is the window's the wait window covered, even when a
+// box went a moment before over another window: held for that one, behind the modal
+// window, it would come after everything typed in the modal window.
+TEST_F(ExTypeAheadTest, AKeyGivenToNoWindowAsAWaitWindowGoesIsTheCoveredWindowsNotTheOneUnderAnEarlierBox)
+{
+    Ativar(digitada);
+    {
+        const BoxRescue socorro(15000);
+        MessageBoxRecorder caixas;
+        caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
+        ShowInfo(QStringLiteral("Pedido gravado."));
+    }
+    Janela modal{"Modal", trabalhando};
+    modal.setWindowModality(Qt::ApplicationModal);
+    Ativar(modal);
+    {
+        TExWaitDlg espera;
+        espera.ShowMsg(QStringLiteral("Aguarde enquanto o sistema busca o endereço..."));
+        espera.ProcessMessages();
+    }
+    QWindowSystemInterface::handleWindowActivated(nullptr);  // as the window manager leaves it a moment
+    QCoreApplication::processEvents();
+    PressKeyFromWindowSystem(nullptr, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    Ativar(modal);
+    AteAsTeclasChegarem();
+    EXPECT_EQ(modal.Teclas, QStringList({"X"}));
+    modal.close();
+    AteAsTeclasChegarem();
+    EXPECT_EQ(digitada.Teclas, QStringList());
+}
+
+// On X11 the window manager gives the focus to a wait window as it shows, so the keys
+// come to it, also when a modal window (a customer's window looking up a postal code) is
+// what it covers and Qt would drop keys for a window that window blocks: they are the
+// modal window's, in the order typed.
+TEST_F(ExTypeAheadTest, KeysTheWindowSystemGivesToAWaitWindowOverAModalWindowReachTheModalWindow)
+{
+    Janela modal{"Modal", trabalhando};
+    modal.setWindowModality(Qt::ApplicationModal);
+    Ativar(modal);
+    {
+        TExWaitDlg espera;
+        espera.ShowMsg(QStringLiteral("Aguarde enquanto o sistema busca o endereço..."));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(espera.Form()));
+        Typist datilografo(espera.Form()->windowHandle());
+        datilografo.Start([](Typist &t) { t.Type(QStringLiteral("rua"), Typist::ptTypist); });
+        while (!datilografo.Done()) {
+            TExCallWait chamada;
+            QTest::qSleep(50);
+            chamada.AnswerEvents();
+            espera.ProcessMessages();
+        }
+        datilografo.Join();
+        espera.ProcessMessages();
+    }
+    AteAsTeclasChegarem();
+    EXPECT_EQ(modal.Teclas, QStringList({"R", "U", "A"}));
 }

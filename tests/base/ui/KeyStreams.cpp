@@ -50,6 +50,7 @@ std::vector<TEpisodio> Gerar(unsigned seed, int episodios)
         TLeitura l;
         l.Tipo = entre(0, kTipos - 1);
         l.Cedo = chance(0.4) ? entre(100, 300) : -1;
+        l.SeguraCedo = l.Cedo >= 0 && chance(0.3) ? entre(800, 1500) : 0;
         l.Le = entre(800, 1100);
         const QStringList botoes = SoOk(l.Tipo) ? QStringList{"&OK"} : QStringList{"&Sim", "&Não"};
         const QString teclas = SoOk(l.Tipo) ? QStringLiteral("\n\x1bo") : QStringLiteral("\n\x1bsn");
@@ -57,6 +58,7 @@ std::vector<TEpisodio> Gerar(unsigned seed, int episodios)
             l.Resposta.Botao = botoes.at(entre(0, int(botoes.size()) - 1));
         else
             l.Resposta.Tecla = teclas.at(entre(0, int(teclas.size()) - 1));
+        l.Segura = l.Resposta.Botao.isEmpty() && chance(0.2) ? entre(800, 1500) : 0;
         return l;
     };
     std::vector<TEpisodio> lista;
@@ -95,11 +97,15 @@ QString Descrever(const TEpisodio &e)
         QString s = QString::fromLatin1(tipos[l.Tipo]);
         if (l.Cedo >= 0)
             s += QStringLiteral(", an early key at %1 ms").arg(l.Cedo);
+        if (l.SeguraCedo)
+            s += QStringLiteral(" held %1 ms").arg(l.SeguraCedo);
         s += QStringLiteral(", answered %1 ms after its drawing or the last key with ").arg(l.Le);
         if (!l.Resposta.Botao.isEmpty())
             s += QStringLiteral("a click on ") + l.Resposta.Botao;
         else
             s += QStringLiteral("the key 0x%1").arg(l.Resposta.Tecla.unicode(), 0, 16);
+        if (l.Segura)
+            s += QStringLiteral(" held %1 ms").arg(l.Segura);
         return s;
     };
     QString s = QStringLiteral("\"%1\" then %2; box: %3").arg(e.Antes, e.PorTimer ? QStringLiteral("a timer's box")
@@ -146,15 +152,10 @@ void TPessoa::Episodio(const TEpisodio &e)
     } else {
         const qint64 at = m_ultima + Gap();
         m_programa.Gatilho(ulong(m_stamp0 + at), a, e.Caixa.Tipo);
-        Tecla(at, QLatin1Char('\n'), TPapel::Gatilho, a, false, e.Segura == 0);
-        if (e.Segura) {
-            // As X11 reports a key held down: a release and a press at once, both repeats.
-            for (qint64 r = at + kAtrasoRepete; r < at + e.Segura; r += kRepete) {
-                Enviar(r, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"), true);
-                Tecla(r, QLatin1Char('\n'), TPapel::Repeticao, a, true, false);
-            }
-            Enviar(at + e.Segura, QEvent::KeyRelease, Qt::Key_Return, QStringLiteral("\r"), false);
-        }
+        if (e.Segura)
+            Segurar(at, QLatin1Char('\n'), TPapel::Gatilho, a, e.Segura);
+        else
+            Tecla(at, QLatin1Char('\n'), TPapel::Gatilho, a);
     }
     if (e.Continua) {
         const QString letras = QStringLiteral("asnoct");
@@ -201,12 +202,20 @@ void TPessoa::Cedo(const TLeitura &leitura, int caixa, qint64 desenhada)
         m_notas << QStringLiteral("box %1: no room for the early key").arg(caixa);
         return;
     }
-    Tecla(at, leitura.Resposta.Botao.isEmpty() ? leitura.Resposta.Tecla : QLatin1Char('\n'), TPapel::LeitorCedo, caixa);
+    const QChar tecla = leitura.Resposta.Botao.isEmpty() ? leitura.Resposta.Tecla : QLatin1Char('\n');
+    if (leitura.SeguraCedo)
+        Segurar(at, tecla, TPapel::LeitorCedo, caixa, leitura.SeguraCedo);
+    else
+        Tecla(at, tecla, TPapel::LeitorCedo, caixa);
 }
 
 qint64 TPessoa::Responder(const TLeitura &leitura, int caixa, qint64 desde)
 {
     const qint64 at = desde + leitura.Le;
+    if (leitura.Resposta.Botao.isEmpty() && leitura.Segura) {
+        Segurar(at, leitura.Resposta.Tecla, TPapel::Leitor, caixa, leitura.Segura);
+        return m_ultima;
+    }
     if (leitura.Resposta.Botao.isEmpty()) {
         Tecla(at, leitura.Resposta.Tecla, TPapel::Leitor, caixa);
         return at;
@@ -273,6 +282,22 @@ void TPessoa::Tecla(qint64 at, QChar c, TPapel papel, int caixa, bool repeat, bo
     // A scanner's key is released at once, a typist's a moment later.
     if (solta)
         Enviar(at + (papel == TPapel::Scan ? 0 : kSolta), QEvent::KeyRelease, key, text, false);
+}
+
+void TPessoa::Segurar(qint64 at, QChar c, TPapel papel, int caixa, int ms)
+{
+    Tecla(at, c, papel, caixa, false, false);
+    const TEnviada pressionada = m_enviadas.back();
+    // As X11 gives a key held down: a release and a press of the same moment. Qt marks the
+    // pair a repeat only when it finds the press queued already as it takes the release,
+    // which it often does not: every other pair comes unmarked, the first one among them.
+    bool marcada = true;
+    for (qint64 r = pressionada.At + kAtrasoRepete; r < pressionada.At + ms; r += kRepete) {
+        marcada = !marcada;
+        Enviar(r, QEvent::KeyRelease, pressionada.Key, pressionada.Texto, marcada);
+        Tecla(r, c, TPapel::Repeticao, caixa, marcada, false);
+    }
+    Enviar(pressionada.At + ms, QEvent::KeyRelease, pressionada.Key, pressionada.Texto, false);
 }
 
 void TPessoa::Digitar(const QString &teclas, TPapel papel, int caixa)

@@ -49,9 +49,11 @@ struct TResposta
 struct TLeitura
 {
     int Tipo = tpAviso;
-    int Cedo = -1;   // the reader's early key, ms after the box was drawn (-1: none)
-    int Le = 900;    // ms from the later of its drawing and the last key to the answer
+    int Cedo = -1;        // the reader's early key, ms after the box was drawn (-1: none)
+    int SeguraCedo = 0;   // ms the early key is held down (0: typed)
+    int Le = 900;         // ms from the later of its drawing and the last key to the answer
     TResposta Resposta;
+    int Segura = 0;       // ms the answering key is held down (0: typed)
 };
 
 // One episode: typing, the box it brings (or a timer's), what comes while it shows, the
@@ -148,6 +150,8 @@ private:
     qint64 Esperar(const std::atomic<qint64> &quando, const QString &nunca);
     void EsperarOciosa();
     void Tecla(qint64 at, QChar c, TPapel papel, int caixa, bool repeat = false, bool solta = true);
+    // The key pressed at At and held down for Ms, repeating as X11 repeats it.
+    void Segurar(qint64 at, QChar c, TPapel papel, int caixa, int ms);
     void Digitar(const QString &teclas, TPapel papel, int caixa);
     void Clicar(qint64 at, int caixa, const QString &botao);
     void Enviar(qint64 at, QEvent::Type type, int key, const QString &text, bool repeat);

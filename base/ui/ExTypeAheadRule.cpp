@@ -10,6 +10,8 @@
 // key answers once the box has been on screen half a second with no key typed meanwhile,
 // and one that comes sooner is dropped with a beep, never kept for another window. Once
 // the answer has closed the box, every later key goes to the window underneath, in order.
+// A key held down answers at most once, by its first press: its repeats answer nothing and
+// reach no window, even once the box has gone.
 #include "ExTypeAheadState.h"
 
 #include <iterator>

@@ -102,6 +102,30 @@ private:
     std::function<void()> m_acao;
 };
 
+// As the window manager of X11 does, the lookup's wait window has the focus while it
+// shows: what is typed meanwhile is given to it. Read from any thread.
+class FocoNaEspera : public QObject
+{
+public:
+    FocoNaEspera() { qApp->installEventFilter(this); }
+    ~FocoNaEspera() override { qApp->removeEventFilter(this); }
+    QWindow *Janela() const { return m_janela; }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if ((evento->type() == QEvent::Show || evento->type() == QEvent::Hide) && objeto->isWidgetType()) {
+            auto *janela = static_cast<QWidget *>(objeto);
+            if (janela->isWindow() && janela->windowTitle() == QStringLiteral("Aguarde..."))
+                m_janela = evento->type() == QEvent::Show ? janela->windowHandle() : nullptr;
+        }
+        return false;
+    }
+
+private:
+    std::atomic<QWindow *> m_janela = nullptr;
+};
+
 // The label of the control's caption.
 QString Rotulo(TExDBEdit *edit)
 {
@@ -149,6 +173,7 @@ protected:
     // How the address's keys come as its postal code is looked up.
     enum TChegada {
         chDuranteAEspera,   // at a typist's pace, while the lookup waits for the service
+        chNaEspera,         // the same, given to the wait window while it shows, as X11 gives them
         chNaFila,           // all of them waiting in the queue as the lookup starts
         chAoFecharAEspera,  // the address all at once as the lookup's wait window closes
     };
@@ -508,13 +533,15 @@ void FormPessoaEdit::EnderecoDigitadoNaBusca(TChegada chegada)
             Digitar(QString::fromLatin1(c.Documento));
             f.edtCEP()->Editor()->setFocus();
             const BeepCounter bipes;
-            Typist datilografo;
+            const FocoNaEspera espera;
+            Typist datilografo([&] { return chegada == chNaEspera ? espera.Janela() : nullptr; });
             std::atomic<bool> digitado = false;
             MessageBoxRecorder caixas;
             caixas.LookUpWhen([&] { return digitado.load(); });
             caixas.AnswerShownBoxesWithKey(Qt::Key_Return);
             switch (chegada) {
             case chDuranteAEspera:
+            case chNaEspera:
             case chNaFila:
                 datilografo.Start([&](Typist &t) {
                     t.Type(cepDigitado + endereco, Typist::ptTypist);
@@ -570,7 +597,10 @@ void FormPessoaEdit::EnderecoDigitadoNaBusca(TChegada chegada)
 
 TEST_F(FormPessoaEdit, ThePostalCodeLookupWhileAddressIsTypedKeepsEachFieldWholeOrDropsAllWithABeep)
 {
-    EnderecoDigitadoNaBusca(chDuranteAEspera);
+    for (const TChegada chegada : {chDuranteAEspera, chNaEspera}) {
+        SCOPED_TRACE(chegada == chNaEspera ? "given to the wait window" : "given to the customer's window");
+        EnderecoDigitadoNaBusca(chegada);
+    }
 }
 
 // The moments a typist's keys meet on a loaded machine: waiting in the queue as the

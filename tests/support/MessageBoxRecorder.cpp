@@ -113,9 +113,10 @@ int MessageBoxRecorder::ShowAndAnswer(TExMessageBoxRequest &request)
     const QPointer<QWidget> active = QApplication::activeWindow();
     const int answer = ExRealMessageBox(request);
     // As a window manager does, a while after the box has gone, the window under it has
-    // the focus again.
+    // the focus again, unless a modal window came over it meanwhile.
     QTimer::singleShot(50, [active] {
-        if (active && active->isVisible() && !QApplication::activeModalWidget()) {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (active && active->isVisible() && (!modal || modal == active)) {
             active->activateWindow();
             QApplication::setActiveWindow(active);
         }

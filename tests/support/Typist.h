@@ -34,7 +34,10 @@ public:
         ptLabel,
     };
 
-    explicit Typist(QWindow *window = nullptr) : m_window(window) {}
+    explicit Typist(QWindow *window = nullptr) : m_window([window] { return window; }) {}
+    // The keys go to the window Window names as each is sent (none: the one that has the
+    // focus), as a window manager moves the focus among windows.
+    explicit Typist(std::function<QWindow *()> window) : m_window(std::move(window)) {}
     ~Typist() { Join(); }
     Typist(const Typist &) = delete;
     Typist &operator=(const Typist &) = delete;
@@ -191,11 +194,11 @@ private:
         using Interface = QWindowSystemInterface;
         if (e.Type == QEvent::KeyPress)
             ++m_presses;
-        Interface::handleKeyEvent<Interface::AsynchronousDelivery>(m_window, ulong(m_stamp0 + e.At), e.Type, e.Key,
+        Interface::handleKeyEvent<Interface::AsynchronousDelivery>(m_window(), ulong(m_stamp0 + e.At), e.Type, e.Key,
                                                                    Qt::NoModifier, e.Text, e.Repeat);
     }
 
-    QWindow *m_window;  // none: the one that has the focus
+    std::function<QWindow *()> m_window;  // none: the one that has the focus
     std::thread m_thread;
     std::atomic<bool> m_done = false;
     std::atomic<int> m_presses = 0;

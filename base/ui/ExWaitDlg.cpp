@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,13 +19,18 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 #include <vector>
 
 namespace {
 
 constexpr int kMargin = 15;
 constexpr int kMinWidth = 300;
+// A window manager maps a window shown within this, even on a loaded machine.
+constexpr qint64 kLongestMap = 2000;
 // QDialog has no Cancel result of its own beside Rejected; this one marks Cancel.
 constexpr int kCanceledResult = QDialog::Rejected + 2;
 
@@ -181,7 +187,19 @@ void TExWaitDlg::Show()
         if (!m_cancelVisible)
             m_cover = std::make_unique<TExTypeAheadCover>(m_form.get());
         m_form->setResult(0);
+        // Without Cancel it takes no keys: the window manager leaves the focus where the
+        // person types.
+        m_form->setWindowFlag(Qt::WindowDoesNotAcceptFocus, !m_cancelVisible);
+        // A window manager keeps a modal window above the windows of its program that
+        // are not its own: the wait window is the window's it covers, and shows over it.
+        QWidget *covered = QApplication::activeModalWidget();
+        if (!covered)
+            covered = QApplication::activeWindow();
+        m_form->winId();
+        m_form->windowHandle()->setTransientParent(covered && covered != m_form.get() ? covered->windowHandle()
+                                                                                   : nullptr);
         m_form->show();
+        WaitUntilDrawn();
     }
     ProcessMessages();
     if (!m_cursorSet) {
@@ -325,6 +343,24 @@ void TExWaitDlg::Layout()
     m_form->setFixedSize(clientWidth, y);
     CenterForm(m_form.get());
     QCoreApplication::processEvents();
+}
+
+// The work that follows may wait on a call that answers no events (a web service asked on
+// this thread): the window is on the screen with its message first. The window manager
+// maps it a moment after it is shown, and only then can it be painted; what is painted
+// reaches the X server once the program's requests are sent, which the event loop does
+// only as it waits for more events.
+void TExWaitDlg::WaitUntilDrawn()
+{
+    const QWindow *window = m_form->windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && !window->isExposed() && waited.elapsed() < kLongestMap && !QCoreApplication::closingDown()) {
+        ProcessMessages();
+        QThread::msleep(5);
+    }
+    m_form->repaint();
+    QGuiApplicationPrivate::platformIntegration()->sync();
 }
 
 // From the moment the work asks for the window until it closes.

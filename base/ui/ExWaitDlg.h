@@ -65,6 +65,7 @@ private:
     void Suspend();
     void Resume();
     void Layout();
+    void WaitUntilDrawn();
     void MarkBusy();
     void CancelClick();
     void FormShown();

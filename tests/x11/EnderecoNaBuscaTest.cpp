@@ -1,7 +1,7 @@
 // A new customer's address typed on while the postal code is looked up, on a real X
 // server: the wait window takes the keyboard as it maps. What was typed is saved whole,
 // over what the service brought, or, when the lookup fails, dropped whole with one beep
-// and the error box; never a part of it.
+// and the error box; never a part of it. The wait window shows its message meanwhile.
 #include "RealX.h"
 #include "TestHttpServer.h"
 
@@ -66,6 +66,9 @@ TEST_P(EnderecoNaBusca, WhatWasTypedIsSavedWholeOrDroppedWhole)
     Send();
     Gone(janela);
 
+    // The window said what the program waits for while it waited: drawn well before it went.
+    const XWindowSeen esperou = Shown(QStringLiteral("Aguarde..."), digitando).first();
+    const bool mostrou = esperou.Drawn >= 0 && esperou.Gone - esperou.Drawn >= 1500;
     const int bipes = Bells(digitando);
     const qsizetype erros = Shown(QStringLiteral("Erro"), digitando).size();
     const auto db = Ended();
@@ -73,12 +76,19 @@ TEST_P(EnderecoNaBusca, WhatWasTypedIsSavedWholeOrDroppedWhole)
                                       "COALESCE(NumImovel, '') || '|' || COALESCE(Bairro, '') FROM Pessoa "
                                       "WHERE Nome = 'CLIENTE CEP'")
                               .AsString();
-    Observed(QStringLiteral("saved %1; error boxes: %2; beeps: %3").arg(salvo).arg(erros).arg(bipes));
+    Observed(QStringLiteral("saved %1; error boxes: %2; beeps: %3; wait window drawn %4 ms after it showed, "
+                            "%5 ms before it went")
+                 .arg(salvo)
+                 .arg(erros)
+                 .arg(bipes)
+                 .arg(esperou.Drawn < 0 ? -1 : esperou.Drawn - esperou.Mapped)
+                 .arg(esperou.Drawn < 0 ? -1 : esperou.Gone - esperou.Drawn));
 
     EXPECT_FALSE(servico.Requests().isEmpty()) << "the postal code was looked up";
     EXPECT_EQ(salvo, QString::fromLatin1(busca.Salvo));
     EXPECT_EQ(erros, busca.Erro ? 1 : 0);
     EXPECT_EQ(bipes, busca.Bipes);
+    EXPECT_TRUE(mostrou) << "the wait window was drawn while the service was asked";
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, EnderecoNaBusca, ::testing::ValuesIn(kBuscas),

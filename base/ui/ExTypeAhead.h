@@ -23,7 +23,8 @@ class QWindow;
 //   written once, as a table, in ExTypeAheadRule.cpp. A box shows once the typing has
 //   paused (a scan is never cut), and waits for its reader however long the keys keep
 //   coming; a box over another is answered first, and the one under it then takes its
-//   reader's keys and clicks again.
+//   reader's keys and clicks again. A key held down on a box repeats for nothing, even
+//   once the box has gone (X11's repeats are told whether or not Qt marked them).
 // - Held input goes back to the window system's queue for its window once that window
 //   can take it again (shown, not under a modal window that came meanwhile, not under a
 //   wait window, no box up but the window's own), ahead of whatever is given later; what

@@ -10,10 +10,13 @@
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -24,6 +27,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 // Under the C locale, with the catalogue the program loads: Qt's widgets speak
 // Portuguese and show dates the Brazilian way.
@@ -40,17 +44,28 @@ public:
     QString translate(const char *context, const char *sourceText, const char *disambiguation,
                       int) const override
     {
+        const QMutexLocker lock(&m_mutex);
         m_missing << QStringLiteral("%1 | %2 | %3").arg(QString::fromUtf8(context), QString::fromUtf8(sourceText),
                                                        QString::fromUtf8(disambiguation));
         return QString();
     }
     bool isEmpty() const override { return false; }
 
-    QStringList Missing() const { return QStringList(m_missing.begin(), m_missing.end()); }
+    QStringList Missing() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return QStringList(m_missing.begin(), m_missing.end());
+    }
     // Forgets what was asked before the catalogue was in place.
-    void Clear() { m_missing.clear(); }
+    void Clear()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_missing.clear();
+    }
 
 private:
+    // The file list reads types on a thread of its own.
+    mutable QMutex m_mutex;
     mutable QSet<QString> m_missing;
 };
 
@@ -105,6 +120,11 @@ TEST_F(BrazilianUnderC, TheFileDialogSpeaksPortugueseWithBrazilianSizesAndDates)
     ASSERT_TRUE(file.flush());
     ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(9, 7)), QFileDevice::FileModificationTime));
     file.close();
+    // Neither a file nor a folder, as a name is for a moment when another program
+    // removes it while the list is read: Qt names its type all the same.
+    const QString pipe = dir.filePath(QStringLiteral("QIVLUME2.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(pipe)), "Desconhecido");
 
     TExFileDialog dialog;
     dialog.setFileMode(QFileDialog::ExistingFile);

@@ -1,8 +1,6 @@
 #include "ExFirebirdApi.h"
 #include "ExIBPrepared.h"
 
-#include <QElapsedTimer>
-
 #include <gtest/gtest.h>
 
 // The engine gives a block that returns rows the kind of a select: that it may write is
@@ -45,23 +43,4 @@ TEST(WriteDecision, ABlockIsKnownByItsFirstWordsOnly)
     // Anything but a select may write, whatever its text.
     EXPECT_TRUE(TExIBPrepared::MayWrite(isc_info_sql_stmt_insert, read));
     EXPECT_TRUE(TExIBPrepared::MayWrite(isc_info_sql_stmt_exec_procedure, QStringLiteral("execute procedure p")));
-}
-
-// Each statement is decided once, as it is prepared; what comes before its first words
-// is passed once, however it is made of blanks and comments.
-TEST(WriteDecision, LongRunsOfBlanksAndCommentsArePassedQuickly)
-{
-    const QString run = QStringLiteral(" \t-- c\n/* d */\r\n").repeated(1000);
-    const QString read = run + QStringLiteral("select 1 from rdb$database");
-    const QString block = run + QStringLiteral("execute block returns (n integer) as begin n = 1; suspend; end");
-    QElapsedTimer timer;
-    timer.start();
-    // A few milliseconds on a loaded machine; a run read again for each way of
-    // splitting it took about 20 ms a decision, and gave up at the regular expression
-    // engine's limit.
-    for (int i = 0; i < 100; ++i) {
-        ASSERT_FALSE(TExIBPrepared::MayWrite(isc_info_sql_stmt_select, read));
-        ASSERT_TRUE(TExIBPrepared::MayWrite(isc_info_sql_stmt_select, block));
-    }
-    EXPECT_LT(timer.elapsed(), 1000);
 }

@@ -11,6 +11,8 @@
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
 //                [--folder DIR: keeps each size's database, to read plans]
+//   bench_export --perfil <runs> [...]   without the old limit of one query per row,
+//                which takes several times the rest: for a profiler, or to compare builds
 
 #include "BenchTable.h"
 #include "BenchTargets.h"
@@ -399,7 +401,8 @@ struct Figuras
     bool Difere = false;  // the limit's document is not the export's
 };
 
-Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
+// Perfil leaves out the limit of one query per row, which takes several times the rest.
+Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar, bool perfil)
 {
     TestProgramDir dir;
     CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
@@ -430,7 +433,7 @@ Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar)
         std::vector<double> tempos, antigos, exportacoes, ratios, oldRatios;
         for (int run = 0; run < runs; ++run) {
             const double tl = Ms(loop.Gravar(exporta.Id(), limite));
-            const double to = Ms(antigo.Gravar(exporta.Id(), porLinha));
+            const double to = perfil ? 1 : Ms(antigo.Gravar(exporta.Id(), porLinha));
             QElapsedTimer timer;
             timer.start();
             exporta.GravarArquivo(programa);
@@ -478,17 +481,23 @@ int main(int argc, char *argv[])
     BenchTable::Options options(3, "Keeps each size's database.");
     options.AddSizes("people", "Customers of each batch, or one number for all.", "5000,10000");
     options.AddSizes("orders", "Orders of each batch, or one number for all.", "20000,40000");
+    options.AddValue("perfil",
+                     "Only the limit and the export, <runs> times at each size: for a profiler (perf, or valgrind "
+                     "--tool=callgrind --toggle-collect='TExporta::GravarArquivo*'), or to compare builds.",
+                     "runs");
     options.Process(app);
+    const bool perfil = options.IsSet("perfil");
     const size_t tamanhos = options.Longer("orders", "people");
     const std::vector<qint64> pedidos = options.Sizes("orders", tamanhos);
     const std::vector<qint64> pessoas = options.Sizes("people", tamanhos);
-    const int runs = options.Runs();
+    const int runs = perfil ? static_cast<int>(options.Number("perfil")) : options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
     std::vector<double> linhas, limite, porLinha, exportacao;
     std::vector<Figuras> todas;
     for (size_t i = 0; i < tamanhos; ++i) {
-        const Figuras f = Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs, options.Kept());
+        const Figuras f =
+            Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs, options.Kept(), perfil);
         todas.push_back(f);
         linhas.push_back(f.Linhas);
         limite.push_back(f.Limite);
@@ -504,7 +513,8 @@ int main(int argc, char *argv[])
             todas[i].PorLinha, todas[i].Exportacao, todas[i].Exportacao / todas[i].Limite,
             todas[i].Exportacao / todas[i].PorLinha);
     BenchTable::PrintGrowth("limit", linhas, limite);
-    BenchTable::PrintGrowth("one query per row", linhas, porLinha);
+    if (!perfil)
+        BenchTable::PrintGrowth("one query per row", linhas, porLinha);
     BenchTable::PrintGrowth("export", linhas, exportacao);
 
     BenchTable::Targets targets;

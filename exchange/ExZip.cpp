@@ -4,34 +4,17 @@
 #include "ExInstalacao.h"
 #include "ExZipEntry.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QSaveFile>
 #include <zip.h>
-#include <zlib.h>
 
 namespace {
 
-// The size of Data deflated raw at the maximum level, as the archive would hold it.
-qint64 DeflatedSize(const QByteArray &data)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return data.size();
-    QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(data.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = reinterpret_cast<Bytef *>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&z, Z_FINISH);
-    const qint64 size = result == Z_STREAM_END ? static_cast<qint64>(z.total_out) : data.size();
-    deflateEnd(&z);
-    return size;
-}
-
-// The bytes of an archive built in memory with one entry.
+// The bytes of an archive built in memory with one entry, compressed by Method.
 QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const QString &fileName,
-                        const QString &password)
+                        const QString &password, zip_int32_t method)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -59,8 +42,7 @@ QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const 
         fail();
     }
     const auto entry = static_cast<zip_uint64_t>(index);
-    const bool deflate = DeflatedSize(data) < data.size();
-    if (zip_set_file_compression(archive, entry, deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0) < 0)
+    if (zip_set_file_compression(archive, entry, method, method == ZIP_CM_DEFLATE ? 9 : 0) < 0)
         fail();
     const QByteArray secret = password.toUtf8();
     if (!secret.isEmpty() && zip_file_set_encryption(archive, entry, ZIP_EM_TRAD_PKWARE, secret.constData()) < 0)
@@ -79,6 +61,40 @@ QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const 
     return bytes;
 }
 
+// The size of the one entry's compressed data in Archive, without the encryption
+// header that a password adds before it.
+qint64 CompressedSize(const QByteArray &archive, const QString &password, const QString &fileName)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    const auto freeError = qScopeGuard([&] { zip_error_fini(&error); });
+    zip_source_t *source =
+        zip_source_buffer_create(archive.constData(), static_cast<zip_uint64_t>(archive.size()), 0, &error);
+    zip_t *reader = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (!reader) {
+        zip_source_free(source);
+        RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(&error)));
+    }
+    zip_stat_t stat;
+    const bool known = zip_stat_index(reader, 0, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE);
+    zip_discard(reader);
+    if (!known)
+        RaiseZipError(fileName, QStringLiteral("o tamanho compactado da entrada não é conhecido."));
+    constexpr qint64 kEncryptionHeader = 12;
+    return static_cast<qint64>(stat.comp_size) - (password.isEmpty() ? 0 : kEncryptionHeader);
+}
+
+// Deflated at the maximum level, or stored when deflating does not make the entry
+// smaller: told from the entry as deflated, so that the data is deflated only once.
+QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const QString &fileName,
+                        const QString &password)
+{
+    QByteArray deflated = BuildArchive(data, entryName, fileName, password, ZIP_CM_DEFLATE);
+    if (CompressedSize(deflated, password, fileName) < data.size())
+        return deflated;
+    return BuildArchive(data, entryName, fileName, password, ZIP_CM_STORE);
+}
+
 } // namespace
 
 qint64 ZipMaxEntrySize()
@@ -91,6 +107,10 @@ namespace {
 QByteArray ArchiveOfStream(QIODevice &stream, const QString &entryName, const QString &fileName,
                            const QString &password)
 {
+    // A buffer's bytes are packed where they are: a copy of a large document costs a
+    // fresh page of memory for each of its pages, which took as long as deflating it.
+    if (const auto *buffer = qobject_cast<const QBuffer *>(&stream))
+        return BuildArchive(buffer->data(), entryName, fileName, password);
     if (!stream.seek(0))
         RaiseZipError(fileName, QStringLiteral("O conteúdo não pode ser lido do início."));
     return BuildArchive(stream.readAll(), entryName, fileName, password);

@@ -54,6 +54,6 @@ struct TExIBPrepared
     bool ChangesSchema() const;
     // Whether Text of kind Type may write: anything but a SELECT. The engine gives a
     // block that returns rows the kind of a SELECT whatever its body does, so a block
-    // is known by its text.
+    // is known by its first words, after any blanks and comments.
     static bool MayWrite(unsigned type, const QString &text);
 };

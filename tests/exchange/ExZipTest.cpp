@@ -152,6 +152,43 @@ TEST_F(ExZip, IncompressibleDataIsStored)
     EXPECT_EQ(Unzip(fileName, kSenha), data);
 }
 
+// The method is the smaller one, told from the entry as deflated, with or without the
+// encryption header a password adds.
+TEST_F(ExZip, DataIsDeflatedOnlyWhenThatMakesItSmaller)
+{
+    const struct
+    {
+        const char *Nome;
+        QByteArray Data;
+        QString Password;
+        int Method;
+    } casos[] = {
+        {"a document with a password", SampleXml(), kSenha, ZIP_CM_DEFLATE},
+        {"a document without one", SampleXml(), QString(), ZIP_CM_DEFLATE},
+        {"random bytes without a password", RandomBytes(20000), QString(), ZIP_CM_STORE},
+        {"a few bytes", "abc", kSenha, ZIP_CM_STORE},
+        {"nothing", QByteArray(), kSenha, ZIP_CM_STORE},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString fileName = Path(QStringLiteral("metodo.dat"));
+        Zip(caso.Data, fileName, caso.Password);
+        EXPECT_EQ(StatOf(fileName, 0).Method, caso.Method);
+        EXPECT_EQ(Unzip(fileName, caso.Password), caso.Data);
+    }
+}
+
+// Any device is packed whole from its start, not only a buffer.
+TEST_F(ExZip, AFileIsPackedWholeFromItsStart)
+{
+    QFile source(Path(QStringLiteral("documento.xml")));
+    ASSERT_TRUE(source.open(QIODevice::ReadWrite));
+    source.write(SampleXml());  // left at its end
+    const QString fileName = Path(QStringLiteral("arquivo.dat"));
+    ZipStreamToFile(source, kEntry, fileName, kSenha);
+    EXPECT_EQ(Unzip(fileName, kSenha), SampleXml());
+}
+
 TEST_F(ExZip, WritingTwiceLeavesOneFreshEntry)
 {
     const QString fileName = Path(QStringLiteral("duas.dat"));

@@ -94,6 +94,46 @@ TEST_P(FirebirdTransaction, AWriteThatGivesRowsBackOutsideATransactionIsStoredWh
               retain ? "1,2,3,4,6" : "1,2,4,6");
 }
 
+// However long the blanks and comments before its first words, a block is stored when
+// it returns and a read commits nothing.
+TEST_P(FirebirdTransaction, ABlockIsStoredAndAReadIsNotBehindAnyRunOfBlanksAndComments)
+{
+    const QString blanks(10000, QLatin1Char(' '));
+    const QString mixed = QStringLiteral(" \t-- c\n/* d */\r\n").repeated(2500);
+    const QString read = QStringLiteral("select count(*) from w");
+    const QString block =
+        QStringLiteral("execute block returns (n integer) as begin insert into w values (%1); n = %1; suspend; end");
+    const struct
+    {
+        const char *Nome;
+        QString SQL;
+        qint64 Id;  // the row written; 0 for a read
+    } casos[] = {
+        {"a read behind blanks", blanks + read, 0},
+        {"a read behind blanks and comments", mixed + read, 0},
+        {"a block behind blanks", blanks + block.arg(1), 1},
+        {"a block behind comments", QStringLiteral("/* c */ ").repeated(10000) + block.arg(2), 2},
+        {"a block behind line comments", QStringLiteral("-- c\n").repeated(10000) + block.arg(3), 3},
+        {"a block behind blanks and comments", mixed + block.arg(4), 4},
+        {"a block with a comment between its words",
+         "execute/* the stamp */block returns (n integer) as begin insert into w values (5); n = 5; suspend; end", 5},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        auto statement = db->CreateStatement();
+        statement->SetParamCheck(false);  // the blocks' ":n" are their own
+        statement->SetSQL(caso.SQL);
+        statement->ExecuteOneRow();
+        if (caso.Id == 0) {
+            EXPECT_TRUE(db->Connection().Transaction().Active()) << "a read ended its transaction";
+            continue;
+        }
+        auto other = NewTestConnection(DatabasePath());
+        EXPECT_EQ(Scalar(*other, "select count(*) from w where id = ?", {caso.Id}).AsLargeInt(), 1)
+            << "another connection does not see it";
+    }
+}
+
 TEST_P(FirebirdTransaction, FailedWriteOutsideATransactionIsRolledBackAndLeavesNoCount)
 {
     Exec(*db, "insert into w values (1)");

@@ -6,6 +6,7 @@
 #include "ExIBStatement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -95,6 +96,32 @@ void Create(const QString &path, int rows)
 }
 
 } // namespace BenchTable
+
+namespace {
+
+qint64 StatusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+} // namespace
+
+qint64 BenchTable::PeakGrowth(const std::function<void()> &fn)
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");  // the high-water mark back to the resident size now
+    reset.close();
+    const qint64 before = StatusKb("VmRSS:");
+    fn();
+    return (StatusKb("VmHWM:") - before) * 1024;
+}
 
 double BenchTable::Median(std::vector<double> values)
 {

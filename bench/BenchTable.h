@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ inline double Ms(qint64 ns)
 {
     return static_cast<double>(ns) / 1e6;
 }
+// How much the process's peak resident memory grew over what it held while Fn ran,
+// in bytes (the kernel's high-water mark, started again first).
+qint64 PeakGrowth(const std::function<void()> &fn);
 // Milliseconds to read every cell of the model as text, as a grid reads it; the
 // characters read go to chars.
 double ReadAllCells(const TExDataSetModel &model, qint64 &chars);

@@ -5,9 +5,10 @@
 // with QXmlStreamWriter into the same password-protected archive: the limit, which
 // reads each element kind of the batch with one query (the program's statements)
 // and merges the rows by owner, and the limit of one query per person and per order
-// as the export ran them before. Prints the ratios and the growth k of each figure
-// over the sizes, against the rows exported, and last its targets: the export within
-// 1.5 times the limit at each size and its k at most 1.1.
+// as the export ran them before. Prints the ratios, how much memory the limit and the
+// export took at their peak, the growth k of each time over the sizes, against the
+// rows exported, and last its targets: the export within 1.5 times the limit at each
+// size and its k at most 1.1.
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
 //                [--folder DIR: keeps each size's database, to read plans]
@@ -377,6 +378,12 @@ private:
 
 using BenchTable::Median;
 using BenchTable::Ms;
+using BenchTable::PeakGrowth;
+
+double Mb(qint64 bytes)
+{
+    return static_cast<double>(bytes) / (1024 * 1024);
+}
 
 // The document of an exported file without its time of writing ("Data", "Hora").
 QByteArray DocumentoSemHora(const QString &fileName)
@@ -432,16 +439,19 @@ Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar, bool p
         LimitePorLinha antigo(db);
         std::vector<double> tempos, antigos, exportacoes, ratios, oldRatios;
         for (int run = 0; run < runs; ++run) {
-            const double tl = Ms(loop.Gravar(exporta.Id(), limite));
+            double tl = 0;
+            const double memoriaLimite = Mb(PeakGrowth([&] { tl = Ms(loop.Gravar(exporta.Id(), limite)); }));
             const double to = perfil ? 1 : Ms(antigo.Gravar(exporta.Id(), porLinha));
             QElapsedTimer timer;
-            timer.start();
-            exporta.GravarArquivo(programa);
+            const double memoria = Mb(PeakGrowth([&] {
+                timer.start();
+                exporta.GravarArquivo(programa);
+            }));
             const double tp = Ms(timer.nsecsElapsed());
-            std::printf("run %d: limit %.0f ms (%lld bytes); one query per row %.0f ms; export %.0f ms (%lld bytes); "
-                        "ratio %.2f, to one query per row %.2f\n",
-                        run + 1, tl, static_cast<long long>(QFile(limite).size()), to, tp,
-                        static_cast<long long>(QFile(programa).size()), tp / tl, tp / to);
+            std::printf("run %d: limit %.0f ms (%lld bytes, +%.0f MB); one query per row %.0f ms; export %.0f ms "
+                        "(%lld bytes, +%.0f MB); ratio %.2f, to one query per row %.2f\n",
+                        run + 1, tl, static_cast<long long>(QFile(limite).size()), memoriaLimite, to, tp,
+                        static_cast<long long>(QFile(programa).size()), memoria, tp / tl, tp / to);
             std::fflush(stdout);
             tempos.push_back(tl);
             antigos.push_back(to);

@@ -217,27 +217,11 @@ std::size_t HeapBytes()
     return mallinfo2().uordblks;
 }
 
-qint64 StatusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-// The peak resident growth while Fn runs, in bytes.
+// The peak resident growth while Fn runs, in bytes, from a trimmed heap.
 template <typename Fn> qint64 PeakGrowth(Fn &&fn)
 {
     malloc_trim(0);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (reset.open(QIODevice::WriteOnly))
-        reset.write("5");  // the high-water mark back to the resident size now
-    reset.close();
-    const qint64 before = StatusKb("VmRSS:");
-    fn();
-    return (StatusKb("VmHWM:") - before) * 1024;
+    return BenchTable::PeakGrowth(fn);
 }
 
 } // namespace

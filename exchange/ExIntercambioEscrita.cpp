@@ -94,8 +94,8 @@ private:
     QXmlStreamWriter m_xml;
     std::vector<QString> m_abertos;  // the elements open, outermost first
     size_t m_escritos = 0;           // how many of them are written already
-    // By the element's list of names and the row's columns; the document's rows and
-    // lists outlive the writing.
+    // By the element's list of names and the row's columns, both of which outlive the
+    // writing: a key is never reused for other columns.
     std::map<std::pair<const QString *, const TExIntercambioColunas *>, std::vector<int>> m_posicoes;
 };
 
@@ -123,34 +123,60 @@ void EscreverPessoa(TEscrita &escrita, const TExExportaPessoa &pessoa)
     escrita.Fechar();
 }
 
+// A batch held whole, given a person and an order at a time.
+class TLista : public TExExportaFonte
+{
+public:
+    explicit TLista(const TExExportaDados &dados) : m_dados(dados) {}
+    bool ProximaPessoa(TExExportaPessoa &pessoa) override
+    {
+        if (m_pessoa >= m_dados.Pessoas.size())
+            return false;
+        pessoa = m_dados.Pessoas[m_pessoa++];
+        return true;
+    }
+    bool ProximoPedido(TExExportaPedido &pedido) override
+    {
+        if (m_pedido >= m_dados.Pedidos.size())
+            return false;
+        pedido = m_dados.Pedidos[m_pedido++];
+        return true;
+    }
+
+private:
+    const TExExportaDados &m_dados;
+    size_t m_pessoa = 0;
+    size_t m_pedido = 0;
+};
+
 } // namespace
 
-void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino)
+void GravarDocumentoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, QIODevice &destino)
 {
     TEscrita escrita(destino);
     escrita.Abrir(kIntercambioRaiz);
-    escrita.Valor(QStringLiteral("Data"), IntercambioData(dados.Momento.date()));
-    escrita.Valor(QStringLiteral("Hora"), IntercambioHora(dados.Momento.time()));
+    escrita.Valor(QStringLiteral("Data"), IntercambioData(cabecalho.Momento.date()));
+    escrita.Valor(QStringLiteral("Hora"), IntercambioHora(cabecalho.Momento.time()));
 
     escrita.Abrir(QStringLiteral("Gerador"));
     escrita.Valor(QStringLiteral("Id"), kGeradorId);
     escrita.Valor(QStringLiteral("Nome"), kGeradorNome);
-    escrita.Valor(QStringLiteral("Versao"), dados.Versao);
+    escrita.Valor(QStringLiteral("Versao"), cabecalho.Versao);
     escrita.Valor(QStringLiteral("Plataforma"), kGeradorPlataforma);
     escrita.Fechar();
 
-    escrita.Elemento(QStringLiteral("Exportacao"), kExportacaoElementos, dados.Exportacao);
-    escrita.Elemento(QStringLiteral("Registro"), kRegistroElementos, dados.Registro);
-    if (dados.Vendedor)
-        escrita.Elemento(QStringLiteral("Vendedor"), kVendedorElementos, *dados.Vendedor);
+    escrita.Elemento(QStringLiteral("Exportacao"), kExportacaoElementos, cabecalho.Exportacao);
+    escrita.Elemento(QStringLiteral("Registro"), kRegistroElementos, cabecalho.Registro);
+    if (cabecalho.Vendedor)
+        escrita.Elemento(QStringLiteral("Vendedor"), kVendedorElementos, *cabecalho.Vendedor);
 
     escrita.Abrir(QStringLiteral("TabelaPessoa"));
-    for (const TExExportaPessoa &pessoa : dados.Pessoas)
+    for (TExExportaPessoa pessoa; fonte.ProximaPessoa(pessoa);)
         EscreverPessoa(escrita, pessoa);
     escrita.Fechar();
 
     escrita.Abrir(QStringLiteral("TabelaPedido"));
-    for (const TExExportaPedido &pedido : dados.Pedidos) {
+    for (TExExportaPedido pedido; fonte.ProximoPedido(pedido);) {
         escrita.Abrir(QStringLiteral("Pedido"));
         escrita.Filhos(kPedidoElementos, pedido.Pedido);
         escrita.Lista(QStringLiteral("TabelaPedidoItem"), QStringLiteral("PedidoItem"), kPedidoItemElementos,
@@ -163,18 +189,24 @@ void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino)
     escrita.Terminar();
 }
 
-void GravarArquivoExportacao(const TExExportaDados &dados, const QString &fileName)
+void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino)
+{
+    TLista lista(dados);
+    GravarDocumentoExportacao(dados, lista, destino);
+}
+
+void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, const QString &fileName)
 {
     QBuffer documento;
     documento.open(QIODevice::ReadWrite);
-    GravarDocumentoExportacao(dados, documento);
+    GravarDocumentoExportacao(cabecalho, fonte, documento);
     ZipStreamToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
 }
 
-void GravarArquivoExportacao(const TExExportaDados &dados, QFileDevice &arquivo)
+void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, QFileDevice &arquivo)
 {
     QBuffer documento;
     documento.open(QIODevice::ReadWrite);
-    GravarDocumentoExportacao(dados, documento);
+    GravarDocumentoExportacao(cabecalho, fonte, documento);
     ZipStreamToDevice(documento, kIntercambioEntrada, arquivo, SenhaIntercambio());
 }

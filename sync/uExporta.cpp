@@ -319,25 +319,30 @@ QString TExporta::NomeArquivo(const QString &pasta) const
 
 void TExporta::GravarArquivo(const QString &fileName)
 {
-    Gravar([&fileName](const TExExportaDados &dados) { GravarArquivoExportacao(dados, fileName); });
+    Gravar([&fileName](const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte) {
+        GravarArquivoExportacao(cabecalho, fonte, fileName);
+    });
 }
 
 void TExporta::GravarArquivo(QFileDevice &arquivo)
 {
-    Gravar([&arquivo](const TExExportaDados &dados) { GravarArquivoExportacao(dados, arquivo); });
+    Gravar([&arquivo](const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte) {
+        GravarArquivoExportacao(cabecalho, fonte, arquivo);
+    });
 }
 
-void TExporta::Gravar(const std::function<void(const TExExportaDados &)> &gravar)
+void TExporta::Gravar(const std::function<void(const TExExportaCabecalho &, TExExportaFonte &)> &gravar)
 {
     const TCursorEspera cursor;
     // The import's words, on purpose.
     m_waitDlg->ShowMsg(kTextoAguarde);
     const auto esconder = qScopeGuard([this] { m_waitDlg->Hide(); });
-    TExExportaDados dados;
-    dados.Momento = ExNow();
-    dados.Versao = VersaoPrograma();
-    LerDadosExportacao(*DM->Database(), m_id, dados, [this] { m_waitDlg->ProcessMessages(); });
-    gravar(dados);
+    TExExportaCabecalho cabecalho;
+    cabecalho.Momento = ExNow();
+    cabecalho.Versao = VersaoPrograma();
+    TLeituraExportacao leitura(*DM->Database(), m_id, [this] { m_waitDlg->ProcessMessages(); });
+    leitura.LerCabecalho(cabecalho);
+    gravar(cabecalho, leitura);
 }
 
 void TExporta::PerguntarAbrirPasta(const QString &fileName)

@@ -9,7 +9,8 @@
 #include <chrono>
 #include <functional>
 
-struct TExExportaDados;
+struct TExExportaCabecalho;
+class TExExportaFonte;
 
 // The export of the customers registered and the orders confirmed here: each run
 // records a batch and writes it as an exchange file into a folder or to the cloud.
@@ -86,8 +87,8 @@ private:
     void CarregarExportacao(qint64 id);
     QString NomeArquivo(const QString &pasta) const;
     static void PerguntarAbrirPasta(const QString &fileName);
-    // Reads the batch behind the wait window and hands it to Gravar.
-    void Gravar(const std::function<void(const TExExportaDados &)> &gravar);
+    // Hands Gravar the batch to read as it writes the file, behind the wait window.
+    void Gravar(const std::function<void(const TExExportaCabecalho &, TExExportaFonte &)> &gravar);
 
     TExBusyGuard m_ocupado;
     qint64 m_id = 0;

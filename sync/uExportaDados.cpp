@@ -1,4 +1,5 @@
 #include "uExportaDados.h"
+#include "uExportaLinha.h"
 #include "uExportaSQL.h"
 
 #include "ExDatabaseLaz.h"
@@ -6,88 +7,18 @@
 #include "ExIntercambioElementos.h"
 #include "uConfigGlobal.h"
 
-#include <QHash>
 #include <QScopeGuard>
 
 namespace {
 
-// The names of the open statement's columns (their aliases), shared by every row it reads.
-std::shared_ptr<const TExIntercambioColunas> Colunas(TExIBStatement &comando)
+// The first row of the statement; none when it has no row.
+std::optional<TExIntercambioLinha> PrimeiraLinha(TExIBStatement &comando)
 {
-    QStringList nomes;
-    const int colunas = comando.FieldCount();
-    nomes.reserve(colunas);
-    for (int i = 0; i < colunas; ++i)
-        nomes << comando.Column(i).Alias;
-    return std::make_shared<const TExIntercambioColunas>(std::move(nomes));
-}
-
-// The current row's values by column index.
-TExIntercambioLinha Linha(TExIBStatement &comando, const std::shared_ptr<const TExIntercambioColunas> &colunas)
-{
-    const int quantas = static_cast<int>(colunas->Nomes().size());
-    QList<TExValue> valores;
-    valores.reserve(quantas);
-    for (int i = 0; i < quantas; ++i)
-        valores << comando.Field(i);
-    return TExIntercambioLinha(colunas, std::move(valores));
-}
-
-// The first row of the statement run with its one parameter; none when it has no row.
-std::optional<TExIntercambioLinha> PrimeiraLinha(TExIBStatement &comando, const TExValue &parametro)
-{
-    if (comando.ParamCount() > 0)
-        comando.SetParam(0, parametro);
     comando.Open();
     const auto fechar = qScopeGuard([&comando] { comando.Close(); });
     if (comando.Eof())
         return std::nullopt;
-    return Linha(comando, Colunas(comando));
-}
-
-QList<TExIntercambioLinha> Linhas(TExIBStatement &comando, const TExValue &parametro)
-{
-    QList<TExIntercambioLinha> linhas;
-    comando.SetParam(0, parametro);
-    comando.Open();
-    const auto fechar = qScopeGuard([&comando] { comando.Close(); });
-    const auto colunas = Colunas(comando);
-    while (!comando.Eof()) {
-        linhas << Linha(comando, colunas);
-        comando.Next();
-    }
-    return linhas;
-}
-
-// The rows of one element kind of a batch by their owner (the first column), each
-// owner's rows in the statement's order.
-using TLinhasPorDono = QHash<qint64, QList<TExIntercambioLinha>>;
-
-// Rows read between two repaints of the wait window while a kind is read.
-constexpr int kLinhasPorRepintura = 2048;
-
-TLinhasPorDono LinhasPorDono(TExDatabaseLaz &database, const QString &sql, const TExValue &lote,
-                             const std::function<void()> &repintar)
-{
-    TLinhasPorDono porDono;
-    const auto comando = database.CreateStatement(sql);
-    comando->SetParam(0, lote);
-    comando->Open();
-    const auto fechar = qScopeGuard([&comando] { comando->Close(); });
-    const auto colunas = Colunas(*comando);
-    for (int lidas = 0; !comando->Eof(); comando->Next()) {
-        if (++lidas % kLinhasPorRepintura == 0)
-            repintar();
-        porDono[comando->Field(0).AsLargeInt()].append(Linha(*comando, colunas));
-    }
-    return porDono;
-}
-
-// The one row a person has of a kind (PessoaFisica, PessoaCliente); empty when none.
-TExIntercambioLinha Unica(const TLinhasPorDono &porDono, qint64 dono)
-{
-    const auto linhas = porDono.constFind(dono);
-    return linhas == porDono.constEnd() || linhas->isEmpty() ? TExIntercambioLinha() : linhas->first();
+    return LinhaExportacao(comando, ColunasExportacao(comando));
 }
 
 bool Igual(const TExIntercambioLinha &linha, const QString &nome, qint64 valor)
@@ -117,73 +48,94 @@ TExIntercambioLinha Registro()
     return TExIntercambioLinha(std::make_shared<const TExIntercambioColunas>(kRegistroElementos), std::move(linha));
 }
 
-// The people of the batch with what each holds: every kind of detail is read for the
-// whole batch with one statement and handed to its owners.
-void LerPessoas(TExDatabaseLaz &database, const TExValue &lote, TExExportaDados &dados,
-                const std::function<void()> &repintar)
+// The one row a person has of a kind (PessoaFisica, PessoaCliente); empty when none.
+TExIntercambioLinha Unica(const QList<TExIntercambioLinha> &linhas)
 {
-    for (TExIntercambioLinha &linha : Linhas(*database.CreateStatement(kSQLElementoPessoa), lote)) {
-        TExExportaPessoa pessoa;
-        pessoa.Pessoa = std::move(linha);
-        dados.Pessoas.push_back(std::move(pessoa));
-    }
-    if (dados.Pessoas.empty())
-        return;
-    const TLinhasPorDono fisicas = LinhasPorDono(database, kSQLLotePessoaFisica, lote, repintar);
-    const TLinhasPorDono clientes = LinhasPorDono(database, kSQLLotePessoaCliente, lote, repintar);
-    const TLinhasPorDono telefones = LinhasPorDono(database, kSQLLotePessoaTelefone, lote, repintar);
-    const TLinhasPorDono internet = LinhasPorDono(database, kSQLLotePessoaInternet, lote, repintar);
-    const TLinhasPorDono contatos = LinhasPorDono(database, kSQLLotePessoaContato, lote, repintar);
-    const TLinhasPorDono refs = LinhasPorDono(database, kSQLLotePessoaRef, lote, repintar);
-    for (TExExportaPessoa &pessoa : dados.Pessoas) {
-        repintar();
-        const qint64 id = Id(pessoa.Pessoa);
-        if (Igual(pessoa.Pessoa, QStringLiteral("TipoPessoa"), 1))
-            pessoa.Fisica = Unica(fisicas, id);
-        if (Igual(pessoa.Pessoa, QStringLiteral("Cliente"), 1))
-            pessoa.Cliente = Unica(clientes, id);
-        pessoa.Telefones = telefones.value(id);
-        pessoa.Internet = internet.value(id);
-        pessoa.Contatos = contatos.value(id);
-        pessoa.Refs = refs.value(id);
-    }
-}
-
-void LerPedidos(TExDatabaseLaz &database, const TExValue &lote, TExExportaDados &dados,
-                const std::function<void()> &repintar)
-{
-    for (TExIntercambioLinha &linha : Linhas(*database.CreateStatement(kSQLElementoPedido), lote)) {
-        TExExportaPedido pedido;
-        pedido.Pedido = std::move(linha);
-        dados.Pedidos.push_back(std::move(pedido));
-    }
-    if (dados.Pedidos.empty())
-        return;
-    const TLinhasPorDono itens = LinhasPorDono(database, kSQLLotePedidoItem, lote, repintar);
-    for (TExExportaPedido &pedido : dados.Pedidos) {
-        repintar();
-        pedido.Itens = itens.value(Id(pedido.Pedido));
-    }
+    return linhas.isEmpty() ? TExIntercambioLinha() : linhas.first();
 }
 
 } // namespace
 
-void LerDadosExportacao(TExDatabaseLaz &database, qint64 id, TExExportaDados &dados,
-                        const std::function<void()> &repintar)
+TLeituraExportacao::TLeituraExportacao(TExDatabaseLaz &database, qint64 id, std::function<void()> repintar)
+    : m_database(database), m_id(id), m_repintar(std::move(repintar)),
+      m_fisicas(database, kSQLLotePessoaFisica, TExValue(id), m_repintar),
+      m_clientes(database, kSQLLotePessoaCliente, TExValue(id), m_repintar),
+      m_telefones(database, kSQLLotePessoaTelefone, TExValue(id), m_repintar),
+      m_internet(database, kSQLLotePessoaInternet, TExValue(id), m_repintar),
+      m_contatos(database, kSQLLotePessoaContato, TExValue(id), m_repintar),
+      m_refs(database, kSQLLotePessoaRef, TExValue(id), m_repintar),
+      m_itens(database, kSQLLotePedidoItem, TExValue(id), m_repintar)
 {
-    {
-        const auto exportacao = database.CreateStatement(kSQLElementoExportacao + QString::number(id));
-        dados.Exportacao = PrimeiraLinha(*exportacao, TExValue()).value_or(TExIntercambioLinha());
-        // The salesperson and the company as the database holds them now (read once here
-        // for the whole file): another computer may have imported others meanwhile.
-        const auto vendedor =
-            database.CreateStatement(kSQLElementoVendedor + QString::number(ConfigGlobalAtual().Vendedor_Id()));
-        dados.Vendedor = PrimeiraLinha(*vendedor, TExValue());
+}
+
+TLeituraExportacao::~TLeituraExportacao() = default;
+
+void TLeituraExportacao::LerCabecalho(TExExportaCabecalho &cabecalho)
+{
+    const auto exportacao = m_database.CreateStatement(kSQLElementoExportacao + QString::number(m_id));
+    cabecalho.Exportacao = PrimeiraLinha(*exportacao).value_or(TExIntercambioLinha());
+    // The salesperson and the company as the database holds them now (read once here
+    // for the whole file): another computer may have imported others meanwhile.
+    const auto vendedor =
+        m_database.CreateStatement(kSQLElementoVendedor + QString::number(ConfigGlobalAtual().Vendedor_Id()));
+    cabecalho.Vendedor = PrimeiraLinha(*vendedor);
+    cabecalho.Registro = Registro();
+}
+
+bool TLeituraExportacao::Proxima(TPrincipal &principal, const QString &sql, TExIntercambioLinha &linha)
+{
+    if (principal.Fim)
+        return false;
+    if (!principal.Aberto) {
+        principal.Comando = m_database.CreateStatement(sql);
+        principal.Comando->SetParam(0, TExValue(m_id));
+        principal.Comando->Open();
+        principal.Colunas = ColunasExportacao(*principal.Comando);
+        principal.Aberto = true;
+    } else {
+        principal.Comando->Next();
     }
-    dados.Registro = Registro();
-    // Each statement is read whole before the next one runs: no cursor stays open
-    // under another.
-    const TExValue lote(id);
-    LerPessoas(database, lote, dados, repintar);
-    LerPedidos(database, lote, dados, repintar);
+    if (principal.Comando->Eof()) {
+        principal.Comando->Close();
+        principal.Fim = true;
+        return false;
+    }
+    if (m_repintar)
+        m_repintar();
+    linha = LinhaExportacao(*principal.Comando, principal.Colunas);
+    return true;
+}
+
+bool TLeituraExportacao::ProximaPessoa(TExExportaPessoa &pessoa)
+{
+    TExIntercambioLinha linha;
+    if (!Proxima(m_pessoas, kSQLElementoPessoa, linha)) {
+        for (TExportaPorDono *tipo : {&m_fisicas, &m_clientes, &m_telefones, &m_internet, &m_contatos, &m_refs})
+            tipo->Fechar();
+        return false;
+    }
+    const qint64 id = Id(linha);
+    // Every kind is passed to the person, so that the next person's rows come next.
+    const TExIntercambioLinha fisica = Unica(m_fisicas.Linhas(id));
+    const TExIntercambioLinha cliente = Unica(m_clientes.Linhas(id));
+    pessoa.Fisica = Igual(linha, QStringLiteral("TipoPessoa"), 1) ? fisica : TExIntercambioLinha();
+    pessoa.Cliente = Igual(linha, QStringLiteral("Cliente"), 1) ? cliente : TExIntercambioLinha();
+    pessoa.Telefones = m_telefones.Linhas(id);
+    pessoa.Internet = m_internet.Linhas(id);
+    pessoa.Contatos = m_contatos.Linhas(id);
+    pessoa.Refs = m_refs.Linhas(id);
+    pessoa.Pessoa = std::move(linha);
+    return true;
+}
+
+bool TLeituraExportacao::ProximoPedido(TExExportaPedido &pedido)
+{
+    TExIntercambioLinha linha;
+    if (!Proxima(m_pedidos, kSQLElementoPedido, linha)) {
+        m_itens.Fechar();
+        return false;
+    }
+    pedido.Itens = m_itens.Linhas(Id(linha));
+    pedido.Pedido = std::move(linha);
+    return true;
 }

@@ -134,7 +134,7 @@ protected:
         TExExportaDados dados;
         dados.Momento = kMomento;
         dados.Versao = VersaoPrograma();
-        LerDadosExportacao(*db, lote, dados, [] {});
+        LerDadosExportacao(*db, lote, dados);
         LerDetalhesPorLinha(*db, dados);
         return DocumentoComoAntes(dados);
     }

@@ -5,6 +5,7 @@
 #include "ExIntercambio.h"
 #include "ExIntercambioElementos.h"
 #include "ExXMLDoc.h"
+#include "uExportaDados.h"
 
 #include <QBuffer>
 
@@ -105,6 +106,16 @@ void MontarDocumento(const TExExportaDados &dados, TExXMLDoc &doc)
 }
 
 }  // namespace
+
+void LerDadosExportacao(TExDatabaseLaz &database, qint64 lote, TExExportaDados &dados)
+{
+    TLeituraExportacao leitura(database, lote, nullptr);
+    leitura.LerCabecalho(dados);
+    for (TExExportaPessoa pessoa; leitura.ProximaPessoa(pessoa);)
+        dados.Pessoas.push_back(pessoa);
+    for (TExExportaPedido pedido; leitura.ProximoPedido(pedido);)
+        dados.Pedidos.push_back(pedido);
+}
 
 void LerDetalhesPorLinha(TExDatabaseLaz &database, TExExportaDados &dados)
 {

@@ -38,6 +38,8 @@ inline const QString kSQLPorLinhaPedidoItem = QStringLiteral(
     "LEFT JOIN Produto ON PedidoItem.Produto_Id = Produto.Id WHERE PedidoItem.Pedido_Id = :Pedido_Id ORDER BY "
     "PedidoItem.Id");
 
+// The batch Lote as the program reads it, held whole in Dados (its header included).
+void LerDadosExportacao(TExDatabaseLaz &database, qint64 lote, TExExportaDados &dados);
 // Replaces what Dados holds under each person and each order (read by the program)
 // with what the per-row queries read.
 void LerDetalhesPorLinha(TExDatabaseLaz &database, TExExportaDados &dados);

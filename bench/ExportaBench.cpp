@@ -5,10 +5,13 @@
 // with QXmlStreamWriter into the same password-protected archive: the limit, which
 // reads each element kind of the batch with one query (the program's statements)
 // and merges the rows by owner, and the limit of one query per person and per order
-// as the export ran them before. Prints the ratios, how much memory the limit and the
-// export took at their peak, the growth k of each time over the sizes, against the
-// rows exported, and last its targets: the export within 1.5 times the limit at each
-// size and its k at most 1.1.
+// as the export ran them before. Every size's database is seeded first and stays
+// open; each run then takes the sizes in turn, so that a machine whose speed drifts
+// over the minutes weighs on every size alike. Prints the ratios, how much memory
+// the limit and the export took at their peak, the growth k of each time over the
+// sizes against the rows exported (of the medians, and in each run), and last its
+// targets: the export within 1.5 times the limit at each size and the median of its
+// runs' k at most 1.1.
 //
 //   bench_export [--people 5000,10000] [--orders 20000,40000] [--runs 3]
 //                [--folder DIR: keeps each size's database, to read plans]
@@ -22,6 +25,7 @@
 #include "ExIntercambio.h"
 #include "ExIntercambioElementos.h"
 #include "ExSeams.h"
+#include "ExSysUtil.h"
 #include "ExZip.h"
 #include "ExportaPorLinha.h"
 #include "SchemaDatabase.h"
@@ -41,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -399,87 +404,140 @@ QByteArray DocumentoSemHora(const QString &fileName)
     return documento;
 }
 
-// The medians of one size, ms.
-struct Figuras
+// One size: its database, seeded, with its batch recorded, open beside the other
+// sizes' so that the runs of every size take turns in the same minutes; and its
+// figures, ms.
+struct Tamanho
 {
+    Tamanho(int pessoas, int pedidos) : Pessoas(pessoas), Pedidos(pedidos) {}
+
+    int Pessoas, Pedidos;
+    TestProgramDir Dir;
+    std::unique_ptr<TDM> Dm;
+    std::unique_ptr<TExporta> Exporta;
     double Linhas = 0;  // rows exported
-    double Limite = 0, PorLinha = 0, Exportacao = 0;
-    double Razao = 0;  // the median of the runs' export / limit
-    bool Difere = false;  // the limit's document is not the export's
+    std::vector<double> Limite, PorLinha, Exportacao, Razoes, RazoesPorLinha;
 };
 
-// Perfil leaves out the limit of one query per row, which takes several times the rest.
-Figuras Medir(int pessoas, int pedidos, int runs, const QString &guardar, bool perfil)
+// Points the program at Size's database and folder.
+void Ativar(Tamanho &tamanho)
 {
-    TestProgramDir dir;
-    CreateSchemaDatabase(dir.File(QStringLiteral("Dados.fdb")));
-    DM = new TDM(nullptr);
+    LiberarConfigGlobal();  // its statement belongs to the database in force
+    SetAppDirOverride(tamanho.Dir.Path());
+    DM = tamanho.Dm.get();
+}
+
+void Preparar(Tamanho &tamanho)
+{
+    CreateSchemaDatabase(tamanho.Dir.File(QStringLiteral("Dados.fdb")));
+    tamanho.Dm = std::make_unique<TDM>(nullptr);
+    Ativar(tamanho);
     TExDatabaseLaz &db = *DM->Database();
     QElapsedTimer semeadura;
     semeadura.start();
-    Figuras figuras;
-    figuras.Linhas = static_cast<double>(Semear(db, pessoas, pedidos));
+    tamanho.Linhas = static_cast<double>(Semear(db, tamanho.Pessoas, tamanho.Pedidos));
     ConfigGlobal().SetVendedor_Id(1);
-    std::printf("seeded %d customers and %d orders of %d items (%.0f rows to export) in %.0f ms\n", pessoas, pedidos,
-                kItens, figuras.Linhas, Ms(semeadura.nsecsElapsed()));
-
-    TExporta exporta;
+    std::printf("seeded %d customers and %d orders of %d items (%.0f rows to export) in %.0f ms\n", tamanho.Pessoas,
+                tamanho.Pedidos, kItens, tamanho.Linhas, Ms(semeadura.nsecsElapsed()));
+    tamanho.Exporta = std::make_unique<TExporta>();
     QElapsedTimer lote;
     lote.start();
     db.BeginTrans();
-    exporta.NovaExportacao();
+    tamanho.Exporta->NovaExportacao();
     db.CommitTrans();
     std::printf("batch recorded in %.0f ms\n", Ms(lote.nsecsElapsed()));
+}
 
-    const QString programa = dir.File(QStringLiteral("Programa.dat"));
-    const QString limite = dir.File(QStringLiteral("Limite.dat"));
-    const QString porLinha = dir.File(QStringLiteral("PorLinha.dat"));
-    {
-        Limite loop(db);
-        LimitePorLinha antigo(db);
-        std::vector<double> tempos, antigos, exportacoes, ratios, oldRatios;
-        for (int run = 0; run < runs; ++run) {
-            double tl = 0;
-            const double memoriaLimite = Mb(PeakGrowth([&] { tl = Ms(loop.Gravar(exporta.Id(), limite)); }));
-            const double to = perfil ? 1 : Ms(antigo.Gravar(exporta.Id(), porLinha));
-            QElapsedTimer timer;
-            const double memoria = Mb(PeakGrowth([&] {
-                timer.start();
-                exporta.GravarArquivo(programa);
-            }));
-            const double tp = Ms(timer.nsecsElapsed());
-            std::printf("run %d: limit %.0f ms (%lld bytes, +%.0f MB); one query per row %.0f ms; export %.0f ms "
-                        "(%lld bytes, +%.0f MB); ratio %.2f, to one query per row %.2f\n",
-                        run + 1, tl, static_cast<long long>(QFile(limite).size()), memoriaLimite, to, tp,
-                        static_cast<long long>(QFile(programa).size()), memoria, tp / tl, tp / to);
-            std::fflush(stdout);
-            tempos.push_back(tl);
-            antigos.push_back(to);
-            exportacoes.push_back(tp);
-            ratios.push_back(tp / tl);
-            oldRatios.push_back(tp / to);
-        }
-        // The registration is empty here, so the limit leaves it out as the program does.
-        if (DocumentoSemHora(limite) != DocumentoSemHora(programa)) {
-            std::printf("the limit's document differs from the export's!\n");
-            figuras.Difere = true;
-        }
-        figuras.Limite = Median(tempos);
-        figuras.PorLinha = Median(antigos);
-        figuras.Exportacao = Median(exportacoes);
-        figuras.Razao = Median(ratios);
-        std::printf("median export / limit: %.2f; export / one query per row: %.2f\n\n", Median(ratios),
-                    Median(oldRatios));
+QString Arquivo(const Tamanho &tamanho, const char *nome)
+{
+    return tamanho.Dir.File(QString::fromLatin1(nome));
+}
+
+// The limit, then the export (or the export first): each adjacent to the other and,
+// with the sizes taken in turn, to the next size's export.
+void Rodada(Tamanho &tamanho, int run, bool exportacaoPrimeiro)
+{
+    Ativar(tamanho);
+    Limite loop(*DM->Database());
+    double tl = 0, tp = 0, memoriaLimite = 0, memoria = 0;
+    const auto limite = [&] {
+        memoriaLimite = Mb(PeakGrowth([&] { tl = Ms(loop.Gravar(tamanho.Exporta->Id(), Arquivo(tamanho, "Limite.dat"))); }));
+    };
+    const auto exportacao = [&] {
+        QElapsedTimer timer;
+        memoria = Mb(PeakGrowth([&] {
+            timer.start();
+            tamanho.Exporta->GravarArquivo(Arquivo(tamanho, "Programa.dat"));
+        }));
+        tp = Ms(timer.nsecsElapsed());
+    };
+    if (exportacaoPrimeiro) {
+        exportacao();
+        limite();
+    } else {
+        limite();
+        exportacao();
     }
+    std::printf("run %d at %.0f rows: limit %.0f ms (%lld bytes, +%.0f MB); export %.0f ms (%lld bytes, +%.0f MB); "
+                "ratio %.2f\n",
+                run + 1, tamanho.Linhas, tl, static_cast<long long>(QFile(Arquivo(tamanho, "Limite.dat")).size()),
+                memoriaLimite, tp, static_cast<long long>(QFile(Arquivo(tamanho, "Programa.dat")).size()), memoria,
+                tp / tl);
+    std::fflush(stdout);
+    tamanho.Limite.push_back(tl);
+    tamanho.Exportacao.push_back(tp);
+    tamanho.Razoes.push_back(tp / tl);
+}
+
+void RodadaPorLinha(Tamanho &tamanho, int run)
+{
+    Ativar(tamanho);
+    LimitePorLinha antigo(*DM->Database());
+    const double to = Ms(antigo.Gravar(tamanho.Exporta->Id(), Arquivo(tamanho, "PorLinha.dat")));
+    std::printf("run %d at %.0f rows: one query per row %.0f ms; export / it %.2f\n", run + 1, tamanho.Linhas, to,
+                tamanho.Exportacao.back() / to);
+    std::fflush(stdout);
+    tamanho.PorLinha.push_back(to);
+    tamanho.RazoesPorLinha.push_back(tamanho.Exportacao.back() / to);
+}
+
+void Fechar(Tamanho &tamanho, const QString &guardar)
+{
+    Ativar(tamanho);
     LiberarConfigGlobal();
-    delete DM;
+    tamanho.Exporta.reset();
+    tamanho.Dm.reset();
     DM = nullptr;
     if (!guardar.isEmpty()) {
-        const QString copia = QStringLiteral("%1/Exporta-%2-%3.fdb").arg(guardar).arg(pessoas).arg(pedidos);
+        const QString copia =
+            QStringLiteral("%1/Exporta-%2-%3.fdb").arg(guardar).arg(tamanho.Pessoas).arg(tamanho.Pedidos);
         QFile::remove(copia);
-        QFile::copy(dir.File(QStringLiteral("Dados.fdb")), copia);
+        QFile::copy(tamanho.Dir.File(QStringLiteral("Dados.fdb")), copia);
     }
-    return figuras;
+}
+
+// The k of a figure over the sizes in each run (the sizes' runs of the same minutes).
+std::vector<double> KPorRodada(const std::vector<std::unique_ptr<Tamanho>> &tamanhos,
+                               std::vector<double> Tamanho::*figura)
+{
+    std::vector<double> linhas, ks;
+    for (const auto &t : tamanhos)
+        linhas.push_back(t->Linhas);
+    for (size_t run = 0; run < ((*tamanhos.front()).*figura).size(); ++run) {
+        std::vector<double> ms;
+        for (const auto &t : tamanhos)
+            ms.push_back(((*t).*figura)[run]);
+        ks.push_back(BenchTable::TargetGrowth(linhas, ms));
+    }
+    return ks;
+}
+
+void ImprimirK(const char *que, const std::vector<double> &ks)
+{
+    std::printf("  %-34s k in each run:", que);
+    for (const double k : ks)
+        std::printf(" %.2f", k);
+    std::printf("; median %.2f\n", Median(ks));
 }
 
 } // namespace
@@ -503,39 +561,62 @@ int main(int argc, char *argv[])
     const int runs = perfil ? static_cast<int>(options.Number("perfil")) : options.Runs();
     ExSetMessageBoxSeam([](TExMessageBoxRequest &) { return mrYes; });
 
-    std::vector<double> linhas, limite, porLinha, exportacao;
-    std::vector<Figuras> todas;
+    std::vector<std::unique_ptr<Tamanho>> todas;
     for (size_t i = 0; i < tamanhos; ++i) {
-        const Figuras f =
-            Medir(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i]), runs, options.Kept(), perfil);
-        todas.push_back(f);
-        linhas.push_back(f.Linhas);
-        limite.push_back(f.Limite);
-        porLinha.push_back(f.PorLinha);
-        exportacao.push_back(f.Exportacao);
+        todas.push_back(std::make_unique<Tamanho>(static_cast<int>(pessoas[i]), static_cast<int>(pedidos[i])));
+        Preparar(*todas.back());
     }
-    std::printf("Over the sizes (medians)\n");
-    for (size_t i = 0; i < todas.size(); ++i)
-        std::printf(
-            "  %lld customers, %lld orders, %.0f rows: limit %.0f ms, one query per row %.0f ms, export %.0f ms "
-            "(%.2f x limit, %.2f x one query per row)\n",
-            static_cast<long long>(pessoas[i]), static_cast<long long>(pedidos[i]), todas[i].Linhas, todas[i].Limite,
-            todas[i].PorLinha, todas[i].Exportacao, todas[i].Exportacao / todas[i].Limite,
-            todas[i].Exportacao / todas[i].PorLinha);
+    std::printf("\n");
+    // Each run takes the sizes in turn, the other way round in every other run, so a
+    // machine that slows or speeds up over the minutes weighs on every size alike.
+    for (int run = 0; run < runs; ++run) {
+        std::vector<Tamanho *> ordem;
+        for (auto &t : todas)
+            ordem.push_back(t.get());
+        if (run % 2)
+            std::reverse(ordem.begin(), ordem.end());
+        for (size_t i = 0; i < ordem.size(); ++i)
+            Rodada(*ordem[i], run, i % 2 == 1);
+        if (!perfil) {
+            for (Tamanho *t : ordem)
+                RodadaPorLinha(*t, run);
+        }
+    }
+
+    BenchTable::Targets targets;
+    std::printf("\nOver the sizes (medians)\n");
+    std::vector<double> linhas, limite, porLinha, exportacao;
+    for (const auto &t : todas) {
+        linhas.push_back(t->Linhas);
+        limite.push_back(Median(t->Limite));
+        exportacao.push_back(Median(t->Exportacao));
+        std::printf("  %d customers, %d orders, %.0f rows: limit %.0f ms, export %.0f ms (%.2f x limit)", t->Pessoas,
+                    t->Pedidos, t->Linhas, limite.back(), exportacao.back(), Median(t->Razoes));
+        if (!perfil) {
+            porLinha.push_back(Median(t->PorLinha));
+            std::printf(", one query per row %.0f ms (export %.2f x it)", porLinha.back(), Median(t->RazoesPorLinha));
+        }
+        std::printf("\n");
+        // The registration is empty here, so the limit leaves it out as the program does.
+        if (DocumentoSemHora(Arquivo(*t, "Limite.dat")) != DocumentoSemHora(Arquivo(*t, "Programa.dat")))
+            targets.ResultDiffers(
+                QStringLiteral("the document differs at %1 customers and %2 orders").arg(t->Pessoas).arg(t->Pedidos));
+    }
     BenchTable::PrintGrowth("limit", linhas, limite);
     if (!perfil)
         BenchTable::PrintGrowth("one query per row", linhas, porLinha);
     BenchTable::PrintGrowth("export", linhas, exportacao);
+    const std::vector<double> kLimite = KPorRodada(todas, &Tamanho::Limite);
+    const std::vector<double> kExportacao = KPorRodada(todas, &Tamanho::Exportacao);
+    ImprimirK("limit", kLimite);
+    ImprimirK("export", kExportacao);
+    std::printf("\n");
 
-    BenchTable::Targets targets;
-    for (size_t i = 0; i < todas.size(); ++i) {
-        targets.Add(QStringLiteral("export / limit at %1 customers and %2 orders").arg(pessoas[i]).arg(pedidos[i]),
-                    todas[i].Razao, 1.5);
-        if (todas[i].Difere)
-            targets.ResultDiffers(
-                QStringLiteral("the document differs at %1 customers and %2 orders").arg(pessoas[i]).arg(pedidos[i]));
-    }
-    targets.Add(QStringLiteral("k of the export over the rows exported"),
-                BenchTable::TargetGrowth(linhas, exportacao), 1.1);
+    for (const auto &t : todas)
+        targets.Add(QStringLiteral("export / limit at %1 customers and %2 orders").arg(t->Pessoas).arg(t->Pedidos),
+                    Median(t->Razoes), 1.5);
+    targets.Add(QStringLiteral("k of the export over the rows exported"), Median(kExportacao), 1.1);
+    for (auto it = todas.rbegin(); it != todas.rend(); ++it)
+        Fechar(**it, options.Kept());
     return targets.Print() ? 0 : 1;
 }

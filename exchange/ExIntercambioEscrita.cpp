@@ -5,8 +5,8 @@
 #include "ExIntercambioElementos.h"
 #include "ExXMLNode.h"
 #include "ExZip.h"
+#include "ExZipDeflate.h"
 
-#include <QBuffer>
 #include <QXmlStreamWriter>
 
 #include <map>
@@ -197,16 +197,14 @@ void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino)
 
 void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, const QString &fileName)
 {
-    QBuffer documento;
-    documento.open(QIODevice::ReadWrite);
+    TExZipDeflate documento;
     GravarDocumentoExportacao(cabecalho, fonte, documento);
-    ZipStreamToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
+    ZipDeflatedToFile(documento, kIntercambioEntrada, fileName, SenhaIntercambio());
 }
 
 void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, QFileDevice &arquivo)
 {
-    QBuffer documento;
-    documento.open(QIODevice::ReadWrite);
+    TExZipDeflate documento;
     GravarDocumentoExportacao(cabecalho, fonte, documento);
-    ZipStreamToDevice(documento, kIntercambioEntrada, arquivo, SenhaIntercambio());
+    ZipDeflatedToDevice(documento, kIntercambioEntrada, arquivo, SenhaIntercambio());
 }

@@ -63,7 +63,8 @@ struct TExExportaDados : TExExportaCabecalho
 // The rows' columns must outlive the writing.
 void GravarDocumentoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, QIODevice &destino);
 void GravarDocumentoExportacao(const TExExportaDados &dados, QIODevice &destino);
-// The exported file: that document as the single entry of the password-protected archive.
+// The exported file: that document as the single entry of the password-protected
+// archive, deflated as it is written (a large batch's document is never held whole).
 void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, const QString &fileName);
 // The same into a file the caller has opened.
 void GravarArquivoExportacao(const TExExportaCabecalho &cabecalho, TExExportaFonte &fonte, QFileDevice &arquivo);

@@ -2,6 +2,7 @@
 
 #include "ExException.h"
 #include "ExInstalacao.h"
+#include "ExZipDeflate.h"
 #include "ExZipEntry.h"
 
 #include <QBuffer>
@@ -10,11 +11,17 @@
 #include <QSaveFile>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
 namespace {
 
-// The bytes of an archive built in memory with one entry, compressed by Method.
-QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const QString &fileName,
-                        const QString &password, zip_int32_t method)
+// The bytes of an archive built in memory with one entry, its content given by the
+// source Content makes, compressed by Method.
+QByteArray BuildArchive(const std::function<zip_source_t *(zip_t *)> &content, const QString &entryName,
+                        const QString &fileName, const QString &password, zip_int32_t method)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -32,7 +39,7 @@ QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const 
         zip_discard(archive);
         RaiseZipError(fileName, text);
     };
-    zip_source_t *source = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+    zip_source_t *source = content(archive);
     if (!source)
         fail();
     const QByteArray name = entryName.toUtf8();
@@ -60,6 +67,99 @@ QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const 
         RaiseZipError(fileName, QString::fromUtf8(zip_error_strerror(zip_source_error(target))));
     return bytes;
 }
+
+QByteArray BuildArchive(const QByteArray &data, const QString &entryName, const QString &fileName,
+                        const QString &password, zip_int32_t method)
+{
+    return BuildArchive(
+        [&data](zip_t *archive) {
+            return zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        },
+        entryName, fileName, password, method);
+}
+
+// An entry's data deflated already, with what the archive's headers say of it: libzip
+// copies it as it is (and encrypts it) instead of deflating it again.
+class TDeflatedSource
+{
+public:
+    explicit TDeflatedSource(const TExZipDeflate &entry) : m_entry(entry), m_mtime(time(nullptr))
+    {
+        zip_error_init(&m_error);
+    }
+    ~TDeflatedSource() { zip_error_fini(&m_error); }
+
+    static zip_int64_t Callback(void *self, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        return static_cast<TDeflatedSource *>(self)->Command(data, len, cmd);
+    }
+
+private:
+    static constexpr zip_uint16_t kDeflateLevelBits = 0x0006;
+    static constexpr zip_uint16_t kDeflateMaximum = 0x0002;
+
+    zip_int64_t Command(void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        const QByteArray &deflated = m_entry.Deflated();
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            m_offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const auto n = std::min<zip_uint64_t>(len, static_cast<zip_uint64_t>(deflated.size()) - m_offset);
+            std::memcpy(data, deflated.constData() + m_offset, n);
+            m_offset += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *stat = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &m_error);
+            if (!stat)
+                return -1;
+            zip_stat_init(stat);
+            // The time is the one the encryption header's check byte is made of.
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                          ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+            stat->size = static_cast<zip_uint64_t>(m_entry.Size());
+            stat->comp_size = static_cast<zip_uint64_t>(deflated.size());
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = m_entry.Crc();
+            stat->encryption_method = ZIP_EM_NONE;
+            stat->mtime = m_mtime;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            // What libzip's own deflating at the maximum level marks in the headers.
+            auto *attributes = ZIP_SOURCE_GET_ARGS(zip_file_attributes_t, data, len, &m_error);
+            if (!attributes)
+                return -1;
+            zip_file_attributes_init(attributes);
+            attributes->valid = ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+            attributes->general_purpose_bit_flags = kDeflateMaximum;
+            attributes->general_purpose_bit_mask = kDeflateLevelBits;
+            return 0;
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, len);
+        case ZIP_SOURCE_FREE:
+            delete this;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_GET_FILE_ATTRIBUTES, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                                  -1);
+        default:
+            zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+
+    const TExZipDeflate &m_entry;
+    const time_t m_mtime;
+    zip_uint64_t m_offset = 0;
+    zip_error_t m_error;
+};
 
 // The size of the one entry's compressed data in Archive, without the encryption
 // header that a password adds before it.
@@ -121,21 +221,60 @@ QByteArray ArchiveOfStream(QIODevice &stream, const QString &entryName, const QS
     throw Exception(QStringLiteral("Erro ao gravar o arquivo:\r%1").arg(fileName));
 }
 
-} // namespace
-
-void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password)
+// Deflated, or stored when deflating did not make the entry smaller (only a small one
+// is kept plain: a larger one is the program's text, which deflating always shrinks).
+QByteArray ArchiveOfDeflated(TExZipDeflate &entry, const QString &entryName, const QString &fileName,
+                             const QString &password)
 {
-    const QByteArray archive = ArchiveOfStream(stream, entryName, fileName, password);
+    entry.Finish();
+    if (entry.Deflated().size() >= entry.Size() && entry.HasPlain())
+        return BuildArchive(entry.Plain(), entryName, fileName, password, ZIP_CM_STORE);
+    return BuildArchive(
+        [&entry](zip_t *archive) {
+            auto *state = new TDeflatedSource(entry);
+            zip_source_t *source = zip_source_function(archive, &TDeflatedSource::Callback, state);
+            if (!source)
+                delete state;
+            return source;
+        },
+        entryName, fileName, password, ZIP_CM_DEFLATE);
+}
+
+void WriteArchive(const QByteArray &archive, const QString &fileName)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size() || !file.commit())
         RaiseWriteError(fileName);
 }
 
-void ZipStreamToDevice(QIODevice &stream, const QString &entryName, QFileDevice &target, const QString &password)
+void WriteArchive(const QByteArray &archive, QFileDevice &target)
 {
-    const QByteArray archive = ArchiveOfStream(stream, entryName, target.fileName(), password);
     if (target.write(archive) != archive.size() || !target.flush())
         RaiseWriteError(target.fileName());
+}
+
+} // namespace
+
+void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString &fileName, const QString &password)
+{
+    WriteArchive(ArchiveOfStream(stream, entryName, fileName, password), fileName);
+}
+
+void ZipStreamToDevice(QIODevice &stream, const QString &entryName, QFileDevice &target, const QString &password)
+{
+    WriteArchive(ArchiveOfStream(stream, entryName, target.fileName(), password), target);
+}
+
+void ZipDeflatedToFile(TExZipDeflate &entry, const QString &entryName, const QString &fileName,
+                       const QString &password)
+{
+    WriteArchive(ArchiveOfDeflated(entry, entryName, fileName, password), fileName);
+}
+
+void ZipDeflatedToDevice(TExZipDeflate &entry, const QString &entryName, QFileDevice &target,
+                         const QString &password)
+{
+    WriteArchive(ArchiveOfDeflated(entry, entryName, target.fileName(), password), target);
 }
 
 void UnzipEntryToStream(const QString &fileName, QIODevice &stream, const QString &password, int index,

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class TExZipDeflate;
+
 // Password-protected ZIP archives of one entry (traditional PKWARE encryption; an
 // empty password writes and reads entries without encryption). File names are UTF-8.
 
@@ -16,6 +18,13 @@ void ZipStreamToFile(QIODevice &stream, const QString &entryName, const QString 
 // The same archive written into Target, a file the caller has opened (and names,
 // keeps or removes) itself.
 void ZipStreamToDevice(QIODevice &stream, const QString &entryName, QFileDevice &target, const QString &password);
+
+// The same archive of an entry deflated as it was written (TExZipDeflate, which this
+// finishes): its plain content is never held whole.
+void ZipDeflatedToFile(TExZipDeflate &entry, const QString &entryName, const QString &fileName,
+                       const QString &password);
+void ZipDeflatedToDevice(TExZipDeflate &entry, const QString &entryName, QFileDevice &target,
+                         const QString &password);
 
 // Appends the plain content of the entry at Index (0 = first) of the archive FileName
 // to Stream, once it is read whole and checked. An entry larger than MaxSize is refused

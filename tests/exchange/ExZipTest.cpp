@@ -1,5 +1,6 @@
 #include "ErrorOf.h"
 #include "ExZip.h"
+#include "ExZipDeflate.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -115,6 +116,43 @@ ProcessResult RunTool(const QString &program, const QStringList &arguments, cons
     if (!process.waitForFinished(60000))
         return {-1, "timeout"};
     return {process.exitCode(), process.readAll()};
+}
+
+// Data written into the deflating device in pieces of Piece bytes (all at once for
+// 0), then packed.
+void ZipDeflated(const QByteArray &data, qsizetype piece, const QString &fileName, const QString &password)
+{
+    TExZipDeflate entry;
+    const qsizetype step = piece ? piece : std::max<qsizetype>(data.size(), 1);
+    for (qsizetype i = 0; i < data.size(); i += step)
+        ASSERT_EQ(entry.write(data.mid(i, step)), std::min(data.size() - i, step));
+    ZipDeflatedToFile(entry, kEntry, fileName, password);
+}
+
+// A document of Lines elements of about 45 bytes.
+QByteArray LongXml(int lines)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Arquivo>\n";
+    for (int i = 0; i < lines; ++i)
+        xml += QStringLiteral("  <Nome>SÃO JOSÉ DA CONCEIÇÃO %1</Nome>\n").arg(i).toUtf8();
+    return xml + "</Arquivo>\n";
+}
+
+// The archive's bytes without the entry's time (in its local header and in the
+// central directory): the second each archive was made in.
+QByteArray WithoutTime(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const auto clear = [&bytes](const QByteArray &signature, qsizetype offset) {
+        for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1))
+            bytes.replace(at + offset, 4, QByteArray(4, '\0'));
+    };
+    clear(QByteArray("PK\x03\x04", 4), 10);
+    clear(QByteArray("PK\x01\x02", 4), 12);
+    return bytes;
 }
 
 class ExZip : public ::testing::Test
@@ -358,4 +396,59 @@ TEST_F(ExZip, DamagedDataIsReportedAsADamagedArchiveNotAsAWrongPassword)
                                            "CRC gravado no arquivo.").arg(fileName))
             << qPrintable(erro);
     }
+}
+
+// What is deflated as it is written comes out as the archive of the whole content:
+// the same bytes without a password (headers, method and deflated data), the same
+// method, size and content with one (its encryption header is random).
+TEST_F(ExZip, DeflatedAsWrittenMakesTheArchiveOfTheWholeContent)
+{
+    const struct
+    {
+        const char *Nome;
+        QByteArray Data;
+        qsizetype Piece;
+        int Method;
+    } casos[] = {
+        {"a document in small pieces", LongXml(20000), 7, ZIP_CM_DEFLATE},
+        {"a document at once", LongXml(20000), 0, ZIP_CM_DEFLATE},
+        {"a document over several of the pieces deflated", LongXml(800000), 4096, ZIP_CM_DEFLATE},
+        {"a small document", SampleXml(), 10, ZIP_CM_DEFLATE},
+        {"random bytes kept plain", RandomBytes(TExZipDeflate::kPlainKept), 1000, ZIP_CM_STORE},
+        {"a few bytes", "abc", 1, ZIP_CM_STORE},
+        {"nothing", QByteArray(), 0, ZIP_CM_STORE},
+    };
+    for (const auto &caso : casos) {
+        for (const QString &senha : {QString(), kSenha}) {
+            SCOPED_TRACE(QStringLiteral("%1, password \"%2\"").arg(QString::fromLatin1(caso.Nome), senha).toStdString());
+            const QString deflated = Path(QStringLiteral("deflated.dat"));
+            const QString whole = Path(QStringLiteral("whole.dat"));
+            ZipDeflated(caso.Data, caso.Piece, deflated, senha);
+            Zip(caso.Data, whole, senha);
+            EXPECT_EQ(StatOf(deflated, 0).Method, caso.Method);
+            EXPECT_TRUE(Unzip(deflated, senha) == caso.Data);
+            if (senha.isEmpty())
+                EXPECT_TRUE(WithoutTime(deflated) == WithoutTime(whole));
+            else
+                EXPECT_EQ(QFile(deflated).size(), QFile(whole).size());
+        }
+    }
+}
+
+// Past the plain bytes kept, random data is still packed (deflated, a little larger
+// than itself) and comes back whole; other readers open what is deflated as written.
+TEST_F(ExZip, DeflatedAsWrittenComesBackWholeInEveryReader)
+{
+    const QString aleatorio = Path(QStringLiteral("aleatorio.dat"));
+    const QByteArray data = RandomBytes(3 * TExZipDeflate::kPlainKept);
+    ZipDeflated(data, 5000, aleatorio, kSenha);
+    EXPECT_EQ(StatOf(aleatorio, 0).Method, ZIP_CM_DEFLATE);
+    EXPECT_TRUE(Unzip(aleatorio, kSenha) == data);
+
+    const QString documento = Path(QStringLiteral("documento.dat"));
+    ZipDeflated(LongXml(5000), 100, documento, kSenha);
+    const ProcessResult unzip = RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), QStringLiteral("-P"), kSenha,
+                                                              documento, kEntry}, m_dir.path());
+    EXPECT_EQ(unzip.ExitCode, 0);
+    EXPECT_TRUE(unzip.Output == LongXml(5000));
 }

@@ -461,7 +461,8 @@ void Rodada(Tamanho &tamanho, int run, bool exportacaoPrimeiro)
     Limite loop(*DM->Database());
     double tl = 0, tp = 0, memoriaLimite = 0, memoria = 0;
     const auto limite = [&] {
-        memoriaLimite = Mb(PeakGrowth([&] { tl = Ms(loop.Gravar(tamanho.Exporta->Id(), Arquivo(tamanho, "Limite.dat"))); }));
+        memoriaLimite =
+            Mb(PeakGrowth([&] { tl = Ms(loop.Gravar(tamanho.Exporta->Id(), Arquivo(tamanho, "Limite.dat"))); }));
     };
     const auto exportacao = [&] {
         QElapsedTimer timer;

@@ -420,7 +420,8 @@ TEST_F(ExZip, DeflatedAsWrittenMakesTheArchiveOfTheWholeContent)
     };
     for (const auto &caso : casos) {
         for (const QString &senha : {QString(), kSenha}) {
-            SCOPED_TRACE(QStringLiteral("%1, password \"%2\"").arg(QString::fromLatin1(caso.Nome), senha).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1, password \"%2\"").arg(QString::fromLatin1(caso.Nome), senha).toStdString());
             const QString deflated = Path(QStringLiteral("deflated.dat"));
             const QString whole = Path(QStringLiteral("whole.dat"));
             ZipDeflated(caso.Data, caso.Piece, deflated, senha);
